@@ -1,0 +1,55 @@
+# hue13 — the two commands of the README (`make run`, `make test`) and their helpers.
+# Every target first makes sure the Debian packages of debian-packages.txt are installed.
+
+BUILD      ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
+RUNDIR     ?= $(CURDIR)/run
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build test run check fuzz bench install clean
+
+all: build
+
+deps:
+	@sh tools/install-deps.sh debian-packages.txt
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+configure: deps $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@mkdir -p $(RUNDIR)
+	@cd $(RUNDIR) && $(CURDIR)/$(BUILD)/hue13 --init >/dev/null
+	@echo "hue13 runs in $(RUNDIR): palettes you save without a folder land there."
+	cd $(RUNDIR) && $(CURDIR)/$(BUILD)/hue13
+
+check: deps
+	cmake -S . -B $(BUILD)-check -DCMAKE_BUILD_TYPE=Debug -DHUE13_SANITIZE=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(BUILD)-check -j $(JOBS)
+	cd $(BUILD)-check && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUE13_FUZZ=ON -DHUE13_SANITIZE=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	sh tests/fuzz/run-all.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+bench: build
+	sh bench/run-all.sh $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-check $(BUILD)-fuzz
