@@ -2,8 +2,8 @@
 //
 // Each time the program waits, the next step runs (move the pointer, press a button, type a
 // key). When the steps are used up the program is ended, as a script that runs out ends it, and
-// ran_out() tells so. run() powers the machine on, runs a piece of the program against the steps
-// and detaches again.
+// ran_out() tells so. run() runs a piece of the program against the steps on the machine as the
+// test left it (power it on in the fixture first, then set up fonts or screens).
 #pragma once
 
 #include "pc/machine.h"
@@ -71,14 +71,9 @@ class StepHost : public pc::HostLink {
         step(m);
     }
 
-    // Runs `piece` with this host attached to a machine that was just powered on (when `fresh`).
-    // True when the piece returned by itself, false when the steps ran out first.
-    bool run(const std::function<void()> &piece, bool fresh = true) {
-        if (fresh) {
-            pc::machine().power_on();
-        }
-        return pc::run_program(*this, piece);
-    }
+    // True when the piece returned by itself, false when the steps ran out first (the machine
+    // then released every heap block and set the mode in force before the run again).
+    bool run(const std::function<void()> &piece) { return pc::run_program(*this, piece); }
 
     bool ran_out() const { return ran_out_; }
     std::size_t steps_left() const { return steps_.size(); }
