@@ -1,0 +1,41 @@
+// host/png/png_file.h — 8-bit indexed PNG files, read and written through libpng.
+//
+// Screenshots and previews are written as indexed PNGs whose palette is the DAC scaled to 8 bits;
+// the palette converter and the preview read indexed PNGs. Errors come back as text, never as a
+// crash or a half-written file (a file is written to a temporary name and renamed when complete).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace png {
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb &) const = default;
+};
+
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels; // width * height palette indices, row by row
+    std::vector<Rgb> palette;    // 1..256 entries, 8-bit components
+};
+
+// An empty string on success, else a message naming the file and the reason.
+std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image);
+// Reads an 8-bit (or lower bit depth) palette PNG; a truecolour, grey or broken file is an error.
+// Images larger than max_side in either direction are refused before their pixels are read.
+std::string read_indexed(const std::filesystem::path &file, IndexedImage &image,
+                         int max_side = 4096);
+
+// 6-bit VGA component to 8 bits, as a VGA's DAC drives its output: v << 2 | v >> 4.
+constexpr uint8_t vga_to_8bit(uint8_t v) {
+    return static_cast<uint8_t>((v & 63) << 2 | (v & 63) >> 4);
+}
+
+} // namespace png
