@@ -38,6 +38,7 @@ class Dac {
     std::array<uint8_t, kDacBytes> registers_{};
     uint8_t read_index_ = 0, write_index_ = 0;
     uint8_t read_component_ = 0, write_component_ = 0;
+    uint8_t state_ = 0; // what 3C7h reads back: 3 after a read index was set, 0 after a write index
     uint64_t generation_ = 0;
 };
 

@@ -1,0 +1,24 @@
+// host/frame/frame.h — what the person sees: display memory through the DAC, with the cursor.
+//
+// The window shows the frame as 32-bit pixels (0xAARRGGBB). The DAC's 6-bit components go to
+// 8 bits as a VGA drives its outputs (v << 2 | v >> 4), so 63 is full brightness.
+#pragma once
+
+#include "pc/dac.h"
+#include "pc/video.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace frame {
+
+using Palette32 = std::array<uint32_t, 256>;
+
+Palette32 palette32(std::span<const uint8_t, pc::kDacBytes> dac);
+
+// out[i] = palette[pixels[i]] for the 64,000 pixels.
+void convert(std::span<const uint8_t, pc::kDisplayBytes> pixels, const Palette32 &palette,
+             std::span<uint32_t, pc::kDisplayBytes> out);
+
+} // namespace frame

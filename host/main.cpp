@@ -1,0 +1,61 @@
+// host/main.cpp — the process entry: the command line, then the host that runs the program.
+//
+// `--init` prepares the current folder; `--script FILE` runs the headless host; otherwise the
+// window host runs the program. After the program ended, a start-up file that was missing from
+// the current folder when it started is named, with the way to get it.
+#include "app/editor.h"
+#include "host/options.h"
+#include "host/script/runner.h"
+#include "host/script/script_host.h"
+#include "host/startup_files.h"
+
+#ifdef HUE13_WINDOW_HOST
+#include "host/sdl/window_host.h"
+#endif
+
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+int run_window_host(const host::Options &options) {
+#ifdef HUE13_WINDOW_HOST
+    sdl_host::WindowOptions window;
+    window.scale = options.scale;
+    window.aspect = options.aspect;
+    window.fullscreen = options.fullscreen;
+    window.idle_blocking = options.idle_blocking;
+    window.record = options.record.value_or(std::filesystem::path());
+    window.preview = options.preview.value_or(std::filesystem::path());
+    return sdl_host::run_window(window, program_main);
+#else
+    (void)options;
+    std::cerr << "hue13: this build has no window host; use --script FILE to run headless\n";
+    return script::kExitBadUsage;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    host::Options options;
+    if (std::optional<int> status =
+            host::parse_options(argc, argv, options, std::cout, std::cerr)) {
+        return *status;
+    }
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (options.init) {
+        return host::init_folder(host::executable_path(argv[0]), here, std::cout, std::cerr);
+    }
+
+    const std::vector<std::string_view> missing = host::missing_startup_files(here);
+    const int status = options.script ? script::run_script_file(*options.script, program_main,
+                                                                std::cout, std::cerr)
+                                      : run_window_host(options);
+    if (status != script::kExitBadUsage && !missing.empty()) {
+        std::cout.flush();
+        std::cerr << host::missing_files_note(missing) << '\n';
+    }
+    return status;
+}

@@ -1,0 +1,64 @@
+// host/options.cpp — the command line through CLI11.
+#include "host/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#ifndef HUE13_VERSION
+#define HUE13_VERSION "unknown"
+#endif
+
+namespace host {
+
+std::optional<int> parse_options(int argc, const char *const *argv, Options &options,
+                                 std::ostream &out, std::ostream &err) {
+    CLI::App app("hue13 — an editor for the 256 colour registers of a VGA in mode 13h", "hue13");
+    int scale = 0;
+    bool no_aspect = false, version = false, no_idle = false;
+    std::string record, script, preview;
+    std::vector<std::string> ignored; // words that are not options
+
+    app.add_option("--scale", scale, "window scale N (default: the largest that fits)")
+        ->check(CLI::Range(1, 32));
+    app.add_flag("--no-aspect", no_aspect, "square pixels instead of the 4:3 picture of a CRT");
+    app.add_flag("--fullscreen", options.fullscreen, "start in full screen (Alt+Enter toggles)");
+    app.add_option("--record", record, "write what you do as a script that --script replays");
+    app.add_option("--script", script, "run headless, driven by a script");
+    app.add_option("--preview", preview, "show a picture in the palette being edited");
+    app.add_flag("--init", options.init, "copy the start-up files into the current folder");
+    app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
+    app.add_flag("--version", version, "print the version");
+    app.add_option("words", ignored)->group("");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp &) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::ParseError &error) {
+        err << "hue13: " << error.what() << "\nRun with --help for more information.\n";
+        return 2;
+    }
+    if (version) {
+        out << "hue13 " << HUE13_VERSION << '\n';
+        return 0;
+    }
+    options.scale = scale;
+    options.aspect = !no_aspect;
+    options.idle_blocking = !no_idle;
+    if (app.count("--record") != 0) {
+        options.record = record;
+    }
+    if (app.count("--script") != 0) {
+        options.script = script;
+    }
+    if (app.count("--preview") != 0) {
+        options.preview = preview;
+    }
+    return std::nullopt;
+}
+
+} // namespace host

@@ -1,0 +1,30 @@
+// host/options.h — the host's command line.
+//
+// The program itself takes no arguments; these options are the host's. An unknown option is an
+// error; words that are not options are ignored.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+namespace host {
+
+struct Options {
+    int scale = 0;      // window scale; 0: the largest that fits
+    bool aspect = true; // 4:3 picture (false: square pixels)
+    bool fullscreen = false;
+    std::optional<std::filesystem::path> record;  // write what the person does as a script
+    std::optional<std::filesystem::path> script;  // run headless against this script
+    std::optional<std::filesystem::path> preview; // reserved: a picture shown under the palette
+    bool init = false;                            // copy the start-up files into the current folder
+    bool idle_blocking = true; // false (--no-idle): never block while the program waits
+};
+
+// Parses the command line into `options`. Returns the exit status when the process should end
+// now (0 after --help or --version, 2 after an error, with the text already written to `out` or
+// `err`), nothing when it should go on.
+std::optional<int> parse_options(int argc, const char *const *argv, Options &options,
+                                 std::ostream &out, std::ostream &err);
+
+} // namespace host

@@ -1,0 +1,296 @@
+// host/png/png_file.cpp — indexed PNG files through libpng.
+//
+// libpng reports errors by longjmp. Every libpng call is made inside a small function that sets
+// the jump point and holds nothing with a destructor, so a jump never skips one; the structures
+// and the FILE are owned by RAII objects in the callers.
+#include "host/png/png_file.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <unistd.h>
+
+namespace png {
+namespace {
+
+// Where libpng's error handler leaves the message before it jumps back.
+struct ErrorText {
+    char text[200] = {};
+};
+
+void on_error(png_structp png, png_const_charp message) {
+    auto *error = static_cast<ErrorText *>(png_get_error_ptr(png));
+    std::snprintf(error->text, sizeof error->text, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File open_file(const std::filesystem::path &path, const char *mode) {
+    return File(std::fopen(path.c_str(), mode));
+}
+
+std::string failure(const std::filesystem::path &file, const std::string &reason) {
+    return file.string() + ": " + reason;
+}
+
+std::string errno_text() {
+    return std::system_category().message(errno);
+}
+
+class WriteStruct {
+  public:
+    explicit WriteStruct(ErrorText &error) {
+        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, on_error, on_warning);
+        if (png_ != nullptr) {
+            info_ = png_create_info_struct(png_);
+        }
+    }
+    ~WriteStruct() { png_destroy_write_struct(&png_, &info_); }
+    WriteStruct(const WriteStruct &) = delete;
+    WriteStruct &operator=(const WriteStruct &) = delete;
+    bool ok() const { return png_ != nullptr && info_ != nullptr; }
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+
+  private:
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+class ReadStruct {
+  public:
+    explicit ReadStruct(ErrorText &error) {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, on_error, on_warning);
+        if (png_ != nullptr) {
+            info_ = png_create_info_struct(png_);
+        }
+    }
+    ~ReadStruct() { png_destroy_read_struct(&png_, &info_, nullptr); }
+    ReadStruct(const ReadStruct &) = delete;
+    ReadStruct &operator=(const ReadStruct &) = delete;
+    bool ok() const { return png_ != nullptr && info_ != nullptr; }
+    png_structp png() const { return png_; }
+    png_infop info() const { return info_; }
+
+  private:
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+// No object with a destructor lives in this frame (a libpng error jumps back to setjmp).
+bool write_png(png_structp png, png_infop info, std::FILE *file, png_uint_32 width,
+               png_uint_32 height, const png_color *palette, int colours, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, colours);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    return true;
+}
+
+struct Header {
+    png_uint_32 width = 0, height = 0;
+    int bit_depth = 0, colour_type = 0;
+    int colours = 0;
+    png_color palette[256] = {};
+};
+
+// Reads up to the first image data and sets the transformations that give one byte per pixel.
+// No object with a destructor lives in this frame.
+bool read_header(png_structp png, png_infop info, std::FILE *file, Header &header) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    // Our own limit is checked once the size is known, with a message that says so.
+    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    png_read_info(png, info);
+    header.width = png_get_image_width(png, info);
+    header.height = png_get_image_height(png, info);
+    header.bit_depth = png_get_bit_depth(png, info);
+    header.colour_type = png_get_color_type(png, info);
+    png_colorp palette = nullptr;
+    int colours = 0;
+    if (header.colour_type == PNG_COLOR_TYPE_PALETTE &&
+        png_get_PLTE(png, info, &palette, &colours) != 0 && colours > 0 && colours <= 256) {
+        header.colours = colours;
+        std::memcpy(header.palette, palette, sizeof(png_color) * static_cast<std::size_t>(colours));
+    }
+    return true;
+}
+
+// No object with a destructor lives in this frame.
+bool read_rows(png_structp png, png_infop info, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_packing(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+const char *colour_type_name(int colour_type) {
+    switch (colour_type) {
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return "greyscale";
+    default:
+        return "truecolour";
+    }
+}
+
+std::filesystem::path temporary_beside(const std::filesystem::path &file) {
+    std::filesystem::path temporary = file;
+    temporary += ".tmp" + std::to_string(::getpid());
+    return temporary;
+}
+
+} // namespace
+
+std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image) {
+    if (image.width <= 0 || image.height <= 0) {
+        return failure(file, "the image has no pixels");
+    }
+    const auto width = static_cast<std::size_t>(image.width);
+    const auto height = static_cast<std::size_t>(image.height);
+    if (image.pixels.size() != width * height) {
+        return failure(file, "the pixels do not fill the image");
+    }
+    if (image.palette.empty() || image.palette.size() > 256) {
+        return failure(file, "a palette needs 1 to 256 entries");
+    }
+    for (uint8_t index : image.pixels) {
+        if (index >= image.palette.size()) {
+            return failure(file, "pixel index " + std::to_string(index) + " is beyond the palette");
+        }
+    }
+
+    std::array<png_color, 256> palette{};
+    for (std::size_t i = 0; i < image.palette.size(); ++i) {
+        palette[i] = {image.palette[i].r, image.palette[i].g, image.palette[i].b};
+    }
+    std::vector<png_bytep> rows(height);
+    for (std::size_t y = 0; y < height; ++y) {
+        // libpng takes non-const row pointers but only reads them when writing.
+        rows[y] = const_cast<png_bytep>(image.pixels.data() + y * width);
+    }
+
+    const std::filesystem::path temporary = temporary_beside(file);
+    std::string error;
+    {
+        File out = open_file(temporary, "wb");
+        if (!out) {
+            return failure(file, "cannot create it: " + errno_text());
+        }
+        ErrorText reason;
+        WriteStruct codec(reason);
+        if (!codec.ok()) {
+            error = "out of memory";
+        } else if (!write_png(codec.png(), codec.info(), out.get(), static_cast<png_uint_32>(width),
+                              static_cast<png_uint_32>(height), palette.data(),
+                              static_cast<int>(image.palette.size()), rows.data())) {
+            error = reason.text;
+        } else if (std::fflush(out.get()) != 0 || std::ferror(out.get()) != 0) {
+            error = "cannot write it: " + errno_text();
+        }
+        if (std::fclose(out.release()) != 0 && error.empty()) {
+            error = "cannot write it: " + errno_text();
+        }
+    }
+    std::error_code ignored;
+    if (!error.empty()) {
+        std::filesystem::remove(temporary, ignored);
+        return failure(file, error);
+    }
+    std::error_code renamed;
+    std::filesystem::rename(temporary, file, renamed);
+    if (renamed) {
+        std::filesystem::remove(temporary, ignored);
+        return failure(file, "cannot put it in place: " + renamed.message());
+    }
+    return {};
+}
+
+std::string read_indexed(const std::filesystem::path &file, IndexedImage &image, int max_side) {
+    File in = open_file(file, "rb");
+    if (!in) {
+        return failure(file, "cannot open it: " + errno_text());
+    }
+    png_byte signature[8] = {};
+    if (std::fread(signature, 1, sizeof signature, in.get()) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0) {
+        return failure(file, "not a PNG file");
+    }
+
+    ErrorText reason;
+    ReadStruct codec(reason);
+    if (!codec.ok()) {
+        return failure(file, "out of memory");
+    }
+    Header header;
+    if (!read_header(codec.png(), codec.info(), in.get(), header)) {
+        return failure(file, std::string("broken PNG: ") + reason.text);
+    }
+    if (header.colour_type != PNG_COLOR_TYPE_PALETTE) {
+        return failure(file, std::string("a ") + colour_type_name(header.colour_type) +
+                                 " PNG, not an indexed (palette) one");
+    }
+    if (header.colours == 0) {
+        return failure(file, "broken PNG: no palette");
+    }
+    if (header.width > static_cast<png_uint_32>(max_side) ||
+        header.height > static_cast<png_uint_32>(max_side)) {
+        return failure(file, "too large (" + std::to_string(header.width) + "x" +
+                                 std::to_string(header.height) + ", at most " +
+                                 std::to_string(max_side) + " pixels a side)");
+    }
+
+    const std::size_t width = header.width;
+    const std::size_t height = header.height;
+    std::vector<uint8_t> pixels(width * height);
+    std::vector<png_bytep> rows(height);
+    for (std::size_t y = 0; y < height; ++y) {
+        rows[y] = pixels.data() + y * width;
+    }
+    if (!read_rows(codec.png(), codec.info(), rows.data())) {
+        return failure(file, std::string("broken PNG: ") + reason.text);
+    }
+    for (uint8_t index : pixels) {
+        if (index >= header.colours) {
+            return failure(file, "broken PNG: pixel index " + std::to_string(index) +
+                                     " is beyond the palette of " + std::to_string(header.colours) +
+                                     " entries");
+        }
+    }
+
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels = std::move(pixels);
+    image.palette.clear();
+    for (int i = 0; i < header.colours; ++i) {
+        image.palette.push_back(
+            {header.palette[i].red, header.palette[i].green, header.palette[i].blue});
+    }
+    return {};
+}
+
+} // namespace png

@@ -1,0 +1,64 @@
+// host/script/observe.cpp — dumps, shots and the state line.
+#include "host/script/observe.h"
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+namespace script {
+
+std::vector<uint8_t> dump_bytes(const pc::Machine &machine) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kDumpBytes);
+    const auto pixels = machine.video().pixels();
+    const auto registers = machine.dac().registers();
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    bytes.insert(bytes.end(), registers.begin(), registers.end());
+    return bytes;
+}
+
+std::string write_dump(const std::filesystem::path &file, const pc::Machine &machine) {
+    const std::vector<uint8_t> bytes = dump_bytes(machine);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        return file.string() + ": cannot create it: " + std::system_category().message(errno);
+    }
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        return file.string() + ": cannot write it";
+    }
+    return {};
+}
+
+png::IndexedImage screen_image(const pc::Machine &machine) {
+    png::IndexedImage image;
+    image.width = pc::kScreenWidth;
+    image.height = pc::kScreenHeight;
+    const auto pixels = machine.video().pixels();
+    image.pixels.assign(pixels.begin(), pixels.end());
+    const auto registers = machine.dac().registers();
+    image.palette.resize(256);
+    for (std::size_t i = 0; i < 256; ++i) {
+        image.palette[i] = {png::vga_to_8bit(registers[3 * i]),
+                            png::vga_to_8bit(registers[3 * i + 1]),
+                            png::vga_to_8bit(registers[3 * i + 2])};
+    }
+    return image;
+}
+
+std::string write_shot(const std::filesystem::path &file, const pc::Machine &machine) {
+    return png::write_indexed(file, screen_image(machine));
+}
+
+std::string state_json(const pc::Machine &machine, bool running) {
+    const pc::MouseDriver &mouse = machine.mouse();
+    return "{\"mode\":" + std::to_string(machine.video().mode()) +
+           ",\"cursor\":" + std::to_string(mouse.visibility()) +
+           ",\"x\":" + std::to_string(mouse.x() >> 1) + ",\"y\":" + std::to_string(mouse.y()) +
+           ",\"buttons\":" + std::to_string(mouse.buttons()) +
+           ",\"running\":" + (running ? "true" : "false") + "}";
+}
+
+} // namespace script

@@ -1,0 +1,90 @@
+// host/script/runner.h — the headless host: runs the program against a script.
+//
+// Before each command the program runs until it waits (pc/idle.h); the machine then calls
+// on_idle, where the runner takes the next command. An input command is split into steps (click
+// is move, press, release; key and type one step per key) and only one step is delivered per
+// wait, so each meets the program waiting. Observation commands run at once and the runner goes
+// on to the next line. quit ends the program. When the script runs out while the program waits,
+// the runner ends the program; when the program ends by itself, the remaining observation lines
+// still run against the final state. The runner never sleeps.
+//
+// Lines can come from a file (script_host.h), be added one by one (tests, a fuzz target, a
+// recorder replaying what it wrote), or be pulled from a line source while the program runs.
+#pragma once
+
+#include "host/script/commands.h"
+#include "pc/host_link.h"
+#include "pc/machine.h"
+
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace script {
+
+// The process's exit statuses.
+inline constexpr int kExitOk = 0;          // the program ended and every line ran
+inline constexpr int kExitFailed = 1;      // an observation could not be written
+inline constexpr int kExitBadUsage = 2;    // a bad command line or script line
+inline constexpr int kExitInputLeft = 3;   // the program ended with input lines left over
+inline constexpr int kExitScriptEnded = 4; // the script ended while the program still waited
+
+class Runner : public pc::HostLink {
+  public:
+    // `name` names the script in messages; `state` lines go to `out`, messages to `err`.
+    explicit Runner(std::string name, std::ostream &out, std::ostream &err);
+
+    void add(Command command);
+    // Parses one more line (numbered after the lines added so far) and queues it. Empty on
+    // success, else "NAME:LINE: what is wrong" and nothing is queued.
+    std::string add_line(std::string_view text);
+    // Parses a whole text and queues all of it, or nothing when a line is bad (the message).
+    std::string add_script(std::string_view text);
+
+    // Asked for another line whenever the queue is empty; nothing means the script has ended.
+    using LineSource = std::function<std::optional<std::string>()>;
+    void set_line_source(LineSource source) { source_ = std::move(source); }
+    // With false, dump and shot write nothing (a fuzz target running arbitrary scripts).
+    void set_write_files(bool write) { write_files_ = write; }
+
+    // Runs `entry` (the program's main) on pc::machine() as the caller left it, feeding it the
+    // queued lines, and returns the exit status.
+    int run(const std::function<void()> &entry);
+
+    void on_idle(pc::Machine &machine) override;
+
+    // After run: whether the program ended by itself, and how often it waited.
+    bool program_ended_itself() const { return ended_itself_; }
+    uint64_t idles() const { return idles_; }
+    std::size_t lines_left() const { return queue_.size(); }
+
+  private:
+    using Step = std::function<void(pc::Machine &)>;
+
+    std::optional<Command> next_command();
+    void observe(const Command &command, const pc::Machine &machine, bool running);
+    void queue_steps(const Command &command);
+    void finish_after_end(const pc::Machine &machine);
+    void report(const Command &command, const std::string &message);
+
+    std::string name_;
+    std::ostream &out_;
+    std::ostream &err_;
+    std::deque<Command> queue_;
+    std::deque<Step> steps_; // the rest of the input command being delivered
+    LineSource source_;
+    int lines_read_ = 0;
+    bool write_files_ = true;
+    uint8_t held_ = 0; // the buttons the script holds down
+    bool observation_failed_ = false;
+    bool bad_line_ = false;
+    bool input_left_ = false;
+    bool script_ended_ = false;
+    bool ended_itself_ = false;
+    uint64_t idles_ = 0;
+};
+
+} // namespace script

@@ -1,0 +1,18 @@
+// host/script/script_host.h — `--script FILE`: the headless host from the file to the exit status.
+//
+// Reads the whole script and parses it before the program starts (a bad line is reported as
+// `FILE:LINE: what is wrong`, status 2), powers the machine on, and runs the program against it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+
+namespace script {
+
+// `entry` is the program's main. State lines go to `out`, messages to `err`; FILE is named in
+// messages as given. Returns the exit status (see runner.h).
+int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
+                    std::ostream &out, std::ostream &err);
+
+} // namespace script

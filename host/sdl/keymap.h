@@ -1,0 +1,30 @@
+// host/sdl/keymap.h — keys as DOS would deliver them, from SDL's keyboard events.
+//
+// Printable characters come from text input (characters outside 32..126 mapped to code page 437
+// where it has them); Enter, Esc, Backspace, Tab and Ctrl+letter come from key presses as their
+// control codes; cursor and function keys as extended keys (character 0 and the scan code).
+#pragma once
+
+#include "pc/keyboard.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace sdl_host {
+
+// The keystroke a key press gives, when it gives one that text input does not.
+std::optional<pc::Keystroke> keystroke_for(const SDL_Keysym &key);
+// The PC's scan code (set 1) for a key, 0 when it has none; for port 60h.
+uint8_t scan_code_for(SDL_Scancode scancode);
+// The code page 437 byte for a Unicode character, when there is one.
+std::optional<uint8_t> cp437_for(char32_t codepoint);
+// The characters of a text input event (UTF-8) as code page 437 bytes; others are dropped.
+std::vector<uint8_t> cp437_text(std::string_view utf8);
+// The BIOS shift-flag byte for SDL's modifier state.
+uint8_t shift_flags_for(SDL_Keymod mod);
+
+} // namespace sdl_host

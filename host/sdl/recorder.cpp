@@ -1,0 +1,82 @@
+#include "host/sdl/recorder.h"
+
+#include <array>
+#include <utility>
+
+namespace sdl_host {
+namespace {
+
+constexpr std::array<std::pair<uint8_t, const char *>, 12> kExtendedNames = {{
+    {0x48, "up"},
+    {0x50, "down"},
+    {0x4B, "left"},
+    {0x4D, "right"},
+    {0x47, "home"},
+    {0x4F, "end"},
+    {0x49, "pgup"},
+    {0x51, "pgdn"},
+    {0x52, "ins"},
+    {0x53, "del"},
+    {0x85, "f11"},
+    {0x86, "f12"},
+}};
+
+constexpr std::array<std::pair<uint8_t, const char *>, 3> kButtonNames = {{
+    {1, "left"},
+    {2, "right"},
+    {4, "middle"},
+}};
+
+} // namespace
+
+std::string Recorder::open(const std::filesystem::path &file) {
+    out_.open(file, std::ios::out | std::ios::trunc);
+    if (!out_) {
+        return "cannot write " + file.string();
+    }
+    out_ << "# hue13 session; replay with: hue13 --script " << file.filename().string() << '\n';
+    out_.flush();
+    return {};
+}
+
+void Recorder::line(const std::string &text) {
+    if (active()) {
+        out_ << text << '\n';
+        out_.flush(); // a session that ends by a crash or a kill keeps what it did
+    }
+}
+
+void Recorder::move(int x, int y) { line("move " + std::to_string(x) + ' ' + std::to_string(y)); }
+
+void Recorder::mickeys(int dx, int dy) {
+    line("mickeys " + std::to_string(dx) + ' ' + std::to_string(dy));
+}
+
+void Recorder::buttons(uint8_t before, uint8_t after) {
+    for (const auto &[bit, name] : kButtonNames) {
+        if ((before & bit) != (after & bit)) {
+            line(std::string((after & bit) ? "press " : "release ") + name);
+        }
+    }
+}
+
+std::string Recorder::key_line(pc::Keystroke key) {
+    if (key.character == 0 && key.scan != 0) {
+        for (const auto &[scan, name] : kExtendedNames) {
+            if (scan == key.scan) {
+                return std::string("key ") + name;
+            }
+        }
+        if (key.scan >= 0x3B && key.scan <= 0x44) {
+            return "key f" + std::to_string(key.scan - 0x3B + 1);
+        }
+        return "key 0 " + std::to_string(key.scan);
+    }
+    return "key " + std::to_string(key.character);
+}
+
+void Recorder::key(pc::Keystroke key) { line(key_line(key)); }
+
+void Recorder::quit() { line("quit"); }
+
+} // namespace sdl_host

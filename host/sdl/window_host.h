@@ -1,0 +1,31 @@
+// host/sdl/window_host.h — hue13 on a desktop: the PC's screen in an SDL2 window.
+//
+// A window exists while mode 13h is in force. It shows display memory through the DAC, scaled by
+// a whole number (4:3 like a CRT unless square pixels are asked for), letterboxed when resized,
+// with the driver's cursor drawn over it; it presents at most once per display refresh and only
+// when the screen, the DAC or the cursor changed. Input goes to the PC in the steps the script
+// host uses, one when the program waits, so no click is lost between two polls and a session can
+// be recorded as a script. While the program waits and no event is pending the host blocks on the
+// next event, so a waiting editor costs no CPU.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+namespace sdl_host {
+
+struct WindowOptions {
+    int scale = 0; // 0: the largest whole scale that fits the desktop comfortably
+    bool aspect = true;
+    bool fullscreen = false;
+    bool idle_blocking = true; // off only to measure what blocking saves
+    bool vsync = true;
+    std::filesystem::path record;  // empty: no recording
+    std::filesystem::path preview; // reserved for the picture preview
+};
+
+// Runs the program in a window; the process's exit status. Without a display: one line on
+// standard error naming --script, and 1.
+int run_window(const WindowOptions &options, const std::function<void()> &program);
+
+} // namespace sdl_host

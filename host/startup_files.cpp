@@ -1,0 +1,119 @@
+// host/startup_files.cpp — finding, checking and copying the start-up files.
+#include "host/startup_files.h"
+
+#include <ostream>
+#include <system_error>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool has_all(const fs::path &folder) {
+    std::error_code ignored;
+    for (std::string_view name : kStartupFiles) {
+        if (!fs::is_regular_file(folder / name, ignored)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string joined(const std::vector<std::string_view> &names) {
+    std::string text;
+    for (std::string_view name : names) {
+        text += text.empty() ? "" : ", ";
+        text += name;
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string_view> missing_startup_files(const fs::path &folder) {
+    std::vector<std::string_view> missing;
+    std::error_code ignored;
+    for (std::string_view name : kStartupFiles) {
+        if (!fs::exists(folder / name, ignored)) {
+            missing.push_back(name);
+        }
+    }
+    return missing;
+}
+
+std::vector<fs::path> data_folders(const fs::path &executable) {
+    const fs::path dir = executable.parent_path();
+    std::vector<fs::path> folders;
+    if (dir.filename() == "bin") {
+        folders.push_back(dir.parent_path() / "share" / "hue13");
+    }
+    folders.push_back(dir / "data");
+    return folders;
+}
+
+fs::path executable_path(const char *argv0) {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error && !self.empty()) {
+        return self;
+    }
+    fs::path given = argv0 != nullptr ? fs::path(argv0) : fs::path();
+    fs::path absolute = fs::absolute(given, error);
+    return error ? given : absolute;
+}
+
+int init_folder(const fs::path &executable, const fs::path &folder, std::ostream &out,
+                std::ostream &err) {
+    const std::vector<fs::path> candidates = data_folders(executable);
+    const fs::path *source = nullptr;
+    for (const fs::path &candidate : candidates) {
+        if (has_all(candidate)) {
+            source = &candidate;
+            break;
+        }
+    }
+    if (source == nullptr) {
+        err << "hue13: cannot find the start-up files "
+            << joined({kStartupFiles.begin(), kStartupFiles.end()}) << "; looked in";
+        for (const fs::path &candidate : candidates) {
+            err << ' ' << candidate.string();
+        }
+        err << '\n';
+        return 1;
+    }
+
+    std::vector<std::string_view> copied, kept;
+    for (std::string_view name : kStartupFiles) {
+        const fs::path target = folder / name;
+        std::error_code error;
+        if (fs::exists(target, error)) {
+            kept.push_back(name);
+            continue;
+        }
+        // Without overwrite: a file that appeared meanwhile is not replaced either.
+        fs::copy_file(*source / name, target, fs::copy_options::none, error);
+        if (error) {
+            err << "hue13: cannot copy " << name << " into " << folder.string() << ": "
+                << error.message() << '\n';
+            return 1;
+        }
+        copied.push_back(name);
+    }
+    if (!copied.empty()) {
+        out << "hue13: copied " << joined(copied) << " from " << source->string() << '\n';
+    }
+    if (!kept.empty()) {
+        out << "hue13: kept " << joined(kept) << " (already here)\n";
+    }
+    return 0;
+}
+
+std::string missing_files_note(const std::vector<std::string_view> &missing) {
+    if (missing.empty()) {
+        return {};
+    }
+    return "hue13: " + joined(missing) + (missing.size() == 1 ? " was" : " were") +
+           " missing from the current folder; `hue13 --init` copies the start-up files here.";
+}
+
+} // namespace host

@@ -1,0 +1,38 @@
+// host/startup_files.h — the three files the editor reads from the current folder at start-up.
+//
+// The font, the menu file and the button picture are looked for in the current folder under
+// fixed names. `--init` copies them there from where they are installed: <prefix>/share/hue13 for
+// a binary in <prefix>/bin, or <dir>/data for a binary <dir>/hue13 in a build tree.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+inline constexpr std::array<std::string_view, 3> kStartupFiles = {"6x6.blf", "MORWA.MNU",
+                                                                  "BUTTON.PIC"};
+
+// The start-up files not found in `folder`, in the order above.
+std::vector<std::string_view> missing_startup_files(const std::filesystem::path &folder);
+
+// The folders where the start-up files may be installed for this binary, most likely first.
+std::vector<std::filesystem::path> data_folders(const std::filesystem::path &executable);
+
+// The path of the running binary (falls back to argv0 when the system cannot tell).
+std::filesystem::path executable_path(const char *argv0);
+
+// Copies the start-up files into `folder`, never overwriting one; says which were copied and
+// which kept on `out`. Returns the exit status: 0, or 1 when the files cannot be found or copied.
+int init_folder(const std::filesystem::path &executable, const std::filesystem::path &folder,
+                std::ostream &out, std::ostream &err);
+
+// One line for after the program ended when start-up files were missing; empty when none was.
+std::string missing_files_note(const std::vector<std::string_view> &missing);
+
+} // namespace host

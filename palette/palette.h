@@ -1,0 +1,44 @@
+// palette/palette.h — a palette of up to 256 colours of 8-bit RGB, the converter's common form.
+//
+// Every file format reads into this form and writes from it. All 256 entries are always there;
+// `count` says how many the source held, and the entries from `count` on are black. Formats that
+// store a number of colours (text lists, ACT with its trailer) write `count` entries; the raw
+// formats and the PNG swatch always write 256.
+#pragma once
+
+#include "host/png/png_file.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace palconv {
+
+using Rgb = png::Rgb;
+
+inline constexpr int kMaxColours = 256;
+inline constexpr int kNoTransparent = -1;
+
+struct Palette {
+    std::array<Rgb, kMaxColours> colours{}; // entries from count on are black
+    int count = kMaxColours;                // 1..256 entries held by the source
+    int transparent = kNoTransparent;       // the transparent index of an ACT file, if any
+    std::string name;                       // the palette's own name (GIMP's Name: line), if any
+
+    std::span<const Rgb> used() const {
+        return {colours.data(), static_cast<std::size_t>(count)};
+    }
+};
+
+// 6-bit VGA component (0..63) to 8 bits, as the DAC drives its output.
+constexpr uint8_t to_8bit(uint8_t v) { return png::vga_to_8bit(v); }
+
+// 8-bit component to the nearest 6-bit one; to_6bit(to_8bit(v)) == v for every v in 0..63.
+constexpr uint8_t to_6bit(uint8_t v) { return static_cast<uint8_t>((v * 63 + 127) / 255); }
+
+// Fills `out` from the colours a reader found: an empty string on success, else the error
+// "FILE: holds N colours; a palette holds at most 256" (or "holds no colours").
+std::string take_colours(std::span<const Rgb> found, const std::string &file, Palette &out);
+
+} // namespace palconv

@@ -1,0 +1,111 @@
+// palette/text_lines.cpp — splitting text palette files into lines and reading their numbers.
+#include "palette/text_lines.h"
+
+#include <charconv>
+
+namespace palconv {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+// A word as it appears in a message: quoted, and cut when it is long.
+std::string quoted(std::string_view word) {
+    constexpr std::size_t kShown = 20;
+    std::string text(word.substr(0, kShown));
+    if (word.size() > kShown) {
+        text += "...";
+    }
+    return "'" + text + "'";
+}
+
+} // namespace
+
+std::vector<TextLine> split_lines(std::span<const uint8_t> bytes) {
+    std::string_view text(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    std::vector<TextLine> lines;
+    int number = 1;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        while (!line.empty() && is_blank(line.back())) {
+            line.remove_suffix(1);
+        }
+        lines.push_back({number++, line});
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::vector<std::string_view> split_words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && is_blank(text[i])) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && !is_blank(text[i])) {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(text.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+std::string line_error(const std::string &file, int line, const std::string &message) {
+    return file + ":" + std::to_string(line) + ": " + message;
+}
+
+std::string parse_component(std::string_view word, const char *what, const std::string &file,
+                            int line, uint8_t &value) {
+    long long number = 0;
+    const char *first = word.data();
+    const char *last = word.data() + word.size();
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (end != last || word.empty() || (error != std::errc() && error != std::errc::result_out_of_range)) {
+        return line_error(file, line, std::string(what) + " " + quoted(word) + " is not a number");
+    }
+    if (error == std::errc::result_out_of_range || number < 0 || number > 255) {
+        return line_error(file, line,
+                          std::string(what) + " " + quoted(word) + " is out of range 0..255");
+    }
+    value = static_cast<uint8_t>(number);
+    return {};
+}
+
+bool parse_hex(std::string_view text, std::size_t digits, uint32_t &value) {
+    if (text.size() != digits) {
+        return false;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::vector<uint8_t> join_lines(std::span<const std::string> lines, std::string_view line_end) {
+    std::vector<uint8_t> bytes;
+    for (const std::string &line : lines) {
+        bytes.insert(bytes.end(), line.begin(), line.end());
+        bytes.insert(bytes.end(), line_end.begin(), line_end.end());
+    }
+    return bytes;
+}
+
+} // namespace palconv

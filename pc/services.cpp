@@ -1,0 +1,235 @@
+// pc/services.cpp — the machine as the program sees it: interrupts, ports, memory and the heap.
+#include "pc/services.h"
+
+#include "pc/machine.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kVideoInt = 0x10;
+constexpr uint8_t kKeyboardIrqInt = 0x09;
+constexpr uint8_t kKeyboardInt = 0x16;
+constexpr uint8_t kDosInt = 0x21;
+constexpr uint8_t kMouseInt = 0x33;
+constexpr uint16_t kTimerCommandPort = 0x43;
+constexpr uint16_t kTimerChannel0Port = 0x40;
+constexpr uint16_t kKeyboardDataPort = 0x60;
+
+bool interrupts_enabled = true;
+
+uint8_t high(uint16_t word) {
+    return static_cast<uint8_t>(word >> 8);
+}
+uint8_t low(uint16_t word) {
+    return static_cast<uint8_t>(word & 0xFF);
+}
+void set_low(uint16_t &word, uint8_t value) {
+    word = static_cast<uint16_t>((word & 0xFF00) | value);
+}
+void set_high(uint16_t &word, uint8_t value) {
+    word = static_cast<uint16_t>((word & 0x00FF) | (value << 8));
+}
+int16_t as_signed(uint16_t word) {
+    return static_cast<int16_t>(word);
+}
+uint16_t as_word(int16_t value) {
+    return static_cast<uint16_t>(value);
+}
+
+void video_service(pc::Machine &m, REGS &regs) {
+    if (regs.ax == 0x1010) {
+        m.dac().set_register(low(regs.bx), high(regs.dx), high(regs.cx), low(regs.cx));
+        return;
+    }
+    switch (high(regs.ax)) {
+    case 0x00:
+        m.video().set_mode(low(regs.ax), m.dac());
+        if (pc::HostLink *host = m.host()) {
+            host->on_mode_set(m);
+        }
+        break;
+    case 0x02:
+        m.video().set_text_cursor(high(regs.dx), low(regs.dx));
+        break;
+    case 0x0F: {
+        const uint8_t columns = m.video().graphics() ? 40 : 80;
+        regs.ax = static_cast<uint16_t>((columns << 8) | m.video().mode());
+        set_high(regs.bx, 0); // display page 0
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void mouse_service(pc::Machine &m, REGS &regs) {
+    pc::MouseDriver &mouse = m.mouse();
+    switch (regs.ax) {
+    case 0x00:
+        mouse.reset();
+        regs.ax = 0xFFFF; // a driver is installed
+        regs.bx = 3;      // with three buttons
+        break;
+    case 0x01:
+        mouse.show();
+        break;
+    case 0x02:
+        mouse.hide();
+        break;
+    case 0x03:
+        m.poll();
+        regs.cx = as_word(mouse.x());
+        regs.dx = as_word(mouse.y());
+        regs.bx = mouse.buttons();
+        break;
+    case 0x04:
+        mouse.set_position(as_signed(regs.cx), as_signed(regs.dx));
+        break;
+    case 0x07:
+        mouse.set_x_range(as_signed(regs.cx), as_signed(regs.dx));
+        break;
+    case 0x08:
+        mouse.set_y_range(as_signed(regs.cx), as_signed(regs.dx));
+        break;
+    case 0x0B: {
+        m.poll();
+        const pc::MotionCounts counts = mouse.read_motion();
+        regs.cx = as_word(counts.dx);
+        regs.dx = as_word(counts.dy);
+        break;
+    }
+    case 0x1F:
+        regs.ax = as_word(mouse.disable());
+        break;
+    default:
+        break;
+    }
+}
+
+void dos_service(pc::Machine &m, REGS &regs) {
+    pc::Keyboard &keyboard = m.keyboard();
+    switch (high(regs.ax)) {
+    case 0x02:
+        m.console().push_back(static_cast<char>(low(regs.dx)));
+        set_low(regs.ax, low(regs.dx));
+        break;
+    case 0x08:
+        // Taking the byte is a poll too, so a program that reads keys as fast as they come
+        // still lets the host see it.
+        do {
+            m.poll();
+        } while (!keyboard.char_ready());
+        set_low(regs.ax, keyboard.read_char().value_or(0));
+        break;
+    case 0x0B:
+        m.poll();
+        set_low(regs.ax, keyboard.char_ready() ? 0xFF : 0x00);
+        break;
+    default:
+        break;
+    }
+}
+
+void keyboard_service(pc::Machine &m, REGS &regs) {
+    if (regs.ax == 0x0305) {
+        m.keyboard().set_typematic(low(regs.bx), high(regs.bx));
+        return;
+    }
+    if (high(regs.ax) == 0x02) {
+        m.poll();
+        set_low(regs.ax, m.keyboard().shift_flags());
+    }
+}
+
+} // namespace
+
+void int86(uint8_t intno, REGS &regs) {
+    pc::Machine &m = pc::machine();
+    switch (intno) {
+    case kKeyboardIrqInt:
+        m.keyboard().process_port60();
+        break;
+    case kVideoInt:
+        video_service(m, regs);
+        break;
+    case kKeyboardInt:
+        keyboard_service(m, regs);
+        break;
+    case kDosInt:
+        dos_service(m, regs);
+        break;
+    case kMouseInt:
+        mouse_service(m, regs);
+        break;
+    default:
+        break;
+    }
+}
+
+void outportb(uint16_t port, uint8_t value) {
+    pc::Machine &m = pc::machine();
+    switch (port) {
+    case pc::kDacReadIndexPort:
+    case pc::kDacWriteIndexPort:
+    case pc::kDacDataPort:
+        m.dac().write_port(port, value);
+        break;
+    case kTimerCommandPort:
+    case kTimerChannel0Port:
+        m.timer().write_port(port, value);
+        break;
+    default:
+        break;
+    }
+}
+
+uint8_t inportb(uint16_t port) {
+    pc::Machine &m = pc::machine();
+    switch (port) {
+    case pc::kDacReadIndexPort:
+    case pc::kDacWriteIndexPort:
+    case pc::kDacDataPort:
+        return m.dac().read_port(port);
+    case kKeyboardDataPort:
+        m.poll();
+        return m.keyboard().port60();
+    default:
+        return 0xFF;
+    }
+}
+
+void disable_interrupts() {
+    interrupts_enabled = false;
+}
+void enable_interrupts() {
+    interrupts_enabled = true;
+}
+
+uint8_t *display_memory() {
+    return pc::machine().video().memory();
+}
+
+uint16_t bios_tick_word() {
+    return static_cast<uint16_t>(pc::machine().timer().ticks() & 0xFFFF);
+}
+
+void *mem_alloc(std::size_t bytes) {
+    return pc::machine().heap().allocate(bytes);
+}
+
+char *mem_strdup(const char *text) {
+    if (text == nullptr) {
+        return nullptr;
+    }
+    const std::size_t bytes = std::strlen(text) + 1;
+    auto *copy = static_cast<char *>(pc::machine().heap().allocate(bytes));
+    if (copy != nullptr) {
+        std::memcpy(copy, text, bytes);
+    }
+    return copy;
+}
+
+void mem_free(void *block) {
+    pc::machine().heap().release(block);
+}

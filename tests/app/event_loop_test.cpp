@@ -1,0 +1,210 @@
+// tests/app/event_loop_test.cpp — start-up, the colour buttons and the end of a run, in-process.
+//
+// The menus and the grid through the whole program are covered by the scenario tests; here the
+// pieces a script cannot reach cheaply: the button picture's size, memory running out, and the
+// video mode given back.
+
+#include "app_fixture.h"
+
+#include "app/event_loop.h"
+
+#include <fstream>
+
+namespace {
+
+using apptest::EditorInFolder;
+using apptest::pixel;
+namespace fs = std::filesystem;
+
+void write_text(const char *name, const char *text) {
+    std::ofstream(name) << text;
+}
+
+void write_picture(uint8_t w, uint8_t h, std::size_t pixels) {
+    std::ofstream out("BUTTON.PIC", std::ios::binary);
+    out.put(static_cast<char>(w)).put(static_cast<char>(h));
+    for (std::size_t i = 0; i < pixels; ++i) {
+        out.put(static_cast<char>(40 + i % 3));
+    }
+}
+
+constexpr const char *kMenus = "2\nFile\n3\nLoad\nSave as...\nExit\nColour\n1\nDither\n";
+
+class Loop : public EditorInFolder {
+  protected:
+    void SetUp() override {
+        EditorInFolder::SetUp();
+        write_text("MORWA.MNU", kMenus);
+        std::memset(buttonpic, 0, sizeof buttonpic); // as at program start
+    }
+    // Presses and holds `bits` at (x, y), moves down by `dy` mickeys and lets go.
+    static void drag(test::StepHost &host, int x, int y, uint8_t bits, int dy) {
+        host.move(x, y).press(bits).mickeys(0, dy).release(bits);
+    }
+    // Choosing File, Exit: the title at (5, 3), then the item's rows 21..26.
+    static void exit_by_menu(test::StepHost &host) { host.click(5, 3).click(10, 23); }
+};
+
+TEST_F(Loop, StartUpDrawsBarGridAndButtonsWithTheCursorShownAndNothingSelected) {
+    write_picture(8, 9, 72);
+    test::StepHost host;
+    bool checked = false;
+    host.then([&](pc::Machine &m) {
+        checked = true;
+        EXPECT_EQ(m.mouse().visibility(), 0);
+        EXPECT_EQ(pixel(1, 1), 20) << "menu bar background";
+        EXPECT_EQ(pixel(24, 24), 0) << "a cell corner of the grid";
+        EXPECT_EQ(pixel(29, 29), 17);
+        EXPECT_EQ(pixel(160, 20), 40) << "red button";
+        EXPECT_EQ(pixel(177, 28), 40 + 71 % 3) << "green button's last pixel";
+        EXPECT_EQ(pixel(180, 20), 40) << "blue button";
+        EXPECT_EQ(pixel(168, 20), 0) << "between the buttons";
+        for (int y = 5; y <= 25; ++y) {
+            for (int x = 280; x <= 300; ++x) {
+                ASSERT_EQ(pixel(x, y), 0) << "no swatch";
+            }
+        }
+        EXPECT_EQ(pixel(28, 20), 0);
+        EXPECT_EQ(activecolour, 0);
+        const auto regs = apptest::registers();
+        EXPECT_TRUE(std::equal(regs.begin(), regs.end(), pc::kVgaDefaultPalette.begin()));
+        EXPECT_TRUE(std::equal(regs.begin(), regs.end(), pal)) << "pal copied from the registers";
+    });
+    exit_by_menu(host);
+    EXPECT_TRUE(host.run(handle_menu_IO));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(pc::machine().mouse().visibility(), -1) << "hidden at the end";
+    EXPECT_EQ(pc::machine().heap().live_blocks(), 256u + 1u) << "only the font is left";
+}
+
+TEST_F(Loop, AnyButtonOnAColourButtonDragsItsComponentWithinThePicturesExtent) {
+    write_picture(8, 9, 72); // buttons 8 x 9: red x 160..167, green 170..177, blue 180..187
+    struct Case {
+        int x, y;
+        uint8_t bits;
+        int place; // -1: no button
+    };
+    const Case cases[] = {
+        {160, 20, pc::kLeftButton, 0},
+        {167, 28, pc::kLeftButton, 0},
+        {168, 28, pc::kLeftButton, -1},
+        {159, 20, pc::kLeftButton, -1},
+        {160, 29, pc::kLeftButton, -1},
+        {160, 19, pc::kLeftButton, -1},
+        {170, 20, pc::kRightButton, 1},
+        {177, 28, pc::kMiddleButton, 1},
+        {185, 25, 3, 2},
+        {188, 25, pc::kLeftButton, -1},
+    };
+    test::StepHost host;
+    std::vector<std::array<uint8_t, 768>> after;
+    for (const auto &c : cases) {
+        drag(host, c.x, c.y, c.bits, 10);
+        host.then([&](pc::Machine &) { after.push_back(apptest::registers()); });
+    }
+    exit_by_menu(host);
+    ASSERT_TRUE(host.run(handle_menu_IO));
+    ASSERT_EQ(after.size(), std::size(cases));
+    auto want = pc::kVgaDefaultPalette;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        if (cases[i].place >= 0) {
+            want[static_cast<std::size_t>(cases[i].place)] =
+                static_cast<uint8_t>(want[static_cast<std::size_t>(cases[i].place)] + 2);
+        }
+        EXPECT_EQ(after[i], want) << cases[i].x << ',' << cases[i].y;
+    }
+}
+
+TEST_F(Loop, AButtonPictureTooLargeForItsArrayGivesButtonsWithNoArea) {
+    write_picture(10, 10, 100);
+    test::StepHost host;
+    std::vector<uint8_t> shown;
+    host.then([&](pc::Machine &) { shown = apptest::screen(); });
+    drag(host, 160, 20, pc::kLeftButton, 20);
+    drag(host, 165, 25, pc::kLeftButton, 20);
+    exit_by_menu(host);
+    ASSERT_TRUE(host.run(handle_menu_IO));
+    ASSERT_FALSE(shown.empty());
+    for (int y = 20; y < 30; ++y) {
+        for (int x = 160; x < 190; ++x) {
+            ASSERT_EQ(shown[static_cast<std::size_t>(y * 320 + x)], 0) << x << ',' << y;
+        }
+    }
+    const auto regs = apptest::registers();
+    EXPECT_TRUE(std::equal(regs.begin(), regs.end(), pc::kVgaDefaultPalette.begin()));
+    EXPECT_EQ(buttonpic[0], 0);
+    EXPECT_EQ(buttonpic[1], 0);
+}
+
+TEST_F(Loop, APictureThatJustFitsIsKept) {
+    write_picture(72, 1, 72);
+    test::StepHost host;
+    uint8_t last = 0;
+    host.then([&](pc::Machine &) { last = pixel(251, 20); });
+    exit_by_menu(host);
+    ASSERT_TRUE(host.run(handle_menu_IO));
+    EXPECT_EQ(buttonpic[0], 72);
+    EXPECT_EQ(last, 40 + 71 % 3) << "the blue button, drawn last, ends at x = 251";
+}
+
+TEST_F(Loop, WithoutMemoryForTheMenuAreaTheLoopReturnsAtOnce) {
+    write_picture(8, 9, 72);
+    std::memset(pal, 0, sizeof pal);
+    pc::machine().heap().fail_nth(1);
+    test::StepHost host;
+    EXPECT_TRUE(host.run(handle_menu_IO)) << "it never waits";
+    EXPECT_EQ(host.idles(), 0);
+    EXPECT_TRUE(std::all_of(pal, pal + 768, [](uint8_t b) { return b == 0; }))
+        << "the palette is not copied";
+    EXPECT_EQ(buttonpic[0], 0) << "the picture is not read";
+    const auto s = apptest::screen();
+    EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(pc::machine().mouse().visibility(), -1);
+}
+
+// The whole program, from the mode it finds to the mode it leaves.
+class Program : public Loop {
+  protected:
+    void SetUp() override {
+        Loop::SetUp();
+        write_picture(8, 9, 72);
+        save_font("6x6.blf"); // the distinct font, as a file
+        unload_font();
+        pc::machine().power_on();
+    }
+};
+
+TEST_F(Program, TheGridEdgesAreSetBeforeMainRuns) {
+    EXPECT_EQ(maxpalettex, 148);
+    EXPECT_EQ(maxpalettey, 148);
+}
+
+TEST_F(Program, ExitGivesBackTheModeItFound) {
+    for (int8_t mode : {3, 1, 7}) {
+        pc::machine().power_on();
+        initscrn(mode);
+        done = 0;
+        test::StepHost host;
+        bool in_13h = false;
+        host.then([&](pc::Machine &m) { in_13h = m.video().mode() == 0x13; });
+        exit_by_menu(host);
+        EXPECT_TRUE(host.run(program_main)) << int(mode);
+        EXPECT_TRUE(in_13h);
+        EXPECT_EQ(csmode(), mode);
+        EXPECT_EQ(font, nullptr) << "the font is released";
+        EXPECT_EQ(pc::machine().heap().live_blocks(), 0u);
+    }
+}
+
+TEST_F(Program, WithoutTheFontItSwitchesToMode19AndBackAndNeverWaits) {
+    fs::remove("6x6.blf");
+    test::StepHost host;
+    EXPECT_TRUE(host.run(program_main));
+    EXPECT_EQ(host.idles(), 0);
+    EXPECT_EQ(csmode(), 3);
+    EXPECT_EQ(pc::machine().mouse().visibility(), -1) << "the cursor was never shown";
+    EXPECT_EQ(pc::machine().heap().live_blocks(), 0u);
+}
+
+} // namespace
