@@ -1,7 +1,8 @@
 // geoclass/button.h — an on-screen button drawn from an image block, carrying its action.
 //
 // The button does not own its picture; its extent is taken from the picture's size bytes once,
-// by init.
+// by init. A new button has no picture and no action (both null): init comes before anything
+// else. pressed counts any mouse button.
 #pragma once
 
 #include <cstdint>

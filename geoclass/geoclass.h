@@ -1,6 +1,8 @@
 // geoclass/geoclass.h — a directed segment: start point, end point and their difference.
 //
-// Used to collect mouse motion. Arithmetic on the members is 16-bit and wraps.
+// Used to collect mouse motion. Arithmetic on the members is 16-bit and wraps. Scaling truncates
+// toward zero (by 0.2 it divides by 5 exactly); a scaled difference beyond the 16-bit range is
+// held at the nearest end of the range.
 #pragma once
 
 #include <cstdint>

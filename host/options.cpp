@@ -22,12 +22,15 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     std::vector<std::string> ignored; // words that are not options
 
     app.add_option("--scale", scale, "window scale N (default: the largest that fits)")
-        ->check(CLI::Range(1, 32));
+        ->type_name("N")
+        ->check(CLI::Range(1, 32).description(""));
     app.add_flag("--no-aspect", no_aspect, "square pixels instead of the 4:3 picture of a CRT");
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (Alt+Enter toggles)");
-    app.add_option("--record", record, "write what you do as a script that --script replays");
-    app.add_option("--script", script, "run headless, driven by a script");
-    app.add_option("--preview", preview, "show a picture in the palette being edited");
+    app.add_option("--record", record, "write what you do as a script that --script replays")
+        ->type_name("FILE");
+    app.add_option("--script", script, "run headless, driven by a script")->type_name("FILE");
+    app.add_option("--preview", preview, "show a picture in the palette being edited")
+        ->type_name("FILE");
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");

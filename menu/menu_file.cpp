@@ -11,11 +11,41 @@ uint8_t nummenus = 0;
 uint8_t menu[3][20][20] = {};
 int16_t menulength[3] = {};
 
+// fgets of a stream opened in text mode on DOS: a carriage return followed by a line feed arrives
+// as the line feed alone, so a menu file with DOS line ends reads as one with plain line feeds.
+// At most size - 1 characters, up to and including the line feed, then the NUL.
+static char *textgets(char *line, int size, FILE *fin) {
+    int n = 0;
+    while (n < size - 1) {
+        int c = getc(fin);
+        if (c == EOF) {
+            break;
+        }
+        if (c == '\r') {
+            int next = getc(fin);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                ungetc(next, fin);
+            }
+        }
+        line[n++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    if (n == 0) {
+        return nullptr;
+    }
+    line[n] = 0;
+    return line;
+}
+
 // One line of at most size - 1 characters into entry. A read that fails (end of file) leaves the
 // entry as it was.
 static bool readline(uint8_t *entry, int size, FILE *fin) {
     char line[20];
-    if (fgets(line, size, fin) == nullptr) {
+    if (textgets(line, size, fin) == nullptr) {
         return false;
     }
     memcpy(entry, line, strlen(line) + 1);

@@ -13,9 +13,10 @@ std::string take_colours(std::span<const Rgb> found, const std::string &file, Pa
         return file + ": holds " + std::to_string(found.size()) +
                " colours; a palette holds at most 256";
     }
-    out.colours.fill(Rgb{});
-    std::copy(found.begin(), found.end(), out.colours.begin());
-    out.count = static_cast<int>(found.size());
+    Palette palette;
+    std::copy(found.begin(), found.end(), palette.colours.begin());
+    palette.count = static_cast<int>(found.size());
+    out = palette;
     return {};
 }
 

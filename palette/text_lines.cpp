@@ -91,6 +91,18 @@ std::string parse_component(std::string_view word, const char *what, const std::
     return {};
 }
 
+std::string parse_rgb(std::span<const std::string_view> words, const std::string &file, int line,
+                      Rgb &colour) {
+    std::string failed = parse_component(words[0], "red", file, line, colour.r);
+    if (failed.empty()) {
+        failed = parse_component(words[1], "green", file, line, colour.g);
+    }
+    if (failed.empty()) {
+        failed = parse_component(words[2], "blue", file, line, colour.b);
+    }
+    return failed;
+}
+
 bool parse_hex(std::string_view text, std::size_t digits, uint32_t &value) {
     if (text.size() != digits) {
         return false;

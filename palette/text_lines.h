@@ -37,6 +37,10 @@ std::string line_error(const std::string &file, int line, const std::string &mes
 std::string parse_component(std::string_view word, const char *what, const std::string &file,
                             int line, uint8_t &value);
 
+// Reads the first three words as red, green and blue.
+std::string parse_rgb(std::span<const std::string_view> words, const std::string &file, int line,
+                      Rgb &colour);
+
 // Reads exactly `digits` hexadecimal digits; false when `text` is anything else.
 bool parse_hex(std::string_view text, std::size_t digits, uint32_t &value);
 

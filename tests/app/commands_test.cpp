@@ -190,12 +190,16 @@ TEST_F(Commands, CancelEscAndAnEmptyNameDoNothing) {
         test::StepHost esc;
         esc.type("in.pal").key(27);
         EXPECT_TRUE(run(0, item, esc)) << item;
+        EXPECT_EQ(esc.steps_left(), 0u);
         test::StepHost empty;
         empty.key(13);
         EXPECT_TRUE(run(0, item, empty)) << item;
+        EXPECT_EQ(empty.steps_left(), 0u);
         test::StepHost cancel;
-        cancel.type("in.pal").click(175, 111); // on "Cancel"
+        cancel.type("in.pal").move(175, 111).press(); // on "Cancel", which ends on the press
         EXPECT_TRUE(run(0, item, cancel)) << item;
+        EXPECT_EQ(cancel.steps_left(), 0u);
+        pc::machine().mouse().set_buttons(0);
         EXPECT_EQ(palette_now(), before);
         EXPECT_EQ(apptest::screen(), screen) << "no message";
         EXPECT_EQ(pc::machine().mouse().visibility(), 0);
@@ -227,11 +231,13 @@ TEST_F(Commands, ANameThatCannotBeOpenedShowsAMessageAnsweredByEnterOrOkay) {
         host.type(c.name).key(13).then(
             [&seen](pc::Machine &) { seen = message_shown("Unable to open file."); });
         if (c.click) {
-            host.click(146, 101);
+            host.move(146, 101).press(); // the box ends on the press itself
         } else {
             host.key(13);
         }
         EXPECT_TRUE(run(0, 1, host)) << c.what;
+        EXPECT_EQ(host.steps_left(), 0u) << c.what;
+        pc::machine().mouse().set_buttons(0);
         EXPECT_TRUE(seen) << c.what;
         EXPECT_EQ(palette_now(), before) << c.what;
         EXPECT_EQ(apptest::screen(), screen) << c.what;
@@ -252,6 +258,7 @@ std::string save_and_answer(test::StepHost &host, const std::string &name) {
     host.key(13);
     bool returned = host.run([] { handle_option(0, 2); });
     EXPECT_TRUE(returned) << name;
+    EXPECT_EQ(host.steps_left(), seen.empty() ? 2u : 0u) << name << ": the box answered";
     return seen;
 }
 

@@ -96,7 +96,7 @@ TEST_F(Editor, SelectingDrawsFrameSwatchAndReadoutAndMovingErasesTheOldFrame) {
         EXPECT_EQ(pixel(28 + k, 28), 0);
         EXPECT_EQ(pixel(28 + k, 36), 0);
     }
-    EXPECT_EQ(pixel(100, 100), 170) << "cells are not redrawn";
+    EXPECT_EQ(pixel(101, 101), 170) << "cells are not redrawn";
 }
 
 TEST_F(Editor, ReadoutComesFromTheRegistersAndItsBlankCoversALongerValue) {

@@ -65,12 +65,11 @@ TEST(ScriptParser, KeysAreDeliveredAsDosWould) {
         {"key 65 0 255", {{0, 65}, {0, 0}, {0, 255}}},
         {"key 0 75", {{0, 0}, {0, 75}}},
         {"key enter esc backspace tab", {{0x1C, 13}, {0x01, 27}, {0x0E, 8}, {0x0F, 9}}},
-        {"key up down left right",
-         {{0x48, 0}, {0x50, 0}, {0x4B, 0}, {0x4D, 0}}},
+        {"key up down left right", {{0x48, 0}, {0x50, 0}, {0x4B, 0}, {0x4D, 0}}},
         {"key home end pgup pgdn ins del",
          {{0x47, 0}, {0x4F, 0}, {0x49, 0}, {0x51, 0}, {0x52, 0}, {0x53, 0}}},
-        {"key f1 f2 f9 f10 f11 f12", {{0x3B, 0}, {0x3C, 0}, {0x43, 0}, {0x44, 0}, {0x85, 0},
-                                      {0x86, 0}}},
+        {"key f1 f2 f9 f10 f11 f12",
+         {{0x3B, 0}, {0x3C, 0}, {0x43, 0}, {0x44, 0}, {0x85, 0}, {0x86, 0}}},
         {"key Enter F1", {{0x1C, 13}, {0x3B, 0}}},
         // The rest of the line after one blank, as it stands.
         {"type Ab", {{0, 'A'}, {0, 'b'}}},
@@ -90,7 +89,7 @@ TEST(ScriptParser, KeyWordsNameWhatTheyType) {
         std::string words;
     };
     const Case cases[] = {
-        {{0x1C, 13}, "enter"}, {{0x86, 0}, "f12"}, {{0, 13}, "13"},
+        {{0x1C, 13}, "enter"}, {{0x86, 0}, "f12"},   {{0, 13}, "13"},
         {{0x1E, 'a'}, "97"},   {{0x77, 0}, "0 119"}, {{0, 0}, "0"},
     };
     for (const Case &c : cases) {
@@ -168,16 +167,15 @@ TEST(ScriptParser, SaysWhatIsWrongWithABadLine) {
 TEST(ScriptParser, NamesTheFileAndLineOfTheFirstBadLine) {
     EXPECT_EQ(script::parse_script("moov 1 2\n", "bad.txt").error.rfind("bad.txt:1: ", 0), 0u);
 
-    const script::ParsedScript script = script::parse_script(
-        "# a comment\r\n\r\nmove 1 2\r\nmove 3\r\nkey 300\r\n", "dir/s.txt");
+    const script::ParsedScript script =
+        script::parse_script("# a comment\r\n\r\nmove 1 2\r\nmove 3\r\nkey 300\r\n", "dir/s.txt");
     EXPECT_FALSE(script.ok());
     EXPECT_EQ(script.error, "dir/s.txt:4: move needs X and Y");
     EXPECT_TRUE(script.commands.empty());
 }
 
 TEST(ScriptParser, NumbersCommandsByTheirLines) {
-    const script::ParsedScript script =
-        script::parse_script("\n# c\nstate\n\nquit", "s.txt");
+    const script::ParsedScript script = script::parse_script("\n# c\nstate\n\nquit", "s.txt");
     ASSERT_TRUE(script.ok()) << script.error;
     ASSERT_EQ(script.commands.size(), 2u);
     EXPECT_EQ(script.commands[0].line, 3);

@@ -1,0 +1,21 @@
+// palette/apply.h — giving an indexed PNG image another palette.
+//
+// The pixels stay as they are; the image keeps its number of palette entries, each replaced by
+// the palette's entry of the same index (black beyond the palette's colours).
+#pragma once
+
+#include "palette/palette.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace palconv {
+
+// Reads `image_file`, replaces its palette and writes `out` (replaced only once complete).
+// `palette_name` is the palette's file as notes call it; notes for the user go to `notes`.
+std::string apply_palette(const Palette &palette, const std::string &palette_name,
+                          const std::filesystem::path &image_file,
+                          const std::filesystem::path &out, std::vector<std::string> &notes);
+
+} // namespace palconv

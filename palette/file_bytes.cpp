@@ -1,0 +1,80 @@
+// palette/file_bytes.cpp — reading whole files, writing them through a temporary file.
+#include "palette/file_bytes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+#include <unistd.h>
+
+namespace palconv {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string errno_text() { return std::strerror(errno); }
+
+} // namespace
+
+std::string read_file_bytes(const std::filesystem::path &file, std::vector<uint8_t> &bytes) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        return file.string() + ": is a folder, not a file";
+    }
+    File in(std::fopen(file.c_str(), "rb"));
+    if (!in) {
+        return file.string() + ": cannot open it: " + errno_text();
+    }
+    std::vector<uint8_t> read;
+    uint8_t chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) {
+        read.insert(read.end(), chunk, chunk + got);
+        if (read.size() > kMaxFileBytes) {
+            return file.string() + ": too large for a palette (more than 1 MiB)";
+        }
+    }
+    if (std::ferror(in.get()) != 0) {
+        return file.string() + ": cannot read it: " + errno_text();
+    }
+    bytes = std::move(read);
+    return {};
+}
+
+std::string write_file_bytes(const std::filesystem::path &file, std::span<const uint8_t> bytes) {
+    std::filesystem::path temporary = file;
+    temporary += ".tmp" + std::to_string(::getpid());
+    std::string failed;
+    {
+        File out(std::fopen(temporary.c_str(), "wb"));
+        if (!out) {
+            return file.string() + ": cannot create it: " + errno_text();
+        }
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size() ||
+            std::fflush(out.get()) != 0) {
+            failed = "cannot write it: " + errno_text();
+        }
+        if (std::fclose(out.release()) != 0 && failed.empty()) {
+            failed = "cannot write it: " + errno_text();
+        }
+    }
+    std::error_code ignored;
+    if (failed.empty()) {
+        std::error_code renamed;
+        std::filesystem::rename(temporary, file, renamed);
+        if (renamed) {
+            failed = "cannot put it in place: " + renamed.message();
+        }
+    }
+    if (!failed.empty()) {
+        std::filesystem::remove(temporary, ignored);
+        return file.string() + ": " + failed;
+    }
+    return {};
+}
+
+} // namespace palconv

@@ -1,0 +1,25 @@
+// palette/gpl.h — GIMP palettes (.gpl).
+//
+//   GIMP Palette
+//   Name: Sunset            optional
+//   Columns: 16             optional
+//   # a comment
+//   255 128   0  Orange     "R G B" (0..255) and an optional colour name
+//
+// Blank lines and # comments may come anywhere after the first line. The palette's name is kept;
+// the colour names are not (colours are written with names "Index N").
+#pragma once
+
+#include "palette/palette.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace palconv {
+
+std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+std::vector<uint8_t> encode_gpl(const Palette &palette);
+
+} // namespace palconv

@@ -1,0 +1,37 @@
+// palette/raw_vga.cpp — reading and writing 768 bytes of 6-bit components.
+#include "palette/raw_vga.h"
+
+namespace palconv {
+
+std::string decode_vga(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+    if (bytes.size() != kRawSize) {
+        return file + ": a raw palette is 768 bytes, this file has " +
+               std::to_string(bytes.size());
+    }
+    for (std::size_t i = 0; i < kRawSize; ++i) {
+        if (bytes[i] > 63) {
+            return file + ": byte " + std::to_string(i) + " is " + std::to_string(bytes[i]) +
+                   ", above the 63 of a 6-bit palette (is it 8-bit? try --from rgb)";
+        }
+    }
+    Palette palette;
+    for (std::size_t i = 0; i < kMaxColours; ++i) {
+        palette.colours[i] = {to_8bit(bytes[3 * i]), to_8bit(bytes[3 * i + 1]),
+                              to_8bit(bytes[3 * i + 2])};
+    }
+    out = palette;
+    return {};
+}
+
+std::vector<uint8_t> encode_vga(const Palette &palette) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kRawSize);
+    for (const Rgb &c : palette.colours) {
+        bytes.push_back(to_6bit(c.r));
+        bytes.push_back(to_6bit(c.g));
+        bytes.push_back(to_6bit(c.b));
+    }
+    return bytes;
+}
+
+} // namespace palconv

@@ -1,0 +1,166 @@
+// palette/registry.cpp — the table of formats, the guess, and reading and writing files.
+#include "palette/registry.h"
+
+#include "palette/act.h"
+#include "palette/file_bytes.h"
+#include "palette/gpl.h"
+#include "palette/hex_list.h"
+#include "palette/jasc.h"
+#include "palette/paintnet.h"
+#include "palette/png_swatch.h"
+#include "palette/raw_rgb.h"
+#include "palette/raw_vga.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace palconv {
+namespace {
+
+const std::array kFormats = {
+    Format{"vga", ".vga", "raw VGA, 768 bytes of 6-bit values", true, 0, {}, decode_vga,
+           encode_vga},
+    Format{"rgb", "", "raw RGB, 768 bytes of 8-bit values", true, 0, {}, decode_rgb, encode_rgb},
+    Format{"act", ".act", "Adobe Color Table", false, 0, {}, decode_act, encode_act},
+    Format{"jasc", ".pal", "JASC-PAL text", false, 0, {}, decode_jasc, encode_jasc},
+    Format{"gpl", ".gpl", "GIMP palette", false, 0, {}, decode_gpl, encode_gpl},
+    Format{"paintnet", ".txt", "Paint.NET palette", false, kPaintNetColours, "Paint.NET",
+           decode_paintnet, encode_paintnet},
+    Format{"hex", ".hex", "hex list, RRGGBB a line", false, 0, {}, decode_hex, encode_hex},
+    Format{"png", ".png", "PNG swatch (read: an indexed PNG's palette)", true, 0, {}, nullptr,
+           nullptr, read_png_palette, write_png_swatch},
+};
+
+constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::string lower_extension(const std::filesystem::path &file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+const Format &raw_format_for(std::span<const uint8_t> bytes) {
+    const bool six_bit = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b <= 63; });
+    return *format_named(six_bit ? "vga" : "rgb");
+}
+
+// The format of a file read without --from, or nullptr with the reason in `why`.
+const Format *guess_format(const std::filesystem::path &file, std::span<const uint8_t> bytes,
+                           std::string &why) {
+    const std::string extension = lower_extension(file);
+    if (bytes.size() >= kPngSignature.size() &&
+        std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin())) {
+        return format_named("png");
+    }
+    if (extension == ".pal") {
+        if (looks_like_jasc(bytes)) {
+            return format_named("jasc");
+        }
+        if (bytes.size() == kRawSize) {
+            return &raw_format_for(bytes);
+        }
+        why = file.string() + ": neither JASC-PAL text nor a raw palette of 768 bytes (it has " +
+              std::to_string(bytes.size()) + " bytes)";
+        return nullptr;
+    }
+    if (!extension.empty()) {
+        for (const Format &format : kFormats) {
+            if (format.extension == extension) {
+                return &format;
+            }
+        }
+    }
+    if (bytes.size() == kRawSize) {
+        return &raw_format_for(bytes);
+    }
+    why = file.string() + ": cannot tell its format (" + std::to_string(bytes.size()) +
+          " bytes, not a raw palette of 768); name it with --from";
+    return nullptr;
+}
+
+} // namespace
+
+std::span<const Format> formats() { return kFormats; }
+
+const Format *format_named(std::string_view name) {
+    for (const Format &format : kFormats) {
+        if (format.name == name) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
+const Format *format_for_writing(const std::filesystem::path &file) {
+    const std::string extension = lower_extension(file);
+    if (extension.empty()) {
+        return nullptr;
+    }
+    for (const Format &format : kFormats) {
+        if (format.extension == extension) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
+std::string read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
+                         const Format **used) {
+    const std::string name = file.string();
+    std::vector<uint8_t> bytes;
+    if (from == nullptr || from->read == nullptr) {
+        if (std::string failed = read_file_bytes(file, bytes); !failed.empty()) {
+            return failed;
+        }
+    }
+    if (from == nullptr) {
+        std::string why;
+        from = guess_format(file, bytes, why);
+        if (from == nullptr) {
+            return why;
+        }
+    }
+    if (used != nullptr) {
+        *used = from;
+    }
+    if (from->read != nullptr) {
+        return from->read(file, out);
+    }
+    return from->decode(bytes, name, out);
+}
+
+std::string write_palette(const std::filesystem::path &file, const Format &to,
+                          const Palette &palette) {
+    if (to.write != nullptr) {
+        return to.write(file, palette);
+    }
+    const std::vector<uint8_t> bytes = to.encode(palette);
+    return write_file_bytes(file, bytes);
+}
+
+std::string black_entries(int count, int end) {
+    if (count == end - 1) {
+        return "entry " + std::to_string(count) + " is black";
+    }
+    return "entries " + std::to_string(count) + ".." + std::to_string(end - 1) + " are black";
+}
+
+std::vector<std::string> notes_on_writing(const std::string &source, const Palette &palette,
+                                          const Format &to, const std::string &target) {
+    std::vector<std::string> notes;
+    if (to.always_full && palette.count < kMaxColours) {
+        notes.push_back(source + " holds " + std::to_string(palette.count) +
+                        (palette.count == 1 ? " colour; " : " colours; ") +
+                        black_entries(palette.count, kMaxColours));
+    }
+    if (to.owner_limit > 0 && palette.count > to.owner_limit) {
+        notes.push_back(target + " holds " + std::to_string(palette.count) + " colours; " +
+                        std::string(to.owner) + " takes only the first " +
+                        std::to_string(to.owner_limit));
+    }
+    return notes;
+}
+
+} // namespace palconv

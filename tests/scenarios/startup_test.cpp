@@ -1,0 +1,176 @@
+// Start-up and the script host end to end: the built hue13 run in a folder of its own.
+#include "host/png/png_file.h"
+#include "support/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+using test::lines_of;
+using test::Scenario;
+
+TEST(Startup, WithoutTheFontTheProgramEndsAtOnceAndSaysWhatIsMissing) {
+    const Scenario scenario({"6x6.blf"});
+    const test::RunResult run = scenario.run_script("state\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines_of(run.out),
+              (std::vector<std::string>{
+                  R"({"mode":3,"cursor":-1,"x":160,"y":100,"buttons":0,"running":false})"}));
+    EXPECT_NE(run.err.find("6x6.blf"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("hue13 --init"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("MORWA.MNU"), std::string::npos) << run.err;
+    EXPECT_LE(lines_of(run.err).size(), 2u) << run.err;
+}
+
+TEST(Startup, InputMeantForAProgramThatEndedIsLeftOver) {
+    const Scenario scenario({"6x6.blf"});
+    const test::RunResult run = scenario.run_script("click 10 10\nstate\n");
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(lines_of(run.out).size(), 1u); // the observation still ran
+}
+
+TEST(Startup, NoMessageWhenEveryStartupFileIsThere) {
+    const Scenario scenario;
+    const test::RunResult run = scenario.run_script("state\nquit\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(lines_of(run.out),
+              (std::vector<std::string>{
+                  R"({"mode":19,"cursor":0,"x":160,"y":100,"buttons":0,"running":true})"}));
+}
+
+TEST(Startup, AScriptOfEveryCommandRuns) {
+    const Scenario scenario;
+    const test::RunResult run = scenario.run_script("# every command once\n"
+                                                    "\n"
+                                                    "move 200 150\n"
+                                                    "mickeys 4 -6\n"
+                                                    "press right\n"
+                                                    "release right\n"
+                                                    "click 60 60\n"
+                                                    "click 300 190 middle\n"
+                                                    "key enter esc f1 f12 0 75 200\n"
+                                                    "type Hello, world\n"
+                                                    "state\n"
+                                                    "dump a.bin\n"
+                                                    "shot a.png\n"
+                                                    "quit\n"
+                                                    "state\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out << run.err;
+    EXPECT_EQ(lines[0], R"({"mode":19,"cursor":0,"x":300,"y":190,"buttons":0,"running":true})");
+    // Ended by quit: the mode in force before the program is back.
+    EXPECT_EQ(lines[1].rfind(R"({"mode":3,)", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(R"("running":false})"), std::string::npos) << lines[1];
+    EXPECT_TRUE(scenario.exists("a.bin"));
+    EXPECT_TRUE(scenario.exists("a.png"));
+}
+
+TEST(Startup, ScriptEndingWhileTheProgramWaitsEndsIt) {
+    const Scenario scenario;
+    const test::RunResult run = scenario.run_script("move 10 10\nstate\n");
+    EXPECT_EQ(run.status, 4) << run.err;
+    ASSERT_EQ(lines_of(run.out).size(), 1u);
+    EXPECT_NE(run.out.find("\"running\":true"), std::string::npos);
+}
+
+TEST(Startup, DumpAndShotShowTheStartScreen) {
+    const Scenario scenario;
+    const test::RunResult run = scenario.run_script("dump start.bin\nshot start.png\n");
+    EXPECT_EQ(run.status, 4) << run.err;
+    const test::Dump dump = scenario.read_dump("start.bin");
+    ASSERT_EQ(dump.screen.size(), 64000u);
+    // The grid shows every colour.
+    EXPECT_EQ(std::set<uint8_t>(dump.screen.begin(), dump.screen.end()).size(), 256u);
+    for (uint8_t v : dump.dac) {
+        ASSERT_LT(v, 64);
+    }
+
+    png::IndexedImage shot;
+    ASSERT_EQ(png::read_indexed(scenario.path("start.png"), shot), "");
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 200);
+    EXPECT_EQ(shot.pixels, dump.screen); // no cursor in it
+    ASSERT_EQ(shot.palette.size(), 256u);
+    for (std::size_t i = 0; i < 256; ++i) {
+        const png::Rgb scaled{png::vga_to_8bit(dump.dac[3 * i]),
+                              png::vga_to_8bit(dump.dac[3 * i + 1]),
+                              png::vga_to_8bit(dump.dac[3 * i + 2])};
+        ASSERT_EQ(shot.palette[i], scaled) << i;
+    }
+}
+
+TEST(Startup, ABadScriptLineIsReportedBeforeTheProgramStarts) {
+    const Scenario scenario;
+    const test::RunResult run = scenario.run_script("state\nmoov 1 2\n", "bad.txt");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("bad.txt:2: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+
+    const test::RunResult missing = scenario.run({"--script", "none.txt"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+}
+
+TEST(CommandLine, UnknownOptionsFailAndOtherWordsAreIgnored) {
+    const Scenario scenario;
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"-x"}, {"--script"}, {"--scale", "big"}, {"--scale", "0"}}) {
+        const test::RunResult run = scenario.run(args);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_NE(run.err, "") << args[0];
+    }
+    scenario.write_file("s.txt", "state\nquit\n");
+    const test::RunResult run = scenario.run({"palette.pal", "--script", "s.txt", "more"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines_of(run.out).size(), 1u);
+}
+
+TEST(CommandLine, VersionAndHelp) {
+    const Scenario scenario;
+    const test::RunResult version = scenario.run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("hue13 ", 0), 0u) << version.out;
+    const test::RunResult help = scenario.run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char *option : {"--scale", "--no-aspect", "--fullscreen", "--record", "--script",
+                               "--init", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CommandLine, InitCopiesTheStartupFilesWithoutOverwriting) {
+    const Scenario scenario({"6x6.blf", "MORWA.MNU", "BUTTON.PIC"});
+    scenario.write_file("MORWA.MNU", "mine");
+    const test::RunResult run = scenario.run({"--init"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(scenario.read_file("MORWA.MNU"), "mine");
+    EXPECT_EQ(scenario.read_file("6x6.blf"), [] {
+        std::ifstream in(Scenario::data_folder() / "6x6.blf", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }());
+    EXPECT_TRUE(scenario.exists("BUTTON.PIC"));
+    EXPECT_NE(run.out.find("copied 6x6.blf, BUTTON.PIC"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("kept MORWA.MNU"), std::string::npos) << run.out;
+
+    const test::RunResult again = scenario.run({"--init"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out.find("copied"), std::string::npos) << again.out;
+}
+
+TEST(CommandLine, InitWithoutInstalledFilesFails) {
+    const Scenario scenario({"6x6.blf", "MORWA.MNU", "BUTTON.PIC"});
+    // A copy of the binary with no data folder beside it.
+    const std::filesystem::path lonely = scenario.folder().parent_path() / "hue13";
+    std::filesystem::copy_file(Scenario::binary(), lonely);
+    const test::RunResult run = scenario.run({"--init"}, lonely);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot find the start-up files"), std::string::npos) << run.err;
+    EXPECT_FALSE(scenario.exists("6x6.blf"));
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// tools/palconv/main.cpp — palconv, the palette converter.
+//
+//   palconv [--from NAME] [--to NAME] IN OUT    convert a palette file
+//   palconv apply [--from NAME] PALETTE IMAGE OUT
+//                                               give an indexed PNG another palette
+//
+// Exit status: 0 done, 1 a file could not be read or written (nothing is left at OUT), 2 a bad
+// command line.
+#include "palette/apply.h"
+#include "palette/registry.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExitBadFile = 1;
+constexpr int kExitUsage = 2;
+
+std::string format_list() {
+    std::string text = "Formats (--from, --to; else from the extension):\n";
+    for (const palconv::Format &format : palconv::formats()) {
+        std::string line = "  " + std::string(format.name);
+        line.resize(12, ' ');
+        std::string extension = format.extension.empty() ? "-" : std::string(format.extension);
+        extension.resize(7, ' ');
+        text += line + extension + std::string(format.title) + "\n";
+    }
+    text += "A .pal that is not JASC-PAL text, and any file of exactly 768 bytes with no known\n"
+            "extension, is read as raw: 6-bit (vga) when no byte is above 63, else 8-bit (rgb).\n"
+            "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.";
+    return text;
+}
+
+// The usage lines of the whole command in place of CLI11's generic one.
+class Formatter : public CLI::Formatter {
+  public:
+    std::string make_usage(const CLI::App *app, std::string name) const override {
+        if (app->get_parent() != nullptr) {
+            return CLI::Formatter::make_usage(app, name);
+        }
+        return "Usage: palconv [--from NAME] [--to NAME] IN OUT\n"
+               "       palconv apply [--from NAME] PALETTE IMAGE OUT\n"
+               "       palconv --help | --version\n";
+    }
+};
+
+void tell(const std::string &message) { std::fprintf(stderr, "palconv: %s\n", message.c_str()); }
+
+// The format named by --from/--to, or nullptr with a message when there is no such format.
+bool look_up(const std::string &name, const char *option, const palconv::Format *&format) {
+    format = nullptr;
+    if (name.empty()) {
+        return true;
+    }
+    format = palconv::format_named(name);
+    if (format == nullptr) {
+        std::string known;
+        for (const palconv::Format &f : palconv::formats()) {
+            known += (known.empty() ? "" : ", ") + std::string(f.name);
+        }
+        tell(std::string(option) + ": no format '" + name + "' (there are " + known + ")");
+        return false;
+    }
+    return true;
+}
+
+int convert(const std::string &in, const std::string &out, const palconv::Format *from,
+            const palconv::Format *to) {
+    palconv::Palette palette;
+    if (std::string failed = palconv::read_palette(in, from, palette); !failed.empty()) {
+        tell(failed);
+        return kExitBadFile;
+    }
+    if (palette.name.empty()) {
+        palette.name = std::filesystem::path(in).stem().string();
+    }
+    for (const std::string &note : palconv::notes_on_writing(in, palette, *to, out)) {
+        tell(note);
+    }
+    if (std::string failed = palconv::write_palette(out, *to, palette); !failed.empty()) {
+        tell(failed);
+        return kExitBadFile;
+    }
+    return 0;
+}
+
+int apply(const std::string &palette_file, const std::string &image, const std::string &out,
+          const palconv::Format *from) {
+    palconv::Palette palette;
+    if (std::string failed = palconv::read_palette(palette_file, from, palette);
+        !failed.empty()) {
+        tell(failed);
+        return kExitBadFile;
+    }
+    std::vector<std::string> notes;
+    const std::string failed = palconv::apply_palette(palette, palette_file, image, out, notes);
+    for (const std::string &note : notes) {
+        tell(note);
+    }
+    if (!failed.empty()) {
+        tell(failed);
+        return kExitBadFile;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    CLI::App app{"palconv — convert palette files between formats, or give an indexed PNG "
+                 "another palette.",
+                 "palconv"};
+    app.formatter(std::make_shared<Formatter>());
+    app.set_version_flag("--version", "palconv " HUE13_VERSION);
+    app.footer(format_list());
+
+    std::string from_name, to_name, in, out;
+    app.add_option("--from", from_name, "format of IN (default: from its extension or contents)")
+        ->type_name("NAME");
+    app.add_option("--to", to_name, "format of OUT (default: from its extension)")
+        ->type_name("NAME");
+    app.add_option("IN", in, "palette file to read");
+    app.add_option("OUT", out, "palette file to write (replaced only when complete)");
+
+    CLI::App *apply_command =
+        app.add_subcommand("apply", "write IMAGE (an indexed PNG) with PALETTE as its palette");
+    std::string apply_from, palette_file, image, image_out;
+    apply_command->add_option("--from", apply_from, "format of PALETTE")->type_name("NAME");
+    apply_command->add_option("PALETTE", palette_file, "palette file, any readable format")
+        ->required();
+    apply_command->add_option("IMAGE", image, "indexed PNG to take the pixels from")->required();
+    apply_command->add_option("OUT", image_out, "indexed PNG to write")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &error) {
+        const int status = app.exit(error);
+        return status == 0 ? 0 : kExitUsage;
+    }
+
+    if (apply_command->parsed()) {
+        const palconv::Format *from = nullptr;
+        if (!look_up(apply_from, "--from", from)) {
+            return kExitUsage;
+        }
+        return apply(palette_file, image, image_out, from);
+    }
+
+    if (in.empty() || out.empty()) {
+        tell(in.empty() ? "name the file to read and the file to write (see --help)"
+                        : "name the file to write (see --help)");
+        return kExitUsage;
+    }
+    const palconv::Format *from = nullptr;
+    const palconv::Format *to = nullptr;
+    if (!look_up(from_name, "--from", from) || !look_up(to_name, "--to", to)) {
+        return kExitUsage;
+    }
+    if (to == nullptr) {
+        to = palconv::format_for_writing(out);
+        if (to == nullptr) {
+            tell("cannot tell which format to write " + out + " in; name one with --to");
+            return kExitUsage;
+        }
+    }
+    return convert(in, out, from, to);
+}
