@@ -29,7 +29,8 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     app.add_option("--record", record, "write what you do as a script that --script replays")
         ->type_name("FILE");
     app.add_option("--script", script, "run headless, driven by a script")->type_name("FILE");
-    app.add_option("--preview", preview, "show a picture in the palette being edited")
+    app.add_option("--preview", preview,
+                   "reserved: a picture to show in the palette (not available yet)")
         ->type_name("FILE");
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");

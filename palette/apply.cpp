@@ -6,8 +6,8 @@
 namespace palconv {
 
 std::string apply_palette(const Palette &palette, const std::string &palette_name,
-                          const std::filesystem::path &image_file,
-                          const std::filesystem::path &out, std::vector<std::string> &notes) {
+                          const std::filesystem::path &image_file, const std::filesystem::path &out,
+                          std::vector<std::string> &notes) {
     png::IndexedImage image;
     if (std::string failed = png::read_indexed(image_file, image); !failed.empty()) {
         return failed;

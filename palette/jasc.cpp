@@ -3,6 +3,7 @@
 
 #include "palette/text_lines.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace palconv {
@@ -14,7 +15,8 @@ constexpr std::string_view kVersion = "0100";
 } // namespace
 
 bool looks_like_jasc(std::span<const uint8_t> bytes) {
-    const std::vector<TextLine> lines = split_lines(bytes.first(std::min<std::size_t>(bytes.size(), 64)));
+    const std::vector<TextLine> lines =
+        split_lines(bytes.first(std::min<std::size_t>(bytes.size(), 64)));
     return !lines.empty() && trim(lines.front().text) == kMagic;
 }
 
@@ -35,12 +37,12 @@ std::string decode_jasc(std::span<const uint8_t> bytes, const std::string &file,
         std::from_chars(count_text.data(), count_text.data() + count_text.size(), count);
     if (count_text.empty() || end != count_text.data() + count_text.size() ||
         (error != std::errc() && error != std::errc::result_out_of_range)) {
-        return line_error(file, 3, "the number of colours '" + std::string(count_text) +
-                                       "' is not a number");
+        return line_error(
+            file, 3, "the number of colours '" + std::string(count_text) + "' is not a number");
     }
     if (error == std::errc::result_out_of_range || count > kMaxColours) {
-        return line_error(file, 3, "holds " + std::string(count_text) +
-                                       " colours; a palette holds at most 256");
+        return line_error(
+            file, 3, "holds " + std::string(count_text) + " colours; a palette holds at most 256");
     }
     if (count < 1) {
         return line_error(file, 3, "holds no colours");

@@ -7,8 +7,7 @@
 
 namespace palconv {
 
-std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &file,
-                            Palette &out) {
+std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     std::vector<Rgb> found;
     for (const TextLine &line : split_lines(bytes)) {
         const std::string_view text = trim(line.text);
@@ -22,7 +21,8 @@ std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &f
                                   std::string(text.substr(0, 20)) + "'");
         }
         found.push_back({static_cast<uint8_t>(argb >> 16 & 0xFF),
-                         static_cast<uint8_t>(argb >> 8 & 0xFF), static_cast<uint8_t>(argb & 0xFF)});
+                         static_cast<uint8_t>(argb >> 8 & 0xFF),
+                         static_cast<uint8_t>(argb & 0xFF)});
     }
     return take_colours(found, file, out);
 }

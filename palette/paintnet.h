@@ -18,8 +18,7 @@ namespace palconv {
 
 inline constexpr int kPaintNetColours = 96;
 
-std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &file,
-                            Palette &out);
+std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_paintnet(const Palette &palette);
 
 } // namespace palconv

@@ -26,16 +26,18 @@ struct Palette {
     int transparent = kNoTransparent;       // the transparent index of an ACT file, if any
     std::string name;                       // the palette's own name (GIMP's Name: line), if any
 
-    std::span<const Rgb> used() const {
-        return {colours.data(), static_cast<std::size_t>(count)};
-    }
+    std::span<const Rgb> used() const { return {colours.data(), static_cast<std::size_t>(count)}; }
 };
 
 // 6-bit VGA component (0..63) to 8 bits, as the DAC drives its output.
-constexpr uint8_t to_8bit(uint8_t v) { return png::vga_to_8bit(v); }
+constexpr uint8_t to_8bit(uint8_t v) {
+    return png::vga_to_8bit(v);
+}
 
 // 8-bit component to the nearest 6-bit one; to_6bit(to_8bit(v)) == v for every v in 0..63.
-constexpr uint8_t to_6bit(uint8_t v) { return static_cast<uint8_t>((v * 63 + 127) / 255); }
+constexpr uint8_t to_6bit(uint8_t v) {
+    return static_cast<uint8_t>((v * 63 + 127) / 255);
+}
 
 // Fills `out` from the colours a reader found: an empty string on success, else the error
 // "FILE: holds N colours; a palette holds at most 256" (or "holds no colours").

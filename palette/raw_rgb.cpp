@@ -24,8 +24,7 @@ std::vector<uint8_t> encode_rgb_table(const Palette &palette) {
 
 std::string decode_rgb(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     if (bytes.size() != kRawSize) {
-        return file + ": a raw palette is 768 bytes, this file has " +
-               std::to_string(bytes.size());
+        return file + ": a raw palette is 768 bytes, this file has " + std::to_string(bytes.size());
     }
     Palette palette;
     decode_rgb_table(bytes, palette);
@@ -33,6 +32,8 @@ std::string decode_rgb(std::span<const uint8_t> bytes, const std::string &file, 
     return {};
 }
 
-std::vector<uint8_t> encode_rgb(const Palette &palette) { return encode_rgb_table(palette); }
+std::vector<uint8_t> encode_rgb(const Palette &palette) {
+    return encode_rgb_table(palette);
+}
 
 } // namespace palconv

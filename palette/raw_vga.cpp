@@ -5,8 +5,7 @@ namespace palconv {
 
 std::string decode_vga(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     if (bytes.size() != kRawSize) {
-        return file + ": a raw palette is 768 bytes, this file has " +
-               std::to_string(bytes.size());
+        return file + ": a raw palette is 768 bytes, this file has " + std::to_string(bytes.size());
     }
     for (std::size_t i = 0; i < kRawSize; ++i) {
         if (bytes[i] > 63) {

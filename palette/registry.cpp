@@ -19,8 +19,8 @@ namespace palconv {
 namespace {
 
 const std::array kFormats = {
-    Format{"vga", ".vga", "raw VGA, 768 bytes of 6-bit values", true, 0, {}, decode_vga,
-           encode_vga},
+    Format{
+        "vga", ".vga", "raw VGA, 768 bytes of 6-bit values", true, 0, {}, decode_vga, encode_vga},
     Format{"rgb", "", "raw RGB, 768 bytes of 8-bit values", true, 0, {}, decode_rgb, encode_rgb},
     Format{"act", ".act", "Adobe Color Table", false, 0, {}, decode_act, encode_act},
     Format{"jasc", ".pal", "JASC-PAL text", false, 0, {}, decode_jasc, encode_jasc},
@@ -28,8 +28,16 @@ const std::array kFormats = {
     Format{"paintnet", ".txt", "Paint.NET palette", false, kPaintNetColours, "Paint.NET",
            decode_paintnet, encode_paintnet},
     Format{"hex", ".hex", "hex list, RRGGBB a line", false, 0, {}, decode_hex, encode_hex},
-    Format{"png", ".png", "PNG swatch (read: an indexed PNG's palette)", true, 0, {}, nullptr,
-           nullptr, read_png_palette, write_png_swatch},
+    Format{"png",
+           ".png",
+           "PNG swatch (read: an indexed PNG's palette)",
+           true,
+           0,
+           {},
+           nullptr,
+           nullptr,
+           read_png_palette,
+           write_png_swatch},
 };
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -82,7 +90,9 @@ const Format *guess_format(const std::filesystem::path &file, std::span<const ui
 
 } // namespace
 
-std::span<const Format> formats() { return kFormats; }
+std::span<const Format> formats() {
+    return kFormats;
+}
 
 const Format *format_named(std::string_view name) {
     for (const Format &format : kFormats) {

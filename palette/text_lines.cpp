@@ -6,7 +6,9 @@
 namespace palconv {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // A word as it appears in a message: quoted, and cut when it is long.
 std::string quoted(std::string_view word) {
@@ -80,7 +82,8 @@ std::string parse_component(std::string_view word, const char *what, const std::
     const char *first = word.data();
     const char *last = word.data() + word.size();
     const auto [end, error] = std::from_chars(first, last, number);
-    if (end != last || word.empty() || (error != std::errc() && error != std::errc::result_out_of_range)) {
+    if (end != last || word.empty() ||
+        (error != std::errc() && error != std::errc::result_out_of_range)) {
         return line_error(file, line, std::string(what) + " " + quoted(word) + " is not a number");
     }
     if (error == std::errc::result_out_of_range || number < 0 || number > 255) {

@@ -7,6 +7,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -257,8 +259,8 @@ std::string read_indexed(const std::filesystem::path &file, IndexedImage &image,
     if (header.colours == 0) {
         return failure(file, "broken PNG: no palette");
     }
-    if (header.width > static_cast<png_uint_32>(max_side) ||
-        header.height > static_cast<png_uint_32>(max_side)) {
+    const auto limit = static_cast<png_uint_32>(std::max(max_side, 0));
+    if (header.width > limit || header.height > limit) {
         return failure(file, "too large (" + std::to_string(header.width) + "x" +
                                  std::to_string(header.height) + ", at most " +
                                  std::to_string(max_side) + " pixels a side)");

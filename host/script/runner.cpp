@@ -162,8 +162,7 @@ void Runner::on_idle(pc::Machine &machine) {
     }
     Step step = std::move(steps_.front());
     steps_.pop_front();
-    step(machine);
-    machine.idle().restart();
+    step(machine); // the machine starts a new run of polls after this
 }
 
 void Runner::finish_after_end(const pc::Machine &machine) {

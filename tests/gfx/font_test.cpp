@@ -163,9 +163,9 @@ TEST_F(Font, LoadRefusesGlyphsTooSmallOrTooLargeAndKeepsTheFontBefore) {
         bool loads;
     };
     const Case cases[] = {
-        {{0, 6}, false},  {{6, 0}, false},   {{8, 6}, false}, {{7, 14}, false},
-        {{255, 255}, false}, {{6}, false},   {{}, false},     // sizes missing: read as 255
-        {{7, 13}, true},  {{1, 1}, true},    {{7, 1}, true},
+        {{0, 6}, false},     {{6, 0}, false}, {{8, 6}, false}, {{7, 14}, false},
+        {{255, 255}, false}, {{6}, false},    {{}, false}, // sizes missing: read as 255
+        {{7, 13}, true},     {{1, 1}, true},  {{7, 1}, true},
     };
     static_assert(max_xfontsize == 7 && max_yfontsize == 13);
     for (const auto &c : cases) {
@@ -342,14 +342,21 @@ TEST_F(Font, PutfontCombinesSetAndClearPixelsByMode) {
     };
     const Bytes unchanged = {0x00, 0x00, 0x5A, 0x5A};
     const Case cases[] = {
-        {0, {0xC3, 0x00, 0xC3, 0x00}},  {1, {0xC3, 0x00, 0x99, 0x5A}},
-        {2, {0xC3, 0x00, 0xDB, 0x5A}},  {3, {0x00, 0x00, 0x42, 0x00}},
-        {4, {0xC3, 0x00, 0xC3, 0x5A}},  {5, {0xC3, 0x00, 0x5A, 0x5A}},
-        {6, {0xC3, 0x00, 0x1D, 0x5A}},  {7, {0xC3, 0x00, 0xC3, 0x00}},
-        {11, {0xC3, 0x00, 0xC3, 0x5A}}, {13, {0xC3, 0x00, 0x1D, 0x5A}},
+        {0, {0xC3, 0x00, 0xC3, 0x00}},
+        {1, {0xC3, 0x00, 0x99, 0x5A}},
+        {2, {0xC3, 0x00, 0xDB, 0x5A}},
+        {3, {0x00, 0x00, 0x42, 0x00}},
+        {4, {0xC3, 0x00, 0xC3, 0x5A}},
+        {5, {0xC3, 0x00, 0x5A, 0x5A}},
+        {6, {0xC3, 0x00, 0x1D, 0x5A}},
+        {7, {0xC3, 0x00, 0xC3, 0x00}},
+        {11, {0xC3, 0x00, 0xC3, 0x5A}},
+        {13, {0xC3, 0x00, 0x1D, 0x5A}},
         {127, {0xC3, 0x00, 0x99, 0x5A}}, // 127 = 18 x 7 + 1
-        {-7, {0xC3, 0x00, 0xC3, 0x00}}, {-14, {0xC3, 0x00, 0xC3, 0x00}},
-        {-1, unchanged},                {-6, unchanged},
+        {-7, {0xC3, 0x00, 0xC3, 0x00}},
+        {-14, {0xC3, 0x00, 0xC3, 0x00}},
+        {-1, unchanged},
+        {-6, unchanged},
         {-128, unchanged},
     };
     const Bytes glyph = {4, 1, 255, 0, 1, 0}; // any non-zero byte is a set pixel
@@ -372,7 +379,7 @@ TEST_F(Font, PutfontClipsEachPixelAndKeepsItsPlaceInTheGlyph) {
     struct Case {
         int16_t x, y;
     };
-    const Case cases[] = {{-2, 50}, {50, -2}, {-2, -2}, {316, 196},
+    const Case cases[] = {{-2, 50}, {50, -2}, {-2, -2},  {316, 196},
                           {-6, 10}, {320, 0}, {10, 200}, {-32768, -32768}};
     for (const auto &c : cases) {
         fill_pattern();

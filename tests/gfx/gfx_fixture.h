@@ -33,8 +33,12 @@ inline std::ostream &operator<<(std::ostream &os, const Point &p) {
     return os << '(' << p.x << ',' << p.y << ')';
 }
 
-inline uint8_t *screen() { return pc::machine().video().memory(); }
-inline uint8_t &at(int x, int y) { return screen()[y * 320 + x]; }
+inline uint8_t *screen() {
+    return pc::machine().video().memory();
+}
+inline uint8_t &at(int x, int y) {
+    return screen()[y * 320 + x];
+}
 inline Bytes snapshot() {
     const auto pixels = pc::machine().video().pixels();
     return Bytes(pixels.begin(), pixels.end());
@@ -74,8 +78,8 @@ class GfxTest : public ::testing::Test {
         initscrn(19);
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
-               ("hue13-gfx-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
-                "-" + info->name());
+               ("hue13-gfx-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -36,9 +36,9 @@ TEST_F(Graphics, PutpixelChangesOnlyPointsOnTheScreen) {
         bool drawn;
     };
     const Case cases[] = {
-        {319, 199, true}, {0, 0, true},        {319, 0, true},       {0, 199, true},
-        {320, 0, false},  {-1, 0, false},      {0, 200, false},      {0, -1, false},
-        {-1, -1, false},  {-32768, 10, false}, {10, 32767, false},   {320, 199, false},
+        {319, 199, true}, {0, 0, true},        {319, 0, true},     {0, 199, true},
+        {320, 0, false},  {-1, 0, false},      {0, 200, false},    {0, -1, false},
+        {-1, -1, false},  {-32768, 10, false}, {10, 32767, false}, {320, 199, false},
     };
     for (const auto &c : cases) {
         fill_pattern();
@@ -62,10 +62,10 @@ TEST_F(Graphics, PutpixelCombinesByItsModeTable) {
         uint8_t result;
     };
     const Case cases[] = {
-        {0x5A, 0xC3, 0, 0xC3}, {0x5A, 0xC3, 1, 0x99}, {0x5A, 0xC3, 2, 0xDB},
-        {0x5A, 0xC3, 3, 0x42}, {0x5A, 0xC3, 4, 0xC3}, {0x5A, 0, 4, 0x5A},  // 0 is not drawn
-        {0, 0xC3, 5, 0xC3},    {0x5A, 0xC3, 5, 0x5A}, {200, 100, 6, 44},  // wraps at 256
-        {0x5A, 0xC3, 7, 0x5A}, {0x5A, 0xC3, -1, 0x5A}, {0x5A, 0xC3, -128, 0x5A},
+        {0x5A, 0xC3, 0, 0xC3},   {0x5A, 0xC3, 1, 0x99},  {0x5A, 0xC3, 2, 0xDB},
+        {0x5A, 0xC3, 3, 0x42},   {0x5A, 0xC3, 4, 0xC3},  {0x5A, 0, 4, 0x5A}, // 0 is not drawn
+        {0, 0xC3, 5, 0xC3},      {0x5A, 0xC3, 5, 0x5A},  {200, 100, 6, 44},  // wraps at 256
+        {0x5A, 0xC3, 7, 0x5A},   {0x5A, 0xC3, -1, 0x5A}, {0x5A, 0xC3, -128, 0x5A},
         {0x5A, 0xC3, 127, 0x5A},
     };
     for (const auto &c : cases) {
@@ -83,8 +83,8 @@ TEST_F(Graphics, GetpixelReadsOffScreenPointsAsZero) {
         int expected;
     };
     const Case cases[] = {
-        {0, 0, at(0, 0)},   {319, 199, at(319, 199)}, {-1, 0, 0}, {0, 200, 0},
-        {320, 5, 0},        {5, -1, 0},               {-32768, -32768, 0},
+        {0, 0, at(0, 0)}, {319, 199, at(319, 199)}, {-1, 0, 0}, {0, 200, 0}, {320, 5, 0},
+        {5, -1, 0},       {-32768, -32768, 0},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(getpixel(c.x, c.y), c.expected) << c.x << ',' << c.y;
@@ -115,7 +115,7 @@ TEST_F(Graphics, LinePixelsDependOnTheDirection) {
         {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
         {2, 5, 0, 0, {{2, 5}, {2, 4}, {1, 3}, {1, 2}, {0, 1}, {0, 0}}},
         {3, 3, 0, 0, {{3, 3}, {2, 2}, {1, 1}, {0, 0}}},  // equal deltas: one step each way
-        {7, 7, 7, 7, {{7, 7}}},                           // equal ends: one pixel
+        {7, 7, 7, 7, {{7, 7}}},                          // equal ends: one pixel
         {-3, 0, 3, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}}, // clipped pixel by pixel
         {318, 198, 322, 202, {{318, 198}, {319, 199}}},
         {10, 5, 10, 1, {{10, 5}, {10, 4}, {10, 3}, {10, 2}, {10, 1}}},
@@ -146,9 +146,6 @@ struct Rect {
     int x1, y1, x2, y2;
     bool operator==(const Rect &) const = default;
 };
-std::ostream &operator<<(std::ostream &os, const Rect &r) {
-    return os << '[' << r.x1 << ',' << r.y1 << ' ' << r.x2 << ',' << r.y2 << ']';
-}
 std::vector<Point> rect_points(const Rect &r) {
     std::vector<Point> points;
     for (int y = r.y1; y <= r.y2; ++y) {
@@ -192,8 +189,11 @@ TEST_F(Graphics, BoxModeFourDrawsTheClampedOutline) {
         {-10, 20, -5, 30, {{0, 20, 0, 30}}},
         {10, 10, 10, 10, {{10, 10, 10, 10}}},
         {6, 8, 2, 3, {{2, 3, 6, 3}, {2, 8, 6, 8}, {2, 4, 2, 7}, {6, 4, 6, 7}}},
-        {-5, 150, 20, 250, {{0, 150, 20, 150}, {0, 199, 20, 199}, {0, 151, 0, 198},
-                            {20, 151, 20, 198}}},
+        {-5,
+         150,
+         20,
+         250,
+         {{0, 150, 20, 150}, {0, 199, 20, 199}, {0, 151, 0, 198}, {20, 151, 20, 198}}},
     };
     for (const auto &c : cases) {
         fill_pattern();
@@ -224,9 +224,8 @@ TEST_F(Graphics, BoxFillCombinesByItsModeTable) {
         uint8_t on_zero, on_5a; // results over a 0 pixel and over a 5Ah pixel, colour C3h
     };
     const Case cases[] = {
-        {0, 0xC3, 0xC3}, {1, 0xC3, 0x99}, {2, 0xC3, 0xDB}, {3, 0x00, 0x42},
-        {5, 0xC3, 0x5A}, {6, 0xC3, 0x1D}, {7, 0x00, 0x5A}, {-1, 0x00, 0x5A},
-        {-128, 0x00, 0x5A},
+        {0, 0xC3, 0xC3}, {1, 0xC3, 0x99}, {2, 0xC3, 0xDB},  {3, 0x00, 0x42},    {5, 0xC3, 0x5A},
+        {6, 0xC3, 0x1D}, {7, 0x00, 0x5A}, {-1, 0x00, 0x5A}, {-128, 0x00, 0x5A},
     };
     for (const auto &c : cases) {
         fill_pattern();

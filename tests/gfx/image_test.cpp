@@ -47,8 +47,7 @@ TEST_F(Image, GetStoresPointsOffTheScreenAsZero) {
     fill_pattern();
     EXPECT_EQ(got(-2, 0, 1, 0, 6), (Bytes{4, 1, 0, 0, at(0, 0), at(1, 0)}));
     EXPECT_EQ(got(318, 198, 320, 200, 11),
-              (Bytes{3, 3, at(318, 198), at(319, 198), 0, at(318, 199), at(319, 199), 0, 0, 0,
-                     0}));
+              (Bytes{3, 3, at(318, 198), at(319, 198), 0, at(318, 199), at(319, 199), 0, 0, 0, 0}));
 }
 
 TEST_F(Image, GetThenPutRestoresTheAreaExactly) {
@@ -74,7 +73,9 @@ TEST_F(Image, PutShowsTheVisiblePixelsInTheirPlaces) {
         std::vector<std::pair<Point, uint8_t>> drawn;
     };
     const Case cases[] = {
-        {318, 198, {4, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+        {318,
+         198,
+         {4, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
          {{{318, 198}, 1}, {{319, 198}, 2}, {{318, 199}, 5}, {{319, 199}, 6}}},
         {-1, 0, {3, 1, 7, 8, 9}, {{{0, 0}, 8}, {{1, 0}, 9}}},
         {5, -2, {2, 3, 1, 2, 3, 4, 5, 6}, {{{5, 0}, 5}, {{6, 0}, 6}}},
@@ -102,10 +103,10 @@ TEST_F(Image, PutCombinesByItsModeTable) {
         Bytes result; // block 0, C3, 0, C3 over screen 0, 0, 5A, 5A
     };
     const Case cases[] = {
-        {0, {0x00, 0xC3, 0x00, 0xC3}}, {1, {0x00, 0xC3, 0x5A, 0x99}},
-        {2, {0x00, 0xC3, 0x5A, 0xDB}}, {3, {0x00, 0x00, 0x00, 0x42}},
-        {4, {0x00, 0xC3, 0x5A, 0xC3}}, {5, {0x00, 0xC3, 0x5A, 0x5A}},
-        {6, {0x00, 0x00, 0x5A, 0x5A}}, {7, {0x00, 0x00, 0x5A, 0x5A}},
+        {0, {0x00, 0xC3, 0x00, 0xC3}},  {1, {0x00, 0xC3, 0x5A, 0x99}},
+        {2, {0x00, 0xC3, 0x5A, 0xDB}},  {3, {0x00, 0x00, 0x00, 0x42}},
+        {4, {0x00, 0xC3, 0x5A, 0xC3}},  {5, {0x00, 0xC3, 0x5A, 0x5A}},
+        {6, {0x00, 0x00, 0x5A, 0x5A}},  {7, {0x00, 0x00, 0x5A, 0x5A}},
         {-1, {0x00, 0x00, 0x5A, 0x5A}},
     };
     const Bytes block = {4, 1, 0x00, 0xC3, 0x00, 0xC3};
@@ -135,8 +136,8 @@ TEST_F(Image, SavepicWritesTheBlockOrTheArrayIfSmaller) {
         std::size_t written;
     };
     const Case cases[] = {
-        {12, 6, 74, 74}, {12, 6, 50, 50}, {200, 2, 402, 402}, {3, 2, 100, 8},
-        {0, 0, 74, 2},   {255, 255, 32767, 32767},
+        {12, 6, 74, 74}, {12, 6, 50, 50}, {200, 2, 402, 402},
+        {3, 2, 100, 8},  {0, 0, 74, 2},   {255, 255, 32767, 32767},
     };
     for (const auto &c : cases) {
         Bytes array = block_of(c.w, c.h);
@@ -159,11 +160,11 @@ TEST_F(Image, LoadpicFillsAtMostTheArray) {
     Bytes ten = block_of(10, 10);
     const Case cases[] = {
         {big, 402, big},
-        {ten, 74, Bytes(ten.begin(), ten.begin() + 74)},        // 10, 10, the first 72 pixels
-        {{3, 3, 1, 2, 3}, 20, {3, 3, 1, 2, 3}},                 // ends early
-        {{4}, 20, {4, 255}},                                     // a missing size byte: 255
+        {ten, 74, Bytes(ten.begin(), ten.begin() + 74)}, // 10, 10, the first 72 pixels
+        {{3, 3, 1, 2, 3}, 20, {3, 3, 1, 2, 3}},          // ends early
+        {{4}, 20, {4, 255}},                             // a missing size byte: 255
         {{}, 20, {255, 255}},
-        {{2, 1, 9, 8, 7, 6}, 20, {2, 1, 9, 8}},                 // bytes past the block ignored
+        {{2, 1, 9, 8, 7, 6}, 20, {2, 1, 9, 8}}, // bytes past the block ignored
     };
     for (const auto &c : cases) {
         gfxtest::write_file(file("in.pic"), c.file);

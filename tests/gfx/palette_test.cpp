@@ -44,7 +44,7 @@ TEST_F(Palette, PaletteSetsOneRegisterFromSignedRemainders) {
     };
     for (const auto &c : cases) {
         const auto before = pc::machine().dac().registers();
-        const std::array<uint8_t, 768> others(before.begin(), before.end());
+        const std::vector<uint8_t> others(before.begin(), before.end());
         palette(c.c, c.r, c.g, c.b);
         const auto regs = pc::machine().dac().registers();
         const std::size_t k = static_cast<std::size_t>(3 * c.c);

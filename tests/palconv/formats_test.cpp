@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using palconv::Format;
@@ -28,9 +31,10 @@ Palette eight_bit_palette() {
 Palette six_bit_palette() {
     Palette p;
     for (int i = 0; i < 256; ++i) {
-        p.colours[static_cast<std::size_t>(i)] = {palconv::to_8bit(static_cast<uint8_t>(i % 64)),
-                                                  palconv::to_8bit(static_cast<uint8_t>(i / 4)),
-                                                  palconv::to_8bit(static_cast<uint8_t>(i * 5 % 64))};
+        p.colours[static_cast<std::size_t>(i)] = {
+            palconv::to_8bit(static_cast<uint8_t>(i % 64)),
+            palconv::to_8bit(static_cast<uint8_t>(i / 4)),
+            palconv::to_8bit(static_cast<uint8_t>(i * 5 % 64))};
     }
     return p;
 }
@@ -107,7 +111,8 @@ TEST(Formats, TextFormatsWriteTheirExactLayout) {
     };
     const Case cases[] = {
         {"jasc", "JASC-PAL\r\n0100\r\n2\r\n0 128 255\r\n10 2 171\r\n"},
-        {"gpl", "GIMP Palette\nName: Two\nColumns: 16\n#\n  0 128 255\tIndex 0\n 10   2 171\tIndex 1\n"},
+        {"gpl",
+         "GIMP Palette\nName: Two\nColumns: 16\n#\n  0 128 255\tIndex 0\n 10   2 171\tIndex 1\n"},
         {"paintnet", "; Paint.NET palette\r\n; one colour a line, AARRGGBB in hexadecimal\r\n"
                      "FF0080FF\r\nFF0A02AB\r\n"},
         {"hex", "0080ff\n0a02ab\n"},
@@ -177,13 +182,34 @@ TEST(Fixtures, EachHandWrittenFileReadsAsItsFormat) {
         int transparent = palconv::kNoTransparent;
     };
     const Case cases[] = {
-        {"dusk.gpl", "gpl", 8, {{0, {0, 0, 0}}, {1, {32, 16, 64}}, {3, {200, 96, 80}},
-                                {6, {12, 200, 180}}, {7, {255, 255, 255}}}, "Dusk"},
+        {"dusk.gpl",
+         "gpl",
+         8,
+         {{0, {0, 0, 0}},
+          {1, {32, 16, 64}},
+          {3, {200, 96, 80}},
+          {6, {12, 200, 180}},
+          {7, {255, 255, 255}}},
+         "Dusk"},
         {"crlf.pal", "jasc", 4, {{1, {63, 127, 191}}, {2, {255, 0, 128}}, {3, {10, 20, 30}}}, ""},
-        {"brights.txt", "paintnet", 5, {{0, {255, 0, 0}}, {1, {0, 255, 0}}, {2, {0, 0, 255}},
-                                        {3, {255, 255, 255}}, {4, {16, 32, 48}}}, ""},
-        {"list.hex", "hex", 5, {{0, {0, 0, 0}}, {1, {255, 128, 0}}, {2, {0x1a, 0x2b, 0x3c}},
-                                {3, {255, 255, 255}}, {4, {128, 128, 128}}}, ""},
+        {"brights.txt",
+         "paintnet",
+         5,
+         {{0, {255, 0, 0}},
+          {1, {0, 255, 0}},
+          {2, {0, 0, 255}},
+          {3, {255, 255, 255}},
+          {4, {16, 32, 48}}},
+         ""},
+        {"list.hex",
+         "hex",
+         5,
+         {{0, {0, 0, 0}},
+          {1, {255, 128, 0}},
+          {2, {0x1a, 0x2b, 0x3c}},
+          {3, {255, 255, 255}},
+          {4, {128, 128, 128}}},
+         ""},
         {"trailer.act", "act", 8, {{1, {10, 20, 30}}, {7, {70, 140, 210}}}, "", 2},
     };
     for (const Case &c : cases) {
@@ -202,7 +228,8 @@ TEST(Fixtures, EachHandWrittenFileReadsAsItsFormat) {
 
         // Written again in the same format and read back, nothing is lost.
         ScratchDir dir;
-        const auto copy = dir / (std::string("copy") + std::filesystem::path(c.file).extension().string());
+        const auto copy =
+            dir / (std::string("copy") + std::filesystem::path(c.file).extension().string());
         ASSERT_EQ(palconv::write_palette(copy, *used, read), "") << c.file;
         Palette again;
         ASSERT_EQ(palconv::read_palette(copy, used, again), "") << c.file;
@@ -226,9 +253,9 @@ TEST(Guess, RawPalettesAreSixBitUnlessAByteIsAbove63) {
         const char *read_as;
     };
     const Case cases[] = {
-        {"SAVED", &six, nullptr, "vga"},          {"game.pal", &six, nullptr, "vga"},
-        {"game.dat", &six, nullptr, "vga"},       {"SAVED", &eight, nullptr, "rgb"},
-        {"GAME.PAL", &eight, nullptr, "rgb"},     {"SAVED", &six, "rgb", "rgb"},
+        {"SAVED", &six, nullptr, "vga"},      {"game.pal", &six, nullptr, "vga"},
+        {"game.dat", &six, nullptr, "vga"},   {"SAVED", &eight, nullptr, "rgb"},
+        {"GAME.PAL", &eight, nullptr, "rgb"}, {"SAVED", &six, "rgb", "rgb"},
     };
     for (const Case &c : cases) {
         ScratchDir dir;
@@ -244,7 +271,8 @@ TEST(Guess, RawPalettesAreSixBitUnlessAByteIsAbove63) {
             const Rgb expected = six_bit ? Rgb{palconv::to_8bit(raw[0]), palconv::to_8bit(raw[1]),
                                                palconv::to_8bit(raw[2])}
                                          : Rgb{raw[0], raw[1], raw[2]};
-            ASSERT_EQ(read.colours[i], expected) << c.file << " as " << c.read_as << ", entry " << i;
+            ASSERT_EQ(read.colours[i], expected)
+                << c.file << " as " << c.read_as << ", entry " << i;
         }
     }
 }
@@ -255,13 +283,14 @@ TEST(Errors, BadFilesAreRefusedWithTheFileAndLine) {
     struct Case {
         const char *file;
         std::string content;
-        const char *from; // nullptr: from the extension
+        const char *from;    // nullptr: from the extension
         std::string message; // after "FILE"
     };
     const Case cases[] = {
         {"bad.gpl", "GIMP Palette\nName: x\n0 0 0\n300 0 0 Hot\n", nullptr,
          ":4: red '300' is out of range 0..255"},
-        {"bad.gpl", "GIMP Palette\n# -\n1 -1 2\n", nullptr, ":3: green '-1' is out of range 0..255"},
+        {"bad.gpl", "GIMP Palette\n# -\n1 -1 2\n", nullptr,
+         ":3: green '-1' is out of range 0..255"},
         {"bad.gpl", "GIMP Palette\n1 2 3x\n", nullptr, ":2: blue '3x' is not a number"},
         {"bad.gpl", "GIMP Palette\n1 2 99999999999999999999999\n", nullptr,
          ":2: blue '99999999999999999999...' is out of range 0..255"},
@@ -279,10 +308,12 @@ TEST(Errors, BadFilesAreRefusedWithTheFileAndLine) {
         {"bad.pal", "JASC-PAL\n0100\n300\n", nullptr,
          ":3: holds 300 colours; a palette holds at most 256"},
         {"bad.pal", "JASC-PAL\n0200\n", nullptr, ":2: expected the version 0100"},
-        {"bad.pal", "JASC-PAL\n0100\n1\n1 2 256\n", nullptr, ":4: blue '256' is out of range 0..255"},
+        {"bad.pal", "JASC-PAL\n0100\n1\n1 2 256\n", nullptr,
+         ":4: blue '256' is out of range 0..255"},
         {"bad.hex", "000000\n\nff80zz\n", nullptr,
          ":3: expected RRGGBB, six hexadecimal digits, not 'ff80zz'"},
-        {"bad.hex", "#12345\n", nullptr, ":1: expected RRGGBB, six hexadecimal digits, not '#12345'"},
+        {"bad.hex", "#12345\n", nullptr,
+         ":1: expected RRGGBB, six hexadecimal digits, not '#12345'"},
         {"bad.txt", "; comment\nFF00FF\n", nullptr,
          ":2: expected AARRGGBB, eight hexadecimal digits, not 'FF00FF'"},
         {"bad.act", std::string(770, '\0'), nullptr,
@@ -291,7 +322,8 @@ TEST(Errors, BadFilesAreRefusedWithTheFileAndLine) {
          ": the trailer gives 257 colours; an ACT file holds 1 to 256"},
         {"bad.vga", std::string(high.begin(), high.end()), nullptr,
          ": byte 5 is 64, above the 63 of a 6-bit palette (is it 8-bit? try --from rgb)"},
-        {"bad.bin", std::string(769, '\0'), "rgb", ": a raw palette is 768 bytes, this file has 769"},
+        {"bad.bin", std::string(769, '\0'), "rgb",
+         ": a raw palette is 768 bytes, this file has 769"},
         {"bad.dat", std::string(300, '\0'), nullptr,
          ": cannot tell its format (300 bytes, not a raw palette of 768); name it with --from"},
         {"bad.png", "not a png", nullptr, ": not a PNG file"},
@@ -301,7 +333,8 @@ TEST(Errors, BadFilesAreRefusedWithTheFileAndLine) {
         palconv_test::write_text(dir / c.file, c.content);
         const Format *from = c.from == nullptr ? nullptr : palconv::format_named(c.from);
         Palette read;
-        EXPECT_EQ(palconv::read_palette(dir / c.file, from, read), (dir / c.file).string() + c.message)
+        EXPECT_EQ(palconv::read_palette(dir / c.file, from, read),
+                  (dir / c.file).string() + c.message)
             << c.content;
     }
 }

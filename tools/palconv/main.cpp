@@ -50,9 +50,12 @@ class Formatter : public CLI::Formatter {
     }
 };
 
-void tell(const std::string &message) { std::fprintf(stderr, "palconv: %s\n", message.c_str()); }
+void tell(const std::string &message) {
+    std::fprintf(stderr, "palconv: %s\n", message.c_str());
+}
 
-// The format named by --from/--to, or nullptr with a message when there is no such format.
+// Sets `format` to the one --from or --to names (nullptr when the option was not given); false,
+// with a message, when no format has that name.
 bool look_up(const std::string &name, const char *option, const palconv::Format *&format) {
     format = nullptr;
     if (name.empty()) {
@@ -80,12 +83,12 @@ int convert(const std::string &in, const std::string &out, const palconv::Format
     if (palette.name.empty()) {
         palette.name = std::filesystem::path(in).stem().string();
     }
-    for (const std::string &note : palconv::notes_on_writing(in, palette, *to, out)) {
-        tell(note);
-    }
     if (std::string failed = palconv::write_palette(out, *to, palette); !failed.empty()) {
         tell(failed);
         return kExitBadFile;
+    }
+    for (const std::string &note : palconv::notes_on_writing(in, palette, *to, out)) {
+        tell(note);
     }
     return 0;
 }
@@ -93,19 +96,18 @@ int convert(const std::string &in, const std::string &out, const palconv::Format
 int apply(const std::string &palette_file, const std::string &image, const std::string &out,
           const palconv::Format *from) {
     palconv::Palette palette;
-    if (std::string failed = palconv::read_palette(palette_file, from, palette);
-        !failed.empty()) {
+    if (std::string failed = palconv::read_palette(palette_file, from, palette); !failed.empty()) {
         tell(failed);
         return kExitBadFile;
     }
     std::vector<std::string> notes;
-    const std::string failed = palconv::apply_palette(palette, palette_file, image, out, notes);
-    for (const std::string &note : notes) {
-        tell(note);
-    }
-    if (!failed.empty()) {
+    if (std::string failed = palconv::apply_palette(palette, palette_file, image, out, notes);
+        !failed.empty()) {
         tell(failed);
         return kExitBadFile;
+    }
+    for (const std::string &note : notes) {
+        tell(note);
     }
     return 0;
 }

@@ -1,0 +1,253 @@
+// tests/palconv/cli_test.cpp — the palconv command end to end: exit statuses, messages, no
+// output left behind on failure, the editor's raw files, and `palconv apply`.
+#include "palconv/scratch.h"
+#include "palette/palette.h"
+
+#include "host/png/png_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using palconv_test::fixture;
+using palconv_test::read_bytes;
+using palconv_test::run_palconv;
+using palconv_test::ScratchDir;
+using palconv_test::write_bytes;
+using palconv_test::write_text;
+using Names = std::vector<std::string>;
+
+TEST(Command, HelpAndVersionSucceed) {
+    ScratchDir dir;
+    const auto help = run_palconv(dir.path(), {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: palconv [--from NAME] [--to NAME] IN OUT"), std::string::npos);
+    EXPECT_NE(help.out.find("palconv apply"), std::string::npos);
+    EXPECT_NE(help.out.find("paintnet"), std::string::npos);
+    const auto version = run_palconv(dir.path(), {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("palconv ", 0), 0u) << version.out;
+}
+
+TEST(Command, ABadCommandLineExitsWith2AndWritesNothing) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"in.gpl"},
+        {"--bogus", "in.gpl", "out.vga"},
+        {"in.gpl", "out.vga", "extra"},
+        {"--to", "bmp", "in.gpl", "out.vga"},
+        {"--from", "jpeg", "in.gpl", "out.vga"},
+        {"--to"},
+        {"in.gpl", "out.unknown"},
+        {"in.gpl", "out"},
+        {"apply", "in.gpl", "image.png"},
+        {"apply", "--from", "nope", "in.gpl", "image.png", "out.png"},
+    };
+    for (const auto &arguments : cases) {
+        ScratchDir dir;
+        write_text(dir / "in.gpl", "GIMP Palette\n1 2 3\n");
+        const auto run = run_palconv(dir.path(), arguments);
+        std::string shown;
+        for (const auto &a : arguments) {
+            shown += a + ' ';
+        }
+        EXPECT_EQ(run.status, 2) << shown << run.err;
+        EXPECT_FALSE(run.err.empty()) << shown;
+        EXPECT_EQ(dir.names(), Names{"in.gpl"}) << shown;
+    }
+}
+
+TEST(Command, ABadFileExitsWith1NamingItAndLeavesOutAsItWas) {
+    struct Case {
+        const char *in;
+        std::string content;
+        const char *out;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"bad.gpl", "GIMP Palette\n0 0 0\n# hot\n300 0 0 Hot\n", "out.vga",
+         "palconv: bad.gpl:4: red '300' is out of range 0..255\n"},
+        {"bad.pal", "JASC-PAL\r\n0100\r\n1\r\nx 0 0\r\n", "out.png",
+         "palconv: bad.pal:4: red 'x' is not a number\n"},
+        {"bad.hex", "ffffff\n-1\n", "out.act",
+         "palconv: bad.hex:2: expected RRGGBB, six "
+         "hexadecimal digits, not '-1'\n"},
+        {"short.pal", std::string(300, '\1'), "out.gpl",
+         "palconv: short.pal: neither JASC-PAL text nor a raw palette of 768 bytes (it has 300 "
+         "bytes)\n"},
+    };
+    for (const Case &c : cases) {
+        ScratchDir dir;
+        write_text(dir / c.in, c.content);
+        // An existing OUT is not touched.
+        write_text(dir / c.out, "before");
+        const auto run = run_palconv(dir.path(), {c.in, c.out});
+        EXPECT_EQ(run.status, 1) << c.in;
+        EXPECT_EQ(run.err, c.message) << c.in;
+        Names expected = {c.in, c.out};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(dir.names(), expected) << c.in;
+        EXPECT_EQ(palconv_test::read_text(dir / c.out), "before") << c.in;
+    }
+}
+
+TEST(Command, MissingInputAndUnwritableOutputExitWith1) {
+    ScratchDir dir;
+    auto run = run_palconv(dir.path(), {"missing.gpl", "out.vga"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "palconv: missing.gpl: cannot open it: No such file or directory\n");
+
+    write_text(dir / "in.hex", "123456\n");
+    for (const char *out : {"no/such/folder/out.gpl", "no/such/folder/out.png"}) {
+        run = run_palconv(dir.path(), {"in.hex", out});
+        EXPECT_EQ(run.status, 1) << out;
+        EXPECT_EQ(run.err.rfind(std::string("palconv: ") + out + ": cannot create it", 0), 0u)
+            << run.err;
+    }
+    EXPECT_EQ(dir.names(), Names{"in.hex"});
+}
+
+TEST(Command, FewColoursFillARawPaletteWithBlackAndSaySo) {
+    ScratchDir dir;
+    std::filesystem::copy_file(fixture("dusk.gpl"), dir / "dusk.gpl");
+    const auto run = run_palconv(dir.path(), {"dusk.gpl", "dusk.vga"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "palconv: dusk.gpl holds 8 colours; entries 8..255 are black\n");
+    const std::vector<uint8_t> bytes = read_bytes(dir / "dusk.vga");
+    ASSERT_EQ(bytes.size(), 768u);
+    // 32 16 64 and 255 255 255 rounded to 6 bits.
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 3, bytes.begin() + 6),
+              (std::vector<uint8_t>{8, 4, 16}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 21, bytes.begin() + 24),
+              (std::vector<uint8_t>{63, 63, 63}));
+    EXPECT_EQ(std::count(bytes.begin() + 24, bytes.end(), 0), 768 - 24);
+}
+
+TEST(Command, MoreThan256ColoursAreRefused) {
+    ScratchDir dir;
+    std::string text = "GIMP Palette\n";
+    for (int i = 0; i < 257; ++i) {
+        text += "1 2 3\n";
+    }
+    write_text(dir / "big.gpl", text);
+    const auto run = run_palconv(dir.path(), {"big.gpl", "big.hex"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "palconv: big.gpl: holds 257 colours; a palette holds at most 256\n");
+    EXPECT_EQ(dir.names(), Names{"big.gpl"});
+}
+
+TEST(Command, TheEditorsRawFileSurvivesAGimpRoundTrip) {
+    // A palette as the editor saves it: 768 bytes of 6-bit values, every value 0..63 used.
+    std::vector<uint8_t> saved(768);
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        saved[i] = static_cast<uint8_t>((i * 37 + i / 64) % 64);
+    }
+    for (const char *name : {"SUNSET.PAL", "sunset", "sunset.vga"}) {
+        ScratchDir dir;
+        write_bytes(dir / name, saved);
+        auto run = run_palconv(dir.path(), {name, "sunset.gpl"});
+        ASSERT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(run.err, "") << name;
+        run = run_palconv(dir.path(), {"--to", "vga", "sunset.gpl", "BACK.PAL"});
+        ASSERT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(read_bytes(dir / "BACK.PAL"), saved) << name;
+    }
+}
+
+TEST(Command, FromAndToOverrideTheExtension) {
+    ScratchDir dir;
+    // Six-bit-looking bytes read as 8-bit on request, written as a hex list to a .txt file.
+    std::vector<uint8_t> raw(768, 0);
+    raw[0] = 1;
+    raw[1] = 2;
+    raw[2] = 63;
+    write_bytes(dir / "raw.pal", raw);
+    const auto run =
+        run_palconv(dir.path(), {"--from", "rgb", "--to", "hex", "raw.pal", "out.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = palconv_test::read_text(dir / "out.txt");
+    EXPECT_EQ(text.substr(0, 14), "01023f\n000000\n");
+}
+
+png::IndexedImage sixteen_colour_image() {
+    png::IndexedImage image;
+    image.width = 4;
+    image.height = 4;
+    image.pixels = {0, 1, 2, 3, 15, 14, 13, 12, 5, 5, 5, 5, 7, 0, 9, 11};
+    for (uint8_t i = 0; i < 16; ++i) {
+        image.palette.push_back({i, i, i});
+    }
+    return image;
+}
+
+TEST(Apply, ReplacesThePaletteAndKeepsThePixels) {
+    ScratchDir dir;
+    const png::IndexedImage before = sixteen_colour_image();
+    ASSERT_EQ(png::write_indexed(dir / "image.png", before), "");
+    std::string hex;
+    std::vector<png::Rgb> colours;
+    for (int i = 0; i < 20; ++i) {
+        const png::Rgb c{static_cast<uint8_t>(200 + i), static_cast<uint8_t>(i * 12),
+                         static_cast<uint8_t>(255 - i)};
+        char line[16];
+        std::snprintf(line, sizeof line, "#%02x%02x%02x\n", c.r, c.g, c.b);
+        hex += line;
+        colours.push_back(c);
+    }
+    write_text(dir / "new.hex", hex);
+
+    const auto run = run_palconv(dir.path(), {"apply", "new.hex", "image.png", "out.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    png::IndexedImage after;
+    ASSERT_EQ(png::read_indexed(dir / "out.png", after), "");
+    EXPECT_EQ(after.width, 4);
+    EXPECT_EQ(after.height, 4);
+    EXPECT_EQ(after.pixels, before.pixels);
+    EXPECT_EQ(after.palette, std::vector<png::Rgb>(colours.begin(), colours.begin() + 16));
+}
+
+TEST(Apply, AShorterPaletteLeavesBlackAndSaysSo) {
+    ScratchDir dir;
+    ASSERT_EQ(png::write_indexed(dir / "image.png", sixteen_colour_image()), "");
+    write_text(dir / "four.hex", "ff0000\n00ff00\n0000ff\nffffff\n");
+    const auto run = run_palconv(dir.path(), {"apply", "four.hex", "image.png", "out.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "palconv: four.hex holds 4 colours; entries 4..15 are black in out.png\n");
+    png::IndexedImage after;
+    ASSERT_EQ(png::read_indexed(dir / "out.png", after), "");
+    ASSERT_EQ(after.palette.size(), 16u);
+    EXPECT_EQ(after.palette[3], (png::Rgb{255, 255, 255}));
+    EXPECT_EQ(after.palette[4], png::Rgb{});
+}
+
+TEST(Apply, ABadPaletteOrImageExitsWith1AndWritesNothing) {
+    struct Case {
+        const char *palette;
+        const char *image;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"bad.gpl", "image.png", "palconv: bad.gpl:2: blue '256' is out of range 0..255\n"},
+        {"good.hex", "text.png", "palconv: text.png: not a PNG file\n"},
+        {"good.hex", "missing.png",
+         "palconv: missing.png: cannot open it: No such file or "
+         "directory\n"},
+    };
+    for (const Case &c : cases) {
+        ScratchDir dir;
+        ASSERT_EQ(png::write_indexed(dir / "image.png", sixteen_colour_image()), "");
+        write_text(dir / "bad.gpl", "GIMP Palette\n0 0 256\n");
+        write_text(dir / "good.hex", "000000\n");
+        write_text(dir / "text.png", "hello");
+        const auto run = run_palconv(dir.path(), {"apply", c.palette, c.image, "out.png"});
+        EXPECT_EQ(run.status, 1) << c.palette << ' ' << c.image;
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(dir.names(), (Names{"bad.gpl", "good.hex", "image.png", "text.png"}));
+    }
+}
+
+} // namespace
