@@ -21,10 +21,10 @@
 namespace {
 
 // Asks for a file name and copies it into filename (room for 255 characters and the zero).
-// 1 when the dialog ended with Okay and a name was typed, 0 otherwise. A name too long for
-// filename is never cut to a different one: *toolong is set and the caller refuses it.
+// 1 when the dialog ended with Okay (or Enter) and a name was typed, 0 otherwise. A name too long
+// for filename is never cut to a different one: *toolong is set and the caller refuses it.
 uint8_t askname(const char *prompt, char *filename, uint8_t *toolong) {
-    char buttonused = 0;
+    char buttonused = 0; // left as it is when the box could not be shown; the text is empty then
     const char *text =
         reinterpret_cast<const char *>(taketext(prompt, &buttonused, 2, "Okay", 13, "Cancel", 27));
     *toolong = std::strlen(text) > 255;

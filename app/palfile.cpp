@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +54,7 @@ int8_t savepalette(const char *filename, const uint8_t *palette) {
     if (exists && !S_ISREG(st.st_mode)) {
         return writedirect(filename, palette);
     }
-    if (exists && access(filename, W_OK) != 0) {
+    if (exists && faccessat(AT_FDCWD, filename, W_OK, AT_EACCESS) != 0) {
         return palnotcreated;
     }
     // A link to a palette is followed: the file it names is replaced, the link stays.

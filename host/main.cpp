@@ -1,10 +1,13 @@
 // host/main.cpp — the process entry: the command line, then the host that runs the program.
 //
 // `--init` prepares the current folder; `--script FILE` runs the headless host; otherwise the
-// window host runs the program. After the program ended, a start-up file that was missing from
-// the current folder when it started is named, with the way to get it.
+// window host runs the program. A `--preview` picture is read first, so a file that is not one
+// is reported (status 1) before any window opens or any script line runs. After the program
+// ended, a start-up file that was missing from the current folder when it started is named,
+// with the way to get it.
 #include "app/editor.h"
 #include "host/options.h"
+#include "host/preview/picture.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"
 #include "host/startup_files.h"
@@ -49,10 +52,21 @@ int main(int argc, char **argv) {
         return host::init_folder(host::executable_path(argv[0]), here, std::cout, std::cerr);
     }
 
+    std::optional<preview::Picture> picture;
+    if (options.preview) {
+        picture.emplace();
+        if (std::string message = preview::load_picture(*options.preview, *picture);
+            !message.empty()) {
+            std::cerr << "hue13: " << message << '\n';
+            return script::kExitFailed;
+        }
+    }
+
     const std::vector<std::string_view> missing = host::missing_startup_files(here);
-    const int status = options.script ? script::run_script_file(*options.script, program_main,
-                                                                std::cout, std::cerr)
-                                      : run_window_host(options);
+    const int status = options.script
+                           ? script::run_script_file(*options.script, program_main, std::cout,
+                                                     std::cerr, picture ? &*picture : nullptr)
+                           : run_window_host(options);
     if (status != script::kExitBadUsage && !missing.empty()) {
         std::cout.flush();
         std::cerr << host::missing_files_note(missing) << '\n';

@@ -30,7 +30,8 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
         ->type_name("FILE");
     app.add_option("--script", script, "run headless, driven by a script")->type_name("FILE");
     app.add_option("--preview", preview,
-                   "reserved: a picture to show in the palette (not available yet)")
+                   "show an indexed PNG (or a raw 320x200 picture) in the palette being edited, "
+                   "in a second window; with --script, the picture that `preview FILE` writes")
         ->type_name("FILE");
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");

@@ -16,7 +16,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::filesystem::path> record;  // write what the person does as a script
     std::optional<std::filesystem::path> script;  // run headless against this script
-    std::optional<std::filesystem::path> preview; // reserved: a picture shown under the palette
+    std::optional<std::filesystem::path> preview; // a picture shown through the palette
     bool init = false;                            // copy the start-up files into the current folder
     bool idle_blocking = true; // false (--no-idle): never block while the program waits
 };

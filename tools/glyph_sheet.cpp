@@ -46,21 +46,20 @@ class SheetParser {
                 return source_.error(line.number,
                                      row_like && expected > 0
                                          ? "code " + std::to_string(expected - 1) +
-                                               " has more than " + std::to_string(sheet_.height) +
-                                               " rows"
+                                               " has more than " + rows(sheet_.height)
                                          : "expected 'code NUMBER', found " + quoted(line.text));
             }
             const int code = w.size() < 2 ? -1 : parse_small_number(w[1], kGlyphCount - 1);
             if (code < 0) {
-                return source_.error(line.number,
-                                     "bad code number " + quoted(w.size() < 2 ? "" : w[1]) +
-                                         " (0 to 255)");
+                return source_.error(line.number, "bad code number " +
+                                                      quoted(w.size() < 2 ? "" : w[1]) +
+                                                      " (0 to 255)");
             }
             if (first_line[static_cast<std::size_t>(code)] != 0) {
-                return source_.error(line.number,
-                                     "code " + std::to_string(code) + " given twice (first at line " +
-                                         std::to_string(first_line[static_cast<std::size_t>(code)]) +
-                                         ")");
+                return source_.error(
+                    line.number, "code " + std::to_string(code) + " given twice (first at line " +
+                                     std::to_string(first_line[static_cast<std::size_t>(code)]) +
+                                     ")");
             }
             if (code != expected) {
                 return source_.error(line.number, missing(expected, code - 1) + " (found code " +
@@ -78,8 +77,8 @@ class SheetParser {
             ++expected;
         }
         if (expected < kGlyphCount) {
-            return source_.error(source_.last_line(), missing(expected, kGlyphCount - 1) +
-                                                          " at the end of the sheet");
+            return source_.error(source_.last_line(),
+                                 missing(expected, kGlyphCount - 1) + " at the end of the sheet");
         }
         return {};
     }
@@ -111,9 +110,8 @@ class SheetParser {
                               lines[n].text.front() == ';' || lines[n].text.rfind("code", 0) == 0;
             if (ends) {
                 const int at = n == lines.size() ? source_.last_line() : lines[n].number;
-                return source_.error(at, "code " + std::to_string(code) + " has " +
-                                             std::to_string(row) + " rows; glyphs are " +
-                                             std::to_string(sheet_.height) + " high");
+                return source_.error(at, "code " + std::to_string(code) + " has " + rows(row) +
+                                             "; glyphs are " + rows(sheet_.height) + " high");
             }
             const SourceLine &line = lines[n];
             if (static_cast<int>(line.text.size()) != sheet_.width) {
@@ -133,10 +131,14 @@ class SheetParser {
         return {};
     }
 
+    static std::string rows(int count) {
+        return std::to_string(count) + (count == 1 ? " row" : " rows");
+    }
+
     static std::string missing(int from, int to) {
-        return from == to ? "code " + std::to_string(from) + " is missing"
-                          : "codes " + std::to_string(from) + " to " + std::to_string(to) +
-                                " are missing";
+        return from == to
+                   ? "code " + std::to_string(from) + " is missing"
+                   : "codes " + std::to_string(from) + " to " + std::to_string(to) + " are missing";
     }
 
     const SourceText &source_;

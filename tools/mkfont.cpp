@@ -44,8 +44,7 @@ int main(int argc, char **argv) {
     std::filesystem::remove(out, ignored);
     save_font(out.c_str());
     unload_font();
-    const auto expected =
-        static_cast<std::uintmax_t>(2 + 32 * sheet.width * sheet.height + 1);
+    const auto expected = static_cast<std::uintmax_t>(2 + 32 * sheet.width * sheet.height + 1);
     std::error_code error;
     const std::uintmax_t written = std::filesystem::file_size(out, error);
     if (error || written != expected) {

@@ -22,8 +22,9 @@ class SourceText {
 
     const std::string &name() const { return name_; }
     const std::vector<SourceLine> &lines() const { return lines_; }
-    // The number of the last line, for messages about what the file lacks at its end.
-    int last_line() const { return last_line_; }
+    // The number of the last line (1 for an empty file), for messages about what the file
+    // lacks at its end.
+    int last_line() const { return last_line_ > 0 ? last_line_ : 1; }
 
     std::string error(int line, const std::string &message) const;
 

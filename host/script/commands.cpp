@@ -46,7 +46,7 @@ struct VerbEntry {
     std::string_view name;
     Verb verb;
 };
-constexpr std::array<VerbEntry, 11> kVerbs = {{
+constexpr std::array<VerbEntry, 12> kVerbs = {{
     {"move", Verb::Move},
     {"mickeys", Verb::Mickeys},
     {"press", Verb::Press},
@@ -56,6 +56,7 @@ constexpr std::array<VerbEntry, 11> kVerbs = {{
     {"type", Verb::Type},
     {"dump", Verb::Dump},
     {"shot", Verb::Shot},
+    {"preview", Verb::Preview},
     {"state", Verb::State},
     {"quit", Verb::Quit},
 }};
@@ -192,6 +193,7 @@ bool parse_arguments(Command &command, std::string_view verb, std::string_view r
         return true;
     case Verb::Dump:
     case Verb::Shot:
+    case Verb::Preview:
         command.file = std::string(trim(rest));
         if (command.file.empty()) {
             error = std::string(verb) + " needs a file name";
@@ -239,10 +241,6 @@ ParsedLine parse_line(std::string_view text, int line) {
     const std::string_view verb = text.substr(start, end - start);
     const std::string_view rest = text.substr(end);
 
-    if (verb == "preview") {
-        parsed.error = "preview is not supported yet";
-        return parsed;
-    }
     Command command;
     command.line = line;
     bool known = false;

@@ -2,9 +2,11 @@
 //
 // One command a line; blank lines and lines whose first non-blank character is `#` are skipped.
 // Input commands (move, mickeys, press, release, click, key, type) become steps that the runner
-// delivers one at a time while the program waits; observation commands (dump, shot, state) look
-// at the machine as it is; quit ends the program. A whole script is parsed before anything runs,
-// so a bad line is reported before the program starts, as `NAME:LINE: what is wrong`.
+// delivers one at a time while the program waits; observation commands (dump, shot, preview,
+// state) look at the machine as it is; quit ends the program. A whole script is parsed before
+// anything runs, so a bad line is reported before the program starts, as `NAME:LINE: what is
+// wrong`. `preview FILE` writes the picture given with --preview coloured by the registers as
+// they are (host/preview/); a script that has one and no picture is refused as a bad line.
 #pragma once
 
 #include "pc/keyboard.h"
@@ -18,7 +20,20 @@
 
 namespace script {
 
-enum class Verb { Move, Mickeys, Press, Release, Click, Key, Type, Dump, Shot, State, Quit };
+enum class Verb {
+    Move,
+    Mickeys,
+    Press,
+    Release,
+    Click,
+    Key,
+    Type,
+    Dump,
+    Shot,
+    Preview,
+    State,
+    Quit
+};
 
 struct Command {
     Verb verb = Verb::State;
@@ -26,12 +41,13 @@ struct Command {
     int x = 0, y = 0;                 // move, click: screen pixels; mickeys: DX, DY
     uint8_t button = pc::kLeftButton; // press, release, click: the button's bit
     std::vector<pc::Keystroke> keys;  // key, type: in the order typed
-    std::string file;                 // dump, shot: as written (relative to the current folder)
+    std::string file; // dump, shot, preview: as written (relative to the current folder)
 };
 
-// dump, shot and state: they run against the machine as it is, also after the program ended.
+// dump, shot, preview and state: they run against the machine as it is, also after the program
+// ended.
 constexpr bool is_observation(Verb verb) {
-    return verb == Verb::Dump || verb == Verb::Shot || verb == Verb::State;
+    return verb == Verb::Dump || verb == Verb::Shot || verb == Verb::Preview || verb == Verb::State;
 }
 // The commands that deliver input to a waiting program.
 constexpr bool is_input(Verb verb) {

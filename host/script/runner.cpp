@@ -1,6 +1,7 @@
 // host/script/runner.cpp — delivering a script to the program, one step per wait.
 #include "host/script/runner.h"
 
+#include "host/preview/recolour.h"
 #include "host/script/observe.h"
 
 #include <algorithm>
@@ -16,9 +17,19 @@ void Runner::add(Command command) {
     queue_.push_back(std::move(command));
 }
 
+std::string Runner::refusal(const Command &command) const {
+    if (command.verb == Verb::Preview && !picture_) {
+        return "preview needs a picture: run with --preview PICTURE";
+    }
+    return {};
+}
+
 std::string Runner::add_line(std::string_view text) {
     ++lines_read_;
     ParsedLine parsed = parse_line(text, lines_read_);
+    if (parsed.error.empty() && parsed.command) {
+        parsed.error = refusal(*parsed.command);
+    }
     if (!parsed.error.empty()) {
         return name_ + ":" + std::to_string(lines_read_) + ": " + parsed.error;
     }
@@ -34,6 +45,11 @@ std::string Runner::add_script(std::string_view text) {
         return script.error;
     }
     const int first = lines_read_;
+    for (const Command &command : script.commands) {
+        if (std::string error = refusal(command); !error.empty()) {
+            return name_ + ":" + std::to_string(first + command.line) + ": " + error;
+        }
+    }
     for (Command &command : script.commands) {
         command.line += first;
         add(std::move(command));
@@ -88,6 +104,13 @@ void Runner::observe(const Command &command, const pc::Machine &machine, bool ru
     case Verb::Shot:
         if (write_files_) {
             error = write_shot(command.file, machine);
+        }
+        break;
+    case Verb::Preview:
+        if (!picture_) {
+            error = "no picture to preview (run with --preview PICTURE)";
+        } else if (write_files_) {
+            error = preview::write_recoloured(command.file, *picture_, machine.dac().registers());
         }
         break;
     default:

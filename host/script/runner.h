@@ -12,6 +12,7 @@
 // recorder replaying what it wrote), or be pulled from a line source while the program runs.
 #pragma once
 
+#include "host/preview/picture.h"
 #include "host/script/commands.h"
 #include "pc/host_link.h"
 #include "pc/machine.h"
@@ -47,8 +48,11 @@ class Runner : public pc::HostLink {
     // Asked for another line whenever the queue is empty; nothing means the script has ended.
     using LineSource = std::function<std::optional<std::string>()>;
     void set_line_source(LineSource source) { source_ = std::move(source); }
-    // With false, dump and shot write nothing (a fuzz target running arbitrary scripts).
+    // With false, dump, shot and preview write nothing (a fuzz target running arbitrary scripts).
     void set_write_files(bool write) { write_files_ = write; }
+    // The picture that `preview` lines colour through the DAC. Without one, a preview line is
+    // refused as a bad line when it is added; set it before adding lines.
+    void set_picture(preview::Picture picture) { picture_ = std::move(picture); }
 
     // Runs `entry` (the program's main) on pc::machine() as the caller left it, feeding it the
     // queued lines, and returns the exit status.
@@ -69,6 +73,8 @@ class Runner : public pc::HostLink {
     void queue_steps(const Command &command);
     void finish_after_end(const pc::Machine &machine);
     void report(const Command &command, const std::string &message);
+    // What is wrong with a command that parsed; empty when it can run.
+    std::string refusal(const Command &command) const;
 
     std::string name_;
     std::ostream &out_;
@@ -76,6 +82,7 @@ class Runner : public pc::HostLink {
     std::deque<Command> queue_;
     std::deque<Step> steps_; // the rest of the input command being delivered
     LineSource source_;
+    std::optional<preview::Picture> picture_;
     int lines_read_ = 0;
     bool write_files_ = true;
     uint8_t held_ = 0; // the buttons the script holds down

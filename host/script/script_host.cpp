@@ -11,7 +11,7 @@
 namespace script {
 
 int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
-                    std::ostream &out, std::ostream &err) {
+                    std::ostream &out, std::ostream &err, const preview::Picture *picture) {
     std::error_code ignored;
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -25,6 +25,9 @@ int run_script_file(const std::filesystem::path &file, const std::function<void(
         return kExitBadUsage;
     }
     Runner runner(file.string(), out, err);
+    if (picture != nullptr) {
+        runner.set_picture(*picture);
+    }
     if (std::string error = runner.add_script(text.str()); !error.empty()) {
         err << error << '\n';
         return kExitBadUsage;

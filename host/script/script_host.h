@@ -4,6 +4,8 @@
 // `FILE:LINE: what is wrong`, status 2), powers the machine on, and runs the program against it.
 #pragma once
 
+#include "host/preview/picture.h"
+
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -11,8 +13,10 @@
 namespace script {
 
 // `entry` is the program's main. State lines go to `out`, messages to `err`; FILE is named in
-// messages as given. Returns the exit status (see runner.h).
+// messages as given. `picture` (--preview) is what `preview` lines colour; without one a script
+// holding a preview line is refused. Returns the exit status (see runner.h).
 int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
-                    std::ostream &out, std::ostream &err);
+                    std::ostream &out, std::ostream &err,
+                    const preview::Picture *picture = nullptr);
 
 } // namespace script

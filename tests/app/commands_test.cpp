@@ -320,14 +320,22 @@ TEST_F(Commands, ASaveToADeviceWritesItDirectlyAndReportsAFailedWrite) {
 }
 
 TEST_F(Commands, ASaveOverAReadOnlyFileIsRefusedAsBefore) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root may write any file, as fopen would let it";
-    }
     write_file(folder_ / "ro.pal", std::vector<uint8_t>(768, 9));
     fs::permissions(folder_ / "ro.pal", fs::perms(0444));
+    // Root may write any file, as fopen would let it: check as somebody else.
+    const bool as_root = geteuid() == 0;
+    if (as_root) {
+        fs::permissions(folder_, fs::perms::all);
+        ASSERT_EQ(seteuid(65534), 0);
+    }
     test::StepHost host;
-    EXPECT_EQ(save_and_answer(host, "ro.pal"), "Unable to create file.");
+    std::string seen = save_and_answer(host, "ro.pal");
+    if (as_root) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    EXPECT_EQ(seen, "Unable to create file.");
     EXPECT_EQ(read_file(folder_ / "ro.pal"), std::vector<uint8_t>(768, 9));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 } // namespace

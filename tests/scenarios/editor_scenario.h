@@ -48,23 +48,7 @@ struct Font {
     }
     static Font startup() { return load(test::Scenario::data_folder() / "6x6.blf"); }
 
-    // The character whose glyph fills the cell at (x, y) in `colour` on `background`; '?' for
-    // none. Where two glyphs look the same the lower code is given.
-    char cell(const test::Dump &d, int x, int y, uint8_t colour, uint8_t background) const {
-        for (int c = 0; c < 256; ++c) {
-            bool all = true;
-            for (int i = 0; i < w * h && all; ++i) {
-                uint8_t want = glyphs[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)]
-                                   ? colour
-                                   : background;
-                all = d.pixel(x + i % w, y + i / w) == want;
-            }
-            if (all) {
-                return static_cast<char>(c);
-            }
-        }
-        return '?';
-    }
+    // True when `text` fills the cells from (x, y) in `colour` on `background`.
     bool shows(const test::Dump &d, int x, int y, const std::string &text, uint8_t colour,
                uint8_t background) const {
         for (std::size_t i = 0; i < text.size(); ++i) {

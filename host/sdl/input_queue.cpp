@@ -1,0 +1,95 @@
+// host/sdl/input_queue.cpp — the person's input, waiting until the program is ready for it.
+#include "host/sdl/input_queue.h"
+
+#include "pc/machine.h"
+
+#include <algorithm>
+
+namespace sdl_host {
+
+void InputQueue::push(const InputStep &step) {
+    if (!steps_.empty() && steps_.back().kind == step.kind) {
+        InputStep &last = steps_.back();
+        if (step.kind == InputStep::Kind::Move) {
+            last = step;
+            return;
+        }
+        if (step.kind == InputStep::Kind::Mickeys) {
+            last.x += step.x;
+            last.y += step.y;
+            return;
+        }
+    }
+    if (step.kind == InputStep::Kind::Key) {
+        if (step.repeat && keys_ >= pc::kKeyBufferSize) {
+            return;
+        }
+        ++keys_;
+    }
+    steps_.push_back(step);
+}
+
+void InputQueue::drop_trailing_moves() {
+    while (!steps_.empty() && steps_.back().kind == InputStep::Kind::Move) {
+        steps_.pop_back();
+    }
+}
+
+bool InputQueue::has_mickeys() const {
+    return std::any_of(steps_.begin(), steps_.end(),
+                       [](const InputStep &s) { return s.kind == InputStep::Kind::Mickeys; });
+}
+
+bool InputQueue::deliver(pc::Machine &machine, Recorder &recorder) {
+    while (!steps_.empty()) {
+        const InputStep step = steps_.front();
+        steps_.pop_front();
+        if (step.kind == InputStep::Kind::Key) {
+            --keys_;
+        }
+        if (deliver_step(step, machine, recorder)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InputQueue::deliver_step(const InputStep &step, pc::Machine &machine, Recorder &recorder) {
+    pc::MouseDriver &mouse = machine.mouse();
+    switch (step.kind) {
+    case InputStep::Kind::Move:
+        // The program sees screen pixels (driver x / 2), so a move within the pixel the pointer
+        // is on changes nothing it could tell.
+        if ((mouse.x() >> 1) == step.x && mouse.y() == step.y) {
+            return false;
+        }
+        mouse.move_to(static_cast<int16_t>(2 * step.x), static_cast<int16_t>(step.y));
+        recorder.move(step.x, step.y);
+        return true;
+    case InputStep::Kind::Mickeys:
+        if (step.x == 0 && step.y == 0) {
+            return false;
+        }
+        mouse.move_mickeys(step.x, step.y);
+        recorder.mickeys(step.x, step.y);
+        return true;
+    case InputStep::Kind::Buttons:
+        if (step.buttons == delivered_buttons_) {
+            return false;
+        }
+        recorder.buttons(delivered_buttons_, step.buttons);
+        mouse.set_buttons(step.buttons);
+        delivered_buttons_ = step.buttons;
+        return true;
+    case InputStep::Kind::Key:
+        // A full buffer drops the key, as the BIOS does; the script host drops it the same way,
+        // so a replay need not see it.
+        if (machine.keyboard().push(step.key)) {
+            recorder.key(step.key);
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace sdl_host

@@ -1,0 +1,70 @@
+// host/sdl/input_queue.h — the person's input, waiting until the program is ready for it.
+//
+// The window collects input as it happens and hands it to the PC one step at a time, each when
+// the program waits, in the steps the script host uses: a pointer move (screen pixels), a
+// relative motion (mickeys), a change of the buttons held, a key. So no click is lost between
+// two polls, and writing each delivered step as its script line (recorder.h) gives a script that
+// replays to the same screen. Consecutive motions with no other step between them become one
+// step. A step that would change nothing (a move to the pixel the pointer is on, as the real
+// pointer reports after it was warped there) is skipped, and not recorded.
+#pragma once
+
+#include "host/sdl/recorder.h"
+#include "pc/keyboard.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+namespace pc {
+class Machine;
+}
+
+namespace sdl_host {
+
+struct InputStep {
+    enum class Kind { Move, Mickeys, Buttons, Key };
+    Kind kind = Kind::Move;
+    int x = 0, y = 0;    // Move: screen pixel; Mickeys: the counts
+    uint8_t buttons = 0; // Buttons: every button held after the change
+    pc::Keystroke key{}; // Key
+    bool repeat = false; // Key: a typematic repeat
+
+    static InputStep move(int x, int y) { return {Kind::Move, x, y}; }
+    static InputStep mickeys(int dx, int dy) { return {Kind::Mickeys, dx, dy}; }
+    static InputStep held(uint8_t buttons) { return {Kind::Buttons, 0, 0, buttons}; }
+    static InputStep typed(pc::Keystroke key, bool repeat = false) {
+        return {Kind::Key, 0, 0, 0, key, repeat};
+    }
+};
+
+class InputQueue {
+  public:
+    // Queues a step. A move replaces a move just before it and mickeys add to mickeys just
+    // before them. A typematic repeat is dropped while as many keys wait here as the BIOS
+    // buffer holds, so a held key does not run on long after it was let go.
+    void push(const InputStep &step);
+    // Forgets the pointer moves queued after the last other step: the real pointer was warped
+    // and reports its new place next, so where it was before no longer counts.
+    void drop_trailing_moves();
+
+    // Delivers the first step that changes something to the machine (and to the recorder),
+    // skipping those that would not; false when none was left.
+    bool deliver(pc::Machine &machine, Recorder &recorder);
+
+    bool empty() const { return steps_.empty(); }
+    std::size_t size() const { return steps_.size(); }
+    bool has_mickeys() const;
+    const std::deque<InputStep> &steps() const { return steps_; }
+    // The buttons as the driver has been told (the device may hold others by now).
+    uint8_t delivered_buttons() const { return delivered_buttons_; }
+
+  private:
+    bool deliver_step(const InputStep &step, pc::Machine &machine, Recorder &recorder);
+
+    std::deque<InputStep> steps_;
+    std::size_t keys_ = 0; // Key steps in steps_
+    uint8_t delivered_buttons_ = 0;
+};
+
+} // namespace sdl_host

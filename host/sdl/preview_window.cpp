@@ -1,0 +1,205 @@
+// host/sdl/preview_window.cpp — the picture preview's window.
+#include "host/sdl/preview_window.h"
+
+#include "host/preview/recolour.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sdl_host {
+namespace {
+
+constexpr int kGap = 16; // between the editor's window and the preview placed beside it
+
+SDL_Rect usable_bounds(int display) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return {0, 0, 1024, 768};
+    }
+    return usable;
+}
+
+// The outer size of a window, its frame included where the desktop tells it.
+SDL_Rect outer_rect(SDL_Window *window) {
+    SDL_Rect r{};
+    SDL_GetWindowPosition(window, &r.x, &r.y);
+    SDL_GetWindowSize(window, &r.w, &r.h);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        r.x -= left;
+        r.y -= top;
+        r.w += left + right;
+        r.h += top + bottom;
+    }
+    return r;
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(const std::filesystem::path &file, int scale, bool aspect) {
+    preview::Picture picture;
+    if (std::string error = preview::load_picture(file, picture); !error.empty()) {
+        std::fprintf(stderr, "hue13: %s\n", error.c_str());
+        return;
+    }
+    picture_ = std::move(picture);
+    create(file.filename().string(), scale, aspect);
+}
+
+PreviewWindow::PreviewWindow(preview::Picture picture, const std::string &name, int scale,
+                             bool aspect)
+    : picture_(std::move(picture)) {
+    create(name, scale, aspect);
+}
+
+PreviewWindow::~PreviewWindow() {
+    close();
+}
+
+void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
+    if (picture_.width <= 0 || picture_.height <= 0) {
+        return;
+    }
+    // A mode-13h screen is shown as a CRT showed it, like the editor's own window.
+    const bool screen =
+        picture_.width == preview::kRawWidth && picture_.height == preview::kRawHeight;
+    const int logical_w = picture_.width;
+    const int logical_h = aspect && screen ? 240 : picture_.height;
+
+    const SDL_Rect usable = usable_bounds(0);
+    const int room_w = usable.w * 9 / 10;
+    const int room_h = usable.h * 9 / 10;
+    const bool fits = logical_w <= room_w && logical_h <= room_h;
+    int width = 0, height = 0;
+    if (scale > 0) {
+        width = scale * logical_w;
+        height = scale * logical_h;
+    } else if (fits) {
+        scale = std::max(1, std::min(room_w / logical_w, room_h / logical_h));
+        width = scale * logical_w;
+        height = scale * logical_h;
+    } else {
+        // Larger than the desktop: shown smaller, in proportion, the one case without a whole
+        // scale.
+        const double shrink = std::min(static_cast<double>(room_w) / logical_w,
+                                       static_cast<double>(room_h) / logical_h);
+        width = std::max(1, static_cast<int>(logical_w * shrink));
+        height = std::max(1, static_cast<int>(logical_h * shrink));
+    }
+
+    const std::string title = "hue13 preview \u2014 " + name;
+    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) {
+        std::fprintf(stderr, "hue13: cannot open the preview window: %s\n", SDL_GetError());
+        return;
+    }
+    id_ = SDL_GetWindowID(window_.get());
+    // No vsync: the editor's window already paces the presents, and waiting on two refreshes
+    // would halve its frame rate during a drag.
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer_) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    }
+    if (renderer_) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        SDL_RenderSetLogicalSize(renderer_.get(), logical_w, logical_h);
+        SDL_RenderSetIntegerScale(renderer_.get(), fits ? SDL_TRUE : SDL_FALSE);
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, picture_.width,
+                                         picture_.height));
+    }
+    if (!renderer_ || !texture_) {
+        std::fprintf(stderr, "hue13: cannot draw the preview of %s: %s\n", name.c_str(),
+                     SDL_GetError());
+        close();
+        return;
+    }
+    argb_.assign(picture_.pixels.size(), 0);
+}
+
+void PreviewWindow::close() {
+    texture_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+Uint32 PreviewWindow::window_id() const {
+    return open() ? id_ : 0;
+}
+
+void PreviewWindow::present_if_changed(const pc::Dac &dac) {
+    if (!open() || shown_generation_ == dac.generation()) {
+        return;
+    }
+    preview::recolour_argb(picture_, dac.registers(), argb_);
+    SDL_UpdateTexture(texture_.get(), nullptr, argb_.data(), picture_.width * 4);
+    shown_generation_ = dac.generation();
+    redraw();
+}
+
+void PreviewWindow::redraw() {
+    if (!open() || !shown_generation_) {
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_.get());
+}
+
+bool PreviewWindow::handle(const SDL_Event &event) {
+    // The id is kept after a close: events of the closed window still queued are ours too.
+    if (id_ == 0) {
+        return false;
+    }
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID != id_) {
+            return false;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            close();
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            redraw();
+        }
+        return true;
+    case SDL_MOUSEMOTION:
+        return event.motion.windowID == id_;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return event.button.windowID == id_;
+    case SDL_MOUSEWHEEL:
+        return event.wheel.windowID == id_;
+    default:
+        return false;
+    }
+}
+
+void PreviewWindow::place_beside(SDL_Window *main) {
+    if (!open() || main == nullptr ||
+        (SDL_GetWindowFlags(main) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
+        return;
+    }
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(main));
+    const SDL_Rect usable = usable_bounds(display);
+    const SDL_Rect editor = outer_rect(main);
+    const SDL_Rect mine = outer_rect(window_.get());
+    const int both = editor.w + kGap + mine.w;
+    if (both > usable.w) {
+        return; // no room: where the desktop put it
+    }
+    // The pair centred across the desktop, the editor on the left, tops level.
+    const int left = usable.x + (usable.w - both) / 2;
+    const int top = std::clamp(
+        editor.y, usable.y, std::max(usable.y, usable.y + usable.h - std::max(editor.h, mine.h)));
+    int main_x = 0, main_y = 0, my_x = 0, my_y = 0;
+    SDL_GetWindowPosition(main, &main_x, &main_y);
+    SDL_GetWindowPosition(window_.get(), &my_x, &my_y);
+    SDL_SetWindowPosition(main, left + (main_x - editor.x), top + (main_y - editor.y));
+    SDL_SetWindowPosition(window_.get(), left + editor.w + kGap + (my_x - mine.x),
+                          top + (my_y - mine.y));
+}
+
+} // namespace sdl_host

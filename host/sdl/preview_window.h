@@ -1,0 +1,76 @@
+// host/sdl/preview_window.h — the picture preview: a second window showing a picture through
+// the DAC.
+//
+// While a palette is edited, a picture of the user's (an indexed PNG or a raw 320x200 screen)
+// is shown with every pixel coloured by the colour register of its index, so each change of a
+// register shows in the picture at once. The window only reads the DAC: it presents when the
+// DAC's generation moved (or its window was uncovered or resized) and costs nothing otherwise.
+// It is scaled by a whole number like the editor's window (the largest that fits, or the given
+// scale; a 320x200 picture is shown 4:3 unless square pixels are asked for), titled with the
+// file's name, and closing it closes only the preview.
+//
+// The window host creates it once its own window is open, passes every event to handle() first
+// (which takes the preview window's mouse and window events, keeps keys for the editor) and calls
+// present_if_changed() where it presents its own window.
+#pragma once
+
+#include "host/preview/picture.h"
+#include "pc/dac.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sdl_host {
+
+class PreviewWindow {
+  public:
+    // Reads the picture and opens its window. On failure the reason goes to standard error
+    // (naming the file) and open() is false. `scale` 0: the largest whole scale that fits.
+    PreviewWindow(const std::filesystem::path &file, int scale, bool aspect = true);
+    // A picture already read; `name` is the file name shown in the title.
+    PreviewWindow(preview::Picture picture, const std::string &name, int scale, bool aspect = true);
+    ~PreviewWindow();
+    PreviewWindow(const PreviewWindow &) = delete;
+    PreviewWindow &operator=(const PreviewWindow &) = delete;
+
+    // Whether the window is there (false after it was closed or could not be opened).
+    bool open() const { return window_ != nullptr; }
+    // The SDL id of the window; 0 when it is not open.
+    Uint32 window_id() const;
+    // Shows the picture through `dac` when the DAC changed since it was last shown.
+    void present_if_changed(const pc::Dac &dac);
+    // True when the event was the preview window's own: its window events (a close closes the
+    // preview, an exposure redraws it) and the mouse over it. Keys are left to the editor, so
+    // typing goes on with the preview in front.
+    bool handle(const SDL_Event &event);
+    // Sets the editor's window `main` and the preview side by side, centred on the desktop,
+    // when both fit across it; otherwise the preview stays where the desktop put it.
+    void place_beside(SDL_Window *main);
+
+  private:
+    struct Deleter {
+        void operator()(SDL_Window *w) const { SDL_DestroyWindow(w); }
+        void operator()(SDL_Renderer *r) const { SDL_DestroyRenderer(r); }
+        void operator()(SDL_Texture *t) const { SDL_DestroyTexture(t); }
+    };
+
+    void create(const std::string &name, int scale, bool aspect);
+    void close();
+    void redraw();
+
+    preview::Picture picture_;
+    std::vector<uint32_t> argb_;
+    std::optional<uint64_t> shown_generation_;
+    Uint32 id_ = 0; // the window's id, kept after it closed
+    std::unique_ptr<SDL_Window, Deleter> window_;
+    std::unique_ptr<SDL_Renderer, Deleter> renderer_;
+    std::unique_ptr<SDL_Texture, Deleter> texture_;
+};
+
+} // namespace sdl_host
