@@ -42,7 +42,7 @@ check: deps
 fuzz: deps
 	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUE13_FUZZ=ON -DHUE13_SANITIZE=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target hue13_fuzz
 	sh tests/fuzz/run-all.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 bench: build

@@ -39,6 +39,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
         {"click 5 6 right", Verb::Click, 5, 6, pc::kRightButton, ""},
         {"dump out.bin", Verb::Dump, 0, 0, pc::kLeftButton, "out.bin"},
         {"shot  my shots/a.png  ", Verb::Shot, 0, 0, pc::kLeftButton, "my shots/a.png"},
+        {"preview out/b c.png", Verb::Preview, 0, 0, pc::kLeftButton, "out/b c.png"},
         {"state", Verb::State, 0, 0, pc::kLeftButton, ""},
         {"quit\r", Verb::Quit, 0, 0, pc::kLeftButton, ""},
     };
@@ -154,7 +155,7 @@ TEST(ScriptParser, SaysWhatIsWrongWithABadLine) {
         {"shot   ", "shot needs a file name"},
         {"state now", "state takes nothing"},
         {"quit 0", "quit takes nothing"},
-        {"preview pic.png", "preview is not supported yet"},
+        {"preview ", "preview needs a file name"},
     };
     for (const Case &c : cases) {
         const script::ParsedLine parsed = script::parse_line(c.text, 1);

@@ -1,0 +1,103 @@
+// host/sdl/presenter.h — the window and the picture in it.
+//
+// Owns the SDL window, its renderer and textures. The picture is display memory with the
+// driver's cursor composed over it (while the cursor is shown), through the DAC; it is taken
+// again only when display memory, the DAC, the cursor's visibility or its place changed, and
+// presented at most once per display refresh. Shown as a CRT shows it (4:3), the 200 rows do not
+// scale by a whole number: they are first scaled by whole numbers, crisp, and then the last step
+// to the window is smoothed, so every row keeps its height and the edges between rows are soft
+// instead of some rows being a pixel taller than others.
+#pragma once
+
+#include "host/sdl/layout.h"
+#include "pc/video.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pc {
+class Machine;
+}
+
+namespace sdl_host {
+
+using Clock = std::chrono::steady_clock;
+
+struct PresenterOptions {
+    int scale = 0; // 0: the largest whole scale that fits the desktop comfortably
+    bool aspect = true;
+    bool vsync = true;
+};
+
+class Presenter {
+  public:
+    explicit Presenter(const PresenterOptions &options) : options_(options) {}
+    ~Presenter() { close(); }
+    Presenter(const Presenter &) = delete;
+    Presenter &operator=(const Presenter &) = delete;
+
+    // Opens the window (shown at once, black until the first picture); the reason on failure.
+    std::string open(bool fullscreen);
+    void close();
+    bool is_open() const { return window_ != nullptr; }
+    SDL_Window *window() const { return window_.get(); }
+
+    // Takes the machine's picture when it changed since it was last taken, and presents it when
+    // a refresh has passed since the last presentation. True while something waits to be
+    // presented (then `due()` tells when).
+    bool refresh(const pc::Machine &machine, Clock::time_point now);
+    Clock::time_point due() const { return last_present_ + refresh_period_; }
+    // Draws again at the next refresh (the window was exposed, resized or changed display).
+    void invalidate();
+    // The whole picture taken again at the next refresh (a mode was set).
+    void retake() { taken_ = false; }
+
+    bool set_fullscreen(bool on);
+    // Where the picture is in the window now.
+    Layout layout() const;
+    // Puts the real pointer over a screen pixel.
+    void warp_to(ScreenPoint p);
+
+  private:
+    struct SdlDeleter {
+        void operator()(SDL_Window *w) const { SDL_DestroyWindow(w); }
+        void operator()(SDL_Renderer *r) const { SDL_DestroyRenderer(r); }
+        void operator()(SDL_Texture *t) const { SDL_DestroyTexture(t); }
+    };
+
+    bool take(const pc::Machine &machine);
+    void upload();
+    void render();
+    SDL_Texture *scaled_texture(int w, int h);
+    void update_refresh_period();
+
+    PresenterOptions options_;
+    std::unique_ptr<SDL_Window, SdlDeleter> window_;
+    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, SdlDeleter> screen_;   // 320x200, the picture
+    std::unique_ptr<SDL_Texture, SdlDeleter> scaled_;   // whole-number scaled, for the last step
+    int scaled_w_ = 0, scaled_h_ = 0;
+    bool targets_ = false; // the renderer can draw into textures
+
+    // What was taken last: display memory, the DAC's generation and the cursor.
+    std::array<uint8_t, pc::kDisplayBytes> taken_pixels_{};
+    std::array<uint8_t, pc::kDisplayBytes> composed_{};
+    uint64_t taken_dac_ = 0;
+    bool taken_cursor_ = false;
+    int taken_cx_ = 0, taken_cy_ = 0;
+    bool taken_ = false;
+    bool uploaded_ = false;
+    std::array<uint8_t, 768> taken_registers_{};
+
+    bool needs_present_ = false;
+    Clock::time_point last_present_{};
+    Clock::duration refresh_period_ = std::chrono::microseconds(16667);
+};
+
+} // namespace sdl_host

@@ -1,0 +1,188 @@
+// The picture preview's module: reading pictures (indexed PNGs, raw screens, and what is
+// neither) and colouring them through the DAC.
+#include "host/png/png_file.h"
+#include "host/preview/picture.h"
+#include "host/preview/recolour.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PreviewFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("hue13-preview-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path file(const std::string &name) const { return folder_ / name; }
+    fs::path write_bytes(const std::string &name, const std::vector<uint8_t> &bytes) const {
+        std::ofstream(file(name), std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return file(name);
+    }
+    // A PNG of another colour type, through libpng's simple interface.
+    fs::path write_direct_png(const std::string &name, png_uint_32 format) const {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 2;
+        image.height = 2;
+        image.format = format;
+        const std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image), 200);
+        EXPECT_NE(png_image_write_to_file(&image, file(name).c_str(), 0, pixels.data(), 0,
+                                          nullptr),
+                  0);
+        return file(name);
+    }
+    fs::path write_indexed(const std::string &name, int width, int height,
+                           std::vector<uint8_t> pixels, std::vector<png::Rgb> palette) const {
+        png::IndexedImage image{width, height, std::move(pixels), std::move(palette)};
+        EXPECT_EQ(png::write_indexed(file(name), image), "");
+        return file(name);
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(PreviewFiles, ARawScreenIs320By200IndicesRowByRow) {
+    std::vector<uint8_t> bytes(preview::kRawBytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 3 + i / 320);
+    }
+    preview::Picture picture;
+    ASSERT_EQ(preview::load_picture(write_bytes("TITLE.RAW", bytes), picture), "");
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 200);
+    EXPECT_EQ(picture.pixels, bytes);
+}
+
+TEST_F(PreviewFiles, AnIndexedPngGivesItsIndicesWhateverItsNameAndDepth) {
+    // Four colours are written at 2 bits a pixel; the indices come back one a byte.
+    const std::vector<uint8_t> pixels = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2};
+    const std::vector<png::Rgb> palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
+    write_indexed("sprite.png", 4, 3, pixels, palette);
+    fs::rename(file("sprite.png"), file("sprite.dat"));
+    preview::Picture picture;
+    ASSERT_EQ(preview::load_picture(file("sprite.dat"), picture), "");
+    EXPECT_EQ(picture.width, 4);
+    EXPECT_EQ(picture.height, 3);
+    EXPECT_EQ(picture.pixels, pixels);
+}
+
+TEST_F(PreviewFiles, WhatIsNotAPictureIsRefusedNamingTheFileAndWhy) {
+    write_bytes("notes.png", {'h', 'e', 'l', 'l', 'o'});
+    write_bytes("short.raw", std::vector<uint8_t>(preview::kRawBytes - 1, 7));
+    write_bytes("long.raw", std::vector<uint8_t>(preview::kRawBytes + 1, 7));
+    write_bytes("empty.png", {});
+    write_direct_png("photo.png", PNG_FORMAT_RGB);
+    write_direct_png("grey.png", PNG_FORMAT_GRAY);
+    write_indexed("wide.png", preview::kMaxSide + 1, 1,
+                  std::vector<uint8_t>(preview::kMaxSide + 1, 0), {{0, 0, 0}});
+    // A PNG cut short after its header: the signature says PNG, the rest is broken.
+    std::vector<uint8_t> cut;
+    {
+        write_indexed("whole.png", 16, 16, std::vector<uint8_t>(256, 0), {{0, 0, 0}});
+        std::ifstream in(file("whole.png"), std::ios::binary);
+        cut.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        cut.resize(40);
+    }
+    write_bytes("cut.png", cut);
+    fs::create_directory(file("folder.png"));
+
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"notes.png", "not a PNG file, nor a raw 320x200 picture (64,000 bytes; this one holds 5)"},
+        {"short.raw", "not a PNG file, nor a raw 320x200 picture (64,000 bytes; this one holds "
+                      "63999)"},
+        {"long.raw", "this one holds 64001)"},
+        {"empty.png", "this one holds 0)"},
+        {"photo.png", "a truecolour PNG, not an indexed (palette) one"},
+        {"grey.png", "PNG, not an indexed (palette) one"},
+        {"wide.png", "too large (4097x1, at most 4096 pixels a side)"},
+        {"cut.png", "broken PNG"},
+        {"missing.png", "cannot open it: No such file or directory"},
+        {"folder.png", "a folder, not a picture"},
+    };
+    for (const Case &c : cases) {
+        preview::Picture picture{1, 1, {9}};
+        const std::string message = preview::load_picture(file(c.name), picture);
+        EXPECT_EQ(message.rfind(file(c.name).string() + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << " gave: " << message;
+        EXPECT_EQ(picture.pixels, std::vector<uint8_t>{9}) << c.name << ": left as it was";
+    }
+}
+
+// A DAC whose register i is (i & 63, 63 - (i & 63), i >> 2).
+std::array<uint8_t, pc::kDacBytes> test_dac() {
+    std::array<uint8_t, pc::kDacBytes> dac{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        dac[3 * i] = static_cast<uint8_t>(i & 63);
+        dac[3 * i + 1] = static_cast<uint8_t>(63 - (i & 63));
+        dac[3 * i + 2] = static_cast<uint8_t>(i >> 2);
+    }
+    return dac;
+}
+
+TEST_F(PreviewFiles, APictureIsColouredByTheDacNotByItsOwnPalette) {
+    // The picture's own palette is all red; the DAC decides every colour.
+    const std::vector<uint8_t> pixels = {0, 5, 255, 5, 64, 1};
+    write_indexed("own.png", 3, 2, pixels, std::vector<png::Rgb>(256, {255, 0, 0}));
+    preview::Picture picture;
+    ASSERT_EQ(preview::load_picture(file("own.png"), picture), "");
+    const auto dac = test_dac();
+
+    const png::IndexedImage image = preview::recoloured(picture, dac);
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.pixels, pixels);
+    ASSERT_EQ(image.palette.size(), 256u);
+    struct Case {
+        std::size_t index;
+        png::Rgb colour;
+        uint32_t argb;
+    };
+    // v << 2 | v >> 4: 63 is 255, 5 is 20, 58 is 235, 1 is 4.
+    const Case cases[] = {
+        {0, {0, 255, 0}, 0xFF00FF00u},
+        {5, {20, 235, 4}, 0xFF14EB04u},
+        {255, {255, 0, 255}, 0xFFFF00FFu},
+        {64, {0, 255, 65}, 0xFF00FF41u},
+        {1, {4, 251, 0}, 0xFF04FB00u},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(image.palette[c.index], c.colour) << "entry " << c.index;
+    }
+
+    std::vector<uint32_t> argb(pixels.size());
+    preview::recolour_argb(picture, dac, argb);
+    EXPECT_EQ(argb, (std::vector<uint32_t>{cases[0].argb, cases[1].argb, cases[2].argb,
+                                           cases[1].argb, cases[3].argb, cases[4].argb}));
+
+    ASSERT_EQ(preview::write_recoloured(file("out.png"), picture, dac), "");
+    png::IndexedImage written;
+    ASSERT_EQ(png::read_indexed(file("out.png"), written), "");
+    EXPECT_EQ(written.pixels, pixels);
+    EXPECT_EQ(written.palette, image.palette);
+    EXPECT_NE(preview::write_recoloured(file("nowhere") / "out.png", picture, dac)
+                  .find((file("nowhere") / "out.png").string()),
+              std::string::npos);
+}
+
+} // namespace
