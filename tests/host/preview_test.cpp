@@ -43,8 +43,7 @@ class PreviewFiles : public ::testing::Test {
         image.height = 2;
         image.format = format;
         const std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image), 200);
-        EXPECT_NE(png_image_write_to_file(&image, file(name).c_str(), 0, pixels.data(), 0,
-                                          nullptr),
+        EXPECT_NE(png_image_write_to_file(&image, file(name).c_str(), 0, pixels.data(), 0, nullptr),
                   0);
         return file(name);
     }
@@ -160,10 +159,8 @@ TEST_F(PreviewFiles, APictureIsColouredByTheDacNotByItsOwnPalette) {
     };
     // v << 2 | v >> 4: 63 is 255, 5 is 20, 58 is 235, 1 is 4.
     const Case cases[] = {
-        {0, {0, 255, 0}, 0xFF00FF00u},
-        {5, {20, 235, 4}, 0xFF14EB04u},
-        {255, {255, 0, 255}, 0xFFFF00FFu},
-        {64, {0, 255, 65}, 0xFF00FF41u},
+        {0, {0, 255, 0}, 0xFF00FF00u},     {5, {20, 235, 4}, 0xFF14EB04u},
+        {255, {255, 0, 255}, 0xFFFF00FFu}, {64, {0, 255, 65}, 0xFF00FF41u},
         {1, {4, 251, 0}, 0xFF04FB00u},
     };
     for (const Case &c : cases) {
