@@ -48,8 +48,16 @@ std::string read_file_bytes(const std::filesystem::path &file, std::vector<uint8
 }
 
 std::string write_file_bytes(const std::filesystem::path &file, std::span<const uint8_t> bytes) {
+    // A target that exists but is not a regular file (a device, a pipe) is written directly:
+    // renaming over it would replace the device itself.
+    std::error_code status_error;
+    const auto status = std::filesystem::status(file, status_error);
+    const bool direct = !status_error && std::filesystem::exists(status) &&
+                        !std::filesystem::is_regular_file(status);
     std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
+    if (!direct) {
+        temporary += ".tmp" + std::to_string(::getpid());
+    }
     std::string failed;
     {
         File out(std::fopen(temporary.c_str(), "wb"));
@@ -65,6 +73,9 @@ std::string write_file_bytes(const std::filesystem::path &file, std::span<const 
         }
     }
     std::error_code ignored;
+    if (direct) {
+        return failed.empty() ? std::string() : file.string() + ": " + failed;
+    }
     if (failed.empty()) {
         std::error_code renamed;
         std::filesystem::rename(temporary, file, renamed);

@@ -196,7 +196,13 @@ std::string write_indexed(const std::filesystem::path &file, const IndexedImage 
         rows[y] = const_cast<png_bytep>(image.pixels.data() + y * width);
     }
 
-    const std::filesystem::path temporary = temporary_beside(file);
+    // A target that exists but is not a regular file (a device, a pipe) is written directly:
+    // renaming over it would replace the device itself.
+    std::error_code status_error;
+    const auto status = std::filesystem::status(file, status_error);
+    const bool direct = !status_error && std::filesystem::exists(status) &&
+                        !std::filesystem::is_regular_file(status);
+    const std::filesystem::path temporary = direct ? file : temporary_beside(file);
     std::string error;
     {
         File out = open_file(temporary, "wb");
@@ -219,6 +225,9 @@ std::string write_indexed(const std::filesystem::path &file, const IndexedImage 
         }
     }
     std::error_code ignored;
+    if (direct) {
+        return error.empty() ? std::string() : failure(file, error);
+    }
     if (!error.empty()) {
         std::filesystem::remove(temporary, ignored);
         return failure(file, error);

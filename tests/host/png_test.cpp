@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,6 +214,26 @@ TEST(VgaTo8Bit, SpreadsSixBitsOverTheFullRange) {
     EXPECT_EQ(png::vga_to_8bit(1), 4);
     EXPECT_EQ(png::vga_to_8bit(32), 130);
     EXPECT_EQ(png::vga_to_8bit(63), 255);
+}
+
+} // namespace
+
+namespace {
+
+// A target that is not a regular file (here a pipe, as a device would be) is written into, never
+// replaced by a renamed file.
+TEST_F(PngFile, WritesIntoAPipeWithoutReplacingIt) {
+    const fs::path pipe = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK); // keeps the pipe open
+    ASSERT_GE(reader, 0);
+    png::IndexedImage image{2, 2, {0, 1, 1, 0}, {{0, 0, 0}, {255, 255, 255}}};
+    EXPECT_EQ(png::write_indexed(pipe, image), "");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    unsigned char signature[8] = {};
+    EXPECT_EQ(::read(reader, signature, sizeof signature), 8);
+    EXPECT_EQ(signature[1], 'P');
+    ::close(reader);
 }
 
 } // namespace

@@ -9,6 +9,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -248,6 +253,28 @@ TEST(Apply, ABadPaletteOrImageExitsWith1AndWritesNothing) {
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(dir.names(), (Names{"bad.gpl", "good.hex", "image.png", "text.png"}));
     }
+}
+
+} // namespace
+
+namespace {
+
+// An output that is not a regular file (a pipe, as a device would be) is written into, never
+// replaced by a renamed file.
+TEST(Command, AnOutputThatIsNotARegularFileIsWrittenIntoNotReplaced) {
+    ScratchDir dir;
+    write_text(dir / "in.hex", "123456\n");
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK); // keeps the pipe open
+    ASSERT_GE(reader, 0);
+    auto run = run_palconv(dir.path(), {"--to", "vga", "in.hex", "pipe"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    unsigned char bytes[768] = {};
+    EXPECT_EQ(::read(reader, bytes, sizeof bytes), 768);
+    EXPECT_EQ(bytes[0], (0x12 * 63 + 127) / 255);
+    ::close(reader);
 }
 
 } // namespace
