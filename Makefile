@@ -8,6 +8,13 @@ PREFIX     ?= /usr/local
 RUNDIR     ?= $(CURDIR)/run
 FUZZ_SECONDS ?= 60
 
+# `make check`: every test again under AddressSanitizer (leaks included), UBSan and LeakSanitizer;
+# the first fault stops the process with its report, in the test programs and in the hue13 they
+# start alike.
+CHECK_ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+CHECK_UBSAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:print_stacktrace=1
+CHECK_LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/hardening/lsan.supp:print_suppressions=0
+
 .PHONY: all deps configure build test run check fuzz bench install clean
 
 all: build
@@ -36,8 +43,8 @@ check: deps
 	cmake -S . -B $(BUILD)-check -DCMAKE_BUILD_TYPE=Debug -DHUE13_SANITIZE=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD)-check -j $(JOBS)
-	cd $(BUILD)-check && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD)-check && ASAN_OPTIONS=$(CHECK_ASAN_OPTIONS) UBSAN_OPTIONS=$(CHECK_UBSAN_OPTIONS) \
+		LSAN_OPTIONS=$(CHECK_LSAN_OPTIONS) ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
 	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUE13_FUZZ=ON -DHUE13_SANITIZE=ON \

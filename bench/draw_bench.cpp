@@ -36,7 +36,9 @@ void sparse_screen() {
 bool boxes_agree() {
     std::mt19937 random(1);
     std::vector<uint8_t> start(kScreen), first(kScreen);
-    const auto coord = [&](unsigned range) { return static_cast<int16_t>(int(random() % range) - 40); };
+    const auto coord = [&](unsigned range) {
+        return static_cast<int16_t>(int(random() % range) - 40);
+    };
     for (int mode = -8; mode <= 8; ++mode) {
         for (int trial = 0; trial < 200; ++trial) {
             for (uint8_t &p : start) {
@@ -105,7 +107,8 @@ void BM_memset_line(benchmark::State &state) {
     }
 }
 
-#define HUE13_BENCH(...) BENCHMARK(__VA_ARGS__)->Repetitions(7)->ReportAggregatesOnly(true)->MinTime(0.05)
+#define HUE13_BENCH(...)                                                                           \
+    BENCHMARK(__VA_ARGS__)->Repetitions(7)->ReportAggregatesOnly(true)->MinTime(0.05)
 HUE13_BENCH(BM_box<box, 0>)->Name("box_mode0");
 HUE13_BENCH(BM_box<box, 1>)->Name("box_mode1");
 HUE13_BENCH(BM_box<box, 5>)->Name("box_mode5");
@@ -132,9 +135,9 @@ int main(int argc, char **argv) {
                           " us, ratio " + bench::num(rows / screen) + "x, " +
                           bench::num(now / rows) + "x faster");
     }
-    bench::figure("box_rows_identical", agree ? 1 : 0, agree ? "yes" : "no",
-                  "box and box_rows left the same screen for modes -8..8 and 100, 200 boxes each",
-                  "identical", agree);
+    bench::verdict("box_rows_identical", agree,
+                   "box and box_rows leave the same screen, modes -8..8 and 100, 200 boxes each",
+                   "identical");
     const double line = m.at("memset_line");
     for (int mode : {0, 4}) {
         const std::string n = std::to_string(mode);

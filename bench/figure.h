@@ -33,9 +33,18 @@ inline void figure(const std::string &name, double value, const std::string &uni
                    const std::string &comparison, const std::string &goal = {}, bool met = true) {
     std::string tail = comparison;
     if (!goal.empty()) {
-        tail += (tail.empty() ? "" : "; ") + std::string("goal ") + goal + (met ? ": met" : ": MISSED");
+        tail +=
+            (tail.empty() ? "" : "; ") + std::string("goal ") + goal + (met ? ": met" : ": MISSED");
     }
     std::printf("%s %s %s (%s)\n", name.c_str(), num(value).c_str(), unit.c_str(), tail.c_str());
+    std::fflush(stdout);
+}
+
+// A yes-or-no figure: `name yes|no (comparison; goal GOAL: met|MISSED)`.
+inline void verdict(const std::string &name, bool yes, const std::string &comparison,
+                    const std::string &goal) {
+    std::printf("%s %s (%s; goal %s: %s)\n", name.c_str(), yes ? "yes" : "no", comparison.c_str(),
+                goal.c_str(), yes ? "met" : "MISSED");
     std::fflush(stdout);
 }
 

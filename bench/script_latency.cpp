@@ -25,7 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kClicks = 500;
+constexpr int kClicks = 499; // and one more on cell 1 before the drag
 constexpr int kDragSteps = 500;
 
 enum class Kind { Other, Click, Drag };
@@ -56,8 +56,8 @@ class TimedRunner : public script::Runner {
         Runner::on_idle(machine); // delivers the next step, or ends the program
 
         const pc::MotionCounts after = machine.mouse().pending_motion();
-        const bool pressed = (buttons & pc::kLeftButton) == 0 &&
-                             (machine.mouse().buttons() & pc::kLeftButton) != 0;
+        const bool pressed =
+            (buttons & pc::kLeftButton) == 0 && (machine.mouse().buttons() & pc::kLeftButton) != 0;
         if (pressed && x < 150) {
             kind_ = Kind::Click; // the grid lies left of x 150, the colour buttons right of it
         } else if (buttons != 0 && (after.dx != motion.dx || after.dy != motion.dy)) {

@@ -1,3 +1,4 @@
+// host/sdl/keymap.cpp — keys as DOS would deliver them, from SDL's keyboard events.
 #include "host/sdl/keymap.h"
 
 #include <array>
@@ -57,27 +58,93 @@ constexpr std::array<ScanEntry, 84> kScanCodes = {{
     {SDL_SCANCODE_KP_ENTER, 0x1C},  {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_SCROLLLOCK, 0x46},
 }};
 
-// Extended keys: the scan code DOS delivers after the 0.
-std::optional<uint8_t> extended_scan(SDL_Keycode sym) {
+// An extended key's scan codes as DOS delivers them after the 0: alone, with Shift, with Ctrl,
+// with Alt (0 where the BIOS gives none).
+struct ExtendedKey {
+    SDL_Keycode sym;
+    uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr std::array<ExtendedKey, 22> kExtendedKeys = {{
+    {SDLK_F1, 0x3B, 0x54, 0x5E, 0x68},     {SDLK_F2, 0x3C, 0x55, 0x5F, 0x69},
+    {SDLK_F3, 0x3D, 0x56, 0x60, 0x6A},     {SDLK_F4, 0x3E, 0x57, 0x61, 0x6B},
+    {SDLK_F5, 0x3F, 0x58, 0x62, 0x6C},     {SDLK_F6, 0x40, 0x59, 0x63, 0x6D},
+    {SDLK_F7, 0x41, 0x5A, 0x64, 0x6E},     {SDLK_F8, 0x42, 0x5B, 0x65, 0x6F},
+    {SDLK_F9, 0x43, 0x5C, 0x66, 0x70},     {SDLK_F10, 0x44, 0x5D, 0x67, 0x71},
+    {SDLK_F11, 0x85, 0x87, 0x89, 0x8B},    {SDLK_F12, 0x86, 0x88, 0x8A, 0x8C},
+    {SDLK_HOME, 0x47, 0x47, 0x77, 0x97},   {SDLK_UP, 0x48, 0x48, 0x8D, 0x98},
+    {SDLK_PAGEUP, 0x49, 0x49, 0x84, 0x99}, {SDLK_LEFT, 0x4B, 0x4B, 0x73, 0x9B},
+    {SDLK_RIGHT, 0x4D, 0x4D, 0x74, 0x9D},  {SDLK_END, 0x4F, 0x4F, 0x75, 0x9F},
+    {SDLK_DOWN, 0x50, 0x50, 0x91, 0xA0},   {SDLK_PAGEDOWN, 0x51, 0x51, 0x76, 0xA1},
+    {SDLK_INSERT, 0x52, 0x52, 0x92, 0xA2}, {SDLK_DELETE, 0x53, 0x53, 0x93, 0xA3},
+}};
+
+// The keypad's cursor keys, when Num Lock is off.
+struct KeypadKey {
+    SDL_Scancode scancode;
+    SDL_Keycode acts_as;
+};
+
+constexpr std::array<KeypadKey, 10> kKeypadKeys = {{
+    {SDL_SCANCODE_KP_7, SDLK_HOME},
+    {SDL_SCANCODE_KP_8, SDLK_UP},
+    {SDL_SCANCODE_KP_9, SDLK_PAGEUP},
+    {SDL_SCANCODE_KP_4, SDLK_LEFT},
+    {SDL_SCANCODE_KP_6, SDLK_RIGHT},
+    {SDL_SCANCODE_KP_1, SDLK_END},
+    {SDL_SCANCODE_KP_2, SDLK_DOWN},
+    {SDL_SCANCODE_KP_3, SDLK_PAGEDOWN},
+    {SDL_SCANCODE_KP_0, SDLK_INSERT},
+    {SDL_SCANCODE_KP_PERIOD, SDLK_DELETE},
+}};
+
+// Ctrl with a punctuation key gives the ASCII control code of the character it stands for.
+struct CtrlCode {
+    SDL_Keycode sym;
+    uint8_t code;
+};
+
+constexpr std::array<CtrlCode, 7> kCtrlCodes = {{
+    {SDLK_LEFTBRACKET, 27},
+    {SDLK_BACKSLASH, 28},
+    {SDLK_RIGHTBRACKET, 29},
+    {SDLK_6, 30},
+    {SDLK_MINUS, 31},
+    {SDLK_RETURN, 10},
+    {SDLK_BACKSPACE, 127},
+}};
+
+// Alt with the digit row: 78h..83h for 1..9, 0, minus and equals.
+std::optional<uint8_t> alt_digit_scan(SDL_Keycode sym) {
+    if (sym >= SDLK_1 && sym <= SDLK_9) {
+        return static_cast<uint8_t>(0x78 + (sym - SDLK_1));
+    }
     switch (sym) {
-    case SDLK_UP: return 0x48;
-    case SDLK_DOWN: return 0x50;
-    case SDLK_LEFT: return 0x4B;
-    case SDLK_RIGHT: return 0x4D;
-    case SDLK_HOME: return 0x47;
-    case SDLK_END: return 0x4F;
-    case SDLK_PAGEUP: return 0x49;
-    case SDLK_PAGEDOWN: return 0x51;
-    case SDLK_INSERT: return 0x52;
-    case SDLK_DELETE: return 0x53;
-    case SDLK_F11: return 0x85;
-    case SDLK_F12: return 0x86;
-    default: break;
+    case SDLK_0: return uint8_t{0x81};
+    case SDLK_MINUS: return uint8_t{0x82};
+    case SDLK_EQUALS: return uint8_t{0x83};
+    default: return std::nullopt;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-        return static_cast<uint8_t>(0x3B + (sym - SDLK_F1));
+}
+
+bool ctrl_held(uint16_t mod) {
+    return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) == 0;
+}
+
+// The left Alt only: the right one is AltGr on many layouts, which types characters.
+bool alt_held(uint16_t mod) {
+    return (mod & KMOD_LALT) != 0 && (mod & KMOD_CTRL) == 0;
+}
+
+SDL_Keycode effective_sym(const SDL_Keysym &key) {
+    if ((key.mod & KMOD_NUM) == 0) {
+        for (const auto &k : kKeypadKeys) {
+            if (k.scancode == key.scancode) {
+                return k.acts_as;
+            }
+        }
     }
-    return std::nullopt;
+    return key.sym;
 }
 
 } // namespace
@@ -93,21 +160,50 @@ uint8_t scan_code_for(SDL_Scancode scancode) {
 
 std::optional<pc::Keystroke> keystroke_for(const SDL_Keysym &key) {
     const uint8_t scan = scan_code_for(key.scancode);
-    if (auto ext = extended_scan(key.sym)) {
-        return pc::Keystroke{*ext, 0};
+    const SDL_Keycode sym = effective_sym(key);
+    const bool ctrl = ctrl_held(key.mod);
+    const bool alt = alt_held(key.mod);
+    for (const auto &k : kExtendedKeys) {
+        if (k.sym == sym) {
+            const uint8_t code = ctrl                       ? k.ctrl
+                                 : alt                      ? k.alt
+                                 : (key.mod & KMOD_SHIFT) ? k.shift
+                                                            : k.plain;
+            return pc::Keystroke{code, 0};
+        }
     }
-    switch (key.sym) {
+    if (ctrl) {
+        if (sym >= SDLK_a && sym <= SDLK_z) {
+            return pc::Keystroke{scan, static_cast<uint8_t>(sym - SDLK_a + 1)};
+        }
+        for (const auto &c : kCtrlCodes) {
+            if (c.sym == sym) {
+                return pc::Keystroke{scan, c.code};
+            }
+        }
+    }
+    if (alt && scan != 0) {
+        if (sym >= SDLK_a && sym <= SDLK_z) {
+            return pc::Keystroke{scan, 0};
+        }
+        if (auto digit = alt_digit_scan(sym)) {
+            return pc::Keystroke{*digit, 0};
+        }
+    }
+    switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return pc::Keystroke{scan, 13};
-    case SDLK_ESCAPE: return pc::Keystroke{scan, 27};
-    case SDLK_BACKSPACE: return pc::Keystroke{scan, 8};
-    case SDLK_TAB: return pc::Keystroke{scan, 9};
+    case SDLK_KP_ENTER: return pc::Keystroke{0x1C, 13};
+    case SDLK_ESCAPE: return pc::Keystroke{0x01, 27};
+    case SDLK_BACKSPACE: return pc::Keystroke{0x0E, 8};
+    case SDLK_TAB:
+        return (key.mod & KMOD_SHIFT) ? pc::Keystroke{0x0F, 0} : pc::Keystroke{0x0F, 9};
     default: break;
     }
-    if ((key.mod & KMOD_CTRL) && !(key.mod & KMOD_ALT) && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-        return pc::Keystroke{scan, static_cast<uint8_t>(key.sym - SDLK_a + 1)};
-    }
     return std::nullopt;
+}
+
+bool suppresses_text(const SDL_Keysym &key) {
+    return ctrl_held(key.mod) || alt_held(key.mod);
 }
 
 std::optional<uint8_t> cp437_for(char32_t codepoint) {

@@ -1,8 +1,12 @@
 // host/sdl/keymap.h — keys as DOS would deliver them, from SDL's keyboard events.
 //
 // Printable characters come from text input (characters outside 32..126 mapped to code page 437
-// where it has them); Enter, Esc, Backspace, Tab and Ctrl+letter come from key presses as their
-// control codes; cursor and function keys as extended keys (character 0 and the scan code).
+// where it has them, others dropped); Enter 13, Esc 27, Backspace 8, Tab 9 and Ctrl+letter 1..26
+// come from key presses as their control codes; cursor and function keys, alone or with Shift,
+// Ctrl or Alt, and Alt with a letter or digit, as extended keys (character 0 and the code DOS
+// gives after it). The keypad's digits are cursor keys while Num Lock is off. A key press held
+// with Ctrl or the left Alt types no text of its own: the text event that may follow it is
+// dropped, so Ctrl+1 or Alt+A does not also type "1" or "a".
 #pragma once
 
 #include "pc/keyboard.h"
@@ -18,6 +22,8 @@ namespace sdl_host {
 
 // The keystroke a key press gives, when it gives one that text input does not.
 std::optional<pc::Keystroke> keystroke_for(const SDL_Keysym &key);
+// Whether the text event that may follow this key press is to be dropped.
+bool suppresses_text(const SDL_Keysym &key);
 // The PC's scan code (set 1) for a key, 0 when it has none; for port 60h.
 uint8_t scan_code_for(SDL_Scancode scancode);
 // The code page 437 byte for a Unicode character, when there is one.

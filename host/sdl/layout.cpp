@@ -33,9 +33,14 @@ Layout::Layout(int drawable_w, int drawable_h, int window_w, int window_h, bool 
         w = std::max(1, drawable_h * kPictureWidth / height);
     }
     picture_ = {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
+    drawable_w_ = drawable_w;
+    drawable_h_ = drawable_h;
     if (window_w > 0 && window_h > 0) {
-        ratio_x_ = static_cast<double>(drawable_w) / window_w;
-        ratio_y_ = static_cast<double>(drawable_h) / window_h;
+        window_w_ = window_w;
+        window_h_ = window_h;
+    } else {
+        window_w_ = drawable_w;
+        window_h_ = drawable_h;
     }
 }
 
@@ -44,8 +49,8 @@ ScreenPoint Layout::screen_at(int window_x, int window_y) const {
         return {};
     }
     // The middle of the window position, in drawable pixels, relative to the picture.
-    const double px = (window_x + 0.5) * ratio_x_ - picture_.x;
-    const double py = (window_y + 0.5) * ratio_y_ - picture_.y;
+    const double px = (window_x + 0.5) * drawable_w_ / window_w_ - picture_.x;
+    const double py = (window_y + 0.5) * drawable_h_ / window_h_ - picture_.y;
     return {clamp_floor(px * pc::kScreenWidth / picture_.w, pc::kScreenWidth - 1),
             clamp_floor(py * pc::kScreenHeight / picture_.h, pc::kScreenHeight - 1)};
 }
@@ -56,16 +61,23 @@ WindowPoint Layout::window_at(ScreenPoint p) const {
     }
     const double px = picture_.x + (p.x + 0.5) * picture_.w / pc::kScreenWidth;
     const double py = picture_.y + (p.y + 0.5) * picture_.h / pc::kScreenHeight;
-    return {static_cast<int>(std::floor(px / ratio_x_)),
-            static_cast<int>(std::floor(py / ratio_y_))};
+    return {static_cast<int>(std::floor(px * window_w_ / drawable_w_)),
+            static_cast<int>(std::floor(py * window_h_ / drawable_h_))};
 }
 
-double Layout::mickeys_x(double window_dx) const {
-    return valid() ? 2.0 * window_dx * ratio_x_ * pc::kScreenWidth / picture_.w : 0.0;
+// 2 mickeys per screen pixel: window units to drawable pixels to screen pixels, times 2.
+Layout::Ratio Layout::mickeys_x() const {
+    if (!valid()) {
+        return {0, 1};
+    }
+    return {2LL * drawable_w_ * pc::kScreenWidth, 1LL * window_w_ * picture_.w};
 }
 
-double Layout::mickeys_y(double window_dy) const {
-    return valid() ? 2.0 * window_dy * ratio_y_ * pc::kScreenHeight / picture_.h : 0.0;
+Layout::Ratio Layout::mickeys_y() const {
+    if (!valid()) {
+        return {0, 1};
+    }
+    return {2LL * drawable_h_ * pc::kScreenHeight, 1LL * window_h_ * picture_.h};
 }
 
 int comfortable_scale(int usable_w, int usable_h, bool aspect) {
@@ -75,14 +87,22 @@ int comfortable_scale(int usable_w, int usable_h, bool aspect) {
     return std::max(1, std::min(sx, sy));
 }
 
-MickeyAccumulator::Whole MickeyAccumulator::add(double dx, double dy) {
-    rest_x_ += dx;
-    rest_y_ += dy;
-    const double wx = std::trunc(rest_x_);
-    const double wy = std::trunc(rest_y_);
-    rest_x_ -= wx;
-    rest_y_ -= wy;
-    return {static_cast<int>(wx), static_cast<int>(wy)};
+int MickeyAccumulator::take(long long &rest, long long &den, int motion, Layout::Ratio ratio) {
+    if (ratio.den != den) {
+        // The picture changed size: what was left over was in other units.
+        rest = 0;
+        den = ratio.den;
+    }
+    rest += motion * ratio.num;
+    const long long whole = rest / den; // toward zero, so the rest keeps the motion's sign
+    rest -= whole * den;
+    return static_cast<int>(whole);
+}
+
+MickeyAccumulator::Whole MickeyAccumulator::add(int window_dx, int window_dy,
+                                                const Layout &layout) {
+    return {take(rest_x_, den_x_, window_dx, layout.mickeys_x()),
+            take(rest_y_, den_y_, window_dy, layout.mickeys_y())};
 }
 
 } // namespace sdl_host

@@ -46,14 +46,19 @@ class Layout {
     ScreenPoint screen_at(int window_x, int window_y) const;
     // A window position whose screen pixel is `p` (the middle of that pixel).
     WindowPoint window_at(ScreenPoint p) const;
-    // Mickeys for a motion of (dx, dy) in window coordinates, fractions included.
-    double mickeys_x(double window_dx) const;
-    double mickeys_y(double window_dy) const;
+    // Mickeys per window unit of motion, as an exact fraction.
+    struct Ratio {
+        long long num = 0, den = 1;
+        bool operator==(const Ratio &) const = default;
+    };
+    Ratio mickeys_x() const;
+    Ratio mickeys_y() const;
 
   private:
     Rect picture_{};
     int scale_ = 0;
-    double ratio_x_ = 1.0, ratio_y_ = 1.0; // drawable pixels per window unit
+    // Drawable pixels per window unit, as drawable size over window size.
+    int drawable_w_ = 1, drawable_h_ = 1, window_w_ = 1, window_h_ = 1;
 };
 
 // The height of the picture at scale 1.
@@ -65,17 +70,20 @@ constexpr int picture_height(bool aspect) {
 // the desktop's frame and panels; at least 1.
 int comfortable_scale(int usable_w, int usable_h, bool aspect);
 
-// Turns fractional mickeys into whole ones, keeping what is left over for the next motion.
+// Turns relative motion into whole mickeys, keeping the fraction left over for the next motion
+// (exactly: six motions of a third of a mickey's worth each give two mickeys, never one).
 class MickeyAccumulator {
   public:
     struct Whole {
         int dx = 0, dy = 0;
     };
-    Whole add(double dx, double dy);
-    void clear() { rest_x_ = rest_y_ = 0.0; }
+    Whole add(int window_dx, int window_dy, const Layout &layout);
+    void clear() { rest_x_ = rest_y_ = 0; }
 
   private:
-    double rest_x_ = 0.0, rest_y_ = 0.0;
+    static int take(long long &rest, long long &den, int motion, Layout::Ratio ratio);
+    long long rest_x_ = 0, rest_y_ = 0; // numerators over the ratios' denominators
+    long long den_x_ = 1, den_y_ = 1;
 };
 
 } // namespace sdl_host

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "host/sdl/layout.h"
+#include "pc/dac.h"
 #include "pc/video.h"
 
 #include <SDL.h>
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace pc {
@@ -93,7 +93,7 @@ class Presenter {
     int taken_cx_ = 0, taken_cy_ = 0;
     bool taken_ = false;
     bool uploaded_ = false;
-    std::array<uint8_t, 768> taken_registers_{};
+    std::array<uint8_t, pc::kDacBytes> taken_registers_{};
 
     bool needs_present_ = false;
     Clock::time_point last_present_{};

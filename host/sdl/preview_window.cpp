@@ -65,6 +65,8 @@ void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
         picture_.width == preview::kRawWidth && picture_.height == preview::kRawHeight;
     const int logical_w = picture_.width;
     const int logical_h = aspect && screen ? 240 : picture_.height;
+    logical_w_ = logical_w;
+    logical_h_ = logical_h;
 
     const SDL_Rect usable = usable_bounds(0);
     const int room_w = usable.w * 9 / 10;
@@ -76,6 +78,7 @@ void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
         height = scale * logical_h;
     } else if (fits) {
         scale = std::max(1, std::min(room_w / logical_w, room_h / logical_h));
+        scale_chosen_ = true;
         width = scale * logical_w;
         height = scale * logical_h;
     } else {
@@ -146,35 +149,42 @@ void PreviewWindow::redraw() {
     SDL_RenderClear(renderer_.get());
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer_.get());
+    ++presented_;
 }
 
-bool PreviewWindow::handle(const SDL_Event &event) {
-    // The id is kept after a close: events of the closed window still queued are ours too.
-    if (id_ == 0) {
+bool is_preview_event(const SDL_Event &event, Uint32 preview_id, bool relative_mouse) {
+    if (preview_id == 0) {
         return false;
     }
     switch (event.type) {
     case SDL_WINDOWEVENT:
-        if (event.window.windowID != id_) {
-            return false;
-        }
+        return event.window.windowID == preview_id;
+    case SDL_MOUSEMOTION:
+        return !relative_mouse && event.motion.windowID == preview_id;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return !relative_mouse && event.button.windowID == preview_id;
+    case SDL_MOUSEWHEEL:
+        return !relative_mouse && event.wheel.windowID == preview_id;
+    default:
+        return false;
+    }
+}
+
+bool PreviewWindow::handle(const SDL_Event &event) {
+    // The id is kept after a close: events of the closed window still queued are ours too.
+    if (!is_preview_event(event, id_, SDL_GetRelativeMouseMode() == SDL_TRUE)) {
+        return false;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             close();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             redraw();
         }
-        return true;
-    case SDL_MOUSEMOTION:
-        return event.motion.windowID == id_;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event.button.windowID == id_;
-    case SDL_MOUSEWHEEL:
-        return event.wheel.windowID == id_;
-    default:
-        return false;
     }
+    return true;
 }
 
 void PreviewWindow::place_beside(SDL_Window *main) {
@@ -185,18 +195,36 @@ void PreviewWindow::place_beside(SDL_Window *main) {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(main));
     const SDL_Rect usable = usable_bounds(display);
     const SDL_Rect editor = outer_rect(main);
-    const SDL_Rect mine = outer_rect(window_.get());
-    const int both = editor.w + kGap + mine.w;
-    if (both > usable.w) {
-        return; // no room: where the desktop put it
+    SDL_Rect mine = outer_rect(window_.get());
+    int inner_w = 0, inner_h = 0;
+    SDL_GetWindowSize(window_.get(), &inner_w, &inner_h);
+    const int frame_w = mine.w - inner_w;
+    const int frame_h = mine.h - inner_h;
+    if (scale_chosen_) {
+        // The scale that fits the desktop may not fit beside the editor: the largest that does.
+        const int room_w = usable.w - editor.w - kGap - frame_w;
+        const int room_h = usable.h * 9 / 10 - frame_h;
+        const int scale = std::min(room_w / logical_w_, room_h / logical_h_);
+        if (scale >= 1 && scale * logical_w_ < inner_w) {
+            SDL_SetWindowSize(window_.get(), scale * logical_w_, scale * logical_h_);
+            mine.w = scale * logical_w_ + frame_w;
+            mine.h = scale * logical_h_ + frame_h;
+        }
     }
-    // The pair centred across the desktop, the editor on the left, tops level.
-    const int left = usable.x + (usable.w - both) / 2;
     const int top = std::clamp(
         editor.y, usable.y, std::max(usable.y, usable.y + usable.h - std::max(editor.h, mine.h)));
     int main_x = 0, main_y = 0, my_x = 0, my_y = 0;
     SDL_GetWindowPosition(main, &main_x, &main_y);
     SDL_GetWindowPosition(window_.get(), &my_x, &my_y);
+    const int both = editor.w + kGap + mine.w;
+    if (both > usable.w) {
+        // No room beside it: at the desktop's right edge, over part of the editor only.
+        SDL_SetWindowPosition(window_.get(), usable.x + usable.w - mine.w + (my_x - mine.x),
+                              top + (my_y - mine.y));
+        return;
+    }
+    // The pair centred across the desktop, the editor on the left, tops level.
+    const int left = usable.x + (usable.w - both) / 2;
     SDL_SetWindowPosition(main, left + (main_x - editor.x), top + (main_y - editor.y));
     SDL_SetWindowPosition(window_.get(), left + editor.w + kGap + (my_x - mine.x),
                           top + (my_y - mine.y));

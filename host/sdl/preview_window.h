@@ -28,6 +28,12 @@
 
 namespace sdl_host {
 
+// Whether an event is the preview window's (id `preview_id`, 0 for none): its window events and
+// the mouse over it, except in relative mode (a drag in the editor), where SDL reports the
+// mouse for the window that has the keyboard, which may be the preview: that motion and that
+// release are the drag's. Keys are never the preview's, so typing goes on with it in front.
+bool is_preview_event(const SDL_Event &event, Uint32 preview_id, bool relative_mouse);
+
 class PreviewWindow {
   public:
     // Reads the picture and opens its window. On failure the reason goes to standard error
@@ -45,12 +51,14 @@ class PreviewWindow {
     Uint32 window_id() const;
     // Shows the picture through `dac` when the DAC changed since it was last shown.
     void present_if_changed(const pc::Dac &dac);
-    // True when the event was the preview window's own: its window events (a close closes the
-    // preview, an exposure redraws it) and the mouse over it. Keys are left to the editor, so
-    // typing goes on with the preview in front.
+    // True when the event was the preview window's own (is_preview_event); a close closes the
+    // preview, an exposure redraws it.
     bool handle(const SDL_Event &event);
+    // How often the picture was drawn: once a change of the DAC, and when uncovered.
+    uint64_t presented() const { return presented_; }
     // Sets the editor's window `main` and the preview side by side, centred on the desktop,
-    // when both fit across it; otherwise the preview stays where the desktop put it.
+    // when both fit across it, the preview at a smaller whole scale if its own was chosen to
+    // fit the desktop alone; otherwise the preview goes to the desktop's right edge.
     void place_beside(SDL_Window *main);
 
   private:
@@ -68,6 +76,9 @@ class PreviewWindow {
     std::vector<uint32_t> argb_;
     std::optional<uint64_t> shown_generation_;
     Uint32 id_ = 0; // the window's id, kept after it closed
+    uint64_t presented_ = 0;
+    int logical_w_ = 0, logical_h_ = 0; // the picture at scale 1
+    bool scale_chosen_ = false;         // the scale was ours to choose (none was given)
     std::unique_ptr<SDL_Window, Deleter> window_;
     std::unique_ptr<SDL_Renderer, Deleter> renderer_;
     std::unique_ptr<SDL_Texture, Deleter> texture_;

@@ -1,3 +1,4 @@
+// host/sdl/recorder.cpp — writes what the person did as a script that --script replays.
 #include "host/sdl/recorder.h"
 
 #include <array>
@@ -19,6 +20,18 @@ constexpr std::array<std::pair<uint8_t, const char *>, 12> kExtendedNames = {{
     {0x53, "del"},
     {0x85, "f11"},
     {0x86, "f12"},
+}};
+
+// Keys that a script names with the scan code the window gives them too.
+struct NamedControl {
+    pc::Keystroke key;
+    const char *name;
+};
+constexpr std::array<NamedControl, 4> kControlNames = {{
+    {{0x1C, 13}, "enter"},
+    {{0x01, 27}, "esc"},
+    {{0x0E, 8}, "backspace"},
+    {{0x0F, 9}, "tab"},
 }};
 
 constexpr std::array<std::pair<uint8_t, const char *>, 3> kButtonNames = {{
@@ -71,6 +84,11 @@ std::string Recorder::key_line(pc::Keystroke key) {
             return "key f" + std::to_string(key.scan - 0x3B + 1);
         }
         return "key 0 " + std::to_string(key.scan);
+    }
+    for (const auto &[control, name] : kControlNames) {
+        if (control.scan == key.scan && control.character == key.character) {
+            return std::string("key ") + name;
+        }
     }
     return "key " + std::to_string(key.character);
 }

@@ -1,96 +1,125 @@
+// host/sdl/window_host.cpp — hue13 on a desktop: the PC's screen in an SDL2 window.
+//
+// The program runs on this thread and calls back into the host on every poll of an input
+// service. While it works, the host looks at the window's events now and then (so the window
+// stays alive and Ctrl+C is seen) and shows what changed. When the program waits, the host
+// hands it the next step of input, waiting for one if there is none: that wait is the only
+// place the host blocks, and it wakes only to show a picture that was held back to keep to one
+// presentation a refresh.
 #include "host/sdl/window_host.h"
 
-#include "host/frame/frame.h"
-#include "host/png/png_file.h"
+#include "host/sdl/input_queue.h"
 #include "host/sdl/keymap.h"
+#include "host/sdl/layout.h"
+#include "host/sdl/presenter.h"
 #include "host/sdl/recorder.h"
-#include "pc/cursor.h"
+#include "host/sdl/screenshot.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <deque>
-#include <memory>
+#include <cstdlib>
 #include <string>
 
 namespace sdl_host {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// While the program works, events are looked at every so many polls, and at most this often.
+constexpr uint64_t kPollsPerLook = 64;
+constexpr auto kBusyLookInterval = std::chrono::milliseconds(8);
+// A blocked wait wakes this often even without events (it costs nothing and keeps the host
+// robust against a wake-up that never comes).
+constexpr int kIdleWakeMs = 1000;
 
-constexpr int kLogicalWidth = pc::kScreenWidth;
-constexpr int kAspectHeight = 240; // 320x200 shown as 4:3, as on a CRT
-constexpr auto kBusyPumpInterval = std::chrono::milliseconds(8);
-
-// One step of input, as the script host delivers it.
-struct InputStep {
-    enum class Kind { Move, Mickeys, Buttons, Key } kind;
-    int x = 0, y = 0; // Move: screen pixel; Mickeys: counts
-    uint8_t buttons = 0;
-    pc::Keystroke key{};
-};
-
-struct SdlDeleter {
-    void operator()(SDL_Window *w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer *r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture *t) const { SDL_DestroyTexture(t); }
-};
+uint8_t button_bit(uint8_t sdl_button) {
+    switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return pc::kLeftButton;
+    case SDL_BUTTON_RIGHT: return pc::kRightButton;
+    case SDL_BUTTON_MIDDLE: return pc::kMiddleButton;
+    default: return 0;
+    }
+}
 
 class WindowHost final : public pc::HostLink {
   public:
-    explicit WindowHost(const WindowOptions &options) : options_(options) {}
-    ~WindowHost() override { close_window(); }
+    explicit WindowHost(const WindowOptions &options)
+        : options_(options), fullscreen_(options.fullscreen),
+          presenter_({options.scale, options.aspect, options.vsync}) {}
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
 
     std::string start_recording() {
         return options_.record.empty() ? std::string() : recorder_.open(options_.record);
     }
-    void record_quit() { recorder_.quit(); }
+    bool failed() const { return failed_; }
 
     void on_mode_set(pc::Machine &machine) override {
-        if (machine.video().graphics()) {
-            open_window();
-        } else {
+        if (!machine.video().graphics()) {
             close_window();
+            return;
         }
+        if (presenter_.is_open()) {
+            presenter_.retake();
+            return;
+        }
+        if (const std::string error = presenter_.open(fullscreen_); !error.empty()) {
+            std::fprintf(stderr, "hue13: %s\n", error.c_str());
+            failed_ = quit_ = true;
+            return;
+        }
+        SDL_StartTextInput();
+        position_sets_ = machine.mouse().position_set_generation();
     }
 
     void on_poll(pc::Machine &machine) override {
-        if (++polls_ % 64 != 0) {
+        if (++polls_ % kPollsPerLook != 0) {
             return;
         }
         const auto now = Clock::now();
-        if (now - last_pump_ < kBusyPumpInterval) {
+        if (now - last_look_ < kBusyLookInterval) {
             return;
         }
         advance_clock(machine, now);
-        pump(machine, false);
-        present(machine);
+        pump(machine);
+        follow_driver(machine);
+        presenter_.refresh(machine, now);
         check_quit();
     }
 
     void on_idle(pc::Machine &machine) override {
         advance_clock(machine, Clock::now());
-        present(machine);
-        update_mouse_mode(machine);
-        if (pending_.empty()) {
-            pump(machine, false);
+        pump(machine);
+        follow_driver(machine);
+        for (;;) {
+            check_quit();
+            update_mouse_mode(machine);
+            const bool held_back = presenter_.refresh(machine, Clock::now());
+            if (queue_.deliver(machine, recorder_)) {
+                machine.keyboard().set_port60(port60_);
+                return;
+            }
+            if (!options_.idle_blocking) {
+                return;
+            }
+            int timeout_ms = kIdleWakeMs;
+            if (held_back) {
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+                    presenter_.due() - Clock::now());
+                timeout_ms = static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kIdleWakeMs));
+            }
+            wait_for_event(machine, timeout_ms);
         }
-        while (pending_.empty() && !quit_ && options_.idle_blocking) {
-            pump(machine, true);
+    }
+
+    void close_window() {
+        if (relative_) {
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+            relative_ = false;
         }
-        check_quit();
-        if (!pending_.empty()) {
-            deliver(machine, pending_.front());
-            pending_.pop_front();
-        }
+        presenter_.close();
     }
 
   private:
@@ -107,375 +136,286 @@ class WindowHost final : public pc::HostLink {
         }
     }
 
-    int logical_height() const { return options_.aspect ? kAspectHeight : pc::kScreenHeight; }
+    // --- events ---
 
-    int default_scale() const {
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-            return 2;
-        }
-        // Leave room for the window's frame and the desktop's panels.
-        const int sx = usable.w * 9 / 10 / kLogicalWidth;
-        const int sy = usable.h * 9 / 10 / logical_height();
-        return std::max(1, std::min(sx, sy));
-    }
-
-    void open_window() {
-        if (window_) {
-            return;
-        }
-        const int scale = options_.scale > 0 ? options_.scale : default_scale();
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (fullscreen_) {
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        }
-        window_.reset(SDL_CreateWindow("hue13", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       scale * kLogicalWidth, scale * logical_height(), flags));
-        if (!window_) {
-            std::fprintf(stderr, "hue13: cannot open a window: %s\n", SDL_GetError());
-            quit_ = true;
-            return;
-        }
-        const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-        if (!renderer_) {
-            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, vsync));
-        }
-        if (!renderer_) {
-            std::fprintf(stderr, "hue13: cannot draw into the window: %s\n", SDL_GetError());
-            quit_ = true;
-            return;
-        }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        SDL_RenderSetLogicalSize(renderer_.get(), kLogicalWidth, logical_height());
-        SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, pc::kScreenWidth,
-                                         pc::kScreenHeight));
-        SDL_ShowCursor(SDL_DISABLE); // the driver's own arrow is drawn instead
-        SDL_StartTextInput();
-        shown_valid_ = false;
-    }
-
-    void close_window() {
-        if (relative_) {
-            SDL_SetRelativeMouseMode(SDL_FALSE);
-            relative_ = false;
-        }
-        texture_.reset();
-        renderer_.reset();
-        window_.reset();
-    }
-
-    // The frame as the person sees it: display memory with the cursor composed over it.
-    void present(pc::Machine &machine) {
-        if (!renderer_ || !texture_) {
-            return;
-        }
-        const auto &mouse = machine.mouse();
-        const bool cursor = mouse.visible();
-        const int cx = mouse.x() >> 1;
-        const int cy = mouse.y();
-        const auto pixels = machine.video().pixels();
-        const uint64_t dac = machine.dac().generation();
-        if (shown_valid_ && dac == shown_dac_ && cursor == shown_cursor_ &&
-            (!cursor || (cx == shown_cx_ && cy == shown_cy_)) &&
-            std::memcmp(pixels.data(), shown_pixels_.data(), pc::kDisplayBytes) == 0) {
-            return;
-        }
-        std::memcpy(shown_pixels_.data(), pixels.data(), pc::kDisplayBytes);
-        std::array<uint8_t, pc::kDisplayBytes> composed;
-        std::memcpy(composed.data(), pixels.data(), pc::kDisplayBytes);
-        if (cursor) {
-            pc::compose_cursor(composed, cx, cy);
-        }
-        frame::convert(composed, frame::palette32(machine.dac().registers()), argb_);
-        SDL_UpdateTexture(texture_.get(), nullptr, argb_.data(), pc::kScreenWidth * 4);
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
-        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-        SDL_RenderPresent(renderer_.get());
-        shown_valid_ = true;
-        shown_dac_ = dac;
-        shown_cursor_ = cursor;
-        shown_cx_ = cx;
-        shown_cy_ = cy;
-    }
-
-    // Relative mouse mode while the cursor is hidden and a button is held (a drag), so a drag
-    // is never stopped by the window's or the desktop's edge; the real pointer follows the
-    // driver's when the driver moves it and when a drag ends.
-    void update_mouse_mode(pc::Machine &machine) {
-        if (!window_) {
-            return;
-        }
-        const auto &mouse = machine.mouse();
-        const bool want = mouse.visibility() < 0 && buttons_ != 0;
-        if (want != relative_) {
-            SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
-            relative_ = want;
-            rel_x_ = rel_y_ = 0.0;
-            if (!want) {
-                warp_to_driver(machine);
-            }
-        }
-        if (mouse.position_set_generation() != seen_position_sets_) {
-            seen_position_sets_ = mouse.position_set_generation();
-            if (!relative_) {
-                warp_to_driver(machine);
-            }
-        }
-    }
-
-    void warp_to_driver(pc::Machine &machine) {
-        const int x = machine.mouse().x() >> 1;
-        const int y = machine.mouse().y();
-        const float ly = options_.aspect ? (static_cast<float>(y) + 0.5f) * kAspectHeight /
-                                               static_cast<float>(pc::kScreenHeight)
-                                         : static_cast<float>(y) + 0.5f;
-        int wx = 0, wy = 0;
-        SDL_RenderLogicalToWindow(renderer_.get(), static_cast<float>(x) + 0.5f, ly, &wx, &wy);
-        SDL_WarpMouseInWindow(window_.get(), wx, wy);
-        pointer_x_ = x;
-        pointer_y_ = y;
-    }
-
-    void enqueue(const InputStep &step) {
-        // Consecutive motions with no button change between them become one step.
-        if (!pending_.empty() && pending_.back().kind == step.kind) {
-            if (step.kind == InputStep::Kind::Move) {
-                pending_.back() = step;
-                return;
-            }
-            if (step.kind == InputStep::Kind::Mickeys) {
-                pending_.back().x += step.x;
-                pending_.back().y += step.y;
-                return;
-            }
-        }
-        pending_.push_back(step);
-    }
-
-    void pump(pc::Machine &machine, bool block) {
-        last_pump_ = Clock::now();
+    void pump(pc::Machine &machine) {
+        last_look_ = Clock::now();
         SDL_Event event;
-        if (block) {
-            if (SDL_WaitEvent(&event) == 0) {
-                quit_ = true;
-                return;
-            }
-            handle(machine, event);
-        }
         while (SDL_PollEvent(&event)) {
             handle(machine, event);
         }
     }
 
+    void wait_for_event(pc::Machine &machine, int timeout_ms) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
+            handle(machine, event);
+        }
+        pump(machine);
+    }
+
     void handle(pc::Machine &machine, const SDL_Event &event) {
         switch (event.type) {
         case SDL_QUIT: quit_ = true; break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                quit_ = true;
-            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                shown_valid_ = false; // redraw on the next present
-                present(machine);
-            }
-            break;
+        case SDL_WINDOWEVENT: on_window_event(event.window); break;
         case SDL_MOUSEMOTION: on_motion(event.motion); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: on_button(event.button); break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: on_key(machine, event.key); break;
-        case SDL_TEXTINPUT:
-            for (uint8_t c : cp437_text(event.text.text)) {
-                enqueue({InputStep::Kind::Key, 0, 0, 0, pc::Keystroke{last_scan_, c}});
-            }
-            break;
+        case SDL_KEYDOWN: on_key_down(machine, event.key); break;
+        case SDL_KEYUP: on_key_up(machine, event.key); break;
+        case SDL_TEXTINPUT: on_text(event.text); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: presenter_.invalidate(); break;
         default: break;
         }
     }
 
+    void on_window_event(const SDL_WindowEvent &window) {
+        switch (window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: presenter_.invalidate(); break;
+        default: break; // leaving the window or losing focus lets go of no button
+        }
+    }
+
     void on_motion(const SDL_MouseMotionEvent &motion) {
-        const double rows_per_line =
-            options_.aspect ? static_cast<double>(pc::kScreenHeight) / kAspectHeight : 1.0;
+        if (!presenter_.is_open()) {
+            return;
+        }
+        const Layout layout = presenter_.layout();
         if (relative_) {
-            // 2 mickeys per screen pixel, fractions kept.
-            rel_x_ += 2.0 * motion.xrel;
-            rel_y_ += 2.0 * motion.yrel * rows_per_line;
-            const int dx = static_cast<int>(std::trunc(rel_x_));
-            const int dy = static_cast<int>(std::trunc(rel_y_));
-            rel_x_ -= dx;
-            rel_y_ -= dy;
-            if (dx != 0 || dy != 0) {
-                enqueue({InputStep::Kind::Mickeys, dx, dy, 0, {}});
+            // 2 mickeys per screen pixel, the fractions kept for the next motion.
+            const auto whole = mickeys_.add(motion.xrel, motion.yrel, layout);
+            if (whole.dx != 0 || whole.dy != 0) {
+                queue_.push(InputStep::mickeys(whole.dx, whole.dy));
             }
             return;
         }
-        const int x = std::clamp(motion.x, 0, pc::kScreenWidth - 1);
-        const int y = std::clamp(static_cast<int>(motion.y * rows_per_line), 0,
-                                 pc::kScreenHeight - 1);
-        enqueue({InputStep::Kind::Move, x, y, 0, {}});
+        const ScreenPoint p = layout.screen_at(motion.x, motion.y);
+        queue_.push(InputStep::move(p.x, p.y));
     }
 
     void on_button(const SDL_MouseButtonEvent &button) {
-        uint8_t bit = 0;
-        switch (button.button) {
-        case SDL_BUTTON_LEFT: bit = pc::kLeftButton; break;
-        case SDL_BUTTON_RIGHT: bit = pc::kRightButton; break;
-        case SDL_BUTTON_MIDDLE: bit = pc::kMiddleButton; break;
-        default: return;
+        const uint8_t bit = button_bit(button.button);
+        if (bit == 0) {
+            return;
         }
         buttons_ = button.state == SDL_PRESSED ? static_cast<uint8_t>(buttons_ | bit)
                                                : static_cast<uint8_t>(buttons_ & ~bit);
-        enqueue({InputStep::Kind::Buttons, 0, 0, buttons_, {}});
+        if (!relative_ && presenter_.is_open()) {
+            // The press lands where the button was pressed, even if no motion reported it.
+            const ScreenPoint p = presenter_.layout().screen_at(button.x, button.y);
+            queue_.push(InputStep::move(p.x, p.y));
+        }
+        queue_.push(InputStep::held(buttons_));
     }
 
-    void on_key(pc::Machine &machine, const SDL_KeyboardEvent &key) {
+    void on_key_down(pc::Machine &machine, const SDL_KeyboardEvent &key) {
         machine.keyboard().set_shift_flags(shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
         const uint8_t scan = scan_code_for(key.keysym.scancode);
-        if (key.type == SDL_KEYUP) {
-            machine.keyboard().set_port60(static_cast<uint8_t>(scan | 0x80));
-            return;
-        }
         last_scan_ = scan;
+        port60_ = scan;
         machine.keyboard().set_port60(scan);
+        swallow_text_ = suppresses_text(key.keysym);
         const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
         const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-        if (alt && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)) {
+        const SDL_Keycode sym = key.keysym.sym;
+        if (alt && !ctrl && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
             if (!key.repeat) {
                 toggle_fullscreen();
             }
+            swallow_text_ = true;
             return;
         }
-        if (ctrl && key.keysym.sym == SDLK_F5) {
+        if (ctrl && sym == SDLK_F5) {
             if (!key.repeat) {
                 screenshot(machine);
             }
+            swallow_text_ = true;
             return;
         }
         if (auto stroke = keystroke_for(key.keysym)) {
-            enqueue({InputStep::Kind::Key, 0, 0, 0, *stroke});
+            queue_.push(InputStep::typed(*stroke, key.repeat != 0));
         }
     }
+
+    void on_key_up(pc::Machine &machine, const SDL_KeyboardEvent &key) {
+        machine.keyboard().set_shift_flags(shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
+        const uint8_t scan = scan_code_for(key.keysym.scancode);
+        if (scan != 0) {
+            port60_ = static_cast<uint8_t>(scan | 0x80);
+            machine.keyboard().set_port60(port60_);
+        }
+    }
+
+    void on_text(const SDL_TextInputEvent &text) {
+        if (swallow_text_) {
+            swallow_text_ = false;
+            return;
+        }
+        for (uint8_t c : cp437_text(text.text)) {
+            queue_.push(InputStep::typed(pc::Keystroke{last_scan_, c}));
+        }
+    }
+
+    // --- host keys ---
 
     void toggle_fullscreen() {
         fullscreen_ = !fullscreen_;
-        if (window_) {
-            SDL_SetWindowFullscreen(window_.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            shown_valid_ = false;
+        if (!presenter_.set_fullscreen(fullscreen_)) {
+            fullscreen_ = !fullscreen_;
         }
     }
 
-    void screenshot(pc::Machine &machine) {
-        for (int n = 1; n <= 9999; ++n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "hue13-%04d.png", n);
-            std::error_code ec;
-            if (std::filesystem::exists(name, ec)) {
-                continue;
-            }
-            png::IndexedImage image;
-            image.width = pc::kScreenWidth;
-            image.height = pc::kScreenHeight;
-            const auto pixels = machine.video().pixels();
-            image.pixels.assign(pixels.begin(), pixels.end());
-            const auto dac = machine.dac().registers();
-            for (std::size_t i = 0; i < 256; ++i) {
-                image.palette.push_back({png::vga_to_8bit(dac[3 * i]),
-                                         png::vga_to_8bit(dac[3 * i + 1]),
-                                         png::vga_to_8bit(dac[3 * i + 2])});
-            }
-            const std::string error = png::write_indexed(name, image);
-            if (error.empty()) {
-                std::fprintf(stderr, "hue13: saved %s\n", name);
-            } else {
-                std::fprintf(stderr, "hue13: %s\n", error.c_str());
-            }
+    void screenshot(const pc::Machine &machine) {
+        std::filesystem::path saved;
+        const std::string error = save_screenshot(".", machine, saved);
+        if (error.empty()) {
+            std::fprintf(stderr, "hue13: saved %s\n", saved.filename().string().c_str());
+        } else {
+            std::fprintf(stderr, "hue13: %s\n", error.c_str());
+        }
+    }
+
+    // --- the real pointer and the driver's ---
+
+    bool pointer_in_window() const {
+        return presenter_.is_open() && SDL_GetMouseFocus() == presenter_.window();
+    }
+
+    // A driver set-position puts the real pointer there too, so the two stay together.
+    void follow_driver(pc::Machine &machine) {
+        const uint64_t sets = machine.mouse().position_set_generation();
+        if (sets == position_sets_) {
             return;
         }
-        std::fprintf(stderr, "hue13: no free screenshot name left in this folder\n");
+        position_sets_ = sets;
+        if (!relative_ && pointer_in_window()) {
+            warp_to_driver(machine);
+        }
     }
 
-    void deliver(pc::Machine &machine, const InputStep &step) {
-        auto &mouse = machine.mouse();
-        switch (step.kind) {
-        case InputStep::Kind::Move:
-            if (mouse.x() == 2 * step.x && mouse.y() == step.y) {
-                return; // the echo of a warp, or no motion at all
-            }
-            mouse.move_to(static_cast<int16_t>(2 * step.x), static_cast<int16_t>(step.y));
-            recorder_.move(step.x, step.y);
-            pointer_x_ = step.x;
-            pointer_y_ = step.y;
-            break;
-        case InputStep::Kind::Mickeys:
-            mouse.move_mickeys(step.x, step.y);
-            recorder_.mickeys(step.x, step.y);
-            break;
-        case InputStep::Kind::Buttons:
-            recorder_.buttons(delivered_buttons_, step.buttons);
-            mouse.set_buttons(step.buttons);
-            delivered_buttons_ = step.buttons;
-            break;
-        case InputStep::Kind::Key:
-            if (machine.keyboard().push(step.key)) {
-                recorder_.key(step.key);
-            }
-            break;
+    void warp_to_driver(const pc::Machine &machine) {
+        // The moves still queued were made before the warp; the pointer reports its new place
+        // next, and that report is skipped as it changes nothing.
+        queue_.drop_trailing_moves();
+        presenter_.warp_to({machine.mouse().x() >> 1, machine.mouse().y()});
+    }
+
+    // Relative mode while the cursor is hidden and a button is held (a drag), so the drag is
+    // never stopped by the window's or the desktop's edge. It ends once the motion made in it
+    // has reached the driver, and the real pointer is then put where the driver's is.
+    void update_mouse_mode(pc::Machine &machine) {
+        if (!presenter_.is_open()) {
+            return;
         }
+        const bool want = machine.mouse().visibility() < 0 && queue_.delivered_buttons() != 0 &&
+                          buttons_ != 0;
+        if (want == relative_ || (!want && queue_.has_mickeys())) {
+            return;
+        }
+        if (want) {
+            pump(machine); // what happened before the switch is reported as it was
+            if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+                return;
+            }
+            SDL_FlushEvent(SDL_MOUSEMOTION); // the switch may report a jump of its own
+            relative_ = true;
+            mickeys_.clear();
+            return;
+        }
+        SDL_SetRelativeMouseMode(SDL_FALSE);
+        relative_ = false;
+        warp_to_driver(machine);
     }
 
     WindowOptions options_;
-    bool fullscreen_ = options_.fullscreen;
-    std::unique_ptr<SDL_Window, SdlDeleter> window_;
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
-    std::array<uint32_t, pc::kDisplayBytes> argb_{};
-    std::array<uint8_t, pc::kDisplayBytes> shown_pixels_{};
-    bool shown_valid_ = false, shown_cursor_ = false;
-    int shown_cx_ = -1, shown_cy_ = -1;
-    uint64_t shown_dac_ = 0;
-
-    std::deque<InputStep> pending_;
-    uint8_t buttons_ = 0;           // as the device has them now
-    uint8_t delivered_buttons_ = 0; // as the driver has been told
-    uint8_t last_scan_ = 0;
-    bool relative_ = false;
-    double rel_x_ = 0.0, rel_y_ = 0.0;
-    int pointer_x_ = -1, pointer_y_ = -1;
-    uint64_t seen_position_sets_ = 0;
-    bool quit_ = false;
-    uint64_t polls_ = 0;
-    Clock::time_point last_pump_ = Clock::now();
-    Clock::time_point clock_ = Clock::now();
+    bool fullscreen_;
+    Presenter presenter_;
     Recorder recorder_;
+    InputQueue queue_;
+    MickeyAccumulator mickeys_;
+
+    uint8_t buttons_ = 0; // as the device holds them now
+    uint8_t last_scan_ = 0;
+    uint8_t port60_ = 0; // as the keyboard controller holds it now
+    bool swallow_text_ = false;
+    bool relative_ = false;
+    uint64_t position_sets_ = 0;
+    bool quit_ = false;
+    bool failed_ = false;
+    uint64_t polls_ = 0;
+    Clock::time_point last_look_ = Clock::now();
+    Clock::time_point clock_ = Clock::now();
 };
+
+// SDL for the length of a run.
+class SdlVideo {
+  public:
+    SdlVideo() : ok_(SDL_Init(SDL_INIT_VIDEO) == 0) {}
+    ~SdlVideo() {
+        if (ok_) {
+            SDL_Quit();
+        }
+    }
+    SdlVideo(const SdlVideo &) = delete;
+    SdlVideo &operator=(const SdlVideo &) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_;
+};
+
+bool has_env(const char *name) {
+    const char *value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// On a Unix desktop a display is named by DISPLAY or WAYLAND_DISPLAY; without either, SDL could
+// only take over a console's screen, which is not what a window is for.
+bool display_named() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    return has_env("SDL_VIDEODRIVER") || has_env("DISPLAY") || has_env("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+void say_no_display(const char *why) {
+    std::fprintf(stderr, "hue13: no display to open a window on (%s); use --script FILE to run "
+                         "without one\n",
+                 why);
+}
 
 } // namespace
 
 int run_window(const WindowOptions &options, const std::function<void()> &program) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "hue13: no display to open a window on (%s); use --script FILE to run "
-                             "without one\n",
-                     SDL_GetError());
+    if (!display_named()) {
+        say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
-    int status = 0;
-    {
-        WindowHost host(options);
-        const std::string error = host.start_recording();
-        if (!error.empty()) {
-            std::fprintf(stderr, "hue13: %s\n", error.c_str());
-            status = 1;
-        } else {
-            pc::machine().power_on();
-            pc::run_program(host, program);
-        }
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_CENTER, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "hue13");
+    const SdlVideo sdl;
+    if (!sdl.ok()) {
+        say_no_display(SDL_GetError());
+        return 1;
     }
-    SDL_Quit();
-    return status;
+    WindowHost host(options);
+    if (const std::string error = host.start_recording(); !error.empty()) {
+        std::fprintf(stderr, "hue13: %s\n", error.c_str());
+        return 1;
+    }
+    pc::machine().power_on();
+    pc::run_program(host, program);
+    host.close_window();
+    return host.failed() ? 1 : 0;
 }
 
 } // namespace sdl_host

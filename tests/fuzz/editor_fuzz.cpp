@@ -4,16 +4,15 @@
 // program's main, in a scratch folder that holds the three start-up files (copied from the
 // build's data folder, or made here when the build has none yet). Each run is bounded: at most
 // kMaxLines lines and kMaxSteps input steps, so no input runs for ever unless the program itself
-// stops waiting for input. The script cannot write outside the folder: dump and shot write to
-// /dev/null, and a typed '/' arrives as '_', so every name the program is given is a plain name
-// in the folder. Before each run the folder holds the start-up files and nothing else.
+// stops waiting for input. The script cannot write outside the folder: dump and shot write to a
+// file in the scratch folder, and a typed '/' arrives as '_', so every name the program is given is
+// a plain name in the folder. Before each run the folder holds the start-up files and nothing else.
 //
 // Between runs the machine is powered on again and the program's globals are put back to their
-// values at program start, since a process runs the program only once and its start-up does not
-// set them all: `done` stays 1 after Exit; `font` still points at the glyph table after a run the
-// host ended (the machine has released every block); the selection and the menu table keep what
-// the last run left.
+// values at process start (hardening/program_state.h says which ones would leak from one run into
+// the next).
 #include "fuzz_support.h"
+#include "hardening/program_state.h"
 
 #include "app/editor.h"
 #include "gfx/font.h"
@@ -93,22 +92,6 @@ void prepare_folder() {
     }
 }
 
-// The program's globals as they are when the process starts.
-void reset_program_state() {
-    done = 0;
-    activecolour = 0;
-    range_marker = 0;
-    std::memset(pal, 0, sizeof pal);
-    std::memset(buttonpic, 0, sizeof buttonpic);
-    font = nullptr;
-    xfontsize = 0;
-    yfontsize = 0;
-    nummenus = 0;
-    std::memset(menu, 0, sizeof menu);
-    std::memset(menulength, 0, sizeof menulength);
-    mousediff.init(0, 0, 0, 0);
-}
-
 std::size_t steps_of(const script::Command &command) {
     switch (command.verb) {
     case script::Verb::Move:
@@ -142,7 +125,7 @@ std::vector<script::Command> commands_of(std::string_view text) {
         }
         script::Command command = std::move(*parsed.command);
         if (command.verb == script::Verb::Dump || command.verb == script::Verb::Shot) {
-            command.file = "/dev/null";
+            command.file = "observation.out"; // in the scratch folder, emptied before each run
         }
         for (pc::Keystroke &key : command.keys) {
             if (key.character == '/') {
@@ -173,15 +156,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     prepare_folder();
-    reset_program_state();
+    test::reset_program_state();
     pc::machine().power_on();
     fuzz::require(pc::machine().heap().live_blocks() == 0, "no block is left from before");
 
     std::ostringstream out;
     std::ostringstream err;
     script::Runner runner("fuzz", out, err);
-    for (script::Command &command :
-         commands_of({reinterpret_cast<const char *>(data), size})) {
+    for (script::Command &command : commands_of({reinterpret_cast<const char *>(data), size})) {
         runner.add(std::move(command));
     }
     runner.run(program_main);

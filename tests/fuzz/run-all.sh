@@ -4,7 +4,7 @@
 #   sh tests/fuzz/run-all.sh BUILD_DIR [SECONDS]
 #
 # Each target starts from a copy of its seed corpus (tests/fuzz/corpus/<target>/) in a temporary
-# folder, so the tree stays as it is. Targets run side by side, at most FUZZ_JOBS at a time
+# folder, so the tree stays as it is, with its dictionary (tests/fuzz/<target>.dict) if it has one. Targets run side by side, at most FUZZ_JOBS at a time
 # (default: the number of cores). A crash, leak, timeout or out-of-memory input, or a target that
 # exits with an error, fails the run; its inputs are kept in BUILD_DIR/fuzz-findings/<target>/
 # and the end of its log is shown. The last line of each target's log, with its executions and
@@ -29,6 +29,7 @@ for t in $targets; do
     fi
 done
 
+rm -rf "$build/fuzz-findings" # what an earlier run found
 work=$(mktemp -d "${TMPDIR:-/tmp}/hue13-fuzz-run-XXXXXX") || exit 2
 trap 'rm -rf "$work"' EXIT INT TERM
 
@@ -38,8 +39,12 @@ run_one() {
     dir="$work/$t"
     mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
     cp "$here/corpus/$t/"* "$dir/corpus/"
+    dict=""
+    if [ -f "$here/$t.dict" ]; then
+        dict="-dict=$here/$t.dict"
+    fi
     # The targets make their scratch folders under TMPDIR, so they go with the run.
-    TMPDIR="$dir/tmp" "$bin/fuzz_$t" \
+    TMPDIR="$dir/tmp" "$bin/fuzz_$t" $dict \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$dir/artifacts/" "$dir/corpus" >"$dir/log" 2>&1
     echo $? >"$dir/status"

@@ -1,0 +1,673 @@
+// bench/process_bench.cpp — the figures that need hue13 as its own process.
+//
+//   bench_process headless HUE13 [BARE]   start-up to the first idle, headless, and peak memory
+//                                         (BARE: the same built without the window host)
+//   bench_process window-startup HUE13 PROBE   start-up to the first present, and peak memory
+//   bench_process idle-cpu HUE13 PROBE    CPU while the editor waits, beside --no-idle
+//   bench_process window-latency HUE13 PROBE   input event to presented frame, through X
+//
+// Each runs hue13 in the current folder, which must hold the three start-up files; the window
+// figures need DISPLAY (an X server of their own: run-all.sh starts Xvfb) and xdotool. PROBE is
+// the preloaded library of present_probe.cpp. Every figure is printed as one line (figure.h).
+#include "bench/figure.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock; // CLOCK_MONOTONIC, as the probe's notes
+
+int64_t now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+struct Child {
+    pid_t pid = -1;
+    int64_t started_ns = 0;
+    int out = -1; // the read end of its standard output, when asked for
+};
+
+// Starts argv with the extra environment; its standard output to a pipe or to /dev/null.
+Child spawn(const std::vector<std::string> &argv, const std::map<std::string, std::string> &env,
+            bool pipe_out) {
+    int fds[2] = {-1, -1};
+    if (pipe_out && pipe(fds) != 0) {
+        return {};
+    }
+    Child child;
+    child.started_ns = now_ns();
+    child.pid = fork();
+    if (child.pid == 0) {
+        for (const auto &[name, value] : env) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (pipe_out) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+        } else if (FILE *null = std::fopen("/dev/null", "w")) {
+            dup2(fileno(null), STDOUT_FILENO);
+        }
+        std::vector<char *> args;
+        for (const std::string &a : argv) {
+            args.push_back(const_cast<char *>(a.c_str()));
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    if (pipe_out) {
+        close(fds[1]);
+        child.out = fds[0];
+    }
+    return child;
+}
+
+struct Ended {
+    int status = -1;
+    double maxrss_mb = 0;
+    int64_t ended_ns = 0;
+};
+
+Ended reap(pid_t pid) {
+    Ended e;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) == pid) {
+        e.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        e.maxrss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    }
+    e.ended_ns = now_ns();
+    return e;
+}
+
+// Asks a window host to end as closing its window would (SDL turns SIGTERM into a quit), and
+// kills it if it does not within three seconds.
+Ended stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 300; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG | WNOWAIT) == pid) {
+            break;
+        }
+        sleep_ms(10);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG | WNOWAIT) != pid) {
+        kill(pid, SIGKILL);
+    }
+    return reap(pid);
+}
+
+bool wait_for_file(const std::string &path, int timeout_ms) {
+    for (int waited = 0; waited < timeout_ms; waited += 5) {
+        if (access(path.c_str(), F_OK) == 0) {
+            return true;
+        }
+        sleep_ms(5);
+    }
+    return false;
+}
+
+double median(std::vector<double> v) {
+    return bench::spread(std::move(v)).median;
+}
+
+std::string temp_path(const std::string &what) {
+    return "/tmp/hue13-bench-" + std::to_string(getpid()) + "-" + what;
+}
+
+// ---- headless start-up ------------------------------------------------------------------------
+
+struct Headless {
+    double idle_ms = -1, exit_ms = 0, rss_mb = 0;
+    int status = 0;
+};
+
+Headless headless_of(const std::string &hue13) {
+    const std::string script = temp_path("state.txt");
+    std::ofstream(script) << "state\n";
+    std::vector<double> to_idle, to_exit, rss;
+    Headless result;
+    for (int run = 0; run < 20; ++run) {
+        Child c = spawn({hue13, "--script", script}, {}, true);
+        char buffer[256];
+        int64_t first_line = 0;
+        ssize_t got = 0;
+        while ((got = read(c.out, buffer, sizeof buffer)) > 0) {
+            if (first_line == 0 && std::memchr(buffer, '\n', static_cast<size_t>(got))) {
+                first_line = now_ns();
+            }
+        }
+        close(c.out);
+        const Ended e = reap(c.pid);
+        result.status = e.status;
+        if (first_line == 0 || e.status != 4) {
+            std::remove(script.c_str());
+            return result;
+        }
+        to_idle.push_back(static_cast<double>(first_line - c.started_ns) / 1e6);
+        to_exit.push_back(static_cast<double>(e.ended_ns - c.started_ns) / 1e6);
+        rss.push_back(e.maxrss_mb);
+    }
+    std::remove(script.c_str());
+    result.idle_ms = median(to_idle);
+    result.exit_ms = median(to_exit);
+    result.rss_mb = bench::spread(rss).max;
+    return result;
+}
+
+// `bare` is the same program built without the window host, when there is one to compare.
+int headless(const std::string &hue13, const std::string &bare) {
+    const Headless h = headless_of(hue13);
+    if (h.idle_ms < 0) {
+        bench::skipped("startup_headless", "hue13 --script gave status " +
+                                               std::to_string(h.status) +
+                                               " and no state line (start-up files here?)");
+        return 1;
+    }
+    const Headless b = bare.empty() ? Headless{} : headless_of(bare);
+    const bool compared = b.idle_ms >= 0 && !bare.empty();
+    bench::figure(
+        "startup_headless", h.idle_ms, "ms",
+        "process start to the first idle (its state line), median of 20; to the "
+        "process's end: " +
+            bench::num(h.exit_ms) + " ms" +
+            (compared ? "; built without the window host: " + bench::num(b.idle_ms) + " ms" : ""),
+        "< 10 ms", h.idle_ms < 10);
+    bench::figure("startup_headless_rss", h.rss_mb, "MB",
+                  "peak resident set (ru_maxrss), largest of 20" +
+                      (compared ? "; built without the window host (no SDL loaded): " +
+                                      bench::num(b.rss_mb) + " MB"
+                                : ""),
+                  "< 5 MB", h.rss_mb < 5);
+    return 0;
+}
+
+// ---- the probe's notes ------------------------------------------------------------------------
+
+struct Note {
+    char kind = 0;
+    int64_t ns = 0;
+    uint32_t type = 0;
+    int a = 0, b = 0, state = 0;
+};
+
+struct Log {
+    std::string renderer = "none";
+    std::vector<Note> notes;
+};
+
+Log read_log(const std::string &path) {
+    Log log;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        if (line.rfind("renderer ", 0) == 0) {
+            log.renderer = line.substr(9);
+            continue;
+        }
+        Note n;
+        long long ns = 0;
+        s >> n.kind >> ns >> n.type >> n.a >> n.b >> n.state;
+        n.ns = ns;
+        log.notes.push_back(n);
+    }
+    return log;
+}
+
+std::optional<int64_t> first(const Log &log, char kind) {
+    for (const Note &n : log.notes) {
+        if (n.kind == kind) {
+            return n.ns;
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- window start-up --------------------------------------------------------------------------
+
+struct Startup {
+    double present_ms = 0, idle_ms = 0, rss_mb = 0;
+    std::string breakdown; // where the time to the first present went
+    std::string renderer;
+    bool ok = false;
+};
+
+// SDL's software renderer drawing straight into an X image, without the OpenGL context that SDL
+// otherwise puts behind a window surface: what the host would cost without a GPU driver loaded.
+const std::map<std::string, std::string> kSoftware = {{"SDL_RENDER_DRIVER", "software"},
+                                                      {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+
+Startup window_startup_with(const std::string &hue13, const std::string &probe,
+                            const std::map<std::string, std::string> &extra) {
+    std::vector<double> present, idle, rss;
+    std::map<std::string, std::vector<double>> parts;
+    std::string renderer;
+    for (int run = 0; run < 10; ++run) {
+        const std::string log = temp_path("startup.log");
+        std::map<std::string, std::string> env = {
+            {"LD_PRELOAD", probe}, {"HUE13_PROBE_LOG", log}, {"HUE13_PROBE_QUIT_AT_IDLE", "1"}};
+        env.insert(extra.begin(), extra.end());
+        Child c = spawn({hue13, "--scale", "2"}, env, false);
+        const Ended e = reap(c.pid);
+        const Log notes = read_log(log);
+        std::remove(log.c_str());
+        const auto p = first(notes, 'P'), w = first(notes, 'W');
+        if (!p || !w) {
+            return {};
+        }
+        present.push_back(static_cast<double>(*p - c.started_ns) / 1e6);
+        // Each stretch from the end of one milestone to the next (the last renderer made, since
+        // the host may try more than one).
+        const auto at = [&](char kind, bool last) {
+            std::optional<int64_t> found;
+            for (const Note &n : notes.notes) {
+                if (n.kind == kind) {
+                    found = n.ns;
+                    if (!last) {
+                        break;
+                    }
+                }
+            }
+            return found.value_or(c.started_ns);
+        };
+        const int64_t loaded = at('L', false), init = at('I', false), inited = at('i', false),
+                      window = at('C', false), windowed = at('c', false), rendered = at('r', true);
+        const auto ms = [](int64_t from, int64_t to) {
+            return static_cast<double>(to - from) / 1e6;
+        };
+        parts["load"].push_back(ms(c.started_ns, loaded));
+        parts["init"].push_back(ms(init, inited));
+        parts["window"].push_back(ms(window, windowed));
+        parts["renderer"].push_back(ms(windowed, rendered));
+        parts["program"].push_back(ms(rendered, *p));
+        (void)loaded;
+        idle.push_back(static_cast<double>(*w - c.started_ns) / 1e6);
+        rss.push_back(e.maxrss_mb);
+        renderer = notes.renderer;
+    }
+    Startup s{median(present), median(idle), bench::spread(rss).max, {}, renderer, true};
+    s.breakdown = "exec and libraries " + bench::num(median(parts["load"])) + ", SDL_Init " +
+                  bench::num(median(parts["init"])) + ", window " +
+                  bench::num(median(parts["window"])) + ", renderer " +
+                  bench::num(median(parts["renderer"])) + ", editor to its first present " +
+                  bench::num(median(parts["program"])) + " ms";
+    return s;
+}
+
+int window_startup(const std::string &hue13, const std::string &probe) {
+    const Startup host = window_startup_with(hue13, probe, {});
+    if (!host.ok) {
+        bench::skipped("startup_window", "hue13 showed no frame in the window");
+        return 1;
+    }
+    const Startup soft = window_startup_with(hue13, probe, kSoftware);
+    const std::string other = soft.ok ? "; software renderer without GL (" + soft.renderer +
+                                            "): " + bench::num(soft.rss_mb) + " MB"
+                                      : "";
+    bench::figure("startup_window", host.present_ms, "ms",
+                  "process start to the first presented frame, median of 10, renderer " +
+                      host.renderer + " (" + host.breakdown +
+                      "); to the first wait: " + bench::num(host.idle_ms) + " ms" +
+                      (soft.ok ? "; software renderer without GL: " + bench::num(soft.present_ms) +
+                                     " ms (" + soft.breakdown + ")"
+                               : ""),
+                  "< 50 ms", host.present_ms < 50);
+    bench::figure("startup_window_rss", host.rss_mb, "MB",
+                  "peak resident set (ru_maxrss), largest of 10, renderer " + host.renderer + other,
+                  "< 20 MB", host.rss_mb < 20);
+    return 0;
+}
+
+// ---- idle CPU ---------------------------------------------------------------------------------
+
+// CPU time of every thread of the process so far, in seconds (the scheduler's nanoseconds).
+double cpu_seconds(pid_t pid) {
+    double total = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (dir == nullptr) {
+        return -1;
+    }
+    while (dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) {
+            total += static_cast<double>(ns) / 1e9;
+        }
+    }
+    closedir(dir);
+    return total;
+}
+
+// utime + stime of /proc/PID/stat, in seconds (clock ticks: a coarse cross-check).
+double stat_seconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream s(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && s >> field; ++i) {
+        if (i == 14) {
+            utime = std::stoull(field);
+        } else if (i == 15) {
+            stime = std::stoull(field);
+        }
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct IdleCpu {
+    double rate = -1, stat_rate = -1;
+};
+
+IdleCpu idle_cpu_of(const std::string &hue13, const std::string &probe, bool no_idle) {
+    const std::string ready = temp_path("ready");
+    std::remove(ready.c_str());
+    std::vector<std::string> argv = {hue13, "--scale", "2"};
+    if (no_idle) {
+        argv.push_back("--no-idle");
+    }
+    Child c = spawn(argv, {{"LD_PRELOAD", probe}, {"HUE13_PROBE_READY", ready}}, false);
+    IdleCpu result;
+    if (wait_for_file(ready, 10000)) {
+        sleep_ms(1000); // let the start settle
+        const double cpu0 = cpu_seconds(c.pid), stat0 = stat_seconds(c.pid);
+        const int64_t t0 = now_ns();
+        sleep_ms(5000);
+        const double cpu1 = cpu_seconds(c.pid), stat1 = stat_seconds(c.pid);
+        const double wall = static_cast<double>(now_ns() - t0) / 1e9;
+        result.rate = (cpu1 - cpu0) / wall;
+        result.stat_rate = (stat1 - stat0) / wall;
+    }
+    stop(c.pid);
+    std::remove(ready.c_str());
+    return result;
+}
+
+int idle_cpu(const std::string &hue13, const std::string &probe) {
+    const IdleCpu blocking = idle_cpu_of(hue13, probe, false);
+    const IdleCpu spinning = idle_cpu_of(hue13, probe, true);
+    if (blocking.rate < 0 || spinning.rate < 0) {
+        bench::skipped("idle_cpu", "hue13 showed no frame in the window");
+        return 1;
+    }
+    // The scheduler counts nanoseconds: a waiting editor that never ran at all is at least
+    // this much cheaper than the spinning one.
+    const double floor = 1e-9 / 5.0;
+    const double ratio = spinning.rate / std::max(blocking.rate, floor);
+    const std::string times = blocking.rate < floor ? "> " + bench::num(ratio) : bench::num(ratio);
+    bench::figure("idle_cpu", blocking.rate, "cpu-s/s",
+                  "spinning (--no-idle): " + bench::num(spinning.rate) + ", ratio " + times +
+                      "x; 5 s waiting, all threads, from schedstat; "
+                      "utime+stime: " +
+                      bench::num(blocking.stat_rate) + " vs " + bench::num(spinning.stat_rate),
+                  "<= 0.002 and >= 100x", blocking.rate <= 0.002 && ratio >= 100);
+    return 0;
+}
+
+// ---- window latency ---------------------------------------------------------------------------
+
+constexpr int kScale = 2;
+// SDL's event types, as the probe notes them (this program does not include SDL).
+constexpr uint32_t kMotion = 0x400, kButtonDown = 0x401, kButtonUp = 0x402;
+
+// A screen pixel as a point of the --scale 2 window with its 4:3 picture (200 rows shown as 240).
+int window_x(int x) {
+    return kScale * x + kScale / 2;
+}
+int window_y(int y) {
+    return static_cast<int>((y + 0.5) * 240.0 / 200.0 * kScale);
+}
+// And back, as the host maps a logical point of the 320x240 picture.
+int screen_y_of_logical(int y) {
+    return y * 200 / 240;
+}
+
+std::string find_window() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (FILE *p = popen("xdotool search --name '^hue13$' 2>/dev/null", "r")) {
+            char line[64] = {};
+            const bool got = std::fgets(line, sizeof line, p) != nullptr;
+            pclose(p);
+            if (got && line[0] >= '0' && line[0] <= '9') {
+                return std::string(line, std::strcspn(line, "\n"));
+            }
+        }
+        sleep_ms(50);
+    }
+    return {};
+}
+
+constexpr int kClicks = 500, kDragSteps = 500;
+
+std::vector<std::string> xdotool_chain(const std::string &window) {
+    std::vector<std::string> a = {"xdotool"};
+    const auto pause = [&] { a.insert(a.end(), {"sleep", "0.004"}); };
+    const auto move = [&](int x, int y) {
+        a.insert(a.end(), {"mousemove", "--window", window, std::to_string(window_x(x)),
+                           std::to_string(window_y(y))});
+        pause();
+    };
+    for (int n = 0; n < kClicks; ++n) {
+        const int cell = n == kClicks - 1 ? 1 : 2 + n % 254; // a new cell each time; then cell 1
+        move(24 + 8 * (cell % 16), 24 + 8 * (cell / 16));
+        a.insert(a.end(), {"mousedown", "1"});
+        pause();
+        a.insert(a.end(), {"mouseup", "1"});
+        pause();
+    }
+    // Red of cell 1 by drag on the red button, 12 window pixels down, then up, and so on: about
+    // 10 mickeys a step, enough to move red at every step.
+    move(163, 24);
+    a.insert(a.end(), {"mousedown", "1"});
+    pause();
+    pause();
+    for (int n = 0; n < kDragSteps; ++n) {
+        a.insert(a.end(), {"mousemove_relative", "--", "0", n % 2 == 0 ? "12" : "-12"});
+        pause();
+    }
+    a.insert(a.end(), {"mouseup", "1"});
+    pause();
+    return a;
+}
+
+struct Latency {
+    bench::Spread all, clicks, drags, uploads;
+    int click_events = 0, drag_events = 0, without_frame = 0;
+    std::string renderer, failure;
+};
+
+Latency window_latency_with(const std::string &hue13, const std::string &probe,
+                            const std::map<std::string, std::string> &extra) {
+    const std::string log = temp_path("latency.log"), ready = temp_path("ready");
+    std::remove(ready.c_str());
+    std::map<std::string, std::string> env = {{"LD_PRELOAD", probe},
+                                              {"HUE13_PROBE_LOG", log},
+                                              {"HUE13_PROBE_READY", ready},
+                                              {"SDL_RENDER_VSYNC", "0"}};
+    env.insert(extra.begin(), extra.end());
+    Child c = spawn({hue13, "--scale", std::to_string(kScale)}, env, false);
+    Latency result;
+    if (!wait_for_file(ready, 10000)) {
+        stop(c.pid);
+        result.failure = "hue13 showed no frame in the window";
+        return result;
+    }
+    const std::string window = find_window();
+    if (window.empty()) {
+        stop(c.pid);
+        result.failure = "xdotool found no window named hue13";
+        return result;
+    }
+    sleep_ms(300);
+    Child x = spawn(xdotool_chain(window), {}, false);
+    const Ended xe = reap(x.pid);
+    sleep_ms(300);
+    stop(c.pid);
+    const Log notes = read_log(log);
+    std::remove(log.c_str());
+    std::remove(ready.c_str());
+    if (xe.status != 0) {
+        result.failure = "xdotool failed (status " + std::to_string(xe.status) + ")";
+        return result;
+    }
+    result.renderer = notes.renderer;
+
+    // Between two waits the host handles what arrived; an input event's frame is the last
+    // present before the next wait, its processing ends at the first texture upload after it.
+    std::vector<double> clicks, drags, all, uploads;
+    struct Pending {
+        int64_t ns;
+        bool click;
+    };
+    std::vector<Pending> batch;
+    int64_t last_present = 0, first_upload = 0;
+    bool held = false;
+    const auto close_batch = [&] {
+        for (const Pending &p : batch) {
+            if (last_present > p.ns) {
+                const double us = static_cast<double>(last_present - p.ns) / 1e3;
+                (p.click ? clicks : drags).push_back(us);
+                all.push_back(us);
+                if (first_upload > p.ns) {
+                    uploads.push_back(static_cast<double>(first_upload - p.ns) / 1e3);
+                }
+            } else {
+                ++result.without_frame;
+            }
+        }
+        batch.clear();
+        last_present = first_upload = 0;
+    };
+    for (const Note &n : notes.notes) {
+        switch (n.kind) {
+        case 'E':
+            if (n.type == kButtonDown && n.state == 1) {
+                held = true;
+                if (n.a < 150 && screen_y_of_logical(n.b) < 150) {
+                    batch.push_back({n.ns, true});
+                    ++result.click_events;
+                }
+            } else if (n.type == kButtonUp && n.state == 1) {
+                held = false;
+            } else if (n.type == kMotion && held && (n.state & 1) != 0) {
+                batch.push_back({n.ns, false});
+                ++result.drag_events;
+            }
+            break;
+        case 'U':
+            if (first_upload == 0) {
+                first_upload = n.ns;
+            }
+            break;
+        case 'P':
+            last_present = n.ns;
+            break;
+        case 'W':
+            close_batch();
+            break;
+        default:
+            break;
+        }
+    }
+    close_batch();
+    if (all.empty()) {
+        result.failure = "no input event reached the host";
+    }
+    result.all = bench::spread(all);
+    result.clicks = bench::spread(clicks);
+    result.drags = bench::spread(drags);
+    result.uploads = bench::spread(uploads);
+    return result;
+}
+
+int window_latency(const std::string &hue13, const std::string &probe) {
+    const Latency host = window_latency_with(hue13, probe, {});
+    if (!host.failure.empty()) {
+        bench::skipped("window_latency", host.failure);
+        return 1;
+    }
+    const Latency soft = window_latency_with(hue13, probe, kSoftware);
+    const auto counts = [](const Latency &l) {
+        return std::to_string(l.all.count) + " events: " + std::to_string(l.clicks.count) + " of " +
+               std::to_string(l.click_events) + " grid presses, " + std::to_string(l.drags.count) +
+               " of " + std::to_string(l.drag_events) + " drag steps presented, " +
+               std::to_string(l.without_frame) + " without a new frame";
+    };
+    const auto line = [](const bench::Spread &s) {
+        return "median " + bench::num(s.median) + " us, p99 " + bench::num(s.p99) + " us";
+    };
+    bench::figure(
+        "window_latency_p99", host.all.p99, "us",
+        "event received -> present finished, renderer " + host.renderer + ", vsync off, " +
+            line(host.all) + ", max " + bench::num(host.all.max) + " us, " + counts(host) +
+            "; of it processing (to the texture upload): " + line(host.uploads) +
+            (soft.failure.empty() ? "; software renderer without GL: " + line(soft.all) +
+                                        ", processing " + line(soft.uploads) + ", " + counts(soft)
+                                  : "; software renderer: " + soft.failure),
+        "p99 < 1000 us", host.all.p99 < 1000);
+    bench::figure("window_latency_processing_p99", host.uploads.p99, "us",
+                  "event received -> texture upload begins (the program's work, the idle polls, "
+                  "the conversion), renderer " +
+                      host.renderer + ", " + line(host.uploads),
+                  "p99 < 1000 us", host.uploads.p99 < 1000);
+    bench::figure("window_latency_click_p99", host.clicks.p99, "us",
+                  line(host.clicks) + ", a press on a grid cell, to present finished" +
+                      (soft.failure.empty() ? "; software renderer: " + line(soft.clicks) : ""));
+    bench::figure("window_latency_drag_p99", host.drags.p99, "us",
+                  line(host.drags) + ", a drag step on the red button, to present finished" +
+                      (soft.failure.empty() ? "; software renderer: " + line(soft.drags) : ""));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "headless") {
+        return headless(args[1], args.size() == 3 ? args[2] : std::string());
+    }
+    if (args.size() == 3 && args[0] == "window-startup") {
+        return window_startup(args[1], args[2]);
+    }
+    if (args.size() == 3 && args[0] == "idle-cpu") {
+        return idle_cpu(args[1], args[2]);
+    }
+    if (args.size() == 3 && args[0] == "window-latency") {
+        return window_latency(args[1], args[2]);
+    }
+    std::fprintf(stderr, "usage: bench_process headless HUE13 | window-startup HUE13 PROBE | "
+                         "idle-cpu HUE13 PROBE | window-latency HUE13 PROBE\n");
+    return 2;
+}

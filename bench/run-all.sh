@@ -1,0 +1,107 @@
+#!/bin/sh
+# bench/run-all.sh BUILD_DIR — every benchmark figure of hue13, one line each (`make bench`).
+#
+# Each line: name, value, unit, then in brackets what it is compared with in the same run and
+# its goal (met or MISSED); a figure that cannot be taken says why. The window figures run under
+# an Xvfb of their own (started here, stopped by its pid), never on the user's display; without
+# Xvfb they are skipped. The editor's figures run in a scratch folder filled by `hue13 --init`,
+# or from the folder HUE13_BENCH_DATA names (the three start-up files). Takes a minute or two.
+set -u
+
+build=${1:-build}
+case $build in /*) ;; *) build=$(pwd)/$build ;; esac
+bench=$build/bench
+hue13=$build/hue13
+probe=$bench/libhue13_present_probe.so
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/hue13-bench.XXXXXX") || exit 1
+xvfb_pid=
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+skip() { echo "$1 skipped ($2)"; }
+
+echo "# hue13 benchmarks, $(date '+%Y-%m-%d %H:%M'), $(nproc) cores, build $build"
+
+# Programs that need only the libraries.
+if [ -x "$bench/bench_frame" ]; then
+    "$bench/bench_frame"
+else
+    skip frame_convert "$bench/bench_frame not built (Google Benchmark missing?)"
+fi
+if [ -x "$bench/bench_draw" ]; then
+    "$bench/bench_draw"
+else
+    skip box_screen "$bench/bench_draw not built (Google Benchmark missing?)"
+fi
+
+# The editor's start-up files.
+have_files=no
+if [ -n "${HUE13_BENCH_DATA:-}" ]; then
+    cp "$HUE13_BENCH_DATA/6x6.blf" "$HUE13_BENCH_DATA/MORWA.MNU" "$HUE13_BENCH_DATA/BUTTON.PIC" \
+        "$work/" 2>/dev/null && have_files=yes
+elif [ -x "$hue13" ]; then
+    (cd "$work" && "$hue13" --init >/dev/null 2>&1)
+fi
+[ -f "$work/6x6.blf" ] && [ -f "$work/MORWA.MNU" ] && [ -f "$work/BUTTON.PIC" ] && have_files=yes
+
+if [ ! -x "$hue13" ]; then
+    skip editor "$hue13 not built yet: no start-up, latency or idle figures"
+    exit 0
+fi
+if [ "$have_files" != yes ]; then
+    skip editor "no start-up files: hue13 --init found none, and HUE13_BENCH_DATA is not set"
+    exit 0
+fi
+
+cd "$work" || exit 1
+if [ -x "$bench/bench_script_latency" ]; then
+    "$bench/bench_script_latency"
+else
+    skip script_latency "$bench/bench_script_latency not built"
+fi
+bare=
+[ -x "$bench/bench_hue13_headless" ] && bare=$bench/bench_hue13_headless
+"$bench/bench_process" headless "$hue13" $bare
+
+# The window, under an X server of our own.
+if ! command -v Xvfb >/dev/null 2>&1; then
+    skip window "Xvfb is not installed (Debian package xvfb): no window, idle or latency figures"
+    exit 0
+fi
+if [ ! -f "$probe" ]; then
+    skip window "$probe not built"
+    exit 0
+fi
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+waited=0
+while [ ! -s "$work/display" ] && [ $waited -lt 100 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+done
+if [ ! -s "$work/display" ]; then
+    skip window "Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
+    exit 0
+fi
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+unset WAYLAND_DISPLAY
+SDL_VIDEODRIVER=x11
+export SDL_VIDEODRIVER
+
+"$bench/bench_process" window-startup "$hue13" "$probe"
+"$bench/bench_process" idle-cpu "$hue13" "$probe"
+if command -v xdotool >/dev/null 2>&1; then
+    "$bench/bench_process" window-latency "$hue13" "$probe"
+else
+    skip window_latency "xdotool is not installed (Debian package xdotool)"
+fi
+exit 0

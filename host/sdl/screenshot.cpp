@@ -1,0 +1,74 @@
+// host/sdl/screenshot.cpp — Ctrl+F5: the screen saved as a PNG in the current folder.
+#include "host/sdl/screenshot.h"
+
+#include "host/png/png_file.h"
+#include "pc/machine.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace sdl_host {
+namespace {
+
+constexpr int kLastNumber = 9999;
+
+// The number of a file named hue13-NNNN.png (four digits), else 0.
+int screenshot_number(const std::string &name) {
+    constexpr std::string_view kPrefix = "hue13-";
+    constexpr std::string_view kSuffix = ".png";
+    if (name.size() != kPrefix.size() + 4 + kSuffix.size() || !name.starts_with(kPrefix) ||
+        !name.ends_with(kSuffix)) {
+        return 0;
+    }
+    int number = 0;
+    for (std::size_t i = kPrefix.size(); i < kPrefix.size() + 4; ++i) {
+        if (name[i] < '0' || name[i] > '9') {
+            return 0;
+        }
+        number = number * 10 + (name[i] - '0');
+    }
+    return number;
+}
+
+} // namespace
+
+std::filesystem::path next_screenshot_name(const std::filesystem::path &folder) {
+    int highest = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        highest = std::max(highest, screenshot_number(it->path().filename().string()));
+    }
+    if (highest >= kLastNumber) {
+        return {};
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "hue13-%04d.png", highest + 1);
+    return folder / name;
+}
+
+std::string save_screenshot(const std::filesystem::path &folder, const pc::Machine &machine,
+                            std::filesystem::path &saved) {
+    const std::filesystem::path file = next_screenshot_name(folder);
+    if (file.empty()) {
+        return "no screenshot number left in " + folder.string();
+    }
+    png::IndexedImage image;
+    image.width = pc::kScreenWidth;
+    image.height = pc::kScreenHeight;
+    const auto pixels = machine.video().pixels();
+    image.pixels.assign(pixels.begin(), pixels.end());
+    const auto dac = machine.dac().registers();
+    image.palette.reserve(256);
+    for (std::size_t i = 0; i < 256; ++i) {
+        image.palette.push_back({png::vga_to_8bit(dac[3 * i]), png::vga_to_8bit(dac[3 * i + 1]),
+                                 png::vga_to_8bit(dac[3 * i + 2])});
+    }
+    std::string error = png::write_indexed(file, image);
+    if (error.empty()) {
+        saved = file;
+    }
+    return error;
+}
+
+} // namespace sdl_host

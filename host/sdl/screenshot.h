@@ -1,0 +1,26 @@
+// host/sdl/screenshot.h — Ctrl+F5: what the person sees, saved as a PNG in the current folder.
+//
+// The picture is display memory through the DAC, without the mouse cursor (which is never in
+// display memory), as a 320x200 indexed PNG whose palette is the DAC scaled to 8 bits, the same
+// picture a script's `shot` writes. Files are named hue13-0001.png, hue13-0002.png, ...: each new
+// one takes the number after the highest already in the folder, so none is ever overwritten and
+// the names keep the order they were taken in.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace pc {
+class Machine;
+}
+
+namespace sdl_host {
+
+// The name the next screenshot in `folder` gets; empty when hue13-9999.png exists already.
+std::filesystem::path next_screenshot_name(const std::filesystem::path &folder);
+
+// Saves the screen into `folder`. Empty on success with `saved` set, else the reason.
+std::string save_screenshot(const std::filesystem::path &folder, const pc::Machine &machine,
+                            std::filesystem::path &saved);
+
+} // namespace sdl_host

@@ -1,0 +1,93 @@
+// Tests of what the person sees: the DAC as 32-bit colours and display memory through it.
+#include "host/frame/frame.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+std::array<uint8_t, pc::kDacBytes> registers_with(std::size_t index, uint8_t r, uint8_t g,
+                                                  uint8_t b) {
+    std::array<uint8_t, pc::kDacBytes> dac{};
+    dac[3 * index] = r;
+    dac[3 * index + 1] = g;
+    dac[3 * index + 2] = b;
+    return dac;
+}
+
+TEST(Palette32, ScalesSixBitComponentsAsTheDacDrivesItsOutputs) {
+    struct Case {
+        std::size_t index;
+        uint8_t r, g, b;
+        uint32_t argb;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0xFF000000},      // black is opaque
+        {255, 63, 63, 63, 0xFFFFFFFF}, // 63 is full brightness, not 252
+        {1, 1, 2, 3, 0xFF04080C},      // low values: v << 2
+        {7, 16, 32, 48, 0xFF4182C3},   // the top bits repeat into the low two: 64|1, 128|2, 192|3
+        {128, 63, 0, 0, 0xFFFF0000},   // red is the third byte, blue the lowest
+        {129, 0, 0, 63, 0xFF0000FF},
+    };
+    for (const auto &c : cases) {
+        const auto palette = frame::palette32(registers_with(c.index, c.r, c.g, c.b));
+        EXPECT_EQ(palette[c.index], c.argb) << "register " << c.index;
+        EXPECT_EQ(palette[(c.index + 1) % 256], 0xFF000000u) << "beside register " << c.index;
+    }
+}
+
+// Every entry its own colour, so a pixel looked up through the wrong index shows.
+frame::Palette32 distinct_palette() {
+    frame::Palette32 palette{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        palette[i] = 0xFF000000u | (i * 0x010307u & 0xFFFFFFu) | (255 - i);
+    }
+    return palette;
+}
+
+TEST(Convert, LooksUpEveryPixelWhateverTheRunsOfEqualIndices) {
+    std::mt19937 random(13);
+    std::vector<std::pair<const char *, std::vector<uint8_t>>> screens;
+    auto &noise = screens.emplace_back("noise", std::vector<uint8_t>(pc::kDisplayBytes)).second;
+    for (auto &p : noise) {
+        p = static_cast<uint8_t>(random());
+    }
+    auto &flat = screens.emplace_back("one colour", std::vector<uint8_t>(pc::kDisplayBytes, 9)).second;
+    (void)flat;
+    // Runs of every length from 1 to 40 at every offset: equal groups that start and end inside
+    // a group of eight as well as on its edges.
+    auto &runs = screens.emplace_back("runs", std::vector<uint8_t>(pc::kDisplayBytes)).second;
+    std::size_t at = 0;
+    for (uint8_t value = 0; at < runs.size(); ++value) {
+        const std::size_t length = 1 + value % 40;
+        for (std::size_t k = 0; k < length && at < runs.size(); ++k) {
+            runs[at++] = value;
+        }
+    }
+    // Flat screens with one pixel different in the first, a middle and the last group of eight.
+    for (std::size_t odd : {std::size_t{0}, std::size_t{7}, std::size_t{31999},
+                            pc::kDisplayBytes - 8, pc::kDisplayBytes - 1}) {
+        auto &s = screens.emplace_back("one odd pixel", std::vector<uint8_t>(pc::kDisplayBytes, 4))
+                      .second;
+        s[odd] = 5;
+    }
+    const frame::Palette32 palette = distinct_palette();
+    for (const auto &[name, screen] : screens) {
+        std::vector<uint32_t> out(pc::kDisplayBytes, 0x12345678);
+        frame::convert(std::span<const uint8_t, pc::kDisplayBytes>(screen.data(), pc::kDisplayBytes),
+                       palette, std::span<uint32_t, pc::kDisplayBytes>(out.data(), out.size()));
+        std::size_t wrong = 0, first_wrong = 0;
+        for (std::size_t i = 0; i < pc::kDisplayBytes; ++i) {
+            if (out[i] != palette[screen[i]] && wrong++ == 0) {
+                first_wrong = i;
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << name << ": first wrong pixel " << first_wrong;
+    }
+}
+
+} // namespace

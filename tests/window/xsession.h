@@ -1,0 +1,151 @@
+// tests/window/xsession.h — a private X server and real input for tests of windows.
+//
+// Xvfb starts a virtual X server on a free display (:90 to :99) and stops it, by its process
+// id, when it goes out of scope, also when a test fails. Child runs a process (the window host
+// under test, xdotool) with its own environment and folder, reads its standard output line by
+// line with a deadline, and kills it if it is still running at the end. XSession is one
+// connection to the server: xdotool for the person's input (real X events through XTEST, as a
+// mouse and keyboard make them), Xlib for what xdotool cannot do without a window manager:
+// asking a window to close (WM_DELETE_WINDOW, as a close button does) and reading what a window
+// shows. Every wait has a deadline that only guards against hanging; nothing is timed.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xtest {
+
+using namespace std::chrono_literals;
+
+inline constexpr auto kPatience = 20s; // how long a wait may take before the test fails
+
+class Child {
+  public:
+    struct Options {
+        std::filesystem::path folder;               // empty: the current folder
+        std::map<std::string, std::string> env;     // set in the child's environment
+        std::vector<std::string> unset;             // removed from it
+        bool pipe_stdin = false;                    // else /dev/null
+        std::filesystem::path stderr_file;          // empty: inherited
+    };
+    Child(const std::vector<std::string> &argv, const Options &options);
+    ~Child();
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    bool started() const { return pid_ > 0; }
+    int pid() const { return pid_; }
+    // The next line of standard output (without its end), or nothing when the output ended or
+    // the deadline passed.
+    std::optional<std::string> read_line(std::chrono::milliseconds patience = kPatience);
+    // Reads lines until one equals `line` (or starts with it, when `prefix`); that line.
+    std::optional<std::string> wait_for(const std::string &line, bool prefix = false,
+                                        std::chrono::milliseconds patience = kPatience);
+    std::vector<std::string> lines_seen() const { return seen_; }
+    void write_line(const std::string &line);
+    void signal(int sig);
+    // The exit status (128 + signal when killed), or nothing when it is still running at the
+    // deadline.
+    std::optional<int> wait(std::chrono::milliseconds patience = kPatience);
+
+  private:
+    int pid_ = -1;
+    int out_fd_ = -1, in_fd_ = -1;
+    std::string buffer_;
+    bool eof_ = false;
+    std::optional<int> status_;
+    std::vector<std::string> seen_;
+};
+
+// Runs a command to its end; its standard output and exit status.
+struct Ran {
+    int status = -1;
+    std::string out;
+};
+Ran run(const std::vector<std::string> &argv, const std::map<std::string, std::string> &env = {},
+        std::chrono::milliseconds patience = kPatience);
+
+// Whether a program is on the PATH.
+bool have_program(const std::string &name);
+
+class Xvfb {
+  public:
+    // Starts a server on the first free display from :90 to :99 and waits until it accepts
+    // connections; started() is false when none could be started.
+    Xvfb();
+    ~Xvfb();
+    Xvfb(const Xvfb &) = delete;
+    Xvfb &operator=(const Xvfb &) = delete;
+
+    bool started() const { return child_ != nullptr; }
+    const std::string &display() const { return display_; } // ":93"
+    int pid() const;
+
+  private:
+    std::unique_ptr<Child> child_;
+    std::string display_;
+};
+
+struct Geometry {
+    int x = 0, y = 0, w = 0, h = 0; // position on the screen, size
+};
+
+// What a window shows, as 0xRRGGBB pixels.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * w + x)]; }
+};
+
+class XSession {
+  public:
+    explicit XSession(const std::string &display);
+    ~XSession();
+    XSession(const XSession &) = delete;
+    XSession &operator=(const XSession &) = delete;
+    bool connected() const { return display_ != nullptr; }
+
+    // xdotool with DISPLAY set to this server; its output, or nothing when it failed.
+    std::optional<std::string> xdotool(const std::vector<std::string> &args);
+    // The window whose name is exactly `name` (waiting until it exists), or 0.
+    unsigned long find_window(const std::string &name, std::chrono::milliseconds patience = kPatience);
+    // Whether a window of that name exists now.
+    bool window_exists(const std::string &name);
+    // Waits until no window of that name exists.
+    bool wait_gone(const std::string &name, std::chrono::milliseconds patience = kPatience);
+    Geometry geometry(unsigned long window);
+    // Waits until the window has this size (a window is resized asynchronously).
+    bool wait_size(unsigned long window, int w, int h, std::chrono::milliseconds patience = kPatience);
+    std::optional<std::pair<int, int>> pointer(); // on the screen
+
+    // Input, as a person gives it.
+    void focus(unsigned long window);
+    void move(unsigned long window, int x, int y); // window coordinates
+    void move_by(int dx, int dy);                 // relative motion, as a mouse makes it
+    void press(int button);
+    void release(int button);
+    void click(unsigned long window, int x, int y, int button = 1);
+    void type(const std::string &text);
+    void key(const std::string &keys); // "Return", "ctrl+F5", ...
+    void resize(unsigned long window, int w, int h);
+
+    // Asks the window to close, as its close button would (WM_DELETE_WINDOW).
+    void close(unsigned long window);
+    Picture picture(unsigned long window);
+    // Waits until the window's pixel (x, y) shows `rgb`; the last value seen.
+    uint32_t wait_pixel(unsigned long window, int x, int y, uint32_t rgb,
+                        std::chrono::milliseconds patience = kPatience);
+
+  private:
+    std::string name_;
+    void *display_ = nullptr; // Xlib's Display
+    std::map<std::string, std::string> env_;
+};
+
+} // namespace xtest
