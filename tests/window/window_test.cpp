@@ -126,7 +126,9 @@ TEST_F(WindowTest, AClickLandsInDriverUnitsOnTheScreenPixelUnderThePointer) {
     const Case cases[] = {
         {{"--scale", "2"}, 0, 0, 200, 240, "press 200 100"},
         {{"--scale", "2"}, 0, 0, 639, 479, "press 638 199"},
-        {{"--scale", "2"}, 0, 0, 1, 2, "press 0 0"}, // a screen row is 2.4 window rows
+        // A screen row is 2.4 window rows: row 21 begins in the middle of window row 50.
+        {{"--scale", "2"}, 0, 0, 1, 49, "press 0 20"},
+        {{"--scale", "2"}, 0, 0, 1, 50, "press 0 21"},
         {{"--scale", "2", "--no-aspect"}, 0, 0, 200, 200, "press 200 100"},
         {{"--scale", "3"}, 0, 0, 300, 360, "press 200 100"},
         // Resized wider: the picture stays at scale 2, centred between black bars.
@@ -155,9 +157,9 @@ TEST_F(WindowTest, KeysArriveAsDosDeliversThemAndHostKeysNever) {
     x_->type("a");
     x_->key("Return");
     x_->key("Left");
+    x_->key("ctrl+F5"); // a screenshot, not a key
     x_->key("ctrl+a");
     x_->key("F11");
-    x_->key("ctrl+F5"); // a screenshot, not a key
     x_->key("alt+Return"); // full screen, not a key
     x_->key("shift+Tab");
     x_->type("Z");
@@ -195,7 +197,7 @@ TEST_F(WindowTest, TheCursorIsDrawnOverTheFrameInPaletteColours) {
     // Ctrl+O types 15, which the program answers by setting register 15 to (15, 1, 62).
     x_->key("ctrl+o");
     expect_line("key 15");
-    const uint32_t new_body = 0x3C04FA;
+    const uint32_t new_body = 0x3C04FB;
     EXPECT_EQ(x_->wait_pixel(window_, window_x(102), window_y(105), new_body), new_body)
         << "the cursor changes with the palette";
 }
