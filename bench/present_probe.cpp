@@ -1,15 +1,16 @@
 // bench/present_probe.cpp — a preloaded library that times the window host from outside.
 //
-// Loaded with LD_PRELOAD into an unchanged hue13, it stands in front of five SDL calls and
+// Loaded with LD_PRELOAD into an unchanged hue13, it stands in front of a few SDL calls and
 // notes when each happened (CLOCK_MONOTONIC, shared by every process): an event handed to the
-// host by SDL_PollEvent or SDL_WaitEvent ("E"), a texture upload ("U"), the end of a present
-// ("P"), and the host starting to block for the next event ("W"), which it does only when the
-// program waits. For the start-up it notes when the libraries were loaded ("L") and when
-// SDL_Init, SDL_CreateWindow and SDL_CreateRenderer began and returned ("I" "i", "C" "c",
-// "R" "r"). The notes go to the file named by HUE13_PROBE_LOG when the process ends; without
-// that variable nothing is noted. HUE13_PROBE_READY names a file made after the first present
-// (the editor is on the screen); with HUE13_PROBE_QUIT_AT_IDLE=1 the host is sent SDL_QUIT when
-// it first blocks, so a start-up can be timed to its end.
+// host by SDL_PollEvent, SDL_WaitEvent or SDL_WaitEventTimeout ("E"), the start of a texture
+// upload (SDL_LockTexture or SDL_UpdateTexture, "U"), the end of a present ("P"), and the host
+// starting to block for the next event ("W"), which it does only when the program waits. For the
+// start-up it notes when the libraries were loaded ("L") and when SDL_Init, SDL_CreateWindow and
+// SDL_CreateRenderer began and returned ("I" "i", "C" "c", "R" "r"). The notes go to the file named
+// by HUE13_PROBE_LOG when the process ends; without that variable nothing is noted.
+// HUE13_PROBE_READY names a file made after the first present (the editor is on the screen); with
+// HUE13_PROBE_QUIT_AT_IDLE=1 the host is sent SDL_QUIT when it first blocks, so a start-up can be
+// timed to its end.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -179,6 +180,25 @@ int SDL_WaitEvent(SDL_Event *event) {
         probe().event(*event);
     }
     return got;
+}
+
+int SDL_WaitEventTimeout(SDL_Event *event, int timeout) {
+    static const auto next = real<int (*)(SDL_Event *, int)>("SDL_WaitEventTimeout");
+    if (timeout != 0) {
+        probe().blocking();
+    }
+    const int got = next(event, timeout);
+    if (got != 0 && event != nullptr) {
+        probe().event(*event);
+    }
+    return got;
+}
+
+int SDL_LockTexture(SDL_Texture *texture, const SDL_Rect *rect, void **pixels, int *pitch) {
+    static const auto next =
+        real<int (*)(SDL_Texture *, const SDL_Rect *, void **, int *)>("SDL_LockTexture");
+    probe().note('U');
+    return next(texture, rect, pixels, pitch);
 }
 
 int SDL_UpdateTexture(SDL_Texture *texture, const SDL_Rect *rect, const void *pixels, int pitch) {

@@ -102,19 +102,21 @@ Ended reap(pid_t pid) {
     return e;
 }
 
+// Whether the child has ended, leaving it to be reaped.
+bool ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
 // Asks a window host to end as closing its window would (SDL turns SIGTERM into a quit), and
 // kills it if it does not within three seconds.
 Ended stop(pid_t pid) {
     kill(pid, SIGTERM);
-    for (int i = 0; i < 300; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG | WNOWAIT) == pid) {
-            break;
-        }
+    for (int i = 0; i < 300 && !ended(pid); ++i) {
         sleep_ms(10);
     }
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG | WNOWAIT) != pid) {
+    if (!ended(pid)) {
         kill(pid, SIGKILL);
     }
     return reap(pid);
@@ -471,34 +473,36 @@ std::string find_window() {
 
 constexpr int kClicks = 500, kDragSteps = 500;
 
+// The host presents at most once a display refresh, so events that come faster wait for the
+// next one. The events are spaced by more than a refresh (60 Hz), so that each frame measured
+// is the event's own and not one held back by the one before.
 std::vector<std::string> xdotool_chain(const std::string &window) {
     std::vector<std::string> a = {"xdotool"};
-    const auto pause = [&] { a.insert(a.end(), {"sleep", "0.004"}); };
+    const auto pause = [&](const char *seconds) { a.insert(a.end(), {"sleep", seconds}); };
     const auto move = [&](int x, int y) {
         a.insert(a.end(), {"mousemove", "--window", window, std::to_string(window_x(x)),
                            std::to_string(window_y(y))});
-        pause();
+        pause("0.02");
     };
     for (int n = 0; n < kClicks; ++n) {
         const int cell = n == kClicks - 1 ? 1 : 2 + n % 254; // a new cell each time; then cell 1
         move(24 + 8 * (cell % 16), 24 + 8 * (cell / 16));
         a.insert(a.end(), {"mousedown", "1"});
-        pause();
+        pause("0.02");
         a.insert(a.end(), {"mouseup", "1"});
-        pause();
+        pause("0.002"); // a release changes nothing on the screen
     }
     // Red of cell 1 by drag on the red button, 12 window pixels down, then up, and so on: about
     // 10 mickeys a step, enough to move red at every step.
     move(163, 24);
     a.insert(a.end(), {"mousedown", "1"});
-    pause();
-    pause();
+    pause("0.05");
     for (int n = 0; n < kDragSteps; ++n) {
         a.insert(a.end(), {"mousemove_relative", "--", "0", n % 2 == 0 ? "12" : "-12"});
-        pause();
+        pause("0.02");
     }
     a.insert(a.end(), {"mouseup", "1"});
-    pause();
+    pause("0.05");
     return a;
 }
 
@@ -544,63 +548,65 @@ Latency window_latency_with(const std::string &hue13, const std::string &probe,
     }
     result.renderer = notes.renderer;
 
-    // Between two waits the host handles what arrived; an input event's frame is the last
-    // present before the next wait, its processing ends at the first texture upload after it.
+    // An input event's frame is the first present after it, unless another input event comes
+    // first (then it showed nothing of its own); its processing ends where the upload of that
+    // frame begins.
     std::vector<double> clicks, drags, all, uploads;
     struct Pending {
-        int64_t ns;
-        bool click;
-    };
-    std::vector<Pending> batch;
-    int64_t last_present = 0, first_upload = 0;
+        int64_t ns = 0;
+        bool click = false, open = false;
+    } pending;
+    int64_t upload = 0;
     bool held = false;
     const auto close_batch = [&] {
-        for (const Pending &p : batch) {
-            if (last_present > p.ns) {
-                const double us = static_cast<double>(last_present - p.ns) / 1e3;
-                (p.click ? clicks : drags).push_back(us);
-                all.push_back(us);
-                if (first_upload > p.ns) {
-                    uploads.push_back(static_cast<double>(first_upload - p.ns) / 1e3);
-                }
-            } else {
-                ++result.without_frame;
-            }
+        if (pending.open) {
+            ++result.without_frame;
         }
-        batch.clear();
-        last_present = first_upload = 0;
+        pending.open = false;
+    };
+    const auto presented = [&](int64_t ns) {
+        if (!pending.open) {
+            return;
+        }
+        const double us = static_cast<double>(ns - pending.ns) / 1e3;
+        (pending.click ? clicks : drags).push_back(us);
+        all.push_back(us);
+        if (upload > pending.ns) {
+            uploads.push_back(static_cast<double>(upload - pending.ns) / 1e3);
+        }
+        pending.open = false;
     };
     for (const Note &n : notes.notes) {
         switch (n.kind) {
         case 'E':
+            if (n.type != kButtonDown && n.type != kButtonUp && n.type != kMotion) {
+                break;
+            }
+            close_batch();
             if (n.type == kButtonDown && n.state == 1) {
                 held = true;
                 if (n.a < 150 && screen_y_of_logical(n.b) < 150) {
-                    batch.push_back({n.ns, true});
+                    pending = {n.ns, true, true};
                     ++result.click_events;
                 }
             } else if (n.type == kButtonUp && n.state == 1) {
                 held = false;
             } else if (n.type == kMotion && held && (n.state & 1) != 0) {
-                batch.push_back({n.ns, false});
+                pending = {n.ns, false, true};
                 ++result.drag_events;
             }
             break;
         case 'U':
-            if (first_upload == 0) {
-                first_upload = n.ns;
-            }
+            upload = n.ns;
             break;
         case 'P':
-            last_present = n.ns;
-            break;
-        case 'W':
-            close_batch();
+            presented(n.ns);
             break;
         default:
             break;
         }
     }
+    close_batch();
     close_batch();
     if (all.empty()) {
         result.failure = "no input event reached the host";
@@ -639,7 +645,7 @@ int window_latency(const std::string &hue13, const std::string &probe) {
         "p99 < 1000 us", host.all.p99 < 1000);
     bench::figure("window_latency_processing_p99", host.uploads.p99, "us",
                   "event received -> texture upload begins (the program's work, the idle polls, "
-                  "the conversion), renderer " +
+                  "the host's look at the screen), renderer " +
                       host.renderer + ", " + line(host.uploads),
                   "p99 < 1000 us", host.uploads.p99 < 1000);
     bench::figure("window_latency_click_p99", host.clicks.p99, "us",

@@ -39,7 +39,7 @@ class Layout {
     Layout(int drawable_w, int drawable_h, int window_w, int window_h, bool aspect);
 
     Rect picture() const { return picture_; } // in drawable pixels
-    int scale() const { return scale_; }       // 0 when the picture had to be shrunk
+    int scale() const { return scale_; }      // 0 when the picture had to be shrunk
     bool valid() const { return picture_.w > 0 && picture_.h > 0; }
 
     // The screen pixel under a window position.

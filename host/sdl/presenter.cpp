@@ -116,7 +116,8 @@ bool Presenter::set_fullscreen(bool on) {
     if (!window_) {
         return true;
     }
-    const bool done = SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    const bool done =
+        SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
     invalidate();
     return done;
 }

@@ -80,8 +80,8 @@ class Presenter {
     PresenterOptions options_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> screen_;   // 320x200, the picture
-    std::unique_ptr<SDL_Texture, SdlDeleter> scaled_;   // whole-number scaled, for the last step
+    std::unique_ptr<SDL_Texture, SdlDeleter> screen_; // 320x200, the picture
+    std::unique_ptr<SDL_Texture, SdlDeleter> scaled_; // whole-number scaled, for the last step
     int scaled_w_ = 0, scaled_h_ = 0;
     bool targets_ = false; // the renderer can draw into textures
 

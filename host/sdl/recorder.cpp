@@ -59,7 +59,9 @@ void Recorder::line(const std::string &text) {
     }
 }
 
-void Recorder::move(int x, int y) { line("move " + std::to_string(x) + ' ' + std::to_string(y)); }
+void Recorder::move(int x, int y) {
+    line("move " + std::to_string(x) + ' ' + std::to_string(y));
+}
 
 void Recorder::mickeys(int dx, int dy) {
     line("mickeys " + std::to_string(dx) + ' ' + std::to_string(dy));
@@ -93,8 +95,12 @@ std::string Recorder::key_line(pc::Keystroke key) {
     return "key " + std::to_string(key.character);
 }
 
-void Recorder::key(pc::Keystroke key) { line(key_line(key)); }
+void Recorder::key(pc::Keystroke key) {
+    line(key_line(key));
+}
 
-void Recorder::quit() { line("quit"); }
+void Recorder::quit() {
+    line("quit");
+}
 
 } // namespace sdl_host

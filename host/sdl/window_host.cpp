@@ -12,6 +12,7 @@
 #include "host/sdl/keymap.h"
 #include "host/sdl/layout.h"
 #include "host/sdl/presenter.h"
+#include "host/sdl/preview_window.h"
 #include "host/sdl/recorder.h"
 #include "host/sdl/screenshot.h"
 #include "pc/machine.h"
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace sdl_host {
@@ -36,10 +38,14 @@ constexpr int kIdleWakeMs = 1000;
 
 uint8_t button_bit(uint8_t sdl_button) {
     switch (sdl_button) {
-    case SDL_BUTTON_LEFT: return pc::kLeftButton;
-    case SDL_BUTTON_RIGHT: return pc::kRightButton;
-    case SDL_BUTTON_MIDDLE: return pc::kMiddleButton;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return pc::kLeftButton;
+    case SDL_BUTTON_RIGHT:
+        return pc::kRightButton;
+    case SDL_BUTTON_MIDDLE:
+        return pc::kMiddleButton;
+    default:
+        return 0;
     }
 }
 
@@ -72,6 +78,7 @@ class WindowHost final : public pc::HostLink {
         }
         SDL_StartTextInput();
         position_sets_ = machine.mouse().position_set_generation();
+        open_preview();
     }
 
     void on_poll(pc::Machine &machine) override {
@@ -85,7 +92,7 @@ class WindowHost final : public pc::HostLink {
         advance_clock(machine, now);
         pump(machine);
         follow_driver(machine);
-        presenter_.refresh(machine, now);
+        show(machine, now);
         check_quit();
     }
 
@@ -96,7 +103,7 @@ class WindowHost final : public pc::HostLink {
         for (;;) {
             check_quit();
             update_mouse_mode(machine);
-            const bool held_back = presenter_.refresh(machine, Clock::now());
+            const bool held_back = show(machine, Clock::now());
             if (queue_.deliver(machine, recorder_)) {
                 machine.keyboard().set_port60(port60_);
                 return;
@@ -106,8 +113,8 @@ class WindowHost final : public pc::HostLink {
             }
             int timeout_ms = kIdleWakeMs;
             if (held_back) {
-                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-                    presenter_.due() - Clock::now());
+                const auto wait =
+                    std::chrono::ceil<std::chrono::milliseconds>(presenter_.due() - Clock::now());
                 timeout_ms = static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kIdleWakeMs));
             }
             wait_for_event(machine, timeout_ms);
@@ -119,10 +126,35 @@ class WindowHost final : public pc::HostLink {
             SDL_SetRelativeMouseMode(SDL_FALSE);
             relative_ = false;
         }
+        preview_.reset();
         presenter_.close();
     }
 
   private:
+    // The picture preview, beside the editor's window while that is open.
+    void open_preview() {
+        if (options_.preview.empty() || preview_) {
+            return;
+        }
+        preview_ =
+            std::make_unique<PreviewWindow>(options_.preview, options_.scale, options_.aspect);
+        if (preview_->open()) {
+            preview_->place_beside(presenter_.window());
+        }
+    }
+
+    // Presents what changed, the preview with the editor's window and at the same pace; true
+    // while a picture is held back to keep to one presentation a refresh.
+    bool show(const pc::Machine &machine, Clock::time_point now) {
+        if (presenter_.refresh(machine, now)) {
+            return true;
+        }
+        if (preview_) {
+            preview_->present_if_changed(machine.dac());
+        }
+        return false;
+    }
+
     void advance_clock(pc::Machine &machine, Clock::time_point now) {
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - clock_);
         machine.timer().advance_us(static_cast<uint64_t>(std::max<int64_t>(0, us.count())));
@@ -155,30 +187,55 @@ class WindowHost final : public pc::HostLink {
     }
 
     void handle(pc::Machine &machine, const SDL_Event &event) {
+        if (preview_ && preview_->handle(event)) {
+            return; // the preview's own: closing it closes only it
+        }
         switch (event.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_WINDOWEVENT: on_window_event(event.window); break;
-        case SDL_MOUSEMOTION: on_motion(event.motion); break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            on_window_event(event.window);
+            break;
+        case SDL_MOUSEMOTION:
+            on_motion(event.motion);
+            break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: on_button(event.button); break;
-        case SDL_KEYDOWN: on_key_down(machine, event.key); break;
-        case SDL_KEYUP: on_key_up(machine, event.key); break;
-        case SDL_TEXTINPUT: on_text(event.text); break;
+        case SDL_MOUSEBUTTONUP:
+            on_button(event.button);
+            break;
+        case SDL_KEYDOWN:
+            on_key_down(machine, event.key);
+            break;
+        case SDL_KEYUP:
+            on_key_up(machine, event.key);
+            break;
+        case SDL_TEXTINPUT:
+            on_text(event.text);
+            break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: presenter_.invalidate(); break;
-        default: break;
+        case SDL_RENDER_DEVICE_RESET:
+            presenter_.invalidate();
+            break;
+        default:
+            break;
         }
     }
 
     void on_window_event(const SDL_WindowEvent &window) {
         switch (window.event) {
-        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: presenter_.invalidate(); break;
-        default: break; // leaving the window or losing focus lets go of no button
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            presenter_.invalidate();
+            break;
+        default:
+            break; // leaving the window or losing focus lets go of no button
         }
     }
 
@@ -215,7 +272,8 @@ class WindowHost final : public pc::HostLink {
     }
 
     void on_key_down(pc::Machine &machine, const SDL_KeyboardEvent &key) {
-        machine.keyboard().set_shift_flags(shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
+        machine.keyboard().set_shift_flags(
+            shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
         const uint8_t scan = scan_code_for(key.keysym.scancode);
         last_scan_ = scan;
         port60_ = scan;
@@ -244,7 +302,8 @@ class WindowHost final : public pc::HostLink {
     }
 
     void on_key_up(pc::Machine &machine, const SDL_KeyboardEvent &key) {
-        machine.keyboard().set_shift_flags(shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
+        machine.keyboard().set_shift_flags(
+            shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
         const uint8_t scan = scan_code_for(key.keysym.scancode);
         if (scan != 0) {
             port60_ = static_cast<uint8_t>(scan | 0x80);
@@ -313,8 +372,8 @@ class WindowHost final : public pc::HostLink {
         if (!presenter_.is_open()) {
             return;
         }
-        const bool want = machine.mouse().visibility() < 0 && queue_.delivered_buttons() != 0 &&
-                          buttons_ != 0;
+        const bool want =
+            machine.mouse().visibility() < 0 && queue_.delivered_buttons() != 0 && buttons_ != 0;
         if (want == relative_ || (!want && queue_.has_mickeys())) {
             return;
         }
@@ -336,6 +395,7 @@ class WindowHost final : public pc::HostLink {
     WindowOptions options_;
     bool fullscreen_;
     Presenter presenter_;
+    std::unique_ptr<PreviewWindow> preview_;
     Recorder recorder_;
     InputQueue queue_;
     MickeyAccumulator mickeys_;
@@ -386,8 +446,9 @@ bool display_named() {
 }
 
 void say_no_display(const char *why) {
-    std::fprintf(stderr, "hue13: no display to open a window on (%s); use --script FILE to run "
-                         "without one\n",
+    std::fprintf(stderr,
+                 "hue13: no display to open a window on (%s); use --script FILE to run "
+                 "without one\n",
                  why);
 }
 

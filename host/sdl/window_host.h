@@ -6,7 +6,8 @@
 // when the screen, the DAC or the cursor changed. Input goes to the PC in the steps the script
 // host uses, one when the program waits, so no click is lost between two polls and a session can
 // be recorded as a script. While the program waits and no event is pending the host blocks on the
-// next event, so a waiting editor costs no CPU.
+// next event, so a waiting editor costs no CPU. A picture preview (preview_window.h), when one is
+// asked for, opens beside the window and is shown through the same DAC at the same pace.
 #pragma once
 
 #include <filesystem>
@@ -21,7 +22,7 @@ struct WindowOptions {
     bool idle_blocking = true; // off only to measure what blocking saves
     bool vsync = true;
     std::filesystem::path record;  // empty: no recording
-    std::filesystem::path preview; // reserved for the picture preview
+    std::filesystem::path preview; // empty: no picture preview beside the window
 };
 
 // Runs the program in a window; the process's exit status. Without a display: one line on

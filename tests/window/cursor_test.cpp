@@ -68,7 +68,7 @@ TEST(Cursor, IsClippedAtEveryEdgeWithoutWrappingOrWritingOutside) {
     struct Case {
         int x, y;
     };
-    const Case cases[] = {{319, 199}, {310, 190}, {315, 0}, {0, 195}, {-5, -7}, {-15, 100},
+    const Case cases[] = {{319, 199}, {310, 190}, {315, 0}, {0, 195}, {-5, -7},     {-15, 100},
                           {100, -15}, {-16, 0},   {320, 0}, {0, 200}, {-3000, 3000}};
     for (const auto &c : cases) {
         Frame frame;

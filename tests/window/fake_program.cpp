@@ -126,6 +126,10 @@ void program() {
         say("key " + std::to_string(key));
         if (key == 'p') {
             say("polls " + std::to_string(polls));
+        } else if (key == 'h') {
+            call(0x33, 0x0002);
+        } else if (key == 's') {
+            call(0x33, 0x0001);
         } else if (key == 'm') {
             call(0x10, 0x0003);
             say("text");

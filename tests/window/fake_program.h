@@ -12,7 +12,8 @@
 //                              pointer is put back where the drag began and the cursor shown
 //                              again ("drag" and the sums)
 //   key N                      a byte from DOS character input
-//   polls N                    after 'p': input polls made so far
+//   polls N                    after 'p': input polls made so far ('h' hides the cursor,
+//                              's' shows it)
 //   text / graphics            after 'm': mode 3 is set, then (after a line on standard
 //                              input) mode 13h again
 //   bye                        after 'q': the program writes its dump and ends by itself

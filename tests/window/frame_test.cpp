@@ -56,7 +56,8 @@ TEST(Convert, LooksUpEveryPixelWhateverTheRunsOfEqualIndices) {
     for (auto &p : noise) {
         p = static_cast<uint8_t>(random());
     }
-    auto &flat = screens.emplace_back("one colour", std::vector<uint8_t>(pc::kDisplayBytes, 9)).second;
+    auto &flat =
+        screens.emplace_back("one colour", std::vector<uint8_t>(pc::kDisplayBytes, 9)).second;
     (void)flat;
     // Runs of every length from 1 to 40 at every offset: equal groups that start and end inside
     // a group of eight as well as on its edges.
@@ -78,8 +79,9 @@ TEST(Convert, LooksUpEveryPixelWhateverTheRunsOfEqualIndices) {
     const frame::Palette32 palette = distinct_palette();
     for (const auto &[name, screen] : screens) {
         std::vector<uint32_t> out(pc::kDisplayBytes, 0x12345678);
-        frame::convert(std::span<const uint8_t, pc::kDisplayBytes>(screen.data(), pc::kDisplayBytes),
-                       palette, std::span<uint32_t, pc::kDisplayBytes>(out.data(), out.size()));
+        frame::convert(
+            std::span<const uint8_t, pc::kDisplayBytes>(screen.data(), pc::kDisplayBytes), palette,
+            std::span<uint32_t, pc::kDisplayBytes>(out.data(), out.size()));
         std::size_t wrong = 0, first_wrong = 0;
         for (std::size_t i = 0; i < pc::kDisplayBytes; ++i) {
             if (out[i] != palette[screen[i]] && wrong++ == 0) {

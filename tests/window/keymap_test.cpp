@@ -28,15 +28,19 @@ TEST(Cp437Text, MapsWhatCodePage437HasAndDropsTheRest) {
     const Case cases[] = {
         {"a", {'a'}},
         {" ~", {' ', '~'}},
-        {"\xC3\xA9", {0x82}},             // é
-        {"\xE2\x96\x91", {0xB0}},         // ░, a three-byte character
-        {"\xE2\x82\xAC", {}},             // € is not in code page 437
-        {"a\xC3\xA9\xE2\x82\xAC" "b", {'a', 0x82, 'b'}},
+        {"\xC3\xA9", {0x82}},     // é
+        {"\xE2\x96\x91", {0xB0}}, // ░, a three-byte character
+        {"\xE2\x82\xAC", {}},     // € is not in code page 437
+        {"a\xC3\xA9\xE2\x82\xAC"
+         "b",
+         {'a', 0x82, 'b'}},
         {"\xC3\x87\xC2\xA0", {0x80, 0xFF}}, // the first and the last of the upper half
-        {"\xF0\x9F\x98\x80", {}},         // four bytes, outside the BMP
-        {"\t\x7F", {}},                   // control characters are no text
-        {"\xC3" "a", {'a'}},              // a cut-off sequence does not swallow what follows
-        {"\xA9z", {'z'}},                 // nor does a stray continuation byte
+        {"\xF0\x9F\x98\x80", {}},           // four bytes, outside the BMP
+        {"\t\x7F", {}},                     // control characters are no text
+        {"\xC3"
+         "a",
+         {'a'}},          // a cut-off sequence does not swallow what follows
+        {"\xA9z", {'z'}}, // nor does a stray continuation byte
     };
     for (const auto &c : cases) {
         EXPECT_EQ(cp437_text(c.utf8), c.bytes) << '"' << c.utf8 << '"';
@@ -117,9 +121,10 @@ TEST(ShiftFlags, FollowTheBiosBitLayout) {
         uint16_t mod;
         uint8_t flags;
     };
-    const Case cases[] = {{KMOD_NONE, 0},    {KMOD_RSHIFT, 0x01}, {KMOD_LSHIFT, 0x02},
-                          {KMOD_LCTRL, 0x04}, {KMOD_RALT, 0x08},   {KMOD_NUM, 0x20},
-                          {KMOD_CAPS, 0x40},  {KMOD_LSHIFT | KMOD_RCTRL | KMOD_CAPS, 0x46}};
+    const Case cases[] = {{KMOD_NONE, 0},      {KMOD_RSHIFT, 0x01},
+                          {KMOD_LSHIFT, 0x02}, {KMOD_LCTRL, 0x04},
+                          {KMOD_RALT, 0x08},   {KMOD_NUM, 0x20},
+                          {KMOD_CAPS, 0x40},   {KMOD_LSHIFT | KMOD_RCTRL | KMOD_CAPS, 0x46}};
     for (const auto &c : cases) {
         EXPECT_EQ(int{sdl_host::shift_flags_for(static_cast<SDL_Keymod>(c.mod))}, int{c.flags})
             << "mod " << c.mod;

@@ -33,19 +33,19 @@ TEST(Layout, PictureIsTheLargestWholeScaleCentredInTheDrawable) {
     const Case cases[] = {
         {640, 480, true, {0, 0, 640, 480}, 2},
         {640, 400, false, {0, 0, 640, 400}, 2},
-        {640, 480, false, {0, 40, 640, 400}, 2},   // square pixels letterboxed top and bottom
-        {800, 480, true, {80, 0, 640, 480}, 2},    // pillarboxed
+        {640, 480, false, {0, 40, 640, 400}, 2}, // square pixels letterboxed top and bottom
+        {800, 480, true, {80, 0, 640, 480}, 2},  // pillarboxed
         {700, 700, true, {30, 110, 640, 480}, 2},
         {959, 719, true, {159, 119, 640, 480}, 2}, // one pixel short of scale 3 both ways
         {960, 720, true, {0, 0, 960, 720}, 3},
         {1920, 1080, true, {320, 60, 1280, 960}, 4},
-        {300, 200, true, {17, 0, 266, 200}, 0},    // smaller than scale 1: shrunk, still 4:3
+        {300, 200, true, {17, 0, 266, 200}, 0}, // smaller than scale 1: shrunk, still 4:3
         {320, 100, false, {80, 0, 160, 100}, 0},
     };
     for (const auto &c : cases) {
         const Layout layout(c.dw, c.dh, c.dw, c.dh, c.aspect);
-        const std::string what = std::to_string(c.dw) + "x" + std::to_string(c.dh) +
-                                 (c.aspect ? " 4:3" : " square");
+        const std::string what =
+            std::to_string(c.dw) + "x" + std::to_string(c.dh) + (c.aspect ? " 4:3" : " square");
         EXPECT_EQ(layout.picture(), c.picture) << what;
         EXPECT_EQ(layout.scale(), c.scale) << what;
     }
@@ -66,7 +66,10 @@ TEST(Layout, WindowPositionsMapToTheScreenPixelUnderThem) {
         {"middle", scale2, 200, 240, {100, 100}},
         {"top left", scale2, 0, 0, {0, 0}},
         {"bottom right", scale2, 639, 479, {319, 199}},
-        {"a screen row is 2.4 window rows: window row 1 is still screen row 0", scale2, 0, 1,
+        {"a screen row is 2.4 window rows: window row 1 is still screen row 0",
+         scale2,
+         0,
+         1,
          {0, 0}},
         {"and window row 2 is screen row 1", scale2, 0, 2, {0, 1}},
         {"beyond the window: clamped", scale2, -50, 700, {0, 199}},
@@ -118,18 +121,36 @@ TEST(MickeyAccumulator, GivesTwoMickeysPerScreenPixelAndKeepsTheFractions) {
     };
     const Case cases[] = {
         // 2.4 window rows per screen row: 100 rows are 83 1/3 mickeys, six of them exactly 500.
-        {"4:3 at scale 2, downwards", Layout(640, 480, 640, 480, true),
-         {{0, 100}, {0, 100}, {0, 100}, {0, 100}, {0, 100}, {0, 100}}, 0, 500},
-        {"4:3 at scale 2, upwards", Layout(640, 480, 640, 480, true),
-         {{0, -100}, {0, -100}, {0, -100}}, 0, -250},
-        {"one window pixel at scale 2 is one mickey", Layout(640, 480, 640, 480, true),
-         {{1, 0}, {1, 0}, {-1, 0}}, 1, 0},
-        {"a third of a mickey at a time", Layout(960, 600, 960, 600, false),
-         {{-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}}, -4, 4},
-        {"to and fro leaves nothing over", Layout(960, 600, 960, 600, false),
-         {{1, 1}, {-1, -1}, {1, 1}, {-1, -1}}, 0, 0},
-        {"HiDPI: window units, not drawable pixels", Layout(1280, 960, 640, 480, true),
-         {{10, 12}}, 10, 10},
+        {"4:3 at scale 2, downwards",
+         Layout(640, 480, 640, 480, true),
+         {{0, 100}, {0, 100}, {0, 100}, {0, 100}, {0, 100}, {0, 100}},
+         0,
+         500},
+        {"4:3 at scale 2, upwards",
+         Layout(640, 480, 640, 480, true),
+         {{0, -100}, {0, -100}, {0, -100}},
+         0,
+         -250},
+        {"one window pixel at scale 2 is one mickey",
+         Layout(640, 480, 640, 480, true),
+         {{1, 0}, {1, 0}, {-1, 0}},
+         1,
+         0},
+        {"a third of a mickey at a time",
+         Layout(960, 600, 960, 600, false),
+         {{-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}, {-1, 1}},
+         -4,
+         4},
+        {"to and fro leaves nothing over",
+         Layout(960, 600, 960, 600, false),
+         {{1, 1}, {-1, -1}, {1, 1}, {-1, -1}},
+         0,
+         0},
+        {"HiDPI: window units, not drawable pixels",
+         Layout(1280, 960, 640, 480, true),
+         {{10, 12}},
+         10,
+         10},
     };
     for (const auto &c : cases) {
         MickeyAccumulator mickeys;
@@ -151,9 +172,9 @@ TEST(ComfortableScale, LeavesRoomForTheDesktop) {
         int scale;
     };
     const Case cases[] = {
-        {1920, 1080, true, 4},  {1920, 1080, false, 4}, {2560, 1440, true, 5},
-        {1280, 1024, true, 3},  {1280, 720, true, 2},   {800, 600, true, 2},
-        {640, 480, true, 1},    {320, 200, true, 1},    {0, 0, true, 1},
+        {1920, 1080, true, 4}, {1920, 1080, false, 4}, {2560, 1440, true, 5},
+        {1280, 1024, true, 3}, {1280, 720, true, 2},   {800, 600, true, 2},
+        {640, 480, true, 1},   {320, 200, true, 1},    {0, 0, true, 1},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(sdl_host::comfortable_scale(c.w, c.h, c.aspect), c.scale)

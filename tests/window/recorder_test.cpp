@@ -28,12 +28,12 @@ TEST(Recorder, KeyLinesReadBackAsTheKeysTheProgramSaw) {
         std::string line;
     };
     const Case cases[] = {
-        {{0x1E, 'a'}, "key 97"},   {{0x39, ' '}, "key 32"},    {{0, 0x82}, "key 130"},
-        {{0x1E, 1}, "key 1"},      {{0x1C, 13}, "key enter"},  {{0x01, 27}, "key esc"},
-        {{0x0E, 8}, "key backspace"}, {{0x0F, 9}, "key tab"},  {{0x4B, 0}, "key left"},
-        {{0x53, 0}, "key del"},    {{0x3B, 0}, "key f1"},      {{0x44, 0}, "key f10"},
-        {{0x85, 0}, "key f11"},    {{0x86, 0}, "key f12"},     {{0x54, 0}, "key 0 84"},
-        {{0x0F, 0}, "key 0 15"},   {{0x1C, 10}, "key 10"},
+        {{0x1E, 'a'}, "key 97"},      {{0x39, ' '}, "key 32"},   {{0, 0x82}, "key 130"},
+        {{0x1E, 1}, "key 1"},         {{0x1C, 13}, "key enter"}, {{0x01, 27}, "key esc"},
+        {{0x0E, 8}, "key backspace"}, {{0x0F, 9}, "key tab"},    {{0x4B, 0}, "key left"},
+        {{0x53, 0}, "key del"},       {{0x3B, 0}, "key f1"},     {{0x44, 0}, "key f10"},
+        {{0x85, 0}, "key f11"},       {{0x86, 0}, "key f12"},    {{0x54, 0}, "key 0 84"},
+        {{0x0F, 0}, "key 0 15"},      {{0x1C, 10}, "key 10"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(Recorder::key_line(c.key), c.line);
@@ -64,9 +64,9 @@ TEST(Recorder, WritesEachStepAsTheScriptLineThatReplaysIt) {
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(lines[0].starts_with("#")) << lines[0];
     lines.erase(lines.begin());
-    const std::vector<std::string> expected = {"move 12 34",    "press left",    "mickeys -3 250",
-                                               "press right",   "release left",  "release right",
-                                               "key left",      "quit"};
+    const std::vector<std::string> expected = {"move 12 34",  "press left",   "mickeys -3 250",
+                                               "press right", "release left", "release right",
+                                               "key left",    "quit"};
     EXPECT_EQ(lines, expected);
     const script::ParsedScript parsed = script::parse_script(test::read_file(file), "session.txt");
     EXPECT_TRUE(parsed.ok()) << parsed.error;

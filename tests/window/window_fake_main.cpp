@@ -1,7 +1,7 @@
 // tests/window/window_fake_main.cpp — the fake program in a window, as its own process.
 //
 // window_fake [--scale N] [--no-aspect] [--fullscreen] [--no-idle] [--record FILE]
-//             [--dump FILE] [--text-first]
+//             [--dump FILE] [--text-first] [--preview FILE]
 // The program's lines go to standard output (flushed at once); in text mode it waits for a
 // line on standard input. The exit status is run_window's.
 #include "host/sdl/window_host.h"
@@ -28,6 +28,8 @@ int main(int argc, char **argv) {
             options.idle_blocking = false;
         } else if (arg == "--record" && has_value) {
             options.record = argv[++i];
+        } else if (arg == "--preview" && has_value) {
+            options.preview = argv[++i];
         } else if (arg == "--text-first") {
             fake::start_in_text_mode = true;
         } else if (arg == "--dump" && has_value) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -39,9 +40,10 @@ class WindowTest : public ::testing::Test {
     static void TearDownTestSuite() { server_.reset(); }
 
     void SetUp() override {
-        if (!server_ || !server_->started()) {
+        if (!server_) {
             GTEST_SKIP() << "no Xvfb or xdotool";
         }
+        ASSERT_TRUE(server_->started()) << "Xvfb is there but would not start";
         x_ = std::make_unique<xtest::XSession>(server_->display());
         ASSERT_TRUE(x_->connected());
     }
@@ -136,8 +138,8 @@ TEST_F(WindowTest, AClickLandsInDriverUnitsOnTheScreenPixelUnderThePointer) {
         {{"--scale", "2"}, 800, 480, 20, 240, "press 0 100"}, // on the left bar: the edge
     };
     for (const auto &c : cases) {
-        const std::string what = c.press + " from (" + std::to_string(c.wx) + ", " +
-                                 std::to_string(c.wy) + ")";
+        const std::string what =
+            c.press + " from (" + std::to_string(c.wx) + ", " + std::to_string(c.wy) + ")";
         open(c.args);
         if (c.resize_w != 0) {
             x_->resize(window_, c.resize_w, c.resize_h);
@@ -145,8 +147,7 @@ TEST_F(WindowTest, AClickLandsInDriverUnitsOnTheScreenPixelUnderThePointer) {
         }
         x_->click(window_, c.wx, c.wy);
         EXPECT_EQ(program_->wait_for("press", true).value_or("(none)"), c.press) << what;
-        EXPECT_EQ(program_->read_line().value_or("(none)"), "release" + c.press.substr(5))
-            << what;
+        EXPECT_EQ(program_->read_line().value_or("(none)"), "release" + c.press.substr(5)) << what;
         x_->close(window_);
         EXPECT_EQ(program_->wait().value_or(-1), 0) << what;
     }
@@ -162,10 +163,12 @@ TEST_F(WindowTest, KeysArriveAsDosDeliversThemAndHostKeysNever) {
     x_->key("F11");
     x_->key("alt+Return"); // full screen, not a key
     x_->key("shift+Tab");
+    x_->key("alt+x");  // 0 and the scan code, and no "x" typed besides
+    x_->key("ctrl+1"); // nothing at all
     x_->type("Z");
     x_->type("q");
     for (const char *line : {"key 97", "key 13", "key 0", "key 75", "key 1", "key 0", "key 133",
-                             "key 0", "key 15", "key 90", "key 113", "bye"}) {
+                             "key 0", "key 15", "key 0", "key 45", "key 90", "key 113", "bye"}) {
         expect_line(line);
     }
     EXPECT_EQ(program_->wait().value_or(-1), 0);
@@ -194,10 +197,19 @@ TEST_F(WindowTest, TheCursorIsDrawnOverTheFrameInPaletteColours) {
     EXPECT_EQ(shown.at(window_x(99), window_y(105)), kBackgroundRgb) << "left of the hot spot";
     EXPECT_EQ(shown.at(window_x(50), window_y(50)), kBackgroundRgb);
 
-    // Ctrl+O types 15, which the program answers by setting register 15 to (15, 1, 62).
+    // Hidden (the counter at -1), it is not drawn; shown again, it is.
+    x_->type("h");
+    expect_line("key 104");
+    EXPECT_EQ(x_->wait_pixel(window_, window_x(102), window_y(105), kBackgroundRgb),
+              kBackgroundRgb);
+    x_->type("s");
+    expect_line("key 115");
+    EXPECT_EQ(x_->wait_pixel(window_, window_x(102), window_y(105), kBodyRgb), kBodyRgb);
+
+    // Ctrl+O types 15, which the program answers by setting register 15 to (15, 3, 60).
     x_->key("ctrl+o");
     expect_line("key 15");
-    const uint32_t new_body = 0x3C04FB;
+    const uint32_t new_body = 0x3C0CF3;
     EXPECT_EQ(x_->wait_pixel(window_, window_x(102), window_y(105), new_body), new_body)
         << "the cursor changes with the palette";
 }
@@ -237,6 +249,28 @@ TEST_F(WindowTest, LeavingTheWindowLetsGoOfNoButton) {
     EXPECT_TRUE(program_->read_line().value_or("").starts_with("polls"));
     x_->release(1);
     expect_line("release 638 100"); // outside, to the right: the screen's right edge
+}
+
+TEST_F(WindowTest, APreviewShowsItsPictureThroughTheDacAndClosesAlone) {
+    const auto picture = folder_ / "picture.raw";
+    std::ofstream(picture, std::ios::binary) << std::string(64000, char{fake::kBackground});
+    open({"--scale", "1", "--preview", picture.string()});
+    const unsigned long preview = x_->find_window(std::string(kTitle) + " preview.*picture.raw");
+    ASSERT_NE(preview, 0u);
+    const xtest::Geometry editor = x_->geometry(window_), beside = x_->geometry(preview);
+    EXPECT_GE(beside.x, editor.x + editor.w) << "placed to the editor's right";
+    EXPECT_EQ(x_->wait_pixel(preview, 10, 10, kBackgroundRgb), kBackgroundRgb);
+    // Ctrl+A types 1: the program sets register 1 to (1, 1, 62), and the preview follows.
+    x_->key("ctrl+a");
+    expect_line("key 1");
+    EXPECT_EQ(x_->wait_pixel(preview, 10, 10, 0x0404FB), 0x0404FBu);
+    x_->close(preview);
+    EXPECT_TRUE(x_->wait_gone(std::string(kTitle) + " preview.*"));
+    x_->type("p");
+    expect_line("key 112");
+    EXPECT_TRUE(program_->read_line().value_or("").starts_with("polls")) << "still running";
+    x_->close(window_);
+    EXPECT_EQ(program_->wait().value_or(-1), 0);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +23,11 @@ namespace xtest {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Displays tried for a private server: well above what desktops use, and enough of them for
+// every test program of a parallel run to have its own.
+constexpr int kFirstDisplay = 90;
+constexpr int kLastDisplay = 159;
 
 Display *dpy(void *display) {
     return static_cast<Display *>(display);
@@ -59,6 +65,13 @@ std::vector<char *> pointers(std::vector<std::string> &strings) {
     }
     out.push_back(nullptr);
     return out;
+}
+
+// The process id in an X server's lock file, or -1.
+int lock_holder(const std::string &lock) {
+    std::ifstream in(lock);
+    int pid = -1;
+    return in >> pid ? pid : -1;
 }
 
 void pause_a_little() {
@@ -145,8 +158,8 @@ std::optional<std::string> Child::read_line(std::chrono::milliseconds patience) 
         if (eof_ || out_fd_ < 0) {
             return std::nullopt;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                 Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             return std::nullopt;
         }
@@ -240,7 +253,7 @@ bool have_program(const std::string &name) {
 // --- Xvfb ---
 
 Xvfb::Xvfb() {
-    for (int n = 90; n <= 99 && !child_; ++n) {
+    for (int n = kFirstDisplay; n <= kLastDisplay && !child_; ++n) {
         const std::string display = ":" + std::to_string(n);
         const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
@@ -249,10 +262,10 @@ Xvfb::Xvfb() {
         }
         Child::Options options;
         options.stderr_file = "/dev/null";
-        auto child = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", display, "-nolisten", "tcp", "-screen", "0",
-                                     "1280x1024x24", "-noreset"},
-            options);
+        auto child = std::make_unique<Child>(std::vector<std::string>{"Xvfb", display, "-nolisten",
+                                                                      "tcp", "-screen", "0",
+                                                                      "1280x1024x24", "-noreset"},
+                                             options);
         if (!child->started()) {
             continue;
         }
@@ -261,11 +274,15 @@ Xvfb::Xvfb() {
             if (child->wait(0ms)) {
                 break; // it could not take this display
             }
-            if (Display *d = XOpenDisplay(display.c_str())) {
-                XCloseDisplay(d);
-                child_ = std::move(child);
-                display_ = display;
-                break;
+            // The server that answers must be ours, not one another test started meanwhile:
+            // its lock file holds its process id.
+            if (lock_holder(lock) == child->pid()) {
+                if (Display *d = XOpenDisplay(display.c_str())) {
+                    XCloseDisplay(d);
+                    child_ = std::move(child);
+                    display_ = display;
+                    break;
+                }
             }
             pause_a_little();
         }
@@ -346,8 +363,8 @@ Geometry XSession::geometry(unsigned long window) {
         return g;
     }
     Window child = 0;
-    XTranslateCoordinates(dpy(display_), window, DefaultRootWindow(dpy(display_)), 0, 0, &g.x,
-                          &g.y, &child);
+    XTranslateCoordinates(dpy(display_), window, DefaultRootWindow(dpy(display_)), 0, 0, &g.x, &g.y,
+                          &child);
     g.w = a.width;
     g.h = a.height;
     return g;
@@ -394,8 +411,8 @@ void XSession::focus(unsigned long window) {
 }
 
 void XSession::move(unsigned long window, int x, int y) {
-    xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
-             std::to_string(y)});
+    xdotool(
+        {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
 }
 
 void XSession::move_by(int dx, int dy) {

@@ -1,6 +1,6 @@
 // tests/window/xsession.h — a private X server and real input for tests of windows.
 //
-// Xvfb starts a virtual X server on a free display (:90 to :99) and stops it, by its process
+// Xvfb starts a virtual X server on a free display (:90 and up) and stops it, by its process
 // id, when it goes out of scope, also when a test fails. Child runs a process (the window host
 // under test, xdotool) with its own environment and folder, reads its standard output line by
 // line with a deadline, and kills it if it is still running at the end. XSession is one
@@ -28,11 +28,11 @@ inline constexpr auto kPatience = 20s; // how long a wait may take before the te
 class Child {
   public:
     struct Options {
-        std::filesystem::path folder;               // empty: the current folder
-        std::map<std::string, std::string> env;     // set in the child's environment
-        std::vector<std::string> unset;             // removed from it
-        bool pipe_stdin = false;                    // else /dev/null
-        std::filesystem::path stderr_file;          // empty: inherited
+        std::filesystem::path folder;           // empty: the current folder
+        std::map<std::string, std::string> env; // set in the child's environment
+        std::vector<std::string> unset;         // removed from it
+        bool pipe_stdin = false;                // else /dev/null
+        std::filesystem::path stderr_file;      // empty: inherited
     };
     Child(const std::vector<std::string> &argv, const Options &options);
     ~Child();
@@ -76,7 +76,7 @@ bool have_program(const std::string &name);
 
 class Xvfb {
   public:
-    // Starts a server on the first free display from :90 to :99 and waits until it accepts
+    // Starts a server on the first free display from :90 and waits until it accepts
     // connections; started() is false when none could be started.
     Xvfb();
     ~Xvfb();
@@ -113,21 +113,24 @@ class XSession {
 
     // xdotool with DISPLAY set to this server; its output, or nothing when it failed.
     std::optional<std::string> xdotool(const std::vector<std::string> &args);
-    // The window whose name is exactly `name` (waiting until it exists), or 0.
-    unsigned long find_window(const std::string &name, std::chrono::milliseconds patience = kPatience);
-    // Whether a window of that name exists now.
+    // The window whose whole name matches `name`, an extended regular expression (waiting until
+    // it exists), or 0.
+    unsigned long find_window(const std::string &name,
+                              std::chrono::milliseconds patience = kPatience);
+    // Whether such a window exists now.
     bool window_exists(const std::string &name);
-    // Waits until no window of that name exists.
+    // Waits until no such window exists.
     bool wait_gone(const std::string &name, std::chrono::milliseconds patience = kPatience);
     Geometry geometry(unsigned long window);
     // Waits until the window has this size (a window is resized asynchronously).
-    bool wait_size(unsigned long window, int w, int h, std::chrono::milliseconds patience = kPatience);
+    bool wait_size(unsigned long window, int w, int h,
+                   std::chrono::milliseconds patience = kPatience);
     std::optional<std::pair<int, int>> pointer(); // on the screen
 
     // Input, as a person gives it.
     void focus(unsigned long window);
     void move(unsigned long window, int x, int y); // window coordinates
-    void move_by(int dx, int dy);                 // relative motion, as a mouse makes it
+    void move_by(int dx, int dy);                  // relative motion, as a mouse makes it
     void press(int button);
     void release(int button);
     void click(unsigned long window, int x, int y, int button = 1);
