@@ -443,6 +443,7 @@ int idle_cpu(const std::string &hue13, const std::string &probe) {
 constexpr int kScale = 2;
 // SDL's event types, as the probe notes them (this program does not include SDL).
 constexpr uint32_t kMotion = 0x400, kButtonDown = 0x401, kButtonUp = 0x402;
+constexpr int64_t kRefreshNs = 16666667; // the host's pace when the display tells no rate (Xvfb)
 
 // A screen pixel as a point of the --scale 2 window with its 4:3 picture (200 rows shown as 240).
 int window_x(int x) {
@@ -450,10 +451,6 @@ int window_x(int x) {
 }
 int window_y(int y) {
     return static_cast<int>((y + 0.5) * 240.0 / 200.0 * kScale);
-}
-// And back, as the host maps a logical point of the 320x240 picture.
-int screen_y_of_logical(int y) {
-    return y * 200 / 240;
 }
 
 std::string find_window() {
@@ -473,22 +470,22 @@ std::string find_window() {
 
 constexpr int kClicks = 500, kDragSteps = 500;
 
-// The host presents at most once a display refresh, so events that come faster wait for the
-// next one. The events are spaced by more than a refresh (60 Hz), so that each frame measured
-// is the event's own and not one held back by the one before.
+// The host presents at most once a display refresh, so an event that comes sooner after the
+// last present waits for the next refresh. The events are spaced by more than a refresh (60 Hz)
+// so that, but for the odd late xdotool, no frame is held back by the one before.
 std::vector<std::string> xdotool_chain(const std::string &window) {
     std::vector<std::string> a = {"xdotool"};
     const auto pause = [&](const char *seconds) { a.insert(a.end(), {"sleep", seconds}); };
     const auto move = [&](int x, int y) {
         a.insert(a.end(), {"mousemove", "--window", window, std::to_string(window_x(x)),
                            std::to_string(window_y(y))});
-        pause("0.02");
+        pause("0.025");
     };
     for (int n = 0; n < kClicks; ++n) {
         const int cell = n == kClicks - 1 ? 1 : 2 + n % 254; // a new cell each time; then cell 1
         move(24 + 8 * (cell % 16), 24 + 8 * (cell / 16));
         a.insert(a.end(), {"mousedown", "1"});
-        pause("0.02");
+        pause("0.025");
         a.insert(a.end(), {"mouseup", "1"});
         pause("0.002"); // a release changes nothing on the screen
     }
@@ -499,7 +496,7 @@ std::vector<std::string> xdotool_chain(const std::string &window) {
     pause("0.05");
     for (int n = 0; n < kDragSteps; ++n) {
         a.insert(a.end(), {"mousemove_relative", "--", "0", n % 2 == 0 ? "12" : "-12"});
-        pause("0.02");
+        pause("0.025");
     }
     a.insert(a.end(), {"mouseup", "1"});
     pause("0.05");
@@ -509,6 +506,7 @@ std::vector<std::string> xdotool_chain(const std::string &window) {
 struct Latency {
     bench::Spread all, clicks, drags, uploads;
     int click_events = 0, drag_events = 0, without_frame = 0;
+    int paced = 0; // events that came within a refresh of the frame before theirs
     std::string renderer, failure;
 };
 
@@ -555,9 +553,11 @@ Latency window_latency_with(const std::string &hue13, const std::string &probe,
     struct Pending {
         int64_t ns = 0;
         bool click = false, open = false;
+        bool paced = false; // came within a refresh of the last present: its frame may wait
     } pending;
-    int64_t upload = 0;
+    int64_t upload = 0, last_present = 0;
     bool held = false;
+    int presses = 0;
     const auto close_batch = [&] {
         if (pending.open) {
             ++result.without_frame;
@@ -571,7 +571,9 @@ Latency window_latency_with(const std::string &hue13, const std::string &probe,
         const double us = static_cast<double>(ns - pending.ns) / 1e3;
         (pending.click ? clicks : drags).push_back(us);
         all.push_back(us);
-        if (upload > pending.ns) {
+        if (pending.paced) {
+            ++result.paced;
+        } else if (upload > pending.ns) {
             uploads.push_back(static_cast<double>(upload - pending.ns) / 1e3);
         }
         pending.open = false;
@@ -585,14 +587,15 @@ Latency window_latency_with(const std::string &hue13, const std::string &probe,
             close_batch();
             if (n.type == kButtonDown && n.state == 1) {
                 held = true;
-                if (n.a < 150 && screen_y_of_logical(n.b) < 150) {
-                    pending = {n.ns, true, true};
+                // The presses come in the order sent: the grid's first, then the red button's.
+                if (++presses <= kClicks) {
+                    pending = {n.ns, true, true, n.ns < last_present + kRefreshNs};
                     ++result.click_events;
                 }
             } else if (n.type == kButtonUp && n.state == 1) {
                 held = false;
             } else if (n.type == kMotion && held && (n.state & 1) != 0) {
-                pending = {n.ns, false, true};
+                pending = {n.ns, false, true, n.ns < last_present + kRefreshNs};
                 ++result.drag_events;
             }
             break;
@@ -601,6 +604,7 @@ Latency window_latency_with(const std::string &hue13, const std::string &probe,
             break;
         case 'P':
             presented(n.ns);
+            last_present = n.ns;
             break;
         default:
             break;
@@ -645,7 +649,7 @@ int window_latency(const std::string &hue13, const std::string &probe) {
         "p99 < 1000 us", host.all.p99 < 1000);
     bench::figure("window_latency_processing_p99", host.uploads.p99, "us",
                   "event received -> texture upload begins (the program's work, the idle polls, "
-                  "the host's look at the screen), renderer " +
+                  "the host's look at the screen), events not held to the refresh pace, renderer " +
                       host.renderer + ", " + line(host.uploads),
                   "p99 < 1000 us", host.uploads.p99 < 1000);
     bench::figure("window_latency_click_p99", host.clicks.p99, "us",

@@ -1,3 +1,4 @@
+// pc/cursor.cpp — the mouse driver's default graphics cursor and how mode 13h shows it.
 #include "pc/cursor.h"
 
 #include "pc/video.h"

@@ -23,22 +23,22 @@ struct MotionCounts {
 class MouseDriver {
   public:
     // --- INT 33h, as the program calls it ---
-    void reset();                           // function 0: centre (320, 100), full range, hidden
-    void show();                            // function 1
-    void hide();                            // function 2
-    int16_t x() const { return x_; }        // function 3: CX
-    int16_t y() const { return y_; }        // function 3: DX
+    void reset();                    // function 0: centre (320, 100), full range, hidden
+    void show();                     // function 1
+    void hide();                     // function 2
+    int16_t x() const { return x_; } // function 3: CX
+    int16_t y() const { return y_; } // function 3: DX
     uint16_t buttons() const { return enabled_ ? buttons_ : 0; } // function 3: BX
-    void set_position(int16_t x, int16_t y); // function 4, clamped to the range
+    void set_position(int16_t x, int16_t y);                     // function 4, clamped to the range
     MotionCounts read_motion();             // function 0Bh: the counts, then both cleared
     void set_x_range(int16_t a, int16_t b); // function 7 (either order)
     void set_y_range(int16_t a, int16_t b); // function 8 (either order)
     int16_t disable();                      // function 1Fh: 0x1F
 
     // --- host side: the device ---
-    void move_mickeys(int dx, int dy);        // counters grow exactly; the pointer follows
-    void move_to(int16_t x, int16_t y);       // absolute, driver units; counters grow by the
-                                              // mickeys of that motion (1 per x unit, 2 per row)
+    void move_mickeys(int dx, int dy);  // counters grow exactly; the pointer follows
+    void move_to(int16_t x, int16_t y); // absolute, driver units; counters grow by the
+                                        // mickeys of that motion (1 per x unit, 2 per row)
     void set_buttons(uint8_t bits) { buttons_ = bits; }
 
     int16_t visibility() const { return visibility_; }

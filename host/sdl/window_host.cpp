@@ -19,6 +19,11 @@
 
 #include <SDL.h>
 
+#if defined(HUE13_SANITIZE) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -187,6 +192,13 @@ class WindowHost final : public pc::HostLink {
     }
 
     void handle(pc::Machine &machine, const SDL_Event &event) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_ENTER) {
+            // The driver's arrow stands in for the system's pointer over the editor's window
+            // only; over the preview, which has no arrow of its own, the system's is shown.
+            const bool editor = presenter_.is_open() &&
+                                event.window.windowID == SDL_GetWindowID(presenter_.window());
+            SDL_ShowCursor(editor ? SDL_DISABLE : SDL_ENABLE);
+        }
         if (preview_ && preview_->handle(event)) {
             return; // the preview's own: closing it closes only it
         }
@@ -413,12 +425,31 @@ class WindowHost final : public pc::HostLink {
     Clock::time_point clock_ = Clock::now();
 };
 
+#if defined(HUE13_SANITIZE) && defined(__linux__)
+// Under the leak checker: the display's drivers keep memory for the life of the process, held by
+// pointers in their own data. When SDL_Quit unloads them, that memory looks leaked and cannot
+// even be named. Every library loaded now stays loaded, so it is seen as still held.
+void keep_libraries_loaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, std::size_t, void *) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keep_libraries_loaded() {}
+#endif
+
 // SDL for the length of a run.
 class SdlVideo {
   public:
     SdlVideo() : ok_(SDL_Init(SDL_INIT_VIDEO) == 0) {}
     ~SdlVideo() {
         if (ok_) {
+            keep_libraries_loaded();
             SDL_Quit();
         }
     }

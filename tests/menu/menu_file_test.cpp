@@ -82,7 +82,8 @@ TEST_F(MenuFile, ReadsLinesAsTheLineReadSplitsThem) {
         {"count that is not a number", "1\nT\nx3\nA\n", {{"T\n", {}}}},
         {"menu count keeps its low 8 bits", "258\nA\n0\nB\n0\nC\n0\n", {{"A\n", {}}, {"B\n", {}}}},
         {"menu count 256 is no menu", "256\nA\n0\n", {}},
-        {"DOS line ends read as line feeds", "1\r\nFile\r\n2\r\nLoad\r\nExit\r\n",
+        {"DOS line ends read as line feeds",
+         "1\r\nFile\r\n2\r\nLoad\r\nExit\r\n",
          {{"File\n", {"Load", "Exit"}}}},
         {"a carriage return alone stays", "1\nT\r\n1\nA\rB\n", {{"T\n", {"A\rB"}}}},
     };

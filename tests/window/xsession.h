@@ -8,6 +8,17 @@
 // mouse and keyboard make them), Xlib for what xdotool cannot do without a window manager:
 // asking a window to close (WM_DELETE_WINDOW, as a close button does) and reading what a window
 // shows. Every wait has a deadline that only guards against hanging; nothing is timed.
+//
+// A test of a program in a window, the editor itself for one, goes:
+//   xtest::Xvfb server;                       // once for a suite; skip when !started()
+//   xtest::XSession x(server.display());
+//   xtest::Child::Options o;                  // folder: where the program runs (its files)
+//   o.env = {{"DISPLAY", server.display()}};  // o.unset = {"WAYLAND_DISPLAY"}
+//   xtest::Child program({HUE13_BINARY_DIR "/hue13", "--scale", "2"}, o);
+//   const unsigned long w = x.find_window("hue13");
+//   x.focus(w); x.click(w, 200, 240); x.type("name"); x.key("Return");
+//   x.wait_pixel(w, x, y, 0xRRGGBB);          // what it shows, as the person sees it
+//   x.close(w); program.wait();               // the exit status
 #pragma once
 
 #include <chrono>
