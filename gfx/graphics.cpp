@@ -115,6 +115,42 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, int8_t
     }
 }
 
+// One run of n bytes of the frame buffer combined with c by a fill mode of box (not 4).
+static void fillrun(uint8_t *p, int n, uint8_t c, int8_t mode) {
+    switch (mode) {
+    case 0:
+        memset(p, c, static_cast<size_t>(n));
+        break;
+    case 1:
+        for (int i = 0; i < n; i++) {
+            p[i] = static_cast<uint8_t>(p[i] ^ c);
+        }
+        break;
+    case 2:
+        for (int i = 0; i < n; i++) {
+            p[i] = static_cast<uint8_t>(p[i] | c);
+        }
+        break;
+    case 3:
+        for (int i = 0; i < n; i++) {
+            p[i] = static_cast<uint8_t>(p[i] & c);
+        }
+        break;
+    case 5:
+        for (int i = 0; i < n; i++) {
+            p[i] = p[i] == 0 ? c : p[i];
+        }
+        break;
+    case 6:
+        for (int i = 0; i < n; i++) {
+            p[i] = static_cast<uint8_t>(p[i] + c);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int8_t mode) {
     x1 = clampx(x1);
     x2 = clampx(x2);
@@ -144,35 +180,19 @@ void box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int8_t 
         return;
     }
 
-    // The corners are on the screen now, so every pixel of the area is written directly.
-    for (int16_t x = x1; x <= x2; x++) {
-        for (int16_t y = y1; y <= y2; y++) {
-            uint8_t *p = vmem + pixeloffset(x, y);
-            switch (mode) {
-            case 0:
-                *p = c;
-                break;
-            case 1:
-                *p = static_cast<uint8_t>(*p ^ c);
-                break;
-            case 2:
-                *p = static_cast<uint8_t>(*p | c);
-                break;
-            case 3:
-                *p = static_cast<uint8_t>(*p & c);
-                break;
-            case 5:
-                if (*p == 0) {
-                    *p = c;
-                }
-                break;
-            case 6:
-                *p = static_cast<uint8_t>(*p + c);
-                break;
-            default:
-                return; // no other code changes a pixel
-            }
-        }
+    if (mode < 0 || mode > 6) {
+        return; // no other code changes a pixel
+    }
+    // The corners are on the screen now, so every pixel of the area is written directly. Each
+    // pixel is visited once and its new value depends on it alone, so filling row by row gives
+    // the screen that the column-by-column order gives, in runs of bytes that lie together.
+    const int16_t width = static_cast<int16_t>(x2 - x1 + 1);
+    if (width == 320) {
+        fillrun(vmem + pixeloffset(0, y1), 320 * (y2 - y1 + 1), c, mode); // rows end to end
+        return;
+    }
+    for (int16_t y = y1; y <= y2; y++) {
+        fillrun(vmem + pixeloffset(x1, y), width, c, mode);
     }
 }
 

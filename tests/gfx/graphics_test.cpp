@@ -253,3 +253,76 @@ TEST_F(Graphics, ClsClearsTheWholeFrameBuffer) {
 }
 
 } // namespace
+
+namespace {
+
+// box as the column-by-column visit of its definition: x outer, y inner, every pixel combined
+// with the colour by the mode. The fast row-by-row box must leave the same screen.
+void column_order_box(Bytes &screen, int x1, int y1, int x2, int y2, int colour, int mode) {
+    x1 = std::clamp(x1, 0, 319);
+    x2 = std::clamp(x2, 0, 319);
+    y1 = std::clamp(y1, 0, 199);
+    y2 = std::clamp(y2, 0, 199);
+    if (x1 > x2) {
+        std::swap(x1, x2);
+    }
+    if (y1 > y2) {
+        std::swap(y1, y2);
+    }
+    const auto c = static_cast<uint8_t>(colour & 0xFF);
+    for (int x = x1; x <= x2; ++x) {
+        for (int y = y1; y <= y2; ++y) {
+            uint8_t &p = screen[static_cast<std::size_t>(y * 320 + x)];
+            switch (mode) {
+            case 0:
+                p = c;
+                break;
+            case 1:
+                p = static_cast<uint8_t>(p ^ c);
+                break;
+            case 2:
+                p = static_cast<uint8_t>(p | c);
+                break;
+            case 3:
+                p = static_cast<uint8_t>(p & c);
+                break;
+            case 5:
+                p = p == 0 ? c : p;
+                break;
+            case 6:
+                p = static_cast<uint8_t>(p + c);
+                break;
+            default:
+                return;
+            }
+        }
+    }
+}
+
+TEST_F(Graphics, BoxFillsAsItsColumnByColumnVisitDoes) {
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int mode : {-1, 0, 1, 2, 3, 5, 6, 7, 100}) {
+        for (int round = 0; round < 40; ++round) {
+            Bytes screen(64000);
+            for (auto &p : screen) {
+                p = next(2) ? static_cast<uint8_t>(next(256)) : 0;
+            }
+            std::copy(screen.begin(), screen.end(), vmem);
+            const int x1 = static_cast<int>(next(400)) - 40, x2 = static_cast<int>(next(400)) - 40;
+            const int y1 = static_cast<int>(next(280)) - 40, y2 = static_cast<int>(next(280)) - 40;
+            const int colour = static_cast<int>(next(700)) - 100;
+            const bool full = round == 0; // the whole screen, as rows end to end
+            column_order_box(screen, full ? -5 : x1, y1, full ? 400 : x2, y2, colour, mode);
+            box(static_cast<int16_t>(full ? -5 : x1), static_cast<int16_t>(y1),
+                static_cast<int16_t>(full ? 400 : x2), static_cast<int16_t>(y2),
+                static_cast<int16_t>(colour), static_cast<int8_t>(mode));
+            ASSERT_EQ(snapshot(), screen) << "mode " << mode << " round " << round;
+        }
+    }
+}
+
+} // namespace
