@@ -14,6 +14,12 @@ FUZZ_SECONDS ?= 60
 CHECK_ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 CHECK_UBSAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:print_stacktrace=1
 CHECK_LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/hardening/lsan.supp:print_suppressions=0
+# The OpenGL libraries and the software driver that SDL loads for a window are preloaded, so they
+# stay mapped until the leak check at exit: once unloaded, the blocks their globals still point
+# to look leaked, from a library without a name that no suppression can match.
+MULTIARCH ?= $(shell gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)
+CHECK_PRELOAD ?= $(wildcard $(addprefix /usr/lib/$(MULTIARCH)/,libGL.so.1 libEGL.so.1 \
+	libGLX_mesa.so.0 libEGL_mesa.so.0 dri/swrast_dri.so))
 
 .PHONY: all deps configure build test run check fuzz bench install clean
 
@@ -44,7 +50,8 @@ check: deps
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD)-check -j $(JOBS)
 	cd $(BUILD)-check && ASAN_OPTIONS=$(CHECK_ASAN_OPTIONS) UBSAN_OPTIONS=$(CHECK_UBSAN_OPTIONS) \
-		LSAN_OPTIONS=$(CHECK_LSAN_OPTIONS) ctest --output-on-failure -j $(JOBS)
+		LSAN_OPTIONS=$(CHECK_LSAN_OPTIONS) LD_PRELOAD="$(CHECK_PRELOAD)" \
+		ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
 	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUE13_FUZZ=ON -DHUE13_SANITIZE=ON \

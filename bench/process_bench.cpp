@@ -122,6 +122,14 @@ Ended stop(pid_t pid) {
     return reap(pid);
 }
 
+// Reaps a child that should end by itself; one that has not ended within `ms` is stopped.
+Ended reap_within(pid_t pid, int ms) {
+    for (int waited = 0; waited < ms && !ended(pid); waited += 5) {
+        sleep_ms(5);
+    }
+    return ended(pid) ? reap(pid) : stop(pid);
+}
+
 bool wait_for_file(const std::string &path, int timeout_ms) {
     for (int waited = 0; waited < timeout_ms; waited += 5) {
         if (access(path.c_str(), F_OK) == 0) {
@@ -274,7 +282,7 @@ Startup window_startup_with(const std::string &hue13, const std::string &probe,
             {"LD_PRELOAD", probe}, {"HUE13_PROBE_LOG", log}, {"HUE13_PROBE_QUIT_AT_IDLE", "1"}};
         env.insert(extra.begin(), extra.end());
         Child c = spawn({hue13, "--scale", "2"}, env, false);
-        const Ended e = reap(c.pid);
+        const Ended e = reap_within(c.pid, 10000);
         const Log notes = read_log(log);
         std::remove(log.c_str());
         const auto p = first(notes, 'P'), w = first(notes, 'W');
@@ -306,7 +314,6 @@ Startup window_startup_with(const std::string &hue13, const std::string &probe,
         parts["window"].push_back(ms(window, windowed));
         parts["renderer"].push_back(ms(windowed, rendered));
         parts["program"].push_back(ms(rendered, *p));
-        (void)loaded;
         idle.push_back(static_cast<double>(*w - c.started_ns) / 1e6);
         rss.push_back(e.maxrss_mb);
         renderer = notes.renderer;
@@ -504,7 +511,7 @@ std::vector<std::string> xdotool_chain(const std::string &window) {
 }
 
 struct Latency {
-    bench::Spread all, clicks, drags, uploads;
+    bench::Spread all, clicks, drags, uploads, presents;
     int click_events = 0, drag_events = 0, without_frame = 0;
     int paced = 0; // events that came within a refresh of the frame before theirs
     std::string renderer, failure;
@@ -549,7 +556,7 @@ Latency window_latency_with(const std::string &hue13, const std::string &probe,
     // An input event's frame is the first present after it, unless another input event comes
     // first (then it showed nothing of its own); its processing ends where the upload of that
     // frame begins.
-    std::vector<double> clicks, drags, all, uploads;
+    std::vector<double> clicks, drags, all, uploads, presents;
     struct Pending {
         int64_t ns = 0;
         bool click = false, open = false;
@@ -575,6 +582,7 @@ Latency window_latency_with(const std::string &hue13, const std::string &probe,
             ++result.paced;
         } else if (upload > pending.ns) {
             uploads.push_back(static_cast<double>(upload - pending.ns) / 1e3);
+            presents.push_back(static_cast<double>(ns - upload) / 1e3);
         }
         pending.open = false;
     };
@@ -619,6 +627,7 @@ Latency window_latency_with(const std::string &hue13, const std::string &probe,
     result.clicks = bench::spread(clicks);
     result.drags = bench::spread(drags);
     result.uploads = bench::spread(uploads);
+    result.presents = bench::spread(presents);
     return result;
 }
 
@@ -630,34 +639,41 @@ int window_latency(const std::string &hue13, const std::string &probe) {
     }
     const Latency soft = window_latency_with(hue13, probe, kSoftware);
     const auto counts = [](const Latency &l) {
-        return std::to_string(l.all.count) + " events: " + std::to_string(l.clicks.count) + " of " +
-               std::to_string(l.click_events) + " grid presses, " + std::to_string(l.drags.count) +
-               " of " + std::to_string(l.drag_events) + " drag steps presented, " +
-               std::to_string(l.without_frame) + " without a new frame";
+        return std::to_string(l.clicks.count) + " of " + std::to_string(l.click_events) +
+               " grid presses and " + std::to_string(l.drags.count) + " of " +
+               std::to_string(l.drag_events) + " drag steps presented, " +
+               std::to_string(l.without_frame) + " without a frame of their own, " +
+               std::to_string(l.paced) + " within a refresh of the frame before";
     };
     const auto line = [](const bench::Spread &s) {
         return "median " + bench::num(s.median) + " us, p99 " + bench::num(s.p99) + " us";
     };
+    const bool with_soft = soft.failure.empty();
     bench::figure(
         "window_latency_p99", host.all.p99, "us",
         "event received -> present finished, renderer " + host.renderer + ", vsync off, " +
-            line(host.all) + ", max " + bench::num(host.all.max) + " us, " + counts(host) +
-            "; of it processing (to the texture upload): " + line(host.uploads) +
-            (soft.failure.empty() ? "; software renderer without GL: " + line(soft.all) +
-                                        ", processing " + line(soft.uploads) + ", " + counts(soft)
-                                  : "; software renderer: " + soft.failure),
+            line(host.all) + ", max " + bench::num(host.all.max) + " us; " + counts(host) +
+            (with_soft ? "; software renderer without GL: " + line(soft.all) + ", " + counts(soft)
+                       : "; software renderer: " + soft.failure),
         "p99 < 1000 us", host.all.p99 < 1000);
     bench::figure("window_latency_processing_p99", host.uploads.p99, "us",
-                  "event received -> texture upload begins (the program's work, the idle polls, "
-                  "the host's look at the screen), events not held to the refresh pace, renderer " +
-                      host.renderer + ", " + line(host.uploads),
+                  "event received -> the frame's upload begins: the program's work, the idle "
+                  "polls and the host's look at the screen, events not held to the refresh pace, "
+                  "renderer " +
+                      host.renderer + ", " + line(host.uploads) +
+                      (with_soft ? "; software renderer: " + line(soft.uploads) : ""),
                   "p99 < 1000 us", host.uploads.p99 < 1000);
+    bench::figure("window_present_p99", host.presents.p99, "us",
+                  "the frame's upload begins -> present finished (conversion, scaling, "
+                  "presenting), renderer " +
+                      host.renderer + ", " + line(host.presents) +
+                      (with_soft ? "; software renderer: " + line(soft.presents) : ""));
     bench::figure("window_latency_click_p99", host.clicks.p99, "us",
-                  line(host.clicks) + ", a press on a grid cell, to present finished" +
-                      (soft.failure.empty() ? "; software renderer: " + line(soft.clicks) : ""));
+                  "a press on a grid cell, to present finished, " + line(host.clicks) +
+                      (with_soft ? "; software renderer: " + line(soft.clicks) : ""));
     bench::figure("window_latency_drag_p99", host.drags.p99, "us",
-                  line(host.drags) + ", a drag step on the red button, to present finished" +
-                      (soft.failure.empty() ? "; software renderer: " + line(soft.drags) : ""));
+                  "a drag step on the red button, to present finished, " + line(host.drags) +
+                      (with_soft ? "; software renderer: " + line(soft.drags) : ""));
     return 0;
 }
 

@@ -30,9 +30,27 @@ skip() { echo "$1 skipped ($2)"; }
 
 echo "# hue13 benchmarks, $(date '+%Y-%m-%d %H:%M'), $(nproc) cores, build $build"
 
+# The editor's start-up files.
+have_files=no
+if [ -n "${HUE13_BENCH_DATA:-}" ]; then
+    cp "$HUE13_BENCH_DATA/6x6.blf" "$HUE13_BENCH_DATA/MORWA.MNU" "$HUE13_BENCH_DATA/BUTTON.PIC" \
+        "$work/" 2>/dev/null
+elif [ -x "$hue13" ]; then
+    (cd "$work" && "$hue13" --init >/dev/null 2>&1)
+fi
+[ -f "$work/6x6.blf" ] && [ -f "$work/MORWA.MNU" ] && [ -f "$work/BUTTON.PIC" ] && have_files=yes
+
+# The editor's screen as it starts, for the conversion benchmark.
+screen=
+if [ "$have_files" = yes ] && [ -x "$hue13" ]; then
+    echo "dump editor.dump" >"$work/dump.txt"
+    (cd "$work" && "$hue13" --script dump.txt >/dev/null 2>&1)
+    [ -s "$work/editor.dump" ] && screen=--screen=$work/editor.dump
+fi
+
 # Programs that need only the libraries.
 if [ -x "$bench/bench_frame" ]; then
-    "$bench/bench_frame"
+    "$bench/bench_frame" $screen
 else
     skip frame_convert "$bench/bench_frame not built (Google Benchmark missing?)"
 fi
@@ -41,16 +59,6 @@ if [ -x "$bench/bench_draw" ]; then
 else
     skip box_screen "$bench/bench_draw not built (Google Benchmark missing?)"
 fi
-
-# The editor's start-up files.
-have_files=no
-if [ -n "${HUE13_BENCH_DATA:-}" ]; then
-    cp "$HUE13_BENCH_DATA/6x6.blf" "$HUE13_BENCH_DATA/MORWA.MNU" "$HUE13_BENCH_DATA/BUTTON.PIC" \
-        "$work/" 2>/dev/null && have_files=yes
-elif [ -x "$hue13" ]; then
-    (cd "$work" && "$hue13" --init >/dev/null 2>&1)
-fi
-[ -f "$work/6x6.blf" ] && [ -f "$work/MORWA.MNU" ] && [ -f "$work/BUTTON.PIC" ] && have_files=yes
 
 if [ ! -x "$hue13" ]; then
     skip editor "$hue13 not built yet: no start-up, latency or idle figures"

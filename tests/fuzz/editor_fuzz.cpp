@@ -92,6 +92,27 @@ void prepare_folder() {
     }
 }
 
+// After a run the folder holds the start-up files, each as it was or replaced by a palette that
+// was saved over it, the observation file, and whole palettes of 768 bytes: never a part of one,
+// nor a file the saving left behind.
+void check_folder() {
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::directory_iterator(fuzz::scratch().path(), ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "observation.out") {
+            continue;
+        }
+        fuzz::require(entry.is_regular_file(), "only plain files are made");
+        const std::vector<uint8_t> bytes = fuzz::scratch().read(name);
+        bool startup_as_it_was = false;
+        for (const StartupFile &file : g_startup) {
+            startup_as_it_was = startup_as_it_was || (file.name == name && file.bytes == bytes);
+        }
+        fuzz::require(startup_as_it_was || bytes.size() == 768,
+                      "every other file is a whole palette");
+    }
+}
+
 std::size_t steps_of(const script::Command &command) {
     switch (command.verb) {
     case script::Verb::Move:
@@ -169,6 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     runner.run(program_main);
 
     fuzz::require(pc::machine().heap().live_blocks() == 0, "the program leaves no block behind");
+    check_folder();
     fuzz::require(pc::machine().video().mode() == 3, "the text mode is back after the run");
     return 0;
 }

@@ -5,7 +5,8 @@
 // palette file. Load's reading replaces pal from its start as far as the file reaches (at most
 // 768 bytes) and leaves the rest; the colour registers then hold pal's low six bits. Dither
 // changes only the entries strictly between the two ends, each component to a value between the
-// ends' own, and writes the registers again.
+// ends' own, and writes the registers again. Save as over the same file then leaves exactly the
+// palette in it.
 #include "fuzz_support.h"
 
 #include "app/dither.h"
@@ -106,5 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         }
     }
     check_registers();
+
+    // Save as, over the file just loaded: the file then holds the palette, all 768 bytes of it.
+    fuzz::require(savepalette(file.c_str(), pal) == palsaved, "the palette is saved");
+    const std::vector<uint8_t> saved = fuzz::scratch().read("palette.pal");
+    fuzz::require(saved.size() == 768 && std::equal(saved.begin(), saved.end(), pal),
+                  "the saved file is the palette");
     return 0;
 }

@@ -1,0 +1,354 @@
+// The editor itself in a window on a private X server, worked with real X pointer and key
+// events as a person works it, and checked by what it saves and what the window shows.
+//
+// The tests of one run share an Xvfb of their own (under ctest each test is a process with its
+// own display); each runs the built hue13 in a fresh folder holding the start-up files.
+// Input is queued by the window host and handed to the editor one step at a time when it waits,
+// so the test can send a whole sequence at once; it waits only where the host's behaviour
+// depends on the editor's state (a drag needs the cursor hidden before the mouse moves) and for
+// the results it checks. The positions of the menus and buttons follow the start-up files.
+#include "host/png/png_file.h"
+#include "host/sdl/layout.h"
+#include "pc/dac.h"
+#include "scenarios/editor_scenario.h"
+#include "support/scenario.h"
+#include "tests/window/xsession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char *kTitle = "hue13";
+
+// The editor's screen: the grid's corner and the cell pitch, and the colours of its frames.
+constexpr int kGridLeft = 20, kGridTop = 20, kCell = 8;
+constexpr uint8_t kActiveFrame = 14;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// The corner of palette entry i's cell, on the grid lines.
+editor::Point cell_corner(int i) {
+    return {kGridLeft + kCell * (i % 16), kGridTop + kCell * (i / 16)};
+}
+editor::Point cell_middle(int i) {
+    const editor::Point c = cell_corner(i);
+    return {c.x + 4, c.y + 4};
+}
+
+// Palette entry i of 768 six-bit bytes as the window shows it.
+uint32_t rgb_of(const std::string &palette, int i) {
+    uint32_t rgb = 0;
+    for (int k = 0; k < 3; ++k) {
+        const auto v = static_cast<uint8_t>(palette.at(static_cast<std::size_t>(3 * i + k)));
+        rgb = rgb << 8 | png::vga_to_8bit(v);
+    }
+    return rgb;
+}
+
+std::string default_palette() {
+    return {pc::kVgaDefaultPalette.begin(), pc::kVgaDefaultPalette.end()};
+}
+
+// Waits until the file exists, with `size` bytes when one is given (the editor writes it while
+// the test waits).
+bool wait_file(const std::filesystem::path &file, std::optional<std::uintmax_t> size = {}) {
+    const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+    do {
+        std::error_code error;
+        const std::uintmax_t found = std::filesystem::file_size(file, error);
+        if (!error && (!size || found == *size)) {
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+class EditorWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::signal(SIGPIPE, SIG_IGN);
+        if (xtest::have_program("Xvfb") && xtest::have_program("xdotool")) {
+            server_ = std::make_unique<xtest::Xvfb>();
+        }
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+
+    void SetUp() override {
+        if (!server_) {
+            GTEST_SKIP() << "no Xvfb or xdotool";
+        }
+        if (!std::filesystem::exists(test::Scenario::binary())) {
+            GTEST_SKIP() << "no editor built at " << test::Scenario::binary();
+        }
+        ASSERT_TRUE(server_->started()) << "Xvfb is there but would not start";
+        x_ = std::make_unique<xtest::XSession>(server_->display());
+        ASSERT_TRUE(x_->connected());
+    }
+
+    void TearDown() override {
+        if (editor_) {
+            editor_->signal(SIGTERM);
+            editor_->wait(5s);
+        }
+    }
+
+    // Starts the editor at scale 2 in the scenario's folder and waits until its window shows the
+    // palette grid, focused.
+    void open(std::vector<std::string> args = {}) {
+        args.insert(args.begin(), {test::Scenario::binary().string(), "--scale", "2"});
+        xtest::Child::Options options;
+        options.folder = files_.folder();
+        options.env = {{"DISPLAY", server_->display()}};
+        options.unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+        options.stderr_file = files_.path("stderr.txt");
+        editor_ = std::make_unique<xtest::Child>(args, options);
+        ASSERT_TRUE(editor_->started());
+        // The window may be made twice while the host sets up its renderer: the one that
+        // counts is the one that comes to show the grid, 320 x 240 times 2 as a CRT shows it.
+        layout_ = sdl_host::Layout(640, 480, 640, 480, true);
+        const uint32_t cell = rgb_of(default_palette(), 104);
+        const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+        do {
+            if (const unsigned long w = x_->find_window(kTitle, 0ms); w != 0) {
+                const xtest::Picture shown = x_->picture(w);
+                if (shown.w == 640 && shown.h == 480 && pixel(shown, cell_middle(104)) == cell) {
+                    window_ = w;
+                    break;
+                }
+            }
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        ASSERT_NE(window_, 0u) << "no window of 640 x 480 showing the grid; "
+                               << files_.read_file("stderr.txt");
+        x_->focus(window_);
+    }
+
+    // The window position in the middle of a screen pixel.
+    int wx(editor::Point p) const { return layout_.window_at({p.x, p.y}).x; }
+    int wy(editor::Point p) const { return layout_.window_at({p.x, p.y}).y; }
+
+    void move(editor::Point p) { x_->move(window_, wx(p), wy(p)); }
+    void click(editor::Point p, int button = 1) { x_->click(window_, wx(p), wy(p), button); }
+    uint32_t wait_pixel(editor::Point p, uint32_t rgb) {
+        return x_->wait_pixel(window_, wx(p), wy(p), rgb);
+    }
+    // Waits until the screen pixel no longer shows `rgb`; whether it stopped.
+    bool wait_pixel_not(editor::Point p, uint32_t rgb) {
+        const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+        do {
+            const xtest::Picture shown = x_->picture(window_);
+            if (shown.w == 640 && pixel(shown, p) != rgb) {
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+    uint32_t pixel(const xtest::Picture &shown, editor::Point p) const {
+        return shown.at(wx(p), wy(p));
+    }
+
+    // What a screen pixel should show.
+    struct Look {
+        editor::Point at;
+        uint32_t rgb;
+        const char *what;
+    };
+    // Waits until the window shows all of `looks` at once; the last picture seen.
+    xtest::Picture wait_looks(std::span<const Look> looks) {
+        const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+        xtest::Picture shown;
+        do {
+            shown = x_->picture(window_);
+            if (shown.w == 640 && std::ranges::all_of(looks, [&](const Look &l) {
+                    return pixel(shown, l.at) == l.rgb;
+                })) {
+                break;
+            }
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return shown;
+    }
+
+    // A menu item chosen as a person does: a click on its title, a click on the item.
+    void choose(const std::string &item) {
+        const auto [m, k] = menus_.find(item);
+        ASSERT_GE(m, 0) << "no menu item " << item;
+        click(menus_.title(m));
+        click(menus_.item(m, k));
+    }
+
+    // A drag on colour button b (0 red, 1 green, 2 blue): pressed on its middle, moved down in
+    // `steps` motions of `rows` window rows, released. The mouse moves only once the editor has
+    // hidden the cursor: then the host follows the mouse's own motion, not the pointer's.
+    void drag_button(int b, int steps, int rows) {
+        const editor::Point size = editor::button_size();
+        const editor::Point middle{160 + 10 * b + size.x / 2, 20 + size.y / 2};
+        // Under the arrow's body, two rows below its hot spot: the button's face once it is gone.
+        const editor::Point body{middle.x + 1, middle.y + 2};
+        move(middle);
+        ASSERT_EQ(wait_pixel(body, kWhite), kWhite) << "the arrow over the button";
+        x_->press(1);
+        ASSERT_TRUE(wait_pixel_not(body, kWhite)) << "the cursor stayed during the drag";
+        for (int i = 0; i < steps; ++i) {
+            x_->move_by(0, rows);
+        }
+        x_->release(1);
+        EXPECT_EQ(wait_pixel(body, kWhite), kWhite) << "the arrow back where the drag began";
+    }
+
+    // Closes the editor's window and waits for it to end; its exit status.
+    int close_window() {
+        x_->close(window_);
+        const int status = editor_->wait().value_or(-1);
+        EXPECT_TRUE(x_->wait_gone(kTitle));
+        return status;
+    }
+
+    static std::unique_ptr<xtest::Xvfb> server_;
+    std::unique_ptr<xtest::XSession> x_;
+    test::Scenario files_;
+    editor::Menus menus_ = editor::Menus::startup();
+    std::unique_ptr<xtest::Child> editor_;
+    unsigned long window_ = 0;
+    sdl_host::Layout layout_;
+};
+
+std::unique_ptr<xtest::Xvfb> EditorWindowTest::server_;
+
+// Select a colour, raise its red by dragging the red button, save the palette through the menu,
+// and leave by the menu.
+TEST_F(EditorWindowTest, AColourRaisedByADragIsSavedAndShown) {
+    constexpr int kEntry = 104; // (0, 0, 28): room for red to rise; no colour of the editor's own
+    open();
+    click(cell_middle(kEntry));
+    const editor::Point corner = cell_corner(kEntry);
+    const editor::Point top{corner.x + 4, corner.y}; // on the grid line above the cell
+    const uint32_t frame = rgb_of(default_palette(), kActiveFrame);
+    ASSERT_EQ(wait_pixel(top, frame), frame) << "the active colour's frame";
+
+    drag_button(0, 6, 20); // 120 window rows: 50 screen rows, 100 mickeys
+    choose("Save as...");
+    x_->type("raised.pal");
+    x_->key("Return");
+    ASSERT_TRUE(wait_file(files_.path("raised.pal"), 768)) << "no palette file of 768 bytes";
+
+    const std::string saved = files_.read_file("raised.pal");
+    std::string expected = default_palette();
+    const auto red = static_cast<uint8_t>(saved[3 * kEntry]);
+    EXPECT_GT(red, 0) << "the drag down raised red";
+    EXPECT_LE(red, 63);
+    expected[3 * kEntry] = static_cast<char>(red);
+    EXPECT_TRUE(saved == expected) << "only the active colour's red changed";
+
+    // The cell, the swatch and the frame as the person sees them, once the window has caught up
+    // with the editor (the box asking for the name has gone).
+    const uint32_t cell = rgb_of(saved, kEntry);
+    const Look looks[] = {
+        {cell_middle(kEntry), cell, "the cell"},
+        {{corner.x + 1, corner.y + 1}, cell, "the cell's top left pixel"},
+        {{corner.x + 7, corner.y + 7}, cell, "the cell's bottom right pixel"},
+        {{290, 15}, cell, "the swatch"},
+        {{corner.x + 4, corner.y}, frame, "the frame above the cell"},
+        {{corner.x + 4, corner.y + 8}, frame, "the frame below the cell"},
+        {{corner.x, corner.y + 4}, frame, "the frame left of the cell"},
+        {{corner.x + 8, corner.y + 4}, frame, "the frame right of the cell"},
+        {{corner.x + 8, corner.y + 8}, frame, "the frame's corner"},
+        {{corner.x + 16, corner.y + 4}, kBlack, "the next grid line, unframed"},
+        {{corner.x + 4, corner.y + 16}, kBlack, "the grid line below, unframed"},
+        {cell_middle(kEntry + 1), rgb_of(saved, kEntry + 1), "the next cell"},
+        {cell_middle(kEntry + 16), rgb_of(saved, kEntry + 16), "the cell below"},
+    };
+    const xtest::Picture shown = wait_looks(looks);
+    for (const auto &l : looks) {
+        EXPECT_EQ(pixel(shown, l.at), l.rgb) << l.what << " at " << l.at.x << ',' << l.at.y;
+    }
+
+    choose("Exit");
+    EXPECT_EQ(editor_->wait().value_or(-1), 0);
+    EXPECT_TRUE(x_->wait_gone(kTitle));
+    EXPECT_EQ(files_.read_file("stderr.txt"), "");
+}
+
+// A person's session recorded with --record, ended by closing the window, replays with
+// --script to the screen and colour registers the session ended with.
+TEST_F(EditorWindowTest, ARecordedSessionReplaysToTheScreenItEndedWith) {
+    open({"--record", "session.txt"});
+    click(cell_middle(40));
+    click(cell_middle(104));
+    drag_button(1, 4, 15); // green of entry 104 raised
+    choose("Load");
+    x_->type("nothing.pal");
+    x_->key("Escape");
+    click(cell_middle(120), 3); // the range marker
+    choose("Dither");
+    choose("Save as...");
+    x_->type("end.pal");
+    x_->key("Return");
+    ASSERT_TRUE(wait_file(files_.path("end.pal"), 768)) << "no palette file of 768 bytes";
+    x_->key("ctrl+F5"); // taken at once, of the screen as it is now
+    ASSERT_TRUE(wait_file(files_.path("hue13-0001.png"))) << "no screenshot";
+    EXPECT_EQ(close_window(), 0);
+
+    const std::string live = files_.read_file("end.pal");
+    EXPECT_NE(live[3 * 104 + 1], 0) << "the drag raised green";
+    EXPECT_NE(live.substr(3 * 105, 3 * 15), default_palette().substr(3 * 105, 3 * 15))
+        << "the dither filled 105..119";
+    EXPECT_FALSE(files_.exists("nothing.pal"));
+
+    // The script as recorded, with a dump of the end state before its last line.
+    std::vector<std::string> lines = test::lines_of(files_.read_file("session.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "quit") << "closing the window ends the recording";
+    for (const char *line : {"press right", "mickeys", "key esc", "key enter", "key 101"}) {
+        bool found = false;
+        for (const auto &l : lines) {
+            found = found || l.starts_with(line);
+        }
+        EXPECT_TRUE(found) << "no line " << line;
+    }
+    lines.insert(lines.end() - 1, "dump replay.dump");
+    std::string script;
+    for (const auto &l : lines) {
+        script += l + '\n';
+    }
+
+    test::Scenario replay;
+    replay.write_file("session.txt", script);
+    xtest::Child::Options options;
+    options.folder = replay.folder();
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    options.stderr_file = replay.path("stderr.txt");
+    xtest::Child host({test::Scenario::binary().string(), "--script", "session.txt"}, options);
+    ASSERT_EQ(host.wait(120s).value_or(-1), 0) << replay.read_file("stderr.txt") << script;
+
+    const test::Dump dump = replay.read_dump("replay.dump");
+    ASSERT_EQ(dump.screen.size(), 64000u);
+    png::IndexedImage shot;
+    ASSERT_EQ(png::read_indexed(files_.path("hue13-0001.png"), shot), "");
+    ASSERT_EQ(shot.width, 320);
+    ASSERT_EQ(shot.height, 200);
+    EXPECT_TRUE(shot.pixels == dump.screen) << "the replay's screen differs from the session's";
+    ASSERT_EQ(shot.palette.size(), 256u);
+    int palette_differences = 0;
+    for (std::size_t i = 0; i < 256; ++i) {
+        const png::Rgb dac{png::vga_to_8bit(dump.dac[3 * i]), png::vga_to_8bit(dump.dac[3 * i + 1]),
+                           png::vga_to_8bit(dump.dac[3 * i + 2])};
+        palette_differences += shot.palette[i] == dac ? 0 : 1;
+    }
+    EXPECT_EQ(palette_differences, 0) << "the replay's colour registers differ";
+    EXPECT_TRUE(replay.read_file("end.pal") == live) << "the replay saved another palette";
+}
+
+} // namespace
