@@ -35,6 +35,12 @@ mode_t newfilemode() {
 } // namespace
 
 FILE *openpalette(const char *filename) {
+    // Only a file holds a palette: a folder opens for reading here and then reads nothing, and
+    // opening a pipe waits for a writer for ever.
+    struct stat named;
+    if (stat(filename, &named) == 0 && !S_ISREG(named.st_mode) && !S_ISCHR(named.st_mode)) {
+        return nullptr;
+    }
     FILE *fptr = std::fopen(filename, "rb");
     if (fptr == nullptr) {
         return nullptr;

@@ -1,7 +1,8 @@
 // app/palfile.h — opening and writing palette files without losing one.
 //
-// Palette files are 768 raw bytes. Reading refuses a folder: the C library opens one for reading
-// here and every read then fails, which would look like a load of nothing.
+// Palette files are 768 raw bytes. Reading refuses a folder (the C library opens one for reading
+// here and every read then fails, which would look like a load of nothing) and a pipe or socket
+// (opening one waits for a writer, which would hang the editor); devices read as before.
 //
 // Writing never truncates an existing palette before the new one is safely on disk: the bytes go
 // to a fresh file in the target's own folder, which replaces the target by rename only after the
@@ -19,7 +20,7 @@ inline constexpr int8_t palsaved = 0;      // the file holds the palette
 inline constexpr int8_t palnotcreated = 1; // no file could be made; nothing changed
 inline constexpr int8_t palnotwritten = 2; // writing failed; any old file is as it was
 
-// fopen(filename, "rb"), or null when that fails or filename names a folder.
+// fopen(filename, "rb"), or null when that fails or filename names a folder, pipe or socket.
 FILE *openpalette(const char *filename);
 
 // Writes the 768 bytes of palette to filename; palsaved, palnotcreated or palnotwritten.

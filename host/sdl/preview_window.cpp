@@ -90,7 +90,7 @@ void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
         height = std::max(1, static_cast<int>(logical_h * shrink));
     }
 
-    const std::string title = "hue13 preview \u2014 " + name;
+    const std::string title = "hue13 preview - " + name;
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {

@@ -220,9 +220,11 @@ TEST_F(Commands, ANameThatCannotBeOpenedShowsAMessageAnsweredByEnterOrOkay) {
         {"missing.pal", false, "a missing file, Enter"},
         {"missing.pal", true, "a missing file, a click on Okay"},
         {"folder", false, "a folder, which the C library would open"},
+        {"pipe", false, "a pipe, whose opening would wait for a writer for ever"},
         {too_long, false, "a name too long for the buffer, never cut"},
     };
     write_file(folder_ / too_long.substr(0, 255), std::vector<uint8_t>(768, 7));
+    ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0600), 0);
     const auto before = palette_now();
     const auto screen = apptest::screen();
     for (const auto &c : cases) {

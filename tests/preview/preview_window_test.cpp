@@ -126,7 +126,7 @@ TEST_F(PreviewWindowTest, ATitledWindowScaledByAWholeNumber) {
         SDL_GetWindowSize(window_of(preview), &w, &h);
         EXPECT_EQ(w, c.window_w) << c.width << 'x' << c.height << " at " << c.scale;
         EXPECT_EQ(h, c.window_h) << c.width << 'x' << c.height << " at " << c.scale;
-        EXPECT_STREQ(SDL_GetWindowTitle(window_of(preview)), "hue13 preview \u2014 sprite.png");
+        EXPECT_STREQ(SDL_GetWindowTitle(window_of(preview)), "hue13 preview - sprite.png");
     }
 }
 
