@@ -21,4 +21,22 @@ Palette32 palette32(std::span<const uint8_t, pc::kDacBytes> dac);
 void convert(std::span<const uint8_t, pc::kDisplayBytes> pixels, const Palette32 &palette,
              std::span<uint32_t, pc::kDisplayBytes> out);
 
+// The screen rows [first, first + count) a conversion wrote; count 0 when it wrote none.
+struct Rows {
+    int first = 0;
+    int count = 0;
+    bool empty() const { return count == 0; }
+    bool operator==(const Rows &) const = default;
+};
+
+// Brings `out`, which holds the conversion of `previous_pixels` through `previous_palette`, to
+// what convert(pixels, palette) would leave, converting only the groups of eight pixels whose
+// indices changed and those that show an entry whose colour changed. Between two frames of the
+// editor that is a few groups (a click redraws a cell's frame, a drag step moves one register),
+// so a frame costs little more than reading the two screens. Returns the rows it wrote.
+Rows convert_changed(std::span<const uint8_t, pc::kDisplayBytes> pixels,
+                     std::span<const uint8_t, pc::kDisplayBytes> previous_pixels,
+                     const Palette32 &palette, const Palette32 &previous_palette,
+                     std::span<uint32_t, pc::kDisplayBytes> out);
+
 } // namespace frame

@@ -62,7 +62,14 @@ constexpr std::array<VerbEntry, 12> kVerbs = {{
 }};
 
 std::string quoted(std::string_view word) {
-    return "'" + std::string(word) + "'";
+    // Appended piece by piece: GCC 12 at -O3 takes the insert at the front that "'" + string
+    // makes for an overlapping copy (a false -Wrestrict).
+    std::string text;
+    text.reserve(word.size() + 2);
+    text += '\'';
+    text += word;
+    text += '\'';
+    return text;
 }
 
 bool looks_numeric(std::string_view word) {
