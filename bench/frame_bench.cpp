@@ -3,7 +3,10 @@
 // frame::convert looks every pixel up in the DAC's 32-bit table; the yardstick is a plain copy
 // of the 256,000 bytes it writes, the least any conversion could cost. Two screens: noise of
 // every colour (nothing to gain from flat areas: the worst case), and, with --screen=FILE (a
-// script's `dump`), the editor's own screen.
+// script's `dump`), the editor's own screen. frame::convert_changed is what the window pays a
+// frame: the conversion of what changed since the frame before, for the editor's two usual
+// changes: a drag step (one DAC entry, 1, given a new colour) and a click on the grid (a block
+// of 10 x 10 pixels redrawn). Each iteration is one such change, back and forth.
 #include "bench/figure.h"
 #include "bench/gbench.h"
 #include "host/frame/frame.h"
@@ -41,6 +44,52 @@ void convert_screen(benchmark::State &state, const Screen &pixels) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kOutBytes));
 }
 
+// Two frames and their colours; the benchmark goes from one to the other and back.
+struct Change {
+    Screen before{}, after{};
+    frame::Palette32 palette_before{}, palette_after{};
+};
+
+// One DAC entry changed colour, as at a step of a drag on a colour bar.
+Change drag_step(const Screen &screen) {
+    Change c{screen, screen, frame::palette32(pc::kVgaDefaultPalette), {}};
+    c.palette_after = c.palette_before;
+    c.palette_after[1] ^= 0x00300000u;
+    return c;
+}
+
+// About a hundred pixels redrawn, as a click on a grid cell moves its frame.
+Change grid_click(const Screen &screen) {
+    Change c{screen, screen, frame::palette32(pc::kVgaDefaultPalette), {}};
+    c.palette_after = c.palette_before;
+    for (int y = 64; y < 74; ++y) {
+        for (int x = 64; x < 74; ++x) {
+            uint8_t &p = c.after[static_cast<std::size_t>(y * pc::kScreenWidth + x)];
+            p = static_cast<uint8_t>(p + 1);
+        }
+    }
+    return c;
+}
+
+void convert_changed(benchmark::State &state, const Change &change) {
+    std::vector<uint32_t> out(pc::kDisplayBytes);
+    const std::span<uint32_t, pc::kDisplayBytes> argb(out);
+    frame::convert(change.before, change.palette_before, argb);
+    bool back = false;
+    for (auto _ : state) {
+        if (back) {
+            frame::convert_changed(change.before, change.after, change.palette_before,
+                                   change.palette_after, argb);
+        } else {
+            frame::convert_changed(change.after, change.before, change.palette_after,
+                                   change.palette_before, argb);
+        }
+        back = !back;
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_palette32(benchmark::State &state) {
     for (auto _ : state) {
         frame::Palette32 palette = frame::palette32(pc::kVgaDefaultPalette);
@@ -74,6 +123,18 @@ void convert_figure(const std::string &name, double convert, double copy, const 
                   "<= 2x the copy", ratio <= 2.0);
 }
 
+// A frame's conversion of what changed, beside the full conversion of the same screen.
+void changed_figure(const std::string &name, double changed, double full, double copy,
+                    const std::string &what) {
+    const double ratio = changed / copy;
+    bench::figure(
+        name, changed / 1000, "us",
+        what + ", converting what changed; the whole screen converted: " + bench::num(full / 1000) +
+            " us; memcpy of 256,000 bytes: " + bench::num(copy / 1000) + " us, ratio " +
+            bench::num(ratio) + "x",
+        "<= 2x the copy", ratio <= 2.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -98,9 +159,19 @@ int main(int argc, char **argv) {
     const auto options = [](benchmark::internal::Benchmark *b) {
         b->Repetitions(7)->ReportAggregatesOnly(true)->MinTime(0.1);
     };
+    static const Change noise_drag = drag_step(noise), noise_click = grid_click(noise);
+    static Change editor_drag, editor_click;
     options(benchmark::RegisterBenchmark("convert_noise", convert_screen, std::cref(noise)));
+    options(benchmark::RegisterBenchmark("drag_noise", convert_changed, std::cref(noise_drag)));
+    options(benchmark::RegisterBenchmark("click_noise", convert_changed, std::cref(noise_click)));
     if (have_editor) {
+        editor_drag = drag_step(editor);
+        editor_click = grid_click(editor);
         options(benchmark::RegisterBenchmark("convert_editor", convert_screen, std::cref(editor)));
+        options(
+            benchmark::RegisterBenchmark("drag_editor", convert_changed, std::cref(editor_drag)));
+        options(
+            benchmark::RegisterBenchmark("click_editor", convert_changed, std::cref(editor_click)));
     }
     options(benchmark::RegisterBenchmark("palette32", BM_palette32));
     options(benchmark::RegisterBenchmark("memcpy", BM_memcpy));
@@ -109,9 +180,17 @@ int main(int argc, char **argv) {
     const double copy = m.at("memcpy");
     convert_figure("frame_convert", m.at("convert_noise"), copy,
                    "a screen of noise in every colour (the worst case)");
+    changed_figure("frame_drag_step", m.at("drag_noise"), m.at("convert_noise"), copy,
+                   "a drag step (one DAC entry changed) on the screen of noise");
+    changed_figure("frame_grid_click", m.at("click_noise"), m.at("convert_noise"), copy,
+                   "a grid click (100 pixels changed) on the screen of noise");
     if (have_editor) {
         convert_figure("frame_convert_editor", m.at("convert_editor"), copy,
                        "the editor's screen as it starts");
+        changed_figure("frame_drag_step_editor", m.at("drag_editor"), m.at("convert_editor"), copy,
+                       "a drag step (one DAC entry changed) on the editor's screen");
+        changed_figure("frame_grid_click_editor", m.at("click_editor"), m.at("convert_editor"),
+                       copy, "a grid click (100 pixels changed) on the editor's screen");
     } else {
         bench::skipped("frame_convert_editor", editor_file.empty()
                                                    ? "no --screen=FILE given"

@@ -5,12 +5,14 @@
 // host by SDL_PollEvent, SDL_WaitEvent or SDL_WaitEventTimeout ("E"), the start of a texture
 // upload (SDL_LockTexture or SDL_UpdateTexture, "U"), the end of a present ("P"), and the host
 // starting to block for the next event ("W"), which it does only when the program waits. For the
-// start-up it notes when the libraries were loaded ("L") and when SDL_Init, SDL_CreateWindow and
-// SDL_CreateRenderer began and returned ("I" "i", "C" "c", "R" "r"). The notes go to the file named
-// by HUE13_PROBE_LOG when the process ends; without that variable nothing is noted.
-// HUE13_PROBE_READY names a file made after the first present (the editor is on the screen); with
-// HUE13_PROBE_QUIT_AT_IDLE=1 the host is sent SDL_QUIT when it first blocks, so a start-up can be
-// timed to its end.
+// start-up it notes when the libraries were loaded, before main ("L"), and when SDL_Init,
+// SDL_CreateWindow and SDL_CreateRenderer began and returned ("I" "i", "C" "c", "R" "r"). The notes
+// go to the file named by HUE13_PROBE_LOG when the process ends; without that variable nothing is
+// noted. HUE13_PROBE_READY names a file made after the first present (the editor is on the screen);
+// with HUE13_PROBE_QUIT_AT_IDLE=1 the host is sent SDL_QUIT when it first blocks, so a start-up can
+// be timed to its end. hue13 loads its window host, and SDL with it, as a module when it opens a
+// window; the probe, linked with SDL, has SDL and its libraries loaded at exec instead, so they
+// count in "L", and it stands in front of SDL for the module as for any other caller.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -132,6 +134,9 @@ Probe &probe() {
     static Probe instance;
     return instance;
 }
+
+// Made when the library is loaded, before hue13's main: the "L" note.
+[[maybe_unused]] const Probe &at_load = probe();
 
 } // namespace
 

@@ -266,10 +266,9 @@ struct Startup {
     bool ok = false;
 };
 
-// SDL's software renderer drawing straight into an X image, without the OpenGL context that SDL
-// otherwise puts behind a window surface: what the host would cost without a GPU driver loaded.
-const std::map<std::string, std::string> kSoftware = {{"SDL_RENDER_DRIVER", "software"},
-                                                      {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+// The host draws with SDL's software renderer unless the user names another; the comparison is
+// what SDL would pick otherwise, OpenGL (under Xvfb, Mesa's llvmpipe), as a user asks for it.
+const std::map<std::string, std::string> kOpenGl = {{"SDL_RENDER_DRIVER", "opengl"}};
 
 Startup window_startup_with(const std::string &hue13, const std::string &probe,
                             const std::map<std::string, std::string> &extra) {
@@ -310,6 +309,7 @@ Startup window_startup_with(const std::string &hue13, const std::string &probe,
             return static_cast<double>(to - from) / 1e6;
         };
         parts["load"].push_back(ms(c.started_ns, loaded));
+        parts["main"].push_back(ms(loaded, init));
         parts["init"].push_back(ms(init, inited));
         parts["window"].push_back(ms(window, windowed));
         parts["renderer"].push_back(ms(windowed, rendered));
@@ -319,7 +319,9 @@ Startup window_startup_with(const std::string &hue13, const std::string &probe,
         renderer = notes.renderer;
     }
     Startup s{median(present), median(idle), bench::spread(rss).max, {}, renderer, true};
-    s.breakdown = "exec and libraries " + bench::num(median(parts["load"])) + ", SDL_Init " +
+    s.breakdown = "exec and libraries " + bench::num(median(parts["load"])) +
+                  ", main to SDL_Init (the window module, the keyboard map) " +
+                  bench::num(median(parts["main"])) + ", SDL_Init " +
                   bench::num(median(parts["init"])) + ", window " +
                   bench::num(median(parts["window"])) + ", renderer " +
                   bench::num(median(parts["renderer"])) + ", editor to its first present " +
@@ -333,17 +335,17 @@ int window_startup(const std::string &hue13, const std::string &probe) {
         bench::skipped("startup_window", "hue13 showed no frame in the window");
         return 1;
     }
-    const Startup soft = window_startup_with(hue13, probe, kSoftware);
-    const std::string other = soft.ok ? "; software renderer without GL (" + soft.renderer +
-                                            "): " + bench::num(soft.rss_mb) + " MB"
-                                      : "";
+    const Startup gl = window_startup_with(hue13, probe, kOpenGl);
+    const std::string other = gl.ok ? "; with SDL_RENDER_DRIVER=opengl (" + gl.renderer +
+                                          "): " + bench::num(gl.rss_mb) + " MB"
+                                    : "";
     bench::figure("startup_window", host.present_ms, "ms",
                   "process start to the first presented frame, median of 10, renderer " +
                       host.renderer + " (" + host.breakdown +
                       "); to the first wait: " + bench::num(host.idle_ms) + " ms" +
-                      (soft.ok ? "; software renderer without GL: " + bench::num(soft.present_ms) +
-                                     " ms (" + soft.breakdown + ")"
-                               : ""),
+                      (gl.ok ? "; with SDL_RENDER_DRIVER=opengl: " + bench::num(gl.present_ms) +
+                                   " ms (" + gl.breakdown + ")"
+                             : ""),
                   "< 50 ms", host.present_ms < 50);
     bench::figure("startup_window_rss", host.rss_mb, "MB",
                   "peak resident set (ru_maxrss), largest of 10, renderer " + host.renderer + other,
@@ -637,7 +639,7 @@ int window_latency(const std::string &hue13, const std::string &probe) {
         bench::skipped("window_latency", host.failure);
         return 1;
     }
-    const Latency soft = window_latency_with(hue13, probe, kSoftware);
+    const Latency gl = window_latency_with(hue13, probe, kOpenGl);
     const auto counts = [](const Latency &l) {
         return std::to_string(l.clicks.count) + " of " + std::to_string(l.click_events) +
                " grid presses and " + std::to_string(l.drags.count) + " of " +
@@ -648,32 +650,32 @@ int window_latency(const std::string &hue13, const std::string &probe) {
     const auto line = [](const bench::Spread &s) {
         return "median " + bench::num(s.median) + " us, p99 " + bench::num(s.p99) + " us";
     };
-    const bool with_soft = soft.failure.empty();
+    const bool with_gl = gl.failure.empty();
     bench::figure(
         "window_latency_p99", host.all.p99, "us",
         "event received -> present finished, renderer " + host.renderer + ", vsync off, " +
             line(host.all) + ", max " + bench::num(host.all.max) + " us; " + counts(host) +
-            (with_soft ? "; software renderer without GL: " + line(soft.all) + ", " + counts(soft)
-                       : "; software renderer: " + soft.failure),
+            (with_gl ? "; with SDL_RENDER_DRIVER=opengl: " + line(gl.all) + ", " + counts(gl)
+                     : "; with SDL_RENDER_DRIVER=opengl: " + gl.failure),
         "p99 < 1000 us", host.all.p99 < 1000);
     bench::figure("window_latency_processing_p99", host.uploads.p99, "us",
                   "event received -> the frame's upload begins: the program's work, the idle "
                   "polls and the host's look at the screen, events not held to the refresh pace, "
                   "renderer " +
                       host.renderer + ", " + line(host.uploads) +
-                      (with_soft ? "; software renderer: " + line(soft.uploads) : ""),
+                      (with_gl ? "; opengl: " + line(gl.uploads) : ""),
                   "p99 < 1000 us", host.uploads.p99 < 1000);
     bench::figure("window_present_p99", host.presents.p99, "us",
                   "the frame's upload begins -> present finished (conversion, scaling, "
                   "presenting), renderer " +
                       host.renderer + ", " + line(host.presents) +
-                      (with_soft ? "; software renderer: " + line(soft.presents) : ""));
+                      (with_gl ? "; opengl: " + line(gl.presents) : ""));
     bench::figure("window_latency_click_p99", host.clicks.p99, "us",
                   "a press on a grid cell, to present finished, " + line(host.clicks) +
-                      (with_soft ? "; software renderer: " + line(soft.clicks) : ""));
+                      (with_gl ? "; opengl: " + line(gl.clicks) : ""));
     bench::figure("window_latency_drag_p99", host.drags.p99, "us",
                   "a drag step on the red button, to present finished, " + line(host.drags) +
-                      (with_soft ? "; software renderer: " + line(soft.drags) : ""));
+                      (with_gl ? "; opengl: " + line(gl.drags) : ""));
     return 0;
 }
 

@@ -88,7 +88,11 @@ if [ ! -f "$probe" ]; then
     skip window "$probe not built"
     exit 0
 fi
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: by default an X server resets when its last client leaves, and the next client waits
+# for that (Xvfb takes 30-40 ms); a desktop's server, with its other clients, never does, so
+# without it every start after the first would be timed with the previous run's reset in it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
 xvfb_pid=$!
 waited=0
 while [ ! -s "$work/display" ] && [ $waited -lt 100 ]; do

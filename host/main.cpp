@@ -1,10 +1,12 @@
 // host/main.cpp — the process entry: the command line, then the host that runs the program.
 //
 // `--init` prepares the current folder; `--script FILE` runs the headless host; otherwise the
-// window host runs the program. A `--preview` picture is read first, so a file that is not one
-// is reported (status 1) before any window opens or any script line runs. After the program
-// ended, a start-up file that was missing from the current folder when it started is named,
-// with the way to get it.
+// window host runs the program. The window host is a module loaded only then (window_module.h),
+// so a headless run never loads SDL; a module that cannot be loaded is reported in one line
+// (status 1). A `--preview` picture is read first, so a file that is not one is reported
+// (status 1) before any window opens or any script line runs. After the program ended, a
+// start-up file that was missing from the current folder when it started is named, with the way
+// to get it.
 #include "app/editor.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
@@ -12,8 +14,8 @@
 #include "host/script/script_host.h"
 #include "host/startup_files.h"
 
-#ifdef HUE13_WINDOW_HOST
-#include "host/sdl/window_host.h"
+#ifdef HUE13_WINDOW_MODULE
+#include "host/sdl/window_module.h"
 #endif
 
 #include <filesystem>
@@ -21,8 +23,15 @@
 
 namespace {
 
-int run_window_host(const host::Options &options) {
-#ifdef HUE13_WINDOW_HOST
+int run_window_host(const host::Options &options, const std::filesystem::path &executable) {
+#ifdef HUE13_WINDOW_MODULE
+    std::string error;
+    const sdl_host::RunWindow run_window = sdl_host::load_window_host(executable, error);
+    if (run_window == nullptr) {
+        std::cerr << "hue13: cannot load the window host (" << error
+                  << "); use --script FILE to run without a window\n";
+        return script::kExitFailed;
+    }
     sdl_host::WindowOptions window;
     window.scale = options.scale;
     window.aspect = options.aspect;
@@ -30,9 +39,10 @@ int run_window_host(const host::Options &options) {
     window.idle_blocking = options.idle_blocking;
     window.record = options.record.value_or(std::filesystem::path());
     window.preview = options.preview.value_or(std::filesystem::path());
-    return sdl_host::run_window(window, program_main);
+    return run_window(window, program_main);
 #else
     (void)options;
+    (void)executable;
     std::cerr << "hue13: this build has no window host; use --script FILE to run headless\n";
     return script::kExitBadUsage;
 #endif
@@ -48,8 +58,9 @@ int main(int argc, char **argv) {
     }
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::filesystem::path executable = host::executable_path(argv[0]);
     if (options.init) {
-        return host::init_folder(host::executable_path(argv[0]), here, std::cout, std::cerr);
+        return host::init_folder(executable, here, std::cout, std::cerr);
     }
 
     std::optional<preview::Picture> picture;
@@ -66,7 +77,7 @@ int main(int argc, char **argv) {
     const int status = options.script
                            ? script::run_script_file(*options.script, program_main, std::cout,
                                                      std::cerr, picture ? &*picture : nullptr)
-                           : run_window_host(options);
+                           : run_window_host(options, executable);
     if (status != script::kExitBadUsage && !missing.empty()) {
         std::cout.flush();
         std::cerr << host::missing_files_note(missing) << '\n';

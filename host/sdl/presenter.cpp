@@ -57,6 +57,9 @@ std::string Presenter::open(bool fullscreen) {
         return error;
     }
     SDL_SetTextureScaleMode(screen_.get(), SDL_ScaleModeNearest);
+    argb_.assign(pc::kDisplayBytes, 0);
+    converted_ = false;
+    texture_current_ = false;
     targets_ = SDL_RenderTargetSupported(renderer_.get()) == SDL_TRUE;
     SDL_ShowCursor(SDL_DISABLE); // the driver's arrow is drawn in its place
     update_refresh_period();
@@ -74,10 +77,14 @@ void Presenter::close() {
     window_.reset();
     scaled_w_ = scaled_h_ = 0;
     taken_ = false;
+    converted_ = false;
+    texture_current_ = false;
 }
 
 void Presenter::invalidate() {
     needs_present_ = true;
+    uploaded_ = false;
+    texture_current_ = false;
     if (window_) {
         update_refresh_period();
     }
@@ -147,31 +154,37 @@ bool Presenter::take(const pc::Machine &machine) {
 }
 
 void Presenter::upload() {
-    composed_ = taken_pixels_;
+    const std::size_t next = 1 - converted_index_;
+    std::array<uint8_t, pc::kDisplayBytes> &composed = composed_[next];
+    composed = taken_pixels_;
     if (taken_cursor_) {
-        pc::compose_cursor(composed_, taken_cx_, taken_cy_);
+        pc::compose_cursor(composed, taken_cx_, taken_cy_);
     }
     const frame::Palette32 palette =
         frame::palette32(std::span<const uint8_t, pc::kDacBytes>(taken_registers_));
-    void *texels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(screen_.get(), nullptr, &texels, &pitch) != 0) {
-        return;
-    }
-    constexpr int kRowBytes = pc::kScreenWidth * 4;
-    if (pitch == kRowBytes) {
-        frame::convert(composed_, palette,
-                       std::span<uint32_t, pc::kDisplayBytes>(static_cast<uint32_t *>(texels),
-                                                              pc::kDisplayBytes));
+    const std::span<uint32_t, pc::kDisplayBytes> argb(argb_.data(), pc::kDisplayBytes);
+    frame::Rows rows{0, pc::kScreenHeight};
+    if (converted_) {
+        rows = frame::convert_changed(composed, composed_[converted_index_], palette,
+                                      converted_palette_, argb);
     } else {
-        std::array<uint32_t, pc::kDisplayBytes> argb;
-        frame::convert(composed_, palette, argb);
-        for (int row = 0; row < pc::kScreenHeight; ++row) {
-            std::memcpy(static_cast<uint8_t *>(texels) + static_cast<std::ptrdiff_t>(row) * pitch,
-                        argb.data() + row * pc::kScreenWidth, kRowBytes);
-        }
+        frame::convert(composed, palette, argb);
     }
-    SDL_UnlockTexture(screen_.get());
+    converted_index_ = next;
+    converted_palette_ = palette;
+    converted_ = true;
+    if (!texture_current_) {
+        rows = {0, pc::kScreenHeight};
+    }
+    if (!rows.empty()) {
+        // Only the rows that changed go to the texture.
+        const SDL_Rect area{0, rows.first, pc::kScreenWidth, rows.count};
+        texture_current_ =
+            SDL_UpdateTexture(screen_.get(), &area,
+                              argb_.data() +
+                                  static_cast<std::ptrdiff_t>(rows.first) * pc::kScreenWidth,
+                              pc::kScreenWidth * static_cast<int>(sizeof(uint32_t))) == 0;
+    }
     uploaded_ = true;
 }
 

@@ -9,6 +9,7 @@
 // instead of some rows being a pixel taller than others.
 #pragma once
 
+#include "host/frame/frame.h"
 #include "host/sdl/layout.h"
 #include "pc/dac.h"
 #include "pc/video.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pc {
 class Machine;
@@ -53,7 +55,8 @@ class Presenter {
     // presented (then `due()` tells when).
     bool refresh(const pc::Machine &machine, Clock::time_point now);
     Clock::time_point due() const { return last_present_ + refresh_period_; }
-    // Draws again at the next refresh (the window was exposed, resized or changed display).
+    // Draws again at the next refresh, the whole picture uploaded anew (the window was exposed,
+    // resized or changed display, or the renderer lost its textures).
     void invalidate();
     // The whole picture taken again at the next refresh (a mode was set).
     void retake() { taken_ = false; }
@@ -87,13 +90,22 @@ class Presenter {
 
     // What was taken last: display memory, the DAC's generation and the cursor.
     std::array<uint8_t, pc::kDisplayBytes> taken_pixels_{};
-    std::array<uint8_t, pc::kDisplayBytes> composed_{};
     uint64_t taken_dac_ = 0;
     bool taken_cursor_ = false;
     int taken_cx_ = 0, taken_cy_ = 0;
     bool taken_ = false;
     bool uploaded_ = false;
     std::array<uint8_t, pc::kDacBytes> taken_registers_{};
+
+    // What was converted last, so that a frame converts only what changed since: the picture
+    // (display memory with the cursor over it) in one of two buffers, its colours, and the
+    // result, which the screen texture holds too while texture_current_.
+    std::array<std::array<uint8_t, pc::kDisplayBytes>, 2> composed_{};
+    std::size_t converted_index_ = 0; // composed_[converted_index_] was converted last
+    frame::Palette32 converted_palette_{};
+    std::vector<uint32_t> argb_;
+    bool converted_ = false;
+    bool texture_current_ = false;
 
     bool needs_present_ = false;
     Clock::time_point last_present_{};

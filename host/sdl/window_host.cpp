@@ -15,6 +15,7 @@
 #include "host/sdl/preview_window.h"
 #include "host/sdl/recorder.h"
 #include "host/sdl/screenshot.h"
+#include "host/sdl/video_defaults.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
@@ -494,7 +495,9 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "hue13");
+    auto defaults = std::make_unique<VideoDefaults>();
     const SdlVideo sdl;
+    defaults.reset();
     if (!sdl.ok()) {
         say_no_display(SDL_GetError());
         return 1;

@@ -92,4 +92,76 @@ TEST(Convert, LooksUpEveryPixelWhateverTheRunsOfEqualIndices) {
     }
 }
 
+// A conversion brought up to date step by step is the conversion made afresh, and it writes
+// nothing outside the rows it names: every step changes the screen, the colours or both, in
+// the ways the editor does (one register, a range, all of them; a few pixels, a block, noise).
+TEST(ConvertChanged, EndsAsAFullConversionAndWritesOnlyTheRowsItNames) {
+    using Screen = std::array<uint8_t, pc::kDisplayBytes>;
+    using Argb = std::array<uint32_t, pc::kDisplayBytes>;
+    std::mt19937 random(13);
+    const auto any = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+
+    Screen screen{};
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        screen[i] = static_cast<uint8_t>(i / 997 % 16); // flat areas of a few colours
+    }
+    frame::Palette32 palette = distinct_palette();
+    Argb out{};
+    frame::convert(screen, palette, out);
+
+    struct Step {
+        const char *what;
+        uint32_t pixels;  // pixels set to random indices, in one cluster
+        uint32_t entries; // palette entries given new colours
+    };
+    const Step steps[] = {
+        {"nothing", 0, 0},
+        {"one register", 0, 1},
+        {"a few pixels", 5, 0},
+        {"a block and a register", 100, 1},
+        {"a range of registers", 0, 8},
+        {"more registers than searched alone", 0, 9},
+        {"forty registers", 30, 40},
+        {"every register", 0, 256},
+        {"noise", 64000, 0},
+        {"one pixel, last group", 1, 0},
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (const Step &step : steps) {
+            Screen next = screen;
+            const uint32_t start =
+                step.pixels == 1 ? pc::kDisplayBytes - 1 - any(8) : any(pc::kDisplayBytes);
+            for (uint32_t k = 0; k < step.pixels; ++k) {
+                next[(start + k * 3) % pc::kDisplayBytes] = static_cast<uint8_t>(random());
+            }
+            frame::Palette32 next_palette = palette;
+            for (uint32_t k = 0; k < step.entries; ++k) {
+                // Entries the screen shows are picked most often: they are what must be redrawn.
+                const uint32_t entry = step.entries == 256 ? k : (k % 2 ? any(256) : any(16));
+                next_palette[entry] = 0xFF000000u | (static_cast<uint32_t>(random()) & 0xFFFFFF);
+            }
+            const Argb before = out;
+            const frame::Rows rows =
+                frame::convert_changed(next, screen, next_palette, palette, out);
+            Argb expected{};
+            frame::convert(next, next_palette, expected);
+            std::size_t wrong = 0, outside = 0;
+            for (std::size_t i = 0; i < pc::kDisplayBytes; ++i) {
+                const int row = static_cast<int>(i / pc::kScreenWidth);
+                wrong += out[i] != expected[i];
+                outside +=
+                    (row < rows.first || row >= rows.first + rows.count) && out[i] != before[i];
+            }
+            ASSERT_EQ(wrong, 0u) << step.what << ", round " << round;
+            ASSERT_EQ(outside, 0u)
+                << step.what << ", round " << round << ": rows " << rows.first << "+" << rows.count;
+            if (step.pixels == 0 && step.entries == 0) {
+                EXPECT_TRUE(rows.empty()) << "an unchanged frame writes nothing";
+            }
+            screen = next;
+            palette = next_palette;
+        }
+    }
+}
+
 } // namespace

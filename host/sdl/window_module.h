@@ -1,0 +1,32 @@
+// host/sdl/window_module.h — the window host as a module that hue13 loads when it opens a window.
+//
+// SDL brings some forty libraries with it, which a headless run has no use for; so the window
+// host lives in libhue13-window.so and the executable links no SDL. The module is looked for
+// beside the executable (a build tree) and then in ../lib/hue13 relative to it (an installed
+// tree). Its one entry point is run_window (window_host.h) under the name kWindowEntry. The
+// module takes the PC, the PNG writer and the preview's pictures from the executable, which
+// exports them, so the program and its window share the one machine.
+#pragma once
+
+#include "host/sdl/window_host.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sdl_host {
+
+inline constexpr const char *kWindowModule = "libhue13-window.so";
+inline constexpr const char *kWindowEntry = "hue13_run_window";
+
+using RunWindow = int (*)(const WindowOptions &options, const std::function<void()> &program);
+
+// The folders the module is looked for in, in order, for the executable at `executable`.
+std::vector<std::filesystem::path> window_module_folders(const std::filesystem::path &executable);
+
+// Loads the module found first in window_module_folders(executable) and returns its entry; on
+// failure nullptr, with `error` saying what was tried and why it failed.
+RunWindow load_window_host(const std::filesystem::path &executable, std::string &error);
+
+} // namespace sdl_host
