@@ -304,4 +304,13 @@ std::string read_indexed(const std::filesystem::path &file, IndexedImage &image,
     return {};
 }
 
+std::vector<Rgb> from_vga_palette(std::span<const uint8_t, 768> registers) {
+    std::vector<Rgb> palette(256);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = {vga_to_8bit(registers[3 * i]), vga_to_8bit(registers[3 * i + 1]),
+                      vga_to_8bit(registers[3 * i + 2])};
+    }
+    return palette;
+}
+
 } // namespace png

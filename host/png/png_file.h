@@ -38,4 +38,7 @@ constexpr uint8_t vga_to_8bit(uint8_t v) {
     return static_cast<uint8_t>((v & 63) << 2 | (v & 63) >> 4);
 }
 
+// A VGA palette (768 six-bit components, red, green, blue per entry) as 256 PNG palette entries.
+std::vector<Rgb> from_vga_palette(std::span<const uint8_t, 768> registers);
+
 } // namespace png

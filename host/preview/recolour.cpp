@@ -7,12 +7,7 @@
 namespace preview {
 
 std::vector<png::Rgb> dac_palette(std::span<const uint8_t, pc::kDacBytes> dac) {
-    std::vector<png::Rgb> palette(256);
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = {png::vga_to_8bit(dac[3 * i]), png::vga_to_8bit(dac[3 * i + 1]),
-                      png::vga_to_8bit(dac[3 * i + 2])};
-    }
-    return palette;
+    return png::from_vga_palette(dac);
 }
 
 png::IndexedImage recoloured(const Picture &picture, std::span<const uint8_t, pc::kDacBytes> dac) {

@@ -38,13 +38,7 @@ png::IndexedImage screen_image(const pc::Machine &machine) {
     image.height = pc::kScreenHeight;
     const auto pixels = machine.video().pixels();
     image.pixels.assign(pixels.begin(), pixels.end());
-    const auto registers = machine.dac().registers();
-    image.palette.resize(256);
-    for (std::size_t i = 0; i < 256; ++i) {
-        image.palette[i] = {png::vga_to_8bit(registers[3 * i]),
-                            png::vga_to_8bit(registers[3 * i + 1]),
-                            png::vga_to_8bit(registers[3 * i + 2])};
-    }
+    image.palette = png::from_vga_palette(machine.dac().registers());
     return image;
 }
 

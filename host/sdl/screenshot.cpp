@@ -58,12 +58,7 @@ std::string save_screenshot(const std::filesystem::path &folder, const pc::Machi
     image.height = pc::kScreenHeight;
     const auto pixels = machine.video().pixels();
     image.pixels.assign(pixels.begin(), pixels.end());
-    const auto dac = machine.dac().registers();
-    image.palette.reserve(256);
-    for (std::size_t i = 0; i < 256; ++i) {
-        image.palette.push_back({png::vga_to_8bit(dac[3 * i]), png::vga_to_8bit(dac[3 * i + 1]),
-                                 png::vga_to_8bit(dac[3 * i + 2])});
-    }
+    image.palette = png::from_vga_palette(machine.dac().registers());
     std::string error = png::write_indexed(file, image);
     if (error.empty()) {
         saved = file;
