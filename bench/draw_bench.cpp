@@ -2,10 +2,8 @@
 //
 // A box over the whole screen (mode 0, a fill; 1, the XOR of the text cursor; 5, the menu
 // backgrounds) and a full line of text (53 glyphs of a 6x6 font, in the two modes the program
-// draws text in), each beside a memset of the same bytes. box_rows, the row-by-row box of
-// candidate_box.h, is measured in the same run, after a check that it leaves the same screen
-// as box for every mode.
-#include "bench/candidate_box.h"
+// draws text in), each beside a memset of the same bytes. box fills row by row, in runs of bytes;
+// tests/gfx checks that it leaves the screen its column-by-column definition leaves.
 #include "bench/figure.h"
 #include "bench/gbench.h"
 #include "gfx/font.h"
@@ -29,35 +27,6 @@ void sparse_screen() {
     for (std::size_t i = 0; i < kScreen; ++i) {
         vmem[i] = (random() & 7) == 0 ? static_cast<uint8_t>(1 + random() % 255) : 0;
     }
-}
-
-// Both boxes, from the same random screens, for every mode and a spread of corners (off the
-// screen and in either order too). True when every screen came out the same.
-bool boxes_agree() {
-    std::mt19937 random(1);
-    std::vector<uint8_t> start(kScreen), first(kScreen);
-    const auto coord = [&](unsigned range) {
-        return static_cast<int16_t>(int(random() % range) - 40);
-    };
-    for (int mode = -8; mode <= 8; ++mode) {
-        for (int trial = 0; trial < 200; ++trial) {
-            for (uint8_t &p : start) {
-                p = (random() & 1) ? static_cast<uint8_t>(random()) : 0;
-            }
-            const int16_t x1 = coord(400), y1 = coord(280), x2 = coord(400), y2 = coord(280);
-            const int16_t colour = static_cast<int16_t>(int(random() % 600) - 100);
-            const int8_t m = static_cast<int8_t>(mode == 8 ? 100 : mode);
-            std::memcpy(vmem, start.data(), kScreen);
-            box(x1, y1, x2, y2, colour, m);
-            std::memcpy(first.data(), vmem, kScreen);
-            std::memcpy(vmem, start.data(), kScreen);
-            box_rows(x1, y1, x2, y2, colour, m);
-            if (std::memcmp(first.data(), vmem, kScreen) != 0) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 template <void (*Box)(int16_t, int16_t, int16_t, int16_t, int16_t, int8_t), int Mode>
@@ -112,9 +81,6 @@ void BM_memset_line(benchmark::State &state) {
 HUE13_BENCH(BM_box<box, 0>)->Name("box_mode0");
 HUE13_BENCH(BM_box<box, 1>)->Name("box_mode1");
 HUE13_BENCH(BM_box<box, 5>)->Name("box_mode5");
-HUE13_BENCH(BM_box<box_rows, 0>)->Name("box_rows_mode0");
-HUE13_BENCH(BM_box<box_rows, 1>)->Name("box_rows_mode1");
-HUE13_BENCH(BM_box<box_rows, 5>)->Name("box_rows_mode5");
 HUE13_BENCH(BM_memset_screen)->Name("memset_screen");
 HUE13_BENCH(BM_drawtext<0>)->Name("drawtext_mode0");
 HUE13_BENCH(BM_drawtext<4>)->Name("drawtext_mode4");
@@ -123,21 +89,15 @@ HUE13_BENCH(BM_memset_line)->Name("memset_line");
 } // namespace
 
 int main(int argc, char **argv) {
-    const bool agree = boxes_agree();
     const bench::Medians m = bench::run_benchmarks(argc, argv);
     const double screen = m.at("memset_screen");
     for (int mode : {0, 1, 5}) {
         const std::string n = std::to_string(mode);
-        const double now = m.at("box_mode" + n), rows = m.at("box_rows_mode" + n);
+        const double now = m.at("box_mode" + n);
         bench::figure("box_screen_mode" + n, now / 1000, "us",
                       "memset of 64,000 bytes: " + bench::num(screen / 1000) + " us, ratio " +
-                          bench::num(now / screen) + "x; row by row: " + bench::num(rows / 1000) +
-                          " us, ratio " + bench::num(rows / screen) + "x, " +
-                          bench::num(now / rows) + "x faster");
+                          bench::num(now / screen) + "x");
     }
-    bench::verdict("box_rows_identical", agree,
-                   "box and box_rows leave the same screen, modes -8..8 and 100, 200 boxes each",
-                   "identical");
     const double line = m.at("memset_line");
     for (int mode : {0, 4}) {
         const std::string n = std::to_string(mode);
