@@ -10,11 +10,9 @@
 #include "gfx/graphics.h"
 #include "support/test_font.h"
 
-#include <array>
 #include <cstring>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace {
 
