@@ -48,19 +48,11 @@ std::string Presenter::open(bool fullscreen) {
         close();
         return error;
     }
-    screen_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, pc::kScreenWidth,
-                                    pc::kScreenHeight));
-    if (!screen_) {
-        const std::string error = std::string("cannot make the screen texture: ") + SDL_GetError();
-        close();
-        return error;
-    }
-    SDL_SetTextureScaleMode(screen_.get(), SDL_ScaleModeNearest);
     argb_.assign(pc::kDisplayBytes, 0);
     converted_ = false;
+    scale_map_ = {};
+    scaled_current_ = false;
     texture_current_ = false;
-    targets_ = SDL_RenderTargetSupported(renderer_.get()) == SDL_TRUE;
     SDL_ShowCursor(SDL_DISABLE); // the driver's arrow is drawn in its place
     update_refresh_period();
     taken_ = false;
@@ -71,13 +63,14 @@ std::string Presenter::open(bool fullscreen) {
 }
 
 void Presenter::close() {
-    scaled_.reset();
-    screen_.reset();
+    picture_.reset();
     renderer_.reset();
     window_.reset();
-    scaled_w_ = scaled_h_ = 0;
+    scale_map_ = {};
+    scaled_.clear();
     taken_ = false;
     converted_ = false;
+    scaled_current_ = false;
     texture_current_ = false;
 }
 
@@ -153,7 +146,7 @@ bool Presenter::take(const pc::Machine &machine) {
     return true;
 }
 
-void Presenter::upload() {
+frame::Rows Presenter::convert() {
     const std::size_t next = 1 - converted_index_;
     std::array<uint8_t, pc::kDisplayBytes> &composed = composed_[next];
     composed = taken_pixels_;
@@ -173,58 +166,78 @@ void Presenter::upload() {
     converted_index_ = next;
     converted_palette_ = palette;
     converted_ = true;
-    if (!texture_current_) {
-        rows = {0, pc::kScreenHeight};
-    }
-    if (!rows.empty()) {
-        // Only the rows that changed go to the texture.
-        const SDL_Rect area{0, rows.first, pc::kScreenWidth, rows.count};
-        texture_current_ =
-            SDL_UpdateTexture(screen_.get(), &area,
-                              argb_.data() +
-                                  static_cast<std::ptrdiff_t>(rows.first) * pc::kScreenWidth,
-                              pc::kScreenWidth * static_cast<int>(sizeof(uint32_t))) == 0;
-    }
     uploaded_ = true;
+    return rows;
 }
 
-SDL_Texture *Presenter::scaled_texture(int w, int h) {
-    if (!scaled_ || scaled_w_ != w || scaled_h_ != h) {
-        scaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, w, h));
-        scaled_w_ = scaled_ ? w : 0;
-        scaled_h_ = scaled_ ? h : 0;
-        if (scaled_) {
-            SDL_SetTextureScaleMode(scaled_.get(), SDL_ScaleModeLinear);
-        }
+void Presenter::fit_picture(int w, int h) {
+    if (picture_ && scale_map_.width == w && scale_map_.height == h) {
+        return;
     }
-    return scaled_.get();
+    // A new size: new sampling, and everything scaled and uploaded anew.
+    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (picture_) {
+        SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
+    }
+    scale_map_ = frame::scale_map(w, h);
+    scaled_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000u);
+    scaled_current_ = false;
+    texture_current_ = false;
 }
 
 void Presenter::render() {
-    if (!uploaded_) {
-        upload();
-    }
     SDL_Renderer *r = renderer_.get();
     const Layout now = layout();
     const Rect p = now.picture();
-    const SDL_Rect dest{p.x, p.y, p.w, p.h};
-    SDL_Texture *source = screen_.get();
-    SDL_SetTextureScaleMode(source, now.scale() >= 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (now.valid() && now.scale() >= 1 && p.h % pc::kScreenHeight != 0 && targets_) {
-        // Whole-number scaling first (crisp), then the last, smoothed step to the window.
-        const int rows = (p.h + pc::kScreenHeight - 1) / pc::kScreenHeight;
-        if (SDL_Texture *scaled = scaled_texture(p.w, rows * pc::kScreenHeight);
-            scaled != nullptr && SDL_SetRenderTarget(r, scaled) == 0) {
-            SDL_RenderCopy(r, screen_.get(), nullptr, nullptr);
-            SDL_SetRenderTarget(r, nullptr);
-            source = scaled;
+    if (now.valid()) {
+        fit_picture(p.w, p.h);
+    }
+    frame::Rows changed{};
+    if (!uploaded_) {
+        changed = convert();
+    }
+    if (now.valid() && picture_) {
+        if (!scaled_current_) {
+            changed = {0, pc::kScreenHeight};
         }
+        // Only the rows that show what changed are scaled and go to the texture.
+        frame::Rows rows = frame::scale_rows(
+            std::span<const uint32_t, pc::kDisplayBytes>(argb_.data(), pc::kDisplayBytes),
+            scale_map_, changed, scaled_);
+        scaled_current_ = true;
+        if (!texture_current_) {
+            rows = {0, p.h};
+        }
+        if (!rows.empty()) {
+            const SDL_Rect area{0, rows.first, p.w, rows.count};
+            texture_current_ =
+                SDL_UpdateTexture(picture_.get(), &area,
+                                  scaled_.data() + static_cast<std::ptrdiff_t>(rows.first) * p.w,
+                                  p.w * static_cast<int>(sizeof(uint32_t))) == 0;
+        }
+    } else if (!changed.empty()) {
+        scaled_current_ = false; // converted, but not scaled: all of it next time
     }
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    if (now.valid()) {
-        SDL_RenderCopy(r, source, nullptr, &dest);
+    if (now.valid() && picture_) {
+        // Only the black borders are cleared: the picture covers the rest.
+        int dw = 0, dh = 0;
+        SDL_GetRendererOutputSize(r, &dw, &dh);
+        const std::array<SDL_Rect, 4> borders{{{0, 0, dw, p.y},
+                                               {0, p.y + p.h, dw, dh - p.y - p.h},
+                                               {0, p.y, p.x, p.h},
+                                               {p.x + p.w, p.y, dw - p.x - p.w, p.h}}};
+        for (const SDL_Rect &b : borders) {
+            if (b.w > 0 && b.h > 0) {
+                SDL_RenderFillRect(r, &b);
+            }
+        }
+        const SDL_Rect dest{p.x, p.y, p.w, p.h};
+        SDL_RenderCopy(r, picture_.get(), nullptr, &dest);
+    } else {
+        SDL_RenderClear(r);
     }
     SDL_RenderPresent(r);
 }

@@ -6,10 +6,12 @@
 // presented at most once per display refresh. Shown as a CRT shows it (4:3), the 200 rows do not
 // scale by a whole number: they are first scaled by whole numbers, crisp, and then the last step
 // to the window is smoothed, so every row keeps its height and the edges between rows are soft
-// instead of some rows being a pixel taller than others.
+// instead of some rows being a pixel taller than others. The scaling is done here, only for the
+// rows that changed, into a buffer of the picture's size, so that the renderer copies 1:1.
 #pragma once
 
 #include "host/frame/frame.h"
+#include "host/frame/scale.h"
 #include "host/sdl/layout.h"
 #include "pc/dac.h"
 #include "pc/video.h"
@@ -75,18 +77,15 @@ class Presenter {
     };
 
     bool take(const pc::Machine &machine);
-    void upload();
+    frame::Rows convert();
+    void fit_picture(int w, int h);
     void render();
-    SDL_Texture *scaled_texture(int w, int h);
     void update_refresh_period();
 
     PresenterOptions options_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
     std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> screen_; // 320x200, the picture
-    std::unique_ptr<SDL_Texture, SdlDeleter> scaled_; // whole-number scaled, for the last step
-    int scaled_w_ = 0, scaled_h_ = 0;
-    bool targets_ = false; // the renderer can draw into textures
+    std::unique_ptr<SDL_Texture, SdlDeleter> picture_; // the picture at its size in the window
 
     // What was taken last: display memory, the DAC's generation and the cursor.
     std::array<uint8_t, pc::kDisplayBytes> taken_pixels_{};
@@ -99,12 +98,16 @@ class Presenter {
 
     // What was converted last, so that a frame converts only what changed since: the picture
     // (display memory with the cursor over it) in one of two buffers, its colours, and the
-    // result, which the screen texture holds too while texture_current_.
+    // result; then that scaled to the picture's size (current while scaled_current_), which the
+    // picture texture holds too while texture_current_.
     std::array<std::array<uint8_t, pc::kDisplayBytes>, 2> composed_{};
     std::size_t converted_index_ = 0; // composed_[converted_index_] was converted last
     frame::Palette32 converted_palette_{};
     std::vector<uint32_t> argb_;
     bool converted_ = false;
+    frame::ScaleMap scale_map_;
+    std::vector<uint32_t> scaled_;
+    bool scaled_current_ = false;
     bool texture_current_ = false;
 
     bool needs_present_ = false;

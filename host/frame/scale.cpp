@@ -1,0 +1,166 @@
+// host/frame/scale.cpp — the converted frame scaled to the picture's size in the window.
+//
+// A row is blended once at screen width (320 pixels) and then widened, so the blend costs the
+// same at every scale; a row equal in its sampling to the one just written is copied from it.
+#include "host/frame/scale.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace frame {
+namespace {
+
+constexpr int kWidth = pc::kScreenWidth;
+constexpr int kHeight = pc::kScreenHeight;
+
+// Red and blue, then alpha and green, each as two 16-bit lanes, so one multiply weighs two.
+inline uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
+    const uint32_t keep = 256 - weight;
+    const uint32_t rb =
+        ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight + 0x00800080u) >> 8 & 0x00FF00FFu;
+    const uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight + 0x00800080u) &
+        0xFF00FF00u;
+    return rb | ag;
+}
+
+// Each of the 320 pixels `Repeat` times; the count known to the compiler, the stores unrolled.
+template <std::size_t Repeat> void widen(const uint32_t *src, uint32_t *dst) {
+    for (int x = 0; x < kWidth; ++x) {
+        for (std::size_t k = 0; k < Repeat; ++k) {
+            dst[k] = src[x];
+        }
+        dst += Repeat;
+    }
+}
+
+void widen_whole(const uint32_t *src, uint32_t *dst, std::size_t repeat) {
+    switch (repeat) {
+    case 1:
+        std::memcpy(dst, src, kWidth * sizeof(uint32_t));
+        return;
+    case 2:
+        widen<2>(src, dst);
+        return;
+    case 3:
+        widen<3>(src, dst);
+        return;
+    case 4:
+        widen<4>(src, dst);
+        return;
+    case 5:
+        widen<5>(src, dst);
+        return;
+    case 6:
+        widen<6>(src, dst);
+        return;
+    default:
+        for (int x = 0; x < kWidth; ++x) {
+            std::fill_n(dst, repeat, src[x]);
+            dst += repeat;
+        }
+    }
+}
+
+} // namespace
+
+ScaleMap scale_map(int width, int height) {
+    ScaleMap map;
+    if (width <= 0 || height <= 0) {
+        return map;
+    }
+    map.width = width;
+    map.height = height;
+    map.columns.resize(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        // The screen column under the middle of the output column.
+        map.columns[static_cast<std::size_t>(x)] =
+            static_cast<int>((2LL * x + 1) * kWidth / (2LL * width));
+    }
+    const int repeat = (height + kHeight - 1) / kHeight; // the whole-number step
+    const long long scaled = 1LL * repeat * kHeight;
+    map.rows.resize(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        // The middle of output row y, in rows of the whole-number step, less half a row:
+        // (2y + 1) * scaled / (2 height) - 1/2, as a fraction over 2 height.
+        const long long den = 2LL * height;
+        const long long num = (2LL * y + 1) * scaled - height;
+        long long lower = num >= 0 ? num / den : -1;
+        long long frac = num - lower * den;
+        if (lower < 0) {
+            lower = 0; // above the first row's middle: the first row alone
+            frac = 0;
+        }
+        long long upper = lower + 1;
+        if (upper >= scaled) {
+            upper = scaled - 1;
+            frac = 0;
+        }
+        RowBlend &row = map.rows[static_cast<std::size_t>(y)];
+        row.first = static_cast<int>(lower / repeat);
+        row.second = static_cast<int>(upper / repeat);
+        row.weight = static_cast<uint32_t>((frac * 256 + den / 2) / den);
+        if (row.weight == 256) {
+            row.first = row.second; // rounded up to the second row alone
+        }
+        if (row.first == row.second || row.weight == 0) {
+            row.second = row.first;
+            row.weight = 0;
+        }
+    }
+    return map;
+}
+
+Rows scale_rows(std::span<const uint32_t, pc::kDisplayBytes> argb, const ScaleMap &map,
+                Rows changed, std::span<uint32_t> out) {
+    if (changed.empty() || map.height <= 0 ||
+        out.size() < static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height)) {
+        return {};
+    }
+    const int last = changed.first + changed.count - 1;
+    // The rows are in screen order, so those showing a changed row are one band.
+    const auto touches = [&](const RowBlend &r) {
+        return std::max(r.first, r.second) >= changed.first && std::min(r.first, r.second) <= last;
+    };
+    const auto begin = std::find_if(map.rows.begin(), map.rows.end(), touches);
+    if (begin == map.rows.end()) {
+        return {};
+    }
+    const auto end = std::find_if_not(begin, map.rows.end(), touches);
+    const int first_out = static_cast<int>(begin - map.rows.begin());
+    const int count_out = static_cast<int>(end - begin);
+
+    const auto width = static_cast<std::size_t>(map.width);
+    const bool whole = map.width % kWidth == 0;
+    const auto repeat = width / kWidth;
+    std::array<uint32_t, kWidth> line{};
+    const RowBlend *previous = nullptr;
+    for (int y = first_out; y < first_out + count_out; ++y) {
+        const RowBlend &r = map.rows[static_cast<std::size_t>(y)];
+        uint32_t *dst = out.data() + static_cast<std::size_t>(y) * width;
+        if (previous != nullptr && *previous == r) {
+            std::memcpy(dst, dst - width, width * sizeof(uint32_t));
+            continue;
+        }
+        previous = &r;
+        const uint32_t *src = argb.data() + static_cast<std::size_t>(r.first) * kWidth;
+        if (r.weight != 0) {
+            const uint32_t *other = argb.data() + static_cast<std::size_t>(r.second) * kWidth;
+            for (int x = 0; x < kWidth; ++x) {
+                line[static_cast<std::size_t>(x)] = blend(src[x], other[x], r.weight);
+            }
+            src = line.data();
+        }
+        if (whole) {
+            widen_whole(src, dst, repeat);
+        } else {
+            for (std::size_t x = 0; x < width; ++x) {
+                dst[x] = src[map.columns[x]];
+            }
+        }
+    }
+    return {first_out, count_out};
+}
+
+} // namespace frame
