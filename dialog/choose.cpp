@@ -15,7 +15,6 @@ constexpr uint8_t nochoice = 255;
 
 uint8_t choose(const char *title, int numbuttons_given, ...) {
     const auto numbuttons = static_cast<int8_t>(numbuttons_given);
-    const auto yf = static_cast<int16_t>(yfontsize);
     buttontype *button = nullptr;
     uint8_t *underbox = nullptr;
     uint8_t fini = 0;
@@ -28,9 +27,8 @@ uint8_t choose(const char *title, int numbuttons_given, ...) {
     va_end(args);
 
     if (memgood) {
-        layoutbox(title, button, numbuttons, &titlewidth, &buttonswidth, &boxx1, &boxx2);
-        boxy1 = static_cast<int16_t>(100 - 2 * yf);
-        boxy2 = static_cast<int16_t>(boxy1 + 4 * yf - 1);
+        layoutbox(title, button, numbuttons, 4, &titlewidth, &buttonswidth, &boxx1, &boxy1, &boxx2,
+                  &boxy2);
         underbox = takeunderbox(boxx1, boxy1, boxx2, boxy2);
         if (underbox == nullptr) {
             memgood = 0;

@@ -62,9 +62,11 @@ inline void releasebuttons(buttontype *button, int8_t numbuttons) {
 }
 
 // The box's width and columns: one character cell before, between and after the labels, or the
-// title with a cell either side, whichever is wider, centred on x 160.
-inline void layoutbox(const char *title, const buttontype *button, int8_t numbuttons,
-                      int16_t *titlewidth, int16_t *buttonswidth, int16_t *boxx1, int16_t *boxx2) {
+// title with a cell either side, whichever is wider, centred on x 160; and `rows` character rows
+// tall (an even number), centred on y 100.
+inline void layoutbox(const char *title, const buttontype *button, int8_t numbuttons, int16_t rows,
+                      int16_t *titlewidth, int16_t *buttonswidth, int16_t *boxx1, int16_t *boxy1,
+                      int16_t *boxx2, int16_t *boxy2) {
     *buttonswidth = xfontsize;
     for (int16_t n = 0; n < numbuttons; ++n) {
         *buttonswidth = static_cast<int16_t>(
@@ -74,6 +76,8 @@ inline void layoutbox(const char *title, const buttontype *button, int8_t numbut
     const int16_t boxwidth = *buttonswidth > *titlewidth ? *buttonswidth : *titlewidth;
     *boxx1 = static_cast<int16_t>(160 - boxwidth / 2);
     *boxx2 = static_cast<int16_t>(*boxx1 + boxwidth - 1);
+    *boxy1 = static_cast<int16_t>(100 - rows / 2 * yfontsize);
+    *boxy2 = static_cast<int16_t>(*boxy1 + rows * yfontsize - 1);
 }
 
 // An image block for the whole box (two size bytes and the pixels), or null.

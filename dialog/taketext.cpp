@@ -39,14 +39,9 @@ uint8_t *taketext(const char *title, char *buttonused, int numbuttons_given, ...
     va_end(args);
 
     if (memgood) {
-        layoutbox(title, button, numbuttons, &titlewidth, &buttonswidth, &boxx1, &boxx2);
-        if (numbuttons > 0) {
-            boxy1 = static_cast<int16_t>(100 - 3 * yf);
-            boxy2 = static_cast<int16_t>(boxy1 + 6 * yf - 1);
-        } else {
-            boxy1 = static_cast<int16_t>(100 - 2 * yf);
-            boxy2 = static_cast<int16_t>(boxy1 + 4 * yf - 1);
-        }
+        // Two rows more than the message box for the field, unless there is no button row.
+        layoutbox(title, button, numbuttons, numbuttons > 0 ? 6 : 4, &titlewidth, &buttonswidth,
+                  &boxx1, &boxy1, &boxx2, &boxy2);
         underbox = takeunderbox(boxx1, boxy1, boxx2, boxy2);
         if (underbox == nullptr) {
             memgood = 0;

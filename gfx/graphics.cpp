@@ -1,18 +1,13 @@
 // gfx/graphics.cpp — the video mode and the drawing primitives of the 320x200 frame buffer.
 #include "gfx/graphics.h"
 
+#include "gfx/pixels.h"
 #include "input/keyboard.h"
 #include "pc/services.h"
 
 #include <cstring>
 
 uint8_t *vmem = display_memory();
-
-// y * 320 + x without a multiplication: y * 256 + y * 64 + x. Only called for points on the
-// screen, so the offset is at most 63,999.
-static inline uint16_t pixeloffset(int16_t x, int16_t y) {
-    return static_cast<uint16_t>((y << 8) + (y << 6) + x);
-}
 
 static inline int16_t clampx(int16_t x) {
     return x < 0 ? int16_t{0} : (x > 319 ? int16_t{319} : x);
@@ -156,16 +151,7 @@ void box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int8_t 
     x2 = clampx(x2);
     y1 = clampy(y1);
     y2 = clampy(y2);
-    if (x1 > x2) {
-        const int16_t t = x1;
-        x1 = x2;
-        x2 = t;
-    }
-    if (y1 > y2) {
-        const int16_t t = y1;
-        y1 = y2;
-        y2 = t;
-    }
+    sortcorners(&x1, &y1, &x2, &y2);
     const uint8_t c = static_cast<uint8_t>(colour & 0xFF);
 
     if (mode == 4) {

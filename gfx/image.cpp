@@ -2,6 +2,7 @@
 #include "gfx/image.h"
 
 #include "gfx/graphics.h"
+#include "gfx/pixels.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,20 +12,11 @@ static inline bool onscreen(int x, int y) {
 }
 
 static inline uint8_t *screenpixel(int x, int y) {
-    return vmem + (y << 8) + (y << 6) + x;
+    return vmem + pixeloffset(static_cast<int16_t>(x), static_cast<int16_t>(y));
 }
 
 void get(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t *picture) {
-    if (x1 > x2) {
-        const int16_t t = x1;
-        x1 = x2;
-        x2 = t;
-    }
-    if (y1 > y2) {
-        const int16_t t = y1;
-        y1 = y2;
-        y2 = t;
-    }
+    sortcorners(&x1, &y1, &x2, &y2);
     picture[0] = static_cast<uint8_t>((x2 - x1 + 1) & 0xFF);
     picture[1] = static_cast<uint8_t>((y2 - y1 + 1) & 0xFF);
     // The whole area is stored, the part off the screen as 0, so that put at the same corner

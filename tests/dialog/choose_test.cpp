@@ -11,17 +11,13 @@
 
 namespace {
 
+using test::ButtonSpan;
 using test::DialogTest;
 using test::Picture;
 using test::Rect;
 using test::StepHost;
 
 constexpr int kNotEnded = -1;
-
-struct ButtonSpan {
-    Rect rect;
-    std::string label;
-};
 
 TEST_F(DialogTest, ChooseLaysOutItsBoxButtonsAndTitle) {
     struct Case {
@@ -51,12 +47,7 @@ TEST_F(DialogTest, ChooseLaysOutItsBoxButtonsAndTitle) {
     for (const auto &c : cases) {
         SetUp();
         Picture want(before);
-        want.raised(c.box);
-        for (const auto &b : c.buttons) {
-            want.raised(b.rect);
-            want.text(b.rect.x1 + 2, b.rect.y1 + 1, b.label);
-        }
-        want.text(c.title_x, c.title_y, c.title);
+        want.dialog(c.box, c.buttons, c.title_x, c.title_y, c.title);
 
         test::Screen shown;
         StepHost host;

@@ -34,6 +34,12 @@ struct Rect {
     int x1, y1, x2, y2;
 };
 
+// A button as the dialog should draw it: its rectangle and its label.
+struct ButtonSpan {
+    Rect rect;
+    std::string label;
+};
+
 // The picture of a dialog, painted from the rectangles and positions it should have.
 class Picture {
   public:
@@ -74,6 +80,17 @@ class Picture {
     }
     // An empty sunken field: black from textx1 - 1 to textx2 + 1 and texty - 1 to texty + 7, a
     // dark edge along its top and left, a light one along its bottom and right.
+    // The raised box, its raised buttons with their labels, and the title.
+    void dialog(Rect box, const std::vector<ButtonSpan> &buttons, int title_x, int title_y,
+                const std::string &title) {
+        raised(box);
+        for (const auto &b : buttons) {
+            raised(b.rect);
+            text(b.rect.x1 + 2, b.rect.y1 + 1, b.label);
+        }
+        text(title_x, title_y, title);
+    }
+
     void field(int textx1, int textx2, int texty) {
         for (int x = textx1 - 2; x <= textx2 + 1; ++x) {
             at(x, texty - 2) = 18;

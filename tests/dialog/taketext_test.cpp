@@ -12,6 +12,7 @@
 
 namespace {
 
+using test::ButtonSpan;
 using test::DialogTest;
 using test::FieldView;
 using test::Picture;
@@ -58,11 +59,6 @@ StepHost &del(StepHost &h) {
 StepHost &backspace(StepHost &h) {
     return h.key(8);
 }
-
-struct ButtonSpan {
-    Rect rect;
-    std::string label;
-};
 
 TEST_F(DialogTest, TaketextLaysOutItsBoxFieldButtonsAndTitle) {
     struct Case {
@@ -111,12 +107,7 @@ TEST_F(DialogTest, TaketextLaysOutItsBoxFieldButtonsAndTitle) {
     for (const auto &c : cases) {
         SetUp();
         Picture want(before);
-        want.raised(c.box);
-        for (const auto &b : c.buttons) {
-            want.raised(b.rect);
-            want.text(b.rect.x1 + 2, b.rect.y1 + 1, b.label);
-        }
-        want.text(c.title_x, c.title_y, c.title);
+        want.dialog(c.box, c.buttons, c.title_x, c.title_y, c.title);
         want.field(c.textx1, c.textx2, c.texty);
 
         test::Screen shown;

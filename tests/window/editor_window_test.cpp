@@ -12,7 +12,7 @@
 #include "pc/dac.h"
 #include "scenarios/editor_scenario.h"
 #include "support/scenario.h"
-#include "tests/window/xsession.h"
+#include "tests/window/xserver_test.h"
 
 #include <gtest/gtest.h>
 
@@ -74,26 +74,16 @@ bool wait_file(const std::filesystem::path &file, std::optional<std::uintmax_t> 
     return false;
 }
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public xtest::XServerTest {
   protected:
-    static void SetUpTestSuite() {
-        std::signal(SIGPIPE, SIG_IGN);
-        if (xtest::have_program("Xvfb") && xtest::have_program("xdotool")) {
-            server_ = std::make_unique<xtest::Xvfb>();
-        }
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-
     void SetUp() override {
-        if (!server_) {
-            GTEST_SKIP() << "no Xvfb or xdotool";
+        XServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
         if (!std::filesystem::exists(test::Scenario::binary())) {
             GTEST_SKIP() << "no editor built at " << test::Scenario::binary();
         }
-        ASSERT_TRUE(server_->started()) << "Xvfb is there but would not start";
-        x_ = std::make_unique<xtest::XSession>(server_->display());
-        ASSERT_TRUE(x_->connected());
     }
 
     void TearDown() override {
@@ -107,11 +97,7 @@ class EditorWindowTest : public ::testing::Test {
     // palette grid, focused.
     void open(std::vector<std::string> args = {}) {
         args.insert(args.begin(), {test::Scenario::binary().string(), "--scale", "2"});
-        xtest::Child::Options options;
-        options.folder = files_.folder();
-        options.env = {{"DISPLAY", server_->display()}};
-        options.unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-        options.stderr_file = files_.path("stderr.txt");
+        const xtest::Child::Options options = on_server(files_.folder(), files_.path("stderr.txt"));
         editor_ = std::make_unique<xtest::Child>(args, options);
         ASSERT_TRUE(editor_->started());
         // The window may be made twice while the host sets up its renderer: the one that
@@ -216,16 +202,12 @@ class EditorWindowTest : public ::testing::Test {
         return status;
     }
 
-    static std::unique_ptr<xtest::Xvfb> server_;
-    std::unique_ptr<xtest::XSession> x_;
     test::Scenario files_;
     editor::Menus menus_ = editor::Menus::startup();
     std::unique_ptr<xtest::Child> editor_;
     unsigned long window_ = 0;
     sdl_host::Layout layout_;
 };
-
-std::unique_ptr<xtest::Xvfb> EditorWindowTest::server_;
 
 // Select a colour, raise its red by dragging the red button, save the palette through the menu,
 // and leave by the menu.

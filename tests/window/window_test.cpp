@@ -8,7 +8,7 @@
 #include "pc/machine.h"
 #include "tests/window/fake_program.h"
 #include "tests/window/window_support.h"
-#include "tests/window/xsession.h"
+#include "tests/window/xserver_test.h"
 
 #include <gtest/gtest.h>
 
@@ -29,34 +29,13 @@ constexpr uint32_t kBackgroundRgb = 0x285179; // register 1: (10, 20, 30)
 constexpr uint32_t kBodyRgb = 0xFFA200;       // register 15: (63, 40, 0)
 constexpr uint32_t kBlack = 0x000000;
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public xtest::XServerTest {
   protected:
-    static void SetUpTestSuite() {
-        std::signal(SIGPIPE, SIG_IGN);
-        if (xtest::have_program("Xvfb") && xtest::have_program("xdotool")) {
-            server_ = std::make_unique<xtest::Xvfb>();
-        }
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-
-    void SetUp() override {
-        if (!server_) {
-            GTEST_SKIP() << "no Xvfb or xdotool";
-        }
-        ASSERT_TRUE(server_->started()) << "Xvfb is there but would not start";
-        x_ = std::make_unique<xtest::XSession>(server_->display());
-        ASSERT_TRUE(x_->connected());
-    }
-
     // Starts the fake program in a window with these options, in the test's folder.
     void start(std::vector<std::string> args) {
         args.insert(args.begin(), WINDOW_FAKE);
-        xtest::Child::Options options;
-        options.folder = folder_.path();
-        options.env = {{"DISPLAY", server_->display()}};
-        options.unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+        xtest::Child::Options options = on_server(folder_.path(), folder_ / "stderr.txt");
         options.pipe_stdin = true;
-        options.stderr_file = folder_ / "stderr.txt";
         program_ = std::make_unique<xtest::Child>(args, options);
         ASSERT_TRUE(program_->started());
     }
@@ -83,14 +62,10 @@ class WindowTest : public ::testing::Test {
         }
     }
 
-    static std::unique_ptr<xtest::Xvfb> server_;
-    std::unique_ptr<xtest::XSession> x_;
     test::TempFolder folder_;
     std::unique_ptr<xtest::Child> program_;
     unsigned long window_ = 0;
 };
-
-std::unique_ptr<xtest::Xvfb> WindowTest::server_;
 
 TEST_F(WindowTest, WindowSizeIsTheScaleTimes320By240OrBy200WithSquarePixels) {
     struct Case {
