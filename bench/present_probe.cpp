@@ -2,11 +2,14 @@
 //
 // Loaded with LD_PRELOAD into an unchanged hue13, it stands in front of a few SDL calls and
 // notes when each happened (CLOCK_MONOTONIC, shared by every process): an event handed to the
-// host by SDL_PollEvent, SDL_WaitEvent or SDL_WaitEventTimeout ("E"), the start of a texture
-// upload (SDL_LockTexture or SDL_UpdateTexture, "U"), the end of a present ("P"), and the host
+// host by SDL_PollEvent, SDL_WaitEvent or SDL_WaitEventTimeout ("E"), the start of an upload (a
+// texture's, SDL_LockTexture or SDL_UpdateTexture, or the window surface's, SDL_UpdateWindowSurface
+// or SDL_UpdateWindowSurfaceRects: "U"), the end of a present ("P": SDL_RenderPresent, or the
+// surface's update returning), and the host
 // starting to block for the next event ("W"), which it does only when the program waits. For the
 // start-up it notes when the libraries were loaded, before main ("L"), and when SDL_Init,
-// SDL_CreateWindow and SDL_CreateRenderer began and returned ("I" "i", "C" "c", "R" "r"). The notes
+// SDL_CreateWindow and SDL_CreateRenderer or SDL_GetWindowSurface began and returned ("I" "i", "C"
+// "c", "R" "r"). The notes
 // go to the file named by HUE13_PROBE_LOG when the process ends; without that variable nothing is
 // noted. HUE13_PROBE_READY names a file made after the first present (the editor is on the screen);
 // with HUE13_PROBE_QUIT_AT_IDLE=1 the host is sent SDL_QUIT when it first blocks, so a start-up can
@@ -83,6 +86,7 @@ class Probe {
         }
     }
 
+    // `r` null: the window's surface was sent to the display.
     void presented(SDL_Renderer *r) {
         note('P');
         if (!ready_.empty()) {
@@ -93,7 +97,11 @@ class Probe {
         }
         if (on() && name_.empty()) {
             SDL_RendererInfo info{};
-            name_ = SDL_GetRendererInfo(r, &info) == 0 && info.name ? info.name : "unknown";
+            if (r == nullptr) {
+                name_ = "none (the window's surface)";
+            } else {
+                name_ = SDL_GetRendererInfo(r, &info) == 0 && info.name ? info.name : "unknown";
+            }
         }
     }
 
@@ -168,6 +176,14 @@ SDL_Renderer *SDL_CreateRenderer(SDL_Window *window, int index, Uint32 flags) {
     return renderer;
 }
 
+SDL_Surface *SDL_GetWindowSurface(SDL_Window *window) {
+    static const auto next = real<SDL_Surface *(*)(SDL_Window *)>("SDL_GetWindowSurface");
+    probe().note('R');
+    SDL_Surface *surface = next(window);
+    probe().note('r');
+    return surface;
+}
+
 int SDL_PollEvent(SDL_Event *event) {
     static const auto next = real<int (*)(SDL_Event *)>("SDL_PollEvent");
     const int got = next(event);
@@ -211,6 +227,23 @@ int SDL_UpdateTexture(SDL_Texture *texture, const SDL_Rect *rect, const void *pi
         real<int (*)(SDL_Texture *, const SDL_Rect *, const void *, int)>("SDL_UpdateTexture");
     probe().note('U');
     return next(texture, rect, pixels, pitch);
+}
+
+int SDL_UpdateWindowSurface(SDL_Window *window) {
+    static const auto next = real<int (*)(SDL_Window *)>("SDL_UpdateWindowSurface");
+    probe().note('U');
+    const int status = next(window);
+    probe().presented(nullptr);
+    return status;
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window *window, const SDL_Rect *rects, int count) {
+    static const auto next =
+        real<int (*)(SDL_Window *, const SDL_Rect *, int)>("SDL_UpdateWindowSurfaceRects");
+    probe().note('U');
+    const int status = next(window, rects, count);
+    probe().presented(nullptr);
+    return status;
 }
 
 void SDL_RenderPresent(SDL_Renderer *renderer) {

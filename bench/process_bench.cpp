@@ -266,9 +266,11 @@ struct Startup {
     bool ok = false;
 };
 
-// The host draws with SDL's software renderer unless the user names another; the comparison is
-// what SDL would pick otherwise, OpenGL (under Xvfb, Mesa's llvmpipe), as a user asks for it.
-const std::map<std::string, std::string> kOpenGl = {{"SDL_RENDER_DRIVER", "opengl"}};
+// The host draws into the window's surface, which on X11 is shared memory the server reads; the
+// comparison is an OpenGL texture behind that surface (under Xvfb, Mesa's llvmpipe), as a user
+// asks for it.
+const std::map<std::string, std::string> kOpenGl = {{"SDL_FRAMEBUFFER_ACCELERATION", "opengl"}};
+const std::string kOpenGlName = "SDL_FRAMEBUFFER_ACCELERATION=opengl";
 
 Startup window_startup_with(const std::string &hue13, const std::string &probe,
                             const std::map<std::string, std::string> &extra) {
@@ -289,8 +291,8 @@ Startup window_startup_with(const std::string &hue13, const std::string &probe,
             return {};
         }
         present.push_back(static_cast<double>(*p - c.started_ns) / 1e6);
-        // Each stretch from the end of one milestone to the next (the last renderer made, since
-        // the host may try more than one).
+        // Each stretch from the end of one milestone to the next (the first surface or renderer
+        // made: the window's own; the host asks for its surface again at each frame).
         const auto at = [&](char kind, bool last) {
             std::optional<int64_t> found;
             for (const Note &n : notes.notes) {
@@ -304,7 +306,7 @@ Startup window_startup_with(const std::string &hue13, const std::string &probe,
             return found.value_or(c.started_ns);
         };
         const int64_t loaded = at('L', false), init = at('I', false), inited = at('i', false),
-                      window = at('C', false), windowed = at('c', false), rendered = at('r', true);
+                      window = at('C', false), windowed = at('c', false), rendered = at('r', false);
         const auto ms = [](int64_t from, int64_t to) {
             return static_cast<double>(to - from) / 1e6;
         };
@@ -323,7 +325,7 @@ Startup window_startup_with(const std::string &hue13, const std::string &probe,
                   ", main to SDL_Init (the window module, the keyboard map) " +
                   bench::num(median(parts["main"])) + ", SDL_Init " +
                   bench::num(median(parts["init"])) + ", window " +
-                  bench::num(median(parts["window"])) + ", renderer " +
+                  bench::num(median(parts["window"])) + ", its surface " +
                   bench::num(median(parts["renderer"])) + ", editor to its first present " +
                   bench::num(median(parts["program"])) + " ms";
     return s;
@@ -336,14 +338,13 @@ int window_startup(const std::string &hue13, const std::string &probe) {
         return 1;
     }
     const Startup gl = window_startup_with(hue13, probe, kOpenGl);
-    const std::string other = gl.ok ? "; with SDL_RENDER_DRIVER=opengl (" + gl.renderer +
-                                          "): " + bench::num(gl.rss_mb) + " MB"
-                                    : "";
+    const std::string other =
+        gl.ok ? "; with " + kOpenGlName + ": " + bench::num(gl.rss_mb) + " MB" : "";
     bench::figure("startup_window", host.present_ms, "ms",
                   "process start to the first presented frame, median of 10, renderer " +
                       host.renderer + " (" + host.breakdown +
                       "); to the first wait: " + bench::num(host.idle_ms) + " ms" +
-                      (gl.ok ? "; with SDL_RENDER_DRIVER=opengl: " + bench::num(gl.present_ms) +
+                      (gl.ok ? "; with " + kOpenGlName + ": " + bench::num(gl.present_ms) +
                                    " ms (" + gl.breakdown + ")"
                              : ""),
                   "< 50 ms", host.present_ms < 50);
@@ -651,23 +652,23 @@ int window_latency(const std::string &hue13, const std::string &probe) {
         return "median " + bench::num(s.median) + " us, p99 " + bench::num(s.p99) + " us";
     };
     const bool with_gl = gl.failure.empty();
-    bench::figure(
-        "window_latency_p99", host.all.p99, "us",
-        "event received -> present finished, renderer " + host.renderer + ", vsync off, " +
-            line(host.all) + ", max " + bench::num(host.all.max) + " us; " + counts(host) +
-            (with_gl ? "; with SDL_RENDER_DRIVER=opengl: " + line(gl.all) + ", " + counts(gl)
-                     : "; with SDL_RENDER_DRIVER=opengl: " + gl.failure),
-        "p99 < 1000 us", host.all.p99 < 1000);
+    bench::figure("window_latency_p99", host.all.p99, "us",
+                  "event received -> present finished, renderer " + host.renderer +
+                      ", vsync off, " + line(host.all) + ", max " + bench::num(host.all.max) +
+                      " us; " + counts(host) +
+                      (with_gl ? "; with " + kOpenGlName + ": " + line(gl.all) + ", " + counts(gl)
+                               : "; with " + kOpenGlName + ": " + gl.failure),
+                  "p99 < 1000 us", host.all.p99 < 1000);
     bench::figure("window_latency_processing_p99", host.uploads.p99, "us",
                   "event received -> the frame's upload begins: the program's work, the idle "
-                  "polls and the host's look at the screen, events not held to the refresh pace, "
-                  "renderer " +
+                  "polls, the host's look at the screen, its conversion and scaling of what "
+                  "changed, events not held to the refresh pace, renderer " +
                       host.renderer + ", " + line(host.uploads) +
                       (with_gl ? "; opengl: " + line(gl.uploads) : ""),
                   "p99 < 1000 us", host.uploads.p99 < 1000);
     bench::figure("window_present_p99", host.presents.p99, "us",
-                  "the frame's upload begins -> present finished (conversion, scaling, "
-                  "presenting), renderer " +
+                  "the frame's upload begins -> present finished (SDL sending the rows that "
+                  "changed to the X server), renderer " +
                       host.renderer + ", " + line(host.presents) +
                       (with_gl ? "; opengl: " + line(gl.presents) : ""));
     bench::figure("window_latency_click_p99", host.clicks.p99, "us",

@@ -38,12 +38,7 @@ std::string Presenter::open(bool fullscreen) {
         return std::string("cannot open a window: ") + SDL_GetError();
     }
     SDL_SetWindowMinimumSize(window_.get(), kPictureWidth, height);
-    const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-    if (!renderer_) {
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!renderer_) {
+    if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         const std::string error = std::string("cannot draw into the window: ") + SDL_GetError();
         close();
         return error;
@@ -52,7 +47,7 @@ std::string Presenter::open(bool fullscreen) {
     converted_ = false;
     scale_map_ = {};
     scaled_current_ = false;
-    texture_current_ = false;
+    shown_current_ = false;
     SDL_ShowCursor(SDL_DISABLE); // the driver's arrow is drawn in its place
     update_refresh_period();
     taken_ = false;
@@ -63,21 +58,19 @@ std::string Presenter::open(bool fullscreen) {
 }
 
 void Presenter::close() {
-    picture_.reset();
-    renderer_.reset();
-    window_.reset();
+    window_.reset(); // and its surface
+    surface_ = nullptr;
     scale_map_ = {};
     scaled_.clear();
     taken_ = false;
     converted_ = false;
     scaled_current_ = false;
-    texture_current_ = false;
+    shown_current_ = false;
 }
 
 void Presenter::invalidate() {
     needs_present_ = true;
-    uploaded_ = false;
-    texture_current_ = false;
+    shown_current_ = false;
     if (window_) {
         update_refresh_period();
     }
@@ -94,11 +87,11 @@ void Presenter::update_refresh_period() {
 }
 
 Layout Presenter::layout() const {
-    if (!renderer_) {
+    if (!window_) {
         return {};
     }
     int dw = 0, dh = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &dw, &dh);
+    SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     return Layout(dw, dh, ww, wh, options_.aspect);
 }
@@ -171,75 +164,107 @@ frame::Rows Presenter::convert() {
 }
 
 void Presenter::fit_picture(int w, int h) {
-    if (picture_ && scale_map_.width == w && scale_map_.height == h) {
+    if (scale_map_.width == w && scale_map_.height == h) {
         return;
     }
-    // A new size: new sampling, and everything scaled and uploaded anew.
-    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, w, h));
-    if (picture_) {
-        SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
-    }
+    // A new size: new sampling, and everything scaled and shown anew.
     scale_map_ = frame::scale_map(w, h);
     scaled_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000u);
     scaled_current_ = false;
-    texture_current_ = false;
+    shown_current_ = false;
 }
 
 void Presenter::render() {
-    SDL_Renderer *r = renderer_.get();
-    const Layout now = layout();
-    const Rect p = now.picture();
-    if (now.valid()) {
-        fit_picture(p.w, p.h);
-    }
     frame::Rows changed{};
     if (!uploaded_) {
         changed = convert();
     }
-    if (now.valid() && picture_) {
-        if (!scaled_current_) {
-            changed = {0, pc::kScreenHeight};
-        }
-        // Only the rows that show what changed are scaled and go to the texture.
-        frame::Rows rows = frame::scale_rows(
-            std::span<const uint32_t, pc::kDisplayBytes>(argb_.data(), pc::kDisplayBytes),
-            scale_map_, changed, scaled_);
-        scaled_current_ = true;
-        if (!texture_current_) {
-            rows = {0, p.h};
-        }
-        if (!rows.empty()) {
-            const SDL_Rect area{0, rows.first, p.w, rows.count};
-            texture_current_ =
-                SDL_UpdateTexture(picture_.get(), &area,
-                                  scaled_.data() + static_cast<std::ptrdiff_t>(rows.first) * p.w,
-                                  p.w * static_cast<int>(sizeof(uint32_t))) == 0;
-        }
-    } else if (!changed.empty()) {
-        scaled_current_ = false; // converted, but not scaled: all of it next time
+    // The surface is made anew when the window's size changes, and then holds nothing of ours.
+    SDL_Surface *surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) {
+        scaled_current_ = scaled_current_ && changed.empty();
+        return; // drawn whole once there is a surface again
     }
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    if (now.valid() && picture_) {
-        // Only the black borders are cleared: the picture covers the rest.
-        int dw = 0, dh = 0;
-        SDL_GetRendererOutputSize(r, &dw, &dh);
-        const std::array<SDL_Rect, 4> borders{{{0, 0, dw, p.y},
-                                               {0, p.y + p.h, dw, dh - p.y - p.h},
+    if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_) {
+        surface_ = surface;
+        surface_w_ = surface->w;
+        surface_h_ = surface->h;
+        shown_current_ = false;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    const Layout now(surface->w, surface->h, ww, wh, options_.aspect);
+    if (!now.valid()) {
+        scaled_current_ = scaled_current_ && changed.empty();
+        if (SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0) {
+            SDL_UpdateWindowSurface(window_.get());
+        }
+        shown_current_ = false;
+        return;
+    }
+    const Rect p = now.picture();
+    fit_picture(p.w, p.h);
+    if (!scaled_current_) {
+        changed = {0, pc::kScreenHeight};
+    }
+    // Only the rows that show what changed are scaled and go to the display.
+    frame::Rows rows = frame::scale_rows(
+        std::span<const uint32_t, pc::kDisplayBytes>(argb_.data(), pc::kDisplayBytes), scale_map_,
+        changed, scaled_);
+    scaled_current_ = true;
+    const bool whole = !shown_current_;
+    if (whole) {
+        rows = {0, p.h};
+    }
+    if (!rows.empty()) {
+        draw(*surface, p, rows, whole);
+    }
+}
+
+// Copies the picture's `rows` into the surface (and, `whole`, the black around it), then sends
+// those rows, or all the window, to the display.
+void Presenter::draw(SDL_Surface &surface, const Rect &p, frame::Rows rows, bool whole) {
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
+        shown_current_ = false;
+        return;
+    }
+    if (whole) {
+        const Uint32 black = SDL_MapRGB(surface.format, 0, 0, 0);
+        const std::array<SDL_Rect, 4> borders{{{0, 0, surface.w, p.y},
+                                               {0, p.y + p.h, surface.w, surface.h - p.y - p.h},
                                                {0, p.y, p.x, p.h},
-                                               {p.x + p.w, p.y, dw - p.x - p.w, p.h}}};
+                                               {p.x + p.w, p.y, surface.w - p.x - p.w, p.h}}};
         for (const SDL_Rect &b : borders) {
             if (b.w > 0 && b.h > 0) {
-                SDL_RenderFillRect(r, &b);
+                SDL_FillRect(&surface, &b, black);
             }
         }
-        const SDL_Rect dest{p.x, p.y, p.w, p.h};
-        SDL_RenderCopy(r, picture_.get(), nullptr, &dest);
-    } else {
-        SDL_RenderClear(r);
     }
-    SDL_RenderPresent(r);
+    const auto source_pitch = static_cast<std::size_t>(p.w) * sizeof(uint32_t);
+    const uint32_t *source = scaled_.data() + static_cast<std::ptrdiff_t>(rows.first) * p.w;
+    auto *target = static_cast<uint8_t *>(surface.pixels) +
+                   static_cast<std::ptrdiff_t>(p.y + rows.first) * surface.pitch +
+                   static_cast<std::ptrdiff_t>(p.x) * surface.format->BytesPerPixel;
+    const Uint32 format = surface.format->format;
+    bool drawn = true;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        // 0xAARRGGBB as it is (RGB888 has the same layout with the top byte unused).
+        for (int y = 0; y < rows.count; ++y) {
+            std::memcpy(target + static_cast<std::ptrdiff_t>(y) * surface.pitch,
+                        source + static_cast<std::ptrdiff_t>(y) * p.w, source_pitch);
+        }
+    } else {
+        drawn =
+            SDL_ConvertPixels(p.w, rows.count, SDL_PIXELFORMAT_ARGB8888, source,
+                              static_cast<int>(source_pitch), format, target, surface.pitch) == 0;
+    }
+    if (SDL_MUSTLOCK(&surface)) {
+        SDL_UnlockSurface(&surface);
+    }
+    const SDL_Rect band{p.x, p.y + rows.first, p.w, rows.count};
+    drawn = drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
+                            : SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1)) == 0;
+    shown_current_ = drawn;
 }
 
 bool Presenter::refresh(const pc::Machine &machine, Clock::time_point now) {

@@ -1,13 +1,19 @@
 // host/sdl/presenter.h — the window and the picture in it.
 //
-// Owns the SDL window, its renderer and textures. The picture is display memory with the
-// driver's cursor composed over it (while the cursor is shown), through the DAC; it is taken
-// again only when display memory, the DAC, the cursor's visibility or its place changed, and
-// presented at most once per display refresh. Shown as a CRT shows it (4:3), the 200 rows do not
-// scale by a whole number: they are first scaled by whole numbers, crisp, and then the last step
-// to the window is smoothed, so every row keeps its height and the edges between rows are soft
-// instead of some rows being a pixel taller than others. The scaling is done here, only for the
-// rows that changed, into a buffer of the picture's size, so that the renderer copies 1:1.
+// Owns the SDL window and draws into the window's own surface. The picture is display memory
+// with the driver's cursor composed over it (while the cursor is shown), through the DAC; it is
+// taken again only when display memory, the DAC, the cursor's visibility or its place changed,
+// and presented at most once per display refresh. Shown as a CRT shows it (4:3), the 200 rows do
+// not scale by a whole number: they are first scaled by whole numbers, crisp, and then the last
+// step to the window is smoothed, so every row keeps its height and the edges between rows are
+// soft instead of some rows being a pixel taller than others.
+//
+// The scaling is done here, only for the rows that changed, and only those rows of the window
+// go to the display (SDL_UpdateWindowSurfaceRects): a click or a drag step sends a band of the
+// window, not all of it, which is most of what a frame costs. No renderer is made: on X11 the
+// surface is shared memory the X server reads, and where the video driver has no such surface
+// SDL puts a texture behind it (SDL_FRAMEBUFFER_ACCELERATION chooses the renderer for that).
+// The presents are paced here, at most one a refresh; there is no vsync to wait on.
 #pragma once
 
 #include "host/frame/frame.h"
@@ -36,7 +42,6 @@ using Clock = std::chrono::steady_clock;
 struct PresenterOptions {
     int scale = 0; // 0: the largest whole scale that fits the desktop comfortably
     bool aspect = true;
-    bool vsync = true;
 };
 
 class Presenter {
@@ -57,8 +62,8 @@ class Presenter {
     // presented (then `due()` tells when).
     bool refresh(const pc::Machine &machine, Clock::time_point now);
     Clock::time_point due() const { return last_present_ + refresh_period_; }
-    // Draws again at the next refresh, the whole picture uploaded anew (the window was exposed,
-    // resized or changed display, or the renderer lost its textures).
+    // Draws again at the next refresh, the whole window sent anew (it was exposed, resized or
+    // changed display).
     void invalidate();
     // The whole picture taken again at the next refresh (a mode was set).
     void retake() { taken_ = false; }
@@ -72,20 +77,19 @@ class Presenter {
   private:
     struct SdlDeleter {
         void operator()(SDL_Window *w) const { SDL_DestroyWindow(w); }
-        void operator()(SDL_Renderer *r) const { SDL_DestroyRenderer(r); }
-        void operator()(SDL_Texture *t) const { SDL_DestroyTexture(t); }
     };
 
     bool take(const pc::Machine &machine);
     frame::Rows convert();
     void fit_picture(int w, int h);
     void render();
+    void draw(SDL_Surface &surface, const Rect &picture, frame::Rows rows, bool whole);
     void update_refresh_period();
 
     PresenterOptions options_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> picture_; // the picture at its size in the window
+    SDL_Surface *surface_ = nullptr; // the window's, last drawn into: a new one holds nothing
+    int surface_w_ = 0, surface_h_ = 0;
 
     // What was taken last: display memory, the DAC's generation and the cursor.
     std::array<uint8_t, pc::kDisplayBytes> taken_pixels_{};
@@ -99,7 +103,7 @@ class Presenter {
     // What was converted last, so that a frame converts only what changed since: the picture
     // (display memory with the cursor over it) in one of two buffers, its colours, and the
     // result; then that scaled to the picture's size (current while scaled_current_), which the
-    // picture texture holds too while texture_current_.
+    // window's surface holds too, and the display shows, while shown_current_.
     std::array<std::array<uint8_t, pc::kDisplayBytes>, 2> composed_{};
     std::size_t converted_index_ = 0; // composed_[converted_index_] was converted last
     frame::Palette32 converted_palette_{};
@@ -108,7 +112,7 @@ class Presenter {
     frame::ScaleMap scale_map_;
     std::vector<uint32_t> scaled_;
     bool scaled_current_ = false;
-    bool texture_current_ = false;
+    bool shown_current_ = false;
 
     bool needs_present_ = false;
     Clock::time_point last_present_{};

@@ -2,9 +2,11 @@
 //
 // SDL's defaults suit a game on a desktop. For a 320x200 picture scaled by a whole number, hue13
 // starts SDL with these instead, each only where the user has not chosen otherwise:
-// - The software renderer (SDL_RENDER_DRIVER, and no OpenGL behind the window's surface): a GPU
-//   driver takes tens of milliseconds and tens of megabytes to load, and this picture needs none.
-//   SDL_RENDER_DRIVER in the environment still picks the renderer.
+// - No GPU: the editor's window is drawn into the window's own surface, which SDL is told to keep
+//   in memory the display reads (SDL_FRAMEBUFFER_ACCELERATION 0, shared memory on X11), and the
+//   preview's renderer is the software one (SDL_RENDER_DRIVER). A GPU driver takes tens of
+//   milliseconds and tens of megabytes to load, and this picture needs none. Either variable in
+//   the environment still chooses.
 // - No D-Bus session bus when there is none to find (DBUS_SESSION_BUS_ADDRESS unset, and no
 //   $XDG_RUNTIME_DIR/bus socket of the user's), instead of libdbus starting dbus-launch to make
 //   one that no desktop would hear.

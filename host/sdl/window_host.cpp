@@ -59,7 +59,7 @@ class WindowHost final : public pc::HostLink {
   public:
     explicit WindowHost(const WindowOptions &options)
         : options_(options), fullscreen_(options.fullscreen),
-          presenter_({options.scale, options.aspect, options.vsync}) {}
+          presenter_({options.scale, options.aspect}) {}
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
 

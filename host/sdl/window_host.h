@@ -20,7 +20,6 @@ struct WindowOptions {
     bool aspect = true;
     bool fullscreen = false;
     bool idle_blocking = true; // off only to measure what blocking saves
-    bool vsync = true;
     std::filesystem::path record;  // empty: no recording
     std::filesystem::path preview; // empty: no picture preview beside the window
 };

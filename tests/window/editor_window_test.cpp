@@ -7,8 +7,11 @@
 // so the test can send a whole sequence at once; it waits only where the host's behaviour
 // depends on the editor's state (a drag needs the cursor hidden before the mouse moves) and for
 // the results it checks. The positions of the menus and buttons follow the start-up files.
+#include "host/frame/frame.h"
+#include "host/frame/scale.h"
 #include "host/png/png_file.h"
 #include "host/sdl/layout.h"
+#include "pc/cursor.h"
 #include "pc/dac.h"
 #include "scenarios/editor_scenario.h"
 #include "support/scenario.h"
@@ -331,6 +334,58 @@ TEST_F(EditorWindowTest, ARecordedSessionReplaysToTheScreenItEndedWith) {
     }
     EXPECT_EQ(palette_differences, 0) << "the replay's colour registers differ";
     EXPECT_TRUE(replay.read_file("end.pal") == live) << "the replay saved another palette";
+}
+
+// The window sends the display only the rows each frame changed. After a session of clicks,
+// drags and menus, every pixel of the window shows what a whole frame drawn from the screen
+// would: display memory as the screenshot has it, the arrow over it, scaled to the window.
+TEST_F(EditorWindowTest, FramesOfOnlyWhatChangedAddUpToTheWholeScreen) {
+    open();
+    click(cell_middle(40));
+    click(cell_middle(104));
+    drag_button(2, 3, 15); // blue of entry 104: the cell, the swatch and the readout
+    click(cell_middle(200), 3);
+    choose("Dither");
+    const auto [m, k] = menus_.find("Load");
+    click(menus_.title(m)); // a drop-down opened and closed again
+    x_->key("Escape");
+    const editor::Point rest{300, 190};
+    move(rest);
+    ASSERT_EQ(wait_pixel({rest.x + 1, rest.y + 5}, kWhite), kWhite) << "the arrow at rest";
+    x_->key("ctrl+F5");
+    ASSERT_TRUE(wait_file(files_.path("hue13-0001.png"))) << "no screenshot";
+
+    png::IndexedImage shot;
+    ASSERT_EQ(png::read_indexed(files_.path("hue13-0001.png"), shot), "");
+    ASSERT_EQ(shot.pixels.size(), pc::kDisplayBytes);
+    ASSERT_EQ(shot.palette.size(), 256u);
+    std::vector<uint8_t> composed = shot.pixels;
+    pc::compose_cursor(composed, rest.x, rest.y);
+    frame::Palette32 palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const png::Rgb c = shot.palette[i];
+        palette[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    }
+    std::vector<uint32_t> argb(pc::kDisplayBytes), scaled(640 * 480);
+    frame::convert(std::span<const uint8_t, pc::kDisplayBytes>(composed.data(), composed.size()),
+                   palette, std::span<uint32_t, pc::kDisplayBytes>(argb));
+    frame::scale_rows(std::span<const uint32_t, pc::kDisplayBytes>(argb),
+                      frame::scale_map(640, 480), {0, 200}, scaled);
+
+    const xtest::Picture shown = x_->picture(window_);
+    ASSERT_EQ(shown.w, 640);
+    ASSERT_EQ(shown.h, 480);
+    int differing = 0;
+    std::optional<std::pair<int, int>> first;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (shown.at(x, y) != (scaled[static_cast<std::size_t>(y * 640 + x)] & 0xFFFFFFu)) {
+                ++differing;
+                first = first.value_or(std::pair{x, y});
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "first at window pixel " << first->first << ',' << first->second;
 }
 
 } // namespace

@@ -50,18 +50,21 @@ class Environment {
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-TEST(VideoDefaults, TheSoftwareRendererUnlessTheUserNamesAnother) {
+TEST(VideoDefaults, NoGpuUnlessTheUserNamesOne) {
     Environment env;
     env.set("DISPLAY", std::nullopt); // no keyboard map to read here
     env.set("SDL_RENDER_DRIVER", std::nullopt);
+    env.set("SDL_FRAMEBUFFER_ACCELERATION", std::nullopt);
     {
         const sdl_host::VideoDefaults defaults;
         EXPECT_STREQ(SDL_GetHint(SDL_HINT_RENDER_DRIVER), "software");
         EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
     }
     env.set("SDL_RENDER_DRIVER", "opengl");
+    env.set("SDL_FRAMEBUFFER_ACCELERATION", "opengl");
     const sdl_host::VideoDefaults defaults;
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_RENDER_DRIVER), "opengl");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "opengl");
 }
 
 TEST(VideoDefaults, NoSessionBusIsLookedForWhereThereIsNone) {
