@@ -74,9 +74,10 @@ inline void fill_chunk(uint32_t value, uint32_t *dst) {
 }
 #endif
 
-// One group of eight through the table.
+// One group of eight through the table. A word equal to itself turned by a byte holds one index
+// eight times (the cheapest test of that: two instructions).
 inline void convert_chunk(uint64_t bytes, const uint32_t *table, uint32_t *dst) {
-    if (bytes == (bytes & 0xFFu) * kEveryByte) {
+    if (bytes == std::rotl(bytes, 8)) {
         fill_chunk(table[bytes & 0xFFu], dst);
     } else {
         look_up_chunk(bytes, table, dst);
