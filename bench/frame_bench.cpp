@@ -1,4 +1,4 @@
-// bench/frame_bench.cpp — what the window pays to turn display memory into a texture.
+// bench/frame_bench.cpp — what the window pays to turn display memory into its 32-bit pixels.
 //
 // frame::convert looks every pixel up in the DAC's 32-bit table; the yardstick is a plain copy
 // of the 256,000 bytes it writes, the least any conversion could cost. Two screens: noise of

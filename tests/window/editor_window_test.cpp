@@ -103,8 +103,8 @@ class EditorWindowTest : public xtest::XServerTest {
         const xtest::Child::Options options = on_server(files_.folder(), files_.path("stderr.txt"));
         editor_ = std::make_unique<xtest::Child>(args, options);
         ASSERT_TRUE(editor_->started());
-        // The window may be made twice while the host sets up its renderer: the one that
-        // counts is the one that comes to show the grid, 320 x 240 times 2 as a CRT shows it.
+        // The window that counts is the one that comes to show the grid, 320 x 240 times 2 as a
+        // CRT shows it (SDL may make a window of the title more than once).
         layout_ = sdl_host::Layout(640, 480, 640, 480, true);
         const uint32_t cell = rgb_of(default_palette(), 104);
         const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
