@@ -179,4 +179,12 @@ VideoDefaults::VideoDefaults() {
 
 VideoDefaults::~VideoDefaults() = default;
 
+void VideoDefaults::started() const {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (env("SDL_FRAMEBUFFER_ACCELERATION") == nullptr &&
+        (driver == nullptr || std::string(driver) != "x11")) {
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
+}
+
 } // namespace sdl_host

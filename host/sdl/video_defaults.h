@@ -35,6 +35,11 @@ class VideoDefaults {
     // SDL_Init, so that an X server left without clients (Xvfb resets then, which takes it tens
     // of milliseconds) does not reset just before SDL connects.
     ~VideoDefaults();
+    // To be called once SDL_Init has chosen the video driver, before a window's surface is made:
+    // the surface kept in memory is X11's own, and a driver without one (Wayland, KMS/DRM) shows
+    // a surface through a texture, which SDL makes only when SDL_FRAMEBUFFER_ACCELERATION lets
+    // it. Elsewhere than on X11 SDL is left to choose, unless the user did.
+    void started() const;
     VideoDefaults(const VideoDefaults &) = delete;
     VideoDefaults &operator=(const VideoDefaults &) = delete;
 

@@ -497,6 +497,7 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
     SDL_SetHint(SDL_HINT_APP_NAME, "hue13");
     auto defaults = std::make_unique<VideoDefaults>();
     const SdlVideo sdl;
+    defaults->started();
     defaults.reset();
     if (!sdl.ok()) {
         say_no_display(SDL_GetError());

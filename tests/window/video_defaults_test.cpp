@@ -67,6 +67,30 @@ TEST(VideoDefaults, NoGpuUnlessTheUserNamesOne) {
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "opengl");
 }
 
+// The window's surface stays in memory the display reads only where that is X11's own; with
+// another video driver SDL chooses (a texture where the driver has no such memory), unless the
+// user named a choice.
+void expect_framebuffer_hint_after_start(const char *user, const char *expected) {
+    Environment env;
+    env.set("SDL_FRAMEBUFFER_ACCELERATION", user ? std::optional<std::string>(user) : std::nullopt);
+    const sdl_host::VideoDefaults defaults;
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    defaults.started();
+    const char *hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    EXPECT_EQ(hint ? std::optional<std::string>(hint) : std::nullopt,
+              expected ? std::optional<std::string>(expected) : std::nullopt)
+        << "driver " << SDL_GetCurrentVideoDriver() << ", user's choice " << (user ? user : "none");
+    SDL_Quit();
+}
+
+TEST(VideoDefaults, ElsewhereThanOnX11SdlChoosesHowTheSurfaceIsShown) {
+    Environment env;
+    env.set("SDL_VIDEODRIVER", "dummy");
+    env.set("DISPLAY", std::nullopt);
+    expect_framebuffer_hint_after_start(nullptr, nullptr);
+    expect_framebuffer_hint_after_start("opengl", "opengl");
+}
+
 TEST(VideoDefaults, NoSessionBusIsLookedForWhereThereIsNone) {
     test::TempFolder runtime;
     const std::string bus = (runtime / "bus").string();
@@ -188,6 +212,14 @@ std::vector<int> errors_seen;
 int record_error(Display *, XErrorEvent *error) {
     errors_seen.push_back(error->request_code);
     return 0;
+}
+
+TEST_F(VideoDefaultsOnX, OnX11TheSurfaceStaysInSharedMemoryUnlessTheUserChooses) {
+    Environment env;
+    env.set("SDL_VIDEODRIVER", "x11");
+    env.set("DISPLAY", server_.display());
+    expect_framebuffer_hint_after_start(nullptr, "0");
+    expect_framebuffer_hint_after_start("1", "1");
 }
 
 TEST_F(VideoDefaultsOnX, AWakeUpSentToAClosedWindowEndsNothingAndOtherErrorsStillCount) {
