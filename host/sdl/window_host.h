@@ -19,7 +19,7 @@ struct WindowOptions {
     int scale = 0; // 0: the largest whole scale that fits the desktop comfortably
     bool aspect = true;
     bool fullscreen = false;
-    bool idle_blocking = true; // off only to measure what blocking saves
+    bool idle_blocking = true;     // off only to measure what blocking saves
     std::filesystem::path record;  // empty: no recording
     std::filesystem::path preview; // empty: no picture preview beside the window
 };
