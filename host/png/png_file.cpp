@@ -313,4 +313,14 @@ std::vector<Rgb> from_vga_palette(std::span<const uint8_t, 768> registers) {
     return palette;
 }
 
+IndexedImage screen_image(std::span<const uint8_t, 64000> pixels,
+                          std::span<const uint8_t, 768> registers) {
+    IndexedImage image;
+    image.width = 320;
+    image.height = 200;
+    image.pixels.assign(pixels.begin(), pixels.end());
+    image.palette = from_vga_palette(registers);
+    return image;
+}
+
 } // namespace png

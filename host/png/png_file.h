@@ -41,4 +41,8 @@ constexpr uint8_t vga_to_8bit(uint8_t v) {
 // A VGA palette (768 six-bit components, red, green, blue per entry) as 256 PNG palette entries.
 std::vector<Rgb> from_vga_palette(std::span<const uint8_t, 768> registers);
 
+// A mode-13h screen (320 x 200 indices) with the DAC's colours, as `shot` and screenshots save it.
+IndexedImage screen_image(std::span<const uint8_t, 64000> pixels,
+                          std::span<const uint8_t, 768> registers);
+
 } // namespace png

@@ -33,13 +33,7 @@ std::string write_dump(const std::filesystem::path &file, const pc::Machine &mac
 }
 
 png::IndexedImage screen_image(const pc::Machine &machine) {
-    png::IndexedImage image;
-    image.width = pc::kScreenWidth;
-    image.height = pc::kScreenHeight;
-    const auto pixels = machine.video().pixels();
-    image.pixels.assign(pixels.begin(), pixels.end());
-    image.palette = png::from_vga_palette(machine.dac().registers());
-    return image;
+    return png::screen_image(machine.video().pixels(), machine.dac().registers());
 }
 
 std::string write_shot(const std::filesystem::path &file, const pc::Machine &machine) {

@@ -53,13 +53,8 @@ std::string save_screenshot(const std::filesystem::path &folder, const pc::Machi
     if (file.empty()) {
         return "no screenshot number left in " + folder.string();
     }
-    png::IndexedImage image;
-    image.width = pc::kScreenWidth;
-    image.height = pc::kScreenHeight;
-    const auto pixels = machine.video().pixels();
-    image.pixels.assign(pixels.begin(), pixels.end());
-    image.palette = png::from_vga_palette(machine.dac().registers());
-    std::string error = png::write_indexed(file, image);
+    std::string error = png::write_indexed(
+        file, png::screen_image(machine.video().pixels(), machine.dac().registers()));
     if (error.empty()) {
         saved = file;
     }
