@@ -4,7 +4,7 @@
 //
 // Everything here lives in an anonymous namespace, so each dialog gets its own private button
 // record. It is not the image button of geoclass/button.h, which shares only the name. All
-// arithmetic is the old signed 16-bit arithmetic, cast back where it would have wrapped.
+// arithmetic is the dialogs' signed 16-bit arithmetic, cast back where it would have wrapped.
 #pragma once
 
 #include "gfx/font.h"
