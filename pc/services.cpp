@@ -16,8 +16,6 @@ constexpr uint16_t kTimerCommandPort = 0x43;
 constexpr uint16_t kTimerChannel0Port = 0x40;
 constexpr uint16_t kKeyboardDataPort = 0x60;
 
-bool interrupts_enabled = true;
-
 uint8_t high(uint16_t word) {
     return static_cast<uint8_t>(word >> 8);
 }
@@ -199,12 +197,10 @@ uint8_t inportb(uint16_t port) {
     }
 }
 
-void disable_interrupts() {
-    interrupts_enabled = false;
-}
-void enable_interrupts() {
-    interrupts_enabled = true;
-}
+// The PC raises no interrupt that could land between the timer's port writes, so masking them
+// changes nothing; the calls stay where the program makes them.
+void disable_interrupts() {}
+void enable_interrupts() {}
 
 uint8_t *display_memory() {
     return pc::machine().video().memory();

@@ -24,7 +24,7 @@ void int86(uint8_t intno, REGS &regs);
 void outportb(uint16_t port, uint8_t value);
 uint8_t inportb(uint16_t port);
 
-// Disabling and enabling interrupts around timer programming; kept for the order of events.
+// Disabling and enabling interrupts around timer programming (CLI, STI): nothing to mask here.
 void disable_interrupts();
 void enable_interrupts();
 

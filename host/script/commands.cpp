@@ -220,15 +220,6 @@ bool parse_arguments(Command &command, std::string_view verb, std::string_view r
 
 } // namespace
 
-std::string_view verb_name(Verb verb) {
-    for (const VerbEntry &entry : kVerbs) {
-        if (entry.verb == verb) {
-            return entry.name;
-        }
-    }
-    return "?";
-}
-
 ParsedLine parse_line(std::string_view text, int line) {
     ParsedLine parsed;
     if (!text.empty() && text.back() == '\r') {

@@ -54,9 +54,6 @@ constexpr bool is_input(Verb verb) {
     return !is_observation(verb) && verb != Verb::Quit;
 }
 
-// The verb as a script spells it.
-std::string_view verb_name(Verb verb);
-
 struct ParsedLine {
     std::optional<Command> command; // nothing for a blank or comment line, or on error
     std::string error;              // what is wrong, without the place; empty when fine

@@ -97,19 +97,15 @@ void Runner::observe(const Command &command, const pc::Machine &machine, bool ru
         out_ << state_json(machine, running) << std::endl;
         return;
     case Verb::Dump:
-        if (write_files_) {
-            error = write_dump(command.file, machine);
-        }
+        error = write_dump(command.file, machine);
         break;
     case Verb::Shot:
-        if (write_files_) {
-            error = write_shot(command.file, machine);
-        }
+        error = write_shot(command.file, machine);
         break;
     case Verb::Preview:
         if (!picture_) {
             error = "no picture to preview (run with --preview PICTURE)";
-        } else if (write_files_) {
+        } else {
             error = preview::write_recoloured(command.file, *picture_, machine.dac().registers());
         }
         break;

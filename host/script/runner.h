@@ -48,8 +48,6 @@ class Runner : public pc::HostLink {
     // Asked for another line whenever the queue is empty; nothing means the script has ended.
     using LineSource = std::function<std::optional<std::string>()>;
     void set_line_source(LineSource source) { source_ = std::move(source); }
-    // With false, dump, shot and preview write nothing (a fuzz target running arbitrary scripts).
-    void set_write_files(bool write) { write_files_ = write; }
     // The picture that `preview` lines colour through the DAC. Without one, a preview line is
     // refused as a bad line when it is added; set it before adding lines.
     void set_picture(preview::Picture picture) { picture_ = std::move(picture); }
@@ -84,7 +82,6 @@ class Runner : public pc::HostLink {
     LineSource source_;
     std::optional<preview::Picture> picture_;
     int lines_read_ = 0;
-    bool write_files_ = true;
     uint8_t held_ = 0; // the buttons the script holds down
     bool observation_failed_ = false;
     bool bad_line_ = false;

@@ -51,7 +51,7 @@ std::string Presenter::open(bool fullscreen) {
     SDL_ShowCursor(SDL_DISABLE); // the driver's arrow is drawn in its place
     update_refresh_period();
     taken_ = false;
-    uploaded_ = false;
+    taken_converted_ = false;
     needs_present_ = true;
     last_present_ = {};
     return {};
@@ -135,7 +135,7 @@ bool Presenter::take(const pc::Machine &machine) {
     taken_cx_ = cx;
     taken_cy_ = cy;
     taken_ = true;
-    uploaded_ = false;
+    taken_converted_ = false;
     return true;
 }
 
@@ -159,7 +159,7 @@ frame::Rows Presenter::convert() {
     converted_index_ = next;
     converted_palette_ = palette;
     converted_ = true;
-    uploaded_ = true;
+    taken_converted_ = true;
     return rows;
 }
 
@@ -176,7 +176,7 @@ void Presenter::fit_picture(int w, int h) {
 
 void Presenter::render() {
     frame::Rows changed{};
-    if (!uploaded_) {
+    if (!taken_converted_) {
         changed = convert();
     }
     // The surface is made anew when the window's size changes, and then holds nothing of ours.

@@ -97,7 +97,7 @@ class Presenter {
     bool taken_cursor_ = false;
     int taken_cx_ = 0, taken_cy_ = 0;
     bool taken_ = false;
-    bool uploaded_ = false;
+    bool taken_converted_ = false; // the frame taken last is converted
     std::array<uint8_t, pc::kDacBytes> taken_registers_{};
 
     // What was converted last, so that a frame converts only what changed since: the picture
