@@ -20,6 +20,24 @@ std::string errno_text() {
     return std::strerror(errno);
 }
 
+// Reads `in` to its end into `bytes`; `name` names it in messages.
+std::string read_stream(std::FILE *in, const std::string &name, std::vector<uint8_t> &bytes) {
+    std::vector<uint8_t> read;
+    uint8_t chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        read.insert(read.end(), chunk, chunk + got);
+        if (read.size() > kMaxFileBytes) {
+            return name + ": too large for a palette (more than 16 MiB)";
+        }
+    }
+    if (std::ferror(in) != 0) {
+        return name + ": cannot read it: " + errno_text();
+    }
+    bytes = std::move(read);
+    return {};
+}
+
 } // namespace
 
 std::string read_file_bytes(const std::filesystem::path &file, std::vector<uint8_t> &bytes) {
@@ -31,19 +49,18 @@ std::string read_file_bytes(const std::filesystem::path &file, std::vector<uint8
     if (!in) {
         return file.string() + ": cannot open it: " + errno_text();
     }
-    std::vector<uint8_t> read;
-    uint8_t chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) {
-        read.insert(read.end(), chunk, chunk + got);
-        if (read.size() > kMaxFileBytes) {
-            return file.string() + ": too large for a palette (more than 1 MiB)";
-        }
+    return read_stream(in.get(), file.string(), bytes);
+}
+
+std::string read_standard_input(std::vector<uint8_t> &bytes) {
+    return read_stream(stdin, kStandardInput, bytes);
+}
+
+std::string write_standard_output(std::span<const uint8_t> bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0) {
+        return std::string(kStandardOutput) + ": cannot write it: " + errno_text();
     }
-    if (std::ferror(in.get()) != 0) {
-        return file.string() + ": cannot read it: " + errno_text();
-    }
-    bytes = std::move(read);
     return {};
 }
 

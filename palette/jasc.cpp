@@ -63,8 +63,9 @@ std::string decode_jasc(std::span<const uint8_t> bytes, const std::string &file,
         found.push_back(c);
     }
     if (found.size() < static_cast<std::size_t>(count)) {
-        return file + ": ends after " + std::to_string(found.size()) + " of the " +
-               std::to_string(count) + " colours its header gives";
+        return line_error(file, 3,
+                          "gives " + std::to_string(count) + " colours; the file ends after " +
+                              std::to_string(found.size()));
     }
     for (; at < lines.size(); ++at) {
         if (!trim(lines[at].text).empty()) {

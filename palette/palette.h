@@ -3,7 +3,7 @@
 // Every file format reads into this form and writes from it. All 256 entries are always there;
 // `count` says how many the source held, and the entries from `count` on are black. Formats that
 // store a number of colours (text lists, ACT with its trailer) write `count` entries; the raw
-// formats and the PNG swatch always write 256.
+// formats and the PNG swatch write 256, unless `just_used` asks for the `count` colours alone.
 #pragma once
 
 #include "host/png/png_file.h"
@@ -25,8 +25,13 @@ struct Palette {
     int count = kMaxColours;                // 1..256 entries held by the source
     int transparent = kNoTransparent;       // the transparent index of an ACT file, if any
     std::string name;                       // the palette's own name (GIMP's Name: line), if any
+    bool just_used = false;                 // raw and PNG outputs too hold only the `count` colours
 
     std::span<const Rgb> used() const { return {colours.data(), static_cast<std::size_t>(count)}; }
+    // What a raw or PNG output holds: all 256 entries, or the used ones alone.
+    std::span<const Rgb> written() const {
+        return just_used ? used() : std::span<const Rgb>(colours);
+    }
 };
 
 // 6-bit VGA component (0..63) to 8 bits, as the DAC drives its output.

@@ -4,31 +4,36 @@
 namespace palconv {
 
 png::IndexedImage make_swatch(const Palette &palette) {
+    const std::span<const Rgb> colours = palette.written();
+    const int count = static_cast<int>(colours.size());
     png::IndexedImage image;
     image.width = kSwatchSide;
-    image.height = kSwatchSide;
-    image.pixels.resize(static_cast<std::size_t>(kSwatchSide * kSwatchSide));
-    for (int y = 0; y < kSwatchSide; ++y) {
-        for (int x = 0; x < kSwatchSide; ++x) {
+    image.height = (count + 15) / 16 * kSwatchCell;
+    image.pixels.resize(static_cast<std::size_t>(image.width * image.height));
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
             const int cell = y / kSwatchCell * 16 + x / kSwatchCell;
-            image.pixels[static_cast<std::size_t>(y * kSwatchSide + x)] =
-                static_cast<uint8_t>(cell);
+            image.pixels[static_cast<std::size_t>(y * image.width + x)] =
+                static_cast<uint8_t>(cell < count ? cell : 0);
         }
     }
-    image.palette.assign(palette.colours.begin(), palette.colours.end());
+    image.palette.assign(colours.begin(), colours.end());
     return image;
 }
 
-std::string read_png_palette(const std::filesystem::path &file, Palette &out) {
+std::string decode_png(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     png::IndexedImage image;
-    if (std::string failed = png::read_indexed(file, image); !failed.empty()) {
+    if (std::string failed = png::decode_indexed(bytes, file, image); !failed.empty()) {
         return failed;
     }
-    return take_colours(image.palette, file.string(), out);
+    return take_colours(image.palette, file, out);
 }
 
-std::string write_png_swatch(const std::filesystem::path &file, const Palette &palette) {
-    return png::write_indexed(file, make_swatch(palette));
+std::vector<uint8_t> encode_png(const Palette &palette) {
+    std::vector<uint8_t> bytes;
+    // A swatch is always a valid image, so encoding it cannot fail.
+    (void)png::encode_indexed(make_swatch(palette), bytes);
+    return bytes;
 }
 
 } // namespace palconv

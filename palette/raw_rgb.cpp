@@ -33,7 +33,9 @@ std::string decode_rgb(std::span<const uint8_t> bytes, const std::string &file, 
 }
 
 std::vector<uint8_t> encode_rgb(const Palette &palette) {
-    return encode_rgb_table(palette);
+    std::vector<uint8_t> bytes = encode_rgb_table(palette);
+    bytes.resize(palette.written().size() * 3);
+    return bytes;
 }
 
 } // namespace palconv

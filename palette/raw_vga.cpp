@@ -25,7 +25,7 @@ std::string decode_vga(std::span<const uint8_t> bytes, const std::string &file, 
 std::vector<uint8_t> encode_vga(const Palette &palette) {
     std::vector<uint8_t> bytes;
     bytes.reserve(kRawSize);
-    for (const Rgb &c : palette.colours) {
+    for (const Rgb &c : palette.written()) {
         bytes.push_back(to_6bit(c.r));
         bytes.push_back(to_6bit(c.g));
         bytes.push_back(to_6bit(c.b));

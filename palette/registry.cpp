@@ -34,13 +34,12 @@ const std::array kFormats = {
            true,
            0,
            {},
-           nullptr,
-           nullptr,
-           read_png_palette,
-           write_png_swatch},
+           decode_png,
+           encode_png},
 };
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::string_view kGimpMagic = "GIMP Palette";
 
 std::string lower_extension(const std::filesystem::path &file) {
     std::string extension = file.extension().string();
@@ -80,6 +79,13 @@ const Format *guess_format(const std::filesystem::path &file, std::span<const ui
             }
         }
     }
+    if (bytes.size() >= kGimpMagic.size() &&
+        std::equal(kGimpMagic.begin(), kGimpMagic.end(), bytes.begin())) {
+        return format_named("gpl");
+    }
+    if (looks_like_jasc(bytes)) {
+        return format_named("jasc");
+    }
     if (bytes.size() == kRawSize) {
         return &raw_format_for(bytes);
     }
@@ -116,18 +122,11 @@ const Format *format_for_writing(const std::filesystem::path &file) {
     return nullptr;
 }
 
-std::string read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
-                         const Format **used) {
-    const std::string name = file.string();
-    std::vector<uint8_t> bytes;
-    if (from == nullptr || from->read == nullptr) {
-        if (std::string failed = read_file_bytes(file, bytes); !failed.empty()) {
-            return failed;
-        }
-    }
+std::string decode_palette(std::span<const uint8_t> bytes, const std::string &name,
+                           const Format *from, Palette &out, const Format **used) {
     if (from == nullptr) {
         std::string why;
-        from = guess_format(file, bytes, why);
+        from = guess_format(name, bytes, why);
         if (from == nullptr) {
             return why;
         }
@@ -135,18 +134,24 @@ std::string read_palette(const std::filesystem::path &file, const Format *from, 
     if (used != nullptr) {
         *used = from;
     }
-    if (from->read != nullptr) {
-        return from->read(file, out);
-    }
     return from->decode(bytes, name, out);
+}
+
+std::string read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
+                         const Format **used) {
+    std::vector<uint8_t> bytes;
+    if (std::string failed = read_file_bytes(file, bytes); !failed.empty()) {
+        return failed;
+    }
+    return decode_palette(bytes, file.string(), from, out, used);
 }
 
 std::string write_palette(const std::filesystem::path &file, const Format &to,
                           const Palette &palette) {
-    if (to.write != nullptr) {
-        return to.write(file, palette);
-    }
     const std::vector<uint8_t> bytes = to.encode(palette);
+    if (bytes.empty()) {
+        return file.string() + ": out of memory";
+    }
     return write_file_bytes(file, bytes);
 }
 
@@ -160,7 +165,7 @@ std::string black_entries(int count, int end) {
 std::vector<std::string> notes_on_writing(const std::string &source, const Palette &palette,
                                           const Format &to, const std::string &target) {
     std::vector<std::string> notes;
-    if (to.always_full && palette.count < kMaxColours) {
+    if (to.always_full && !palette.just_used && palette.count < kMaxColours) {
         notes.push_back(source + " holds " + std::to_string(palette.count) +
                         (palette.count == 1 ? " colour; " : " colours; ") +
                         black_entries(palette.count, kMaxColours));

@@ -2,8 +2,10 @@
 //
 // A format is named on the command line (--from, --to) or found from the file's extension. A file
 // read without either is guessed from what it holds: a .pal is JASC-PAL text when it begins so,
-// else raw; a PNG is known by its signature; any other file of exactly 768 bytes is raw. A raw
-// palette is 6-bit (vga) when no byte is above 63, else 8-bit (rgb).
+// else raw; a PNG is known by its signature; a file with no extension it knows that begins as a
+// GIMP or JASC-PAL palette is one; any other file of exactly 768 bytes is raw. A raw palette is
+// 6-bit (vga) when no byte is above 63, else 8-bit (rgb). Every format works on a file's bytes,
+// so a palette can come from standard input and go to standard output.
 #pragma once
 
 #include "palette/palette.h"
@@ -20,8 +22,6 @@ namespace palconv {
 using Decoder = std::string (*)(std::span<const uint8_t> bytes, const std::string &file,
                                 Palette &out);
 using Encoder = std::vector<uint8_t> (*)(const Palette &palette);
-using FileReader = std::string (*)(const std::filesystem::path &file, Palette &out);
-using FileWriter = std::string (*)(const std::filesystem::path &file, const Palette &palette);
 
 struct Format {
     std::string_view name;      // as --from and --to take it
@@ -30,11 +30,8 @@ struct Format {
     bool always_full = false;   // writes 256 colours whatever the palette's count
     int owner_limit = 0;        // how many colours the format's own program takes, 0: all
     std::string_view owner;     // that program
-    // A format works either on the bytes of a file or on the file itself.
     Decoder decode = nullptr;
     Encoder encode = nullptr;
-    FileReader read = nullptr;
-    FileWriter write = nullptr;
 };
 
 std::span<const Format> formats();
@@ -44,8 +41,12 @@ const Format *format_named(std::string_view name);
 // The format written for a file's extension (any letter case; .pal gives JASC), or nullptr.
 const Format *format_for_writing(const std::filesystem::path &file);
 
-// Reads `file` as `from`, or guessed as above when `from` is nullptr. `used`, when given,
-// receives the format that read it. An empty string on success, else a message naming the file.
+// Decodes `bytes`, the content of the file `name`, as `from`, or guessed as above when `from` is
+// nullptr. `used`, when given, receives the format that read it. An empty string on success,
+// else a message naming the file (and the line, for a text format).
+std::string decode_palette(std::span<const uint8_t> bytes, const std::string &name,
+                           const Format *from, Palette &out, const Format **used = nullptr);
+// The same for the file itself.
 std::string read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
                          const Format **used = nullptr);
 // Writes `palette` to `file` as `to`; the file is replaced only once it is complete.

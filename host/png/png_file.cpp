@@ -90,12 +90,12 @@ class ReadStruct {
 };
 
 // No object with a destructor lives in this frame (a libpng error jumps back to setjmp).
-bool write_png(png_structp png, png_infop info, std::FILE *file, png_uint_32 width,
-               png_uint_32 height, const png_color *palette, int colours, png_bytepp rows) {
+// The output (a FILE or memory) is set up before.
+bool write_png(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+               const png_color *palette, int colours, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_init_io(png, file);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, colours);
@@ -112,13 +112,12 @@ struct Header {
     png_color palette[256] = {};
 };
 
-// Reads up to the first image data and sets the transformations that give one byte per pixel.
-// No object with a destructor lives in this frame.
-bool read_header(png_structp png, png_infop info, std::FILE *file, Header &header) {
+// Reads up to the first image data, the 8 signature bytes already taken from the input (a FILE
+// or memory, set up before). No object with a destructor lives in this frame.
+bool read_header(png_structp png, png_infop info, Header &header) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_init_io(png, file);
     png_set_sig_bytes(png, 8);
     // Our own limit is checked once the size is known, with a message that says so.
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
@@ -166,34 +165,127 @@ std::filesystem::path temporary_beside(const std::filesystem::path &file) {
     return temporary;
 }
 
-} // namespace
+// An image checked for writing, in the form libpng takes it.
+struct Prepared {
+    std::array<png_color, 256> palette{};
+    std::vector<png_bytep> rows;
+};
 
-std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image) {
+// An empty string when `image` can be written (filling `prepared`), else the reason.
+std::string prepare(const IndexedImage &image, Prepared &prepared) {
     if (image.width <= 0 || image.height <= 0) {
-        return failure(file, "the image has no pixels");
+        return "the image has no pixels";
     }
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
     if (image.pixels.size() != width * height) {
-        return failure(file, "the pixels do not fill the image");
+        return "the pixels do not fill the image";
     }
     if (image.palette.empty() || image.palette.size() > 256) {
-        return failure(file, "a palette needs 1 to 256 entries");
+        return "a palette needs 1 to 256 entries";
     }
     for (uint8_t index : image.pixels) {
         if (index >= image.palette.size()) {
-            return failure(file, "pixel index " + std::to_string(index) + " is beyond the palette");
+            return "pixel index " + std::to_string(index) + " is beyond the palette";
+        }
+    }
+    for (std::size_t i = 0; i < image.palette.size(); ++i) {
+        prepared.palette[i] = {image.palette[i].r, image.palette[i].g, image.palette[i].b};
+    }
+    prepared.rows.resize(height);
+    for (std::size_t y = 0; y < height; ++y) {
+        // libpng takes non-const row pointers but only reads them when writing.
+        prepared.rows[y] = const_cast<png_bytep>(image.pixels.data() + y * width);
+    }
+    return {};
+}
+
+// Writes the prepared image to the output `codec` was set up with; the reason on failure.
+std::string write_prepared(WriteStruct &codec, ErrorText &reason, const IndexedImage &image,
+                           Prepared &prepared) {
+    if (!write_png(codec.png(), codec.info(), static_cast<png_uint_32>(image.width),
+                   static_cast<png_uint_32>(image.height), prepared.palette.data(),
+                   static_cast<int>(image.palette.size()), prepared.rows.data())) {
+        return reason.text;
+    }
+    return {};
+}
+
+void append_to_memory(png_structp png, png_bytep data, png_size_t length) {
+    auto *bytes = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void flush_memory(png_structp) {}
+
+// A PNG file held in memory, read from just after its signature.
+struct MemorySource {
+    std::span<const uint8_t> bytes;
+    std::size_t at = 8;
+};
+
+void read_from_memory(png_structp png, png_bytep data, png_size_t length) {
+    auto *source = static_cast<MemorySource *>(png_get_io_ptr(png));
+    if (length > source->bytes.size() - source->at) {
+        png_error(png, "the file ends too soon");
+    }
+    std::memcpy(data, source->bytes.data() + source->at, length);
+    source->at += length;
+}
+
+// Reads the image from the input `codec` was set up with (the signature already checked).
+std::string read_image(ReadStruct &codec, ErrorText &reason, IndexedImage &image, int max_side) {
+    Header header;
+    if (!read_header(codec.png(), codec.info(), header)) {
+        return std::string("broken PNG: ") + reason.text;
+    }
+    if (header.colour_type != PNG_COLOR_TYPE_PALETTE) {
+        return std::string("a ") + colour_type_name(header.colour_type) +
+               " PNG, not an indexed (palette) one";
+    }
+    if (header.colours == 0) {
+        return "broken PNG: no palette";
+    }
+    const auto limit = static_cast<png_uint_32>(std::max(max_side, 0));
+    if (header.width > limit || header.height > limit) {
+        return "too large (" + std::to_string(header.width) + "x" + std::to_string(header.height) +
+               ", at most " + std::to_string(max_side) + " pixels a side)";
+    }
+
+    const std::size_t width = header.width;
+    const std::size_t height = header.height;
+    std::vector<uint8_t> pixels(width * height);
+    std::vector<png_bytep> rows(height);
+    for (std::size_t y = 0; y < height; ++y) {
+        rows[y] = pixels.data() + y * width;
+    }
+    if (!read_rows(codec.png(), codec.info(), rows.data())) {
+        return std::string("broken PNG: ") + reason.text;
+    }
+    for (uint8_t index : pixels) {
+        if (index >= header.colours) {
+            return "broken PNG: pixel index " + std::to_string(index) +
+                   " is beyond the palette of " + std::to_string(header.colours) + " entries";
         }
     }
 
-    std::array<png_color, 256> palette{};
-    for (std::size_t i = 0; i < image.palette.size(); ++i) {
-        palette[i] = {image.palette[i].r, image.palette[i].g, image.palette[i].b};
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels = std::move(pixels);
+    image.palette.clear();
+    for (int i = 0; i < header.colours; ++i) {
+        image.palette.push_back(
+            {header.palette[i].red, header.palette[i].green, header.palette[i].blue});
     }
-    std::vector<png_bytep> rows(height);
-    for (std::size_t y = 0; y < height; ++y) {
-        // libpng takes non-const row pointers but only reads them when writing.
-        rows[y] = const_cast<png_bytep>(image.pixels.data() + y * width);
+    return {};
+}
+
+} // namespace
+
+std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image) {
+    Prepared prepared;
+    if (std::string wrong = prepare(image, prepared); !wrong.empty()) {
+        return failure(file, wrong);
     }
 
     // A target that exists but is not a regular file (a device, a pipe) is written directly:
@@ -213,11 +305,11 @@ std::string write_indexed(const std::filesystem::path &file, const IndexedImage 
         WriteStruct codec(reason);
         if (!codec.ok()) {
             error = "out of memory";
-        } else if (!write_png(codec.png(), codec.info(), out.get(), static_cast<png_uint_32>(width),
-                              static_cast<png_uint_32>(height), palette.data(),
-                              static_cast<int>(image.palette.size()), rows.data())) {
-            error = reason.text;
-        } else if (std::fflush(out.get()) != 0 || std::ferror(out.get()) != 0) {
+        } else {
+            png_init_io(codec.png(), out.get());
+            error = write_prepared(codec, reason, image, prepared);
+        }
+        if (error.empty() && (std::fflush(out.get()) != 0 || std::ferror(out.get()) != 0)) {
             error = "cannot write it: " + errno_text();
         }
         if (std::fclose(out.release()) != 0 && error.empty()) {
@@ -241,6 +333,25 @@ std::string write_indexed(const std::filesystem::path &file, const IndexedImage 
     return {};
 }
 
+std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
+    Prepared prepared;
+    if (std::string wrong = prepare(image, prepared); !wrong.empty()) {
+        return wrong;
+    }
+    ErrorText reason;
+    WriteStruct codec(reason);
+    if (!codec.ok()) {
+        return "out of memory";
+    }
+    std::vector<uint8_t> written;
+    png_set_write_fn(codec.png(), &written, append_to_memory, flush_memory);
+    if (std::string error = write_prepared(codec, reason, image, prepared); !error.empty()) {
+        return error;
+    }
+    bytes = std::move(written);
+    return {};
+}
+
 std::string read_indexed(const std::filesystem::path &file, IndexedImage &image, int max_side) {
     File in = open_file(file, "rb");
     if (!in) {
@@ -251,55 +362,32 @@ std::string read_indexed(const std::filesystem::path &file, IndexedImage &image,
         png_sig_cmp(signature, 0, sizeof signature) != 0) {
         return failure(file, "not a PNG file");
     }
-
     ErrorText reason;
     ReadStruct codec(reason);
     if (!codec.ok()) {
         return failure(file, "out of memory");
     }
-    Header header;
-    if (!read_header(codec.png(), codec.info(), in.get(), header)) {
-        return failure(file, std::string("broken PNG: ") + reason.text);
+    png_init_io(codec.png(), in.get());
+    if (std::string error = read_image(codec, reason, image, max_side); !error.empty()) {
+        return failure(file, error);
     }
-    if (header.colour_type != PNG_COLOR_TYPE_PALETTE) {
-        return failure(file, std::string("a ") + colour_type_name(header.colour_type) +
-                                 " PNG, not an indexed (palette) one");
-    }
-    if (header.colours == 0) {
-        return failure(file, "broken PNG: no palette");
-    }
-    const auto limit = static_cast<png_uint_32>(std::max(max_side, 0));
-    if (header.width > limit || header.height > limit) {
-        return failure(file, "too large (" + std::to_string(header.width) + "x" +
-                                 std::to_string(header.height) + ", at most " +
-                                 std::to_string(max_side) + " pixels a side)");
-    }
+    return {};
+}
 
-    const std::size_t width = header.width;
-    const std::size_t height = header.height;
-    std::vector<uint8_t> pixels(width * height);
-    std::vector<png_bytep> rows(height);
-    for (std::size_t y = 0; y < height; ++y) {
-        rows[y] = pixels.data() + y * width;
+std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
+                           IndexedImage &image, int max_side) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        return failure(name, "not a PNG file");
     }
-    if (!read_rows(codec.png(), codec.info(), rows.data())) {
-        return failure(file, std::string("broken PNG: ") + reason.text);
+    ErrorText reason;
+    ReadStruct codec(reason);
+    if (!codec.ok()) {
+        return failure(name, "out of memory");
     }
-    for (uint8_t index : pixels) {
-        if (index >= header.colours) {
-            return failure(file, "broken PNG: pixel index " + std::to_string(index) +
-                                     " is beyond the palette of " + std::to_string(header.colours) +
-                                     " entries");
-        }
-    }
-
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.pixels = std::move(pixels);
-    image.palette.clear();
-    for (int i = 0; i < header.colours; ++i) {
-        image.palette.push_back(
-            {header.palette[i].red, header.palette[i].green, header.palette[i].blue});
+    MemorySource source{bytes};
+    png_set_read_fn(codec.png(), &source, read_from_memory);
+    if (std::string error = read_image(codec, reason, image, max_side); !error.empty()) {
+        return failure(name, error);
     }
     return {};
 }

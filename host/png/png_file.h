@@ -33,6 +33,13 @@ std::string write_indexed(const std::filesystem::path &file, const IndexedImage 
 std::string read_indexed(const std::filesystem::path &file, IndexedImage &image,
                          int max_side = 4096);
 
+// The same for a PNG file held in memory (a file's bytes, standard input); `name` names it in
+// messages.
+std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
+                           IndexedImage &image, int max_side = 4096);
+// The bytes of a PNG file of `image`; an empty string on success, else the reason.
+std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes);
+
 // 6-bit VGA component to 8 bits, as a VGA's DAC drives its output: v << 2 | v >> 4.
 constexpr uint8_t vga_to_8bit(uint8_t v) {
     return static_cast<uint8_t>((v & 63) << 2 | (v & 63) >> 4);

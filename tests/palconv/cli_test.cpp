@@ -29,7 +29,10 @@ TEST(Command, HelpAndVersionSucceed) {
     ScratchDir dir;
     const auto help = run_palconv(dir.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: palconv [--from NAME] [--to NAME] IN OUT"), std::string::npos);
+    EXPECT_NE(
+        help.out.find(
+            "Usage: palconv [--from NAME] [--to NAME] [--at N] [--fill vga|black|none] IN OUT"),
+        std::string::npos);
     EXPECT_NE(help.out.find("palconv apply"), std::string::npos);
     EXPECT_NE(help.out.find("paintnet"), std::string::npos);
     const auto version = run_palconv(dir.path(), {"--version"});
@@ -275,6 +278,125 @@ TEST(Command, AnOutputThatIsNotARegularFileIsWrittenIntoNotReplaced) {
     EXPECT_EQ(::read(reader, bytes, sizeof bytes), 768);
     EXPECT_EQ(bytes[0], (0x12 * 63 + 127) / 255);
     ::close(reader);
+}
+
+} // namespace
+
+namespace {
+
+// Sixteen colours (16i, 255 - 16i, 7), as a pixel artist's GIMP palette holds them.
+std::string sixteen_colour_gpl() {
+    std::string text = "GIMP Palette\nName: Mine\n";
+    for (int i = 0; i < 16; ++i) {
+        text += std::to_string(16 * i) + " " + std::to_string(255 - 16 * i) + " 7 c" +
+                std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+// Entry i of the sixteen, rounded to 6 bits: round(16i * 63 / 255), round((255 - 16i) * 63 /
+// 255), round(7 * 63 / 255) = 2.
+std::vector<uint8_t> sixteen_in_six_bits() {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 16; ++i) {
+        bytes.push_back(static_cast<uint8_t>((16 * i * 63 + 127) / 255));
+        bytes.push_back(static_cast<uint8_t>(((255 - 16 * i) * 63 + 127) / 255));
+        bytes.push_back(2);
+    }
+    return bytes;
+}
+
+TEST(Command, ADashReadsStandardInputAndWritesStandardOutput) {
+    ScratchDir dir;
+    write_text(dir / "mine.gpl", sixteen_colour_gpl());
+    // Standard input, found to be a GIMP palette by what it holds.
+    auto run = run_palconv(dir.path(), {"-", "mine.hex"}, "mine.gpl");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(palconv_test::read_text(dir / "mine.hex").substr(0, 14), "00ff07\n10ef07\n");
+    // Standard output needs the format named; the bytes go nowhere else.
+    run = run_palconv(dir.path(), {"--to", "jasc", "mine.gpl", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("JASC-PAL\r\n0100\r\n16\r\n0 255 7\r\n")) << run.out;
+    // Both at once.
+    run = run_palconv(dir.path(), {"--to", "hex", "-", "-"}, "mine.gpl");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, palconv_test::read_text(dir / "mine.hex"));
+    run = run_palconv(dir.path(), {"mine.gpl", "-"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "palconv: name the format to write to standard output with --to\n");
+    EXPECT_EQ(dir.names(), (Names{"mine.gpl", "mine.hex"}));
+}
+
+TEST(Command, FillNoneWritesTheColoursAlone) {
+    ScratchDir dir;
+    write_text(dir / "mine.gpl", sixteen_colour_gpl());
+    const auto run = run_palconv(dir.path(), {"--fill", "none", "mine.gpl", "mine.vga"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "no note about black entries: there are none";
+    EXPECT_EQ(read_bytes(dir / "mine.vga"), sixteen_in_six_bits());
+    // A PNG swatch of sixteen: one row of cells, a palette of sixteen entries.
+    ASSERT_EQ(run_palconv(dir.path(), {"--fill", "none", "mine.gpl", "mine.png"}).status, 0);
+    png::IndexedImage swatch;
+    ASSERT_EQ(png::read_indexed(dir / "mine.png", swatch), "");
+    EXPECT_EQ(swatch.height, 16);
+    EXPECT_EQ(swatch.palette.size(), 16u);
+}
+
+TEST(Command, AtPlacesTheColoursAndFillSaysWhatTheRestHold) {
+    ScratchDir dir;
+    write_text(dir / "mine.gpl", sixteen_colour_gpl());
+    auto run = run_palconv(dir.path(), {"--at", "32", "--fill", "vga", "mine.gpl", "mine.vga"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<uint8_t> bytes = read_bytes(dir / "mine.vga");
+    ASSERT_EQ(bytes.size(), 768u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 96, bytes.begin() + 144), sixteen_in_six_bits());
+    // The VGA's defaults elsewhere: entry 1 blue 0 0 42, entry 31 white, entry 48 green 0 63 0,
+    // entry 255 black.
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 3, bytes.begin() + 6),
+              (std::vector<uint8_t>{0, 0, 42}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 93, bytes.begin() + 96),
+              (std::vector<uint8_t>{63, 63, 63}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 144, bytes.begin() + 147),
+              (std::vector<uint8_t>{0, 63, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 765, bytes.end()),
+              (std::vector<uint8_t>{0, 0, 0}));
+
+    // Black by default, and a list format then holds the entries up to the last colour.
+    run = run_palconv(dir.path(), {"--at", "2", "mine.gpl", "mine.hex"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(palconv_test::read_text(dir / "mine.hex").starts_with("000000\n000000\n00ff07\n"));
+    EXPECT_EQ(palconv_test::read_text(dir / "mine.hex").size(), 18u * 7);
+}
+
+TEST(Command, APlacementThatDoesNotFitIsRefusedAndWritesNothing) {
+    struct Case {
+        Names arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--at", "241", "mine.gpl", "out.vga"},
+         "palconv: mine.gpl: its 16 colours do not fit at entry 241 (entries 0..255)\n"},
+        {{"--at", "3", "--fill", "none", "mine.gpl", "out.vga"},
+         "palconv: --fill none writes the colours alone, from entry 0; it cannot place them at "
+         "entry 3\n"},
+        {{"--at", "256", "mine.gpl", "out.vga"}, ""},
+        {{"--fill", "white", "mine.gpl", "out.vga"}, ""},
+    };
+    for (const Case &c : cases) {
+        ScratchDir dir;
+        write_text(dir / "mine.gpl", sixteen_colour_gpl());
+        const auto run = run_palconv(dir.path(), c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments[1];
+        if (!c.message.empty()) {
+            EXPECT_EQ(run.err, c.message);
+        }
+        EXPECT_EQ(dir.names(), Names{"mine.gpl"}) << c.arguments[1];
+    }
+    // The last entry that fits.
+    ScratchDir dir;
+    write_text(dir / "mine.gpl", sixteen_colour_gpl());
+    EXPECT_EQ(run_palconv(dir.path(), {"--at", "240", "mine.gpl", "out.vga"}).status, 0);
 }
 
 } // namespace

@@ -302,7 +302,7 @@ TEST(Errors, BadFilesAreRefusedWithTheFileAndLine) {
         {"bad.pal", "JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 five 6\r\n", nullptr,
          ":5: green 'five' is not a number"},
         {"bad.pal", "JASC-PAL\n0100\n3\n1 2 3\n", nullptr,
-         ": ends after 1 of the 3 colours its header gives"},
+         ":3: gives 3 colours; the file ends after 1"},
         {"bad.pal", "JASC-PAL\n0100\n1\n1 2 3\n4 5 6\n", nullptr,
          ":5: more colours than the 1 its header gives"},
         {"bad.pal", "JASC-PAL\n0100\n300\n", nullptr,

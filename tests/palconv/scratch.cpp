@@ -74,7 +74,8 @@ void write_text(const std::filesystem::path &file, const std::string &text) {
     write_bytes(file, {text.begin(), text.end()});
 }
 
-Run run_palconv(const std::filesystem::path &dir, const std::vector<std::string> &arguments) {
+Run run_palconv(const std::filesystem::path &dir, const std::vector<std::string> &arguments,
+                const std::string &input) {
     // Beside the folder, so that the folder holds only what palconv left.
     const std::filesystem::path out_file = dir.parent_path() / (dir.filename().string() + ".out");
     const std::filesystem::path err_file = dir.parent_path() / (dir.filename().string() + ".err");
@@ -82,6 +83,9 @@ Run run_palconv(const std::filesystem::path &dir, const std::vector<std::string>
                           shell_quoted(std::string(HUE13_BINARY_DIR) + "/palconv");
     for (const std::string &argument : arguments) {
         command += " " + shell_quoted(argument);
+    }
+    if (!input.empty()) {
+        command += " <" + shell_quoted(input);
     }
     command += " >" + shell_quoted(out_file.string()) + " 2>" + shell_quoted(err_file.string());
     const int raw = std::system(command.c_str());

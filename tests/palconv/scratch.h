@@ -38,7 +38,9 @@ struct Run {
     std::string err;
 };
 
-// Runs the built palconv with `arguments` (each quoted for the shell) in `dir`.
-Run run_palconv(const std::filesystem::path &dir, const std::vector<std::string> &arguments);
+// Runs the built palconv with `arguments` (each quoted for the shell) in `dir`, standard input
+// from the file `input` in `dir` when one is named.
+Run run_palconv(const std::filesystem::path &dir, const std::vector<std::string> &arguments,
+                const std::string &input = {});
 
 } // namespace palconv_test

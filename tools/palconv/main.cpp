@@ -1,12 +1,15 @@
 // tools/palconv/main.cpp — palconv, the palette converter.
 //
-//   palconv [--from NAME] [--to NAME] IN OUT    convert a palette file
+//   palconv [--from NAME] [--to NAME] [--at N] [--fill vga|black|none] IN OUT
+//                                               convert a palette file
 //   palconv apply [--from NAME] PALETTE IMAGE OUT
 //                                               give an indexed PNG another palette
 //
-// Exit status: 0 done, 1 a file could not be read or written (nothing is left at OUT), 2 a bad
-// command line.
+// IN or OUT `-` is standard input or output. Exit status: 0 done, 1 a file could not be read or
+// written (nothing is left at OUT), 2 a bad command line.
 #include "palette/apply.h"
+#include "palette/file_bytes.h"
+#include "palette/placement.h"
 #include "palette/registry.h"
 
 #include <CLI/CLI.hpp>
@@ -33,6 +36,7 @@ std::string format_list() {
     }
     text += "A .pal that is not JASC-PAL text, and any file of exactly 768 bytes with no known\n"
             "extension, is read as raw: 6-bit (vga) when no byte is above 63, else 8-bit (rgb).\n"
+            "IN or OUT - is standard input or output (OUT - needs --to).\n"
             "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.";
     return text;
 }
@@ -44,7 +48,7 @@ class Formatter : public CLI::Formatter {
         if (app->get_parent() != nullptr) {
             return CLI::Formatter::make_usage(app, name);
         }
-        return "Usage: palconv [--from NAME] [--to NAME] IN OUT\n"
+        return "Usage: palconv [--from NAME] [--to NAME] [--at N] [--fill vga|black|none] IN OUT\n"
                "       palconv apply [--from NAME] PALETTE IMAGE OUT\n"
                "       palconv --help | --version\n";
     }
@@ -73,21 +77,52 @@ bool look_up(const std::string &name, const char *option, const palconv::Format 
     return true;
 }
 
+constexpr const char *kStandardStream = "-";
+
+// Reads IN, a file or standard input.
+std::string read_in(const std::string &in, const palconv::Format *from, palconv::Palette &out) {
+    if (in != kStandardStream) {
+        return palconv::read_palette(in, from, out);
+    }
+    std::vector<uint8_t> bytes;
+    if (std::string failed = palconv::read_standard_input(bytes); !failed.empty()) {
+        return failed;
+    }
+    return palconv::decode_palette(bytes, palconv::kStandardInput, from, out);
+}
+
+// Writes OUT, a file or standard output.
+std::string write_out(const std::string &out, const palconv::Format &to,
+                      const palconv::Palette &palette) {
+    if (out != kStandardStream) {
+        return palconv::write_palette(out, to, palette);
+    }
+    return palconv::write_standard_output(to.encode(palette));
+}
+
 int convert(const std::string &in, const std::string &out, const palconv::Format *from,
-            const palconv::Format *to) {
-    palconv::Palette palette;
-    if (std::string failed = palconv::read_palette(in, from, palette); !failed.empty()) {
+            const palconv::Format *to, const palconv::Placement &placement) {
+    const std::string in_name = in == kStandardStream ? palconv::kStandardInput : in;
+    const std::string out_name = out == kStandardStream ? palconv::kStandardOutput : out;
+    palconv::Palette read;
+    if (std::string failed = read_in(in, from, read); !failed.empty()) {
         tell(failed);
         return kExitBadFile;
     }
-    if (palette.name.empty()) {
+    palconv::Palette palette;
+    if (std::string failed = palconv::place_colours(read, placement, in_name, palette);
+        !failed.empty()) {
+        tell(failed);
+        return kExitUsage;
+    }
+    if (palette.name.empty() && in != kStandardStream) {
         palette.name = std::filesystem::path(in).stem().string();
     }
-    if (std::string failed = palconv::write_palette(out, *to, palette); !failed.empty()) {
+    if (std::string failed = write_out(out, *to, palette); !failed.empty()) {
         tell(failed);
         return kExitBadFile;
     }
-    for (const std::string &note : palconv::notes_on_writing(in, palette, *to, out)) {
+    for (const std::string &note : palconv::notes_on_writing(in_name, palette, *to, out_name)) {
         tell(note);
     }
     return 0;
@@ -122,13 +157,23 @@ int main(int argc, char **argv) {
     app.set_version_flag("--version", "palconv " HUE13_VERSION);
     app.footer(format_list());
 
-    std::string from_name, to_name, in, out;
+    std::string from_name, to_name, fill_name = "black", in, out;
+    palconv::Placement placement;
     app.add_option("--from", from_name, "format of IN (default: from its extension or contents)")
         ->type_name("NAME");
     app.add_option("--to", to_name, "format of OUT (default: from its extension)")
         ->type_name("NAME");
-    app.add_option("IN", in, "palette file to read");
-    app.add_option("OUT", out, "palette file to write (replaced only when complete)");
+    app.add_option("--at", placement.at, "put the colours read at entries N.. (default 0)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 255).description(""));
+    app.add_option("--fill", fill_name,
+                   "what the other entries of a raw or PNG output hold: vga (the VGA defaults), "
+                   "black (the default), none (a short file of just the colours)")
+        ->type_name("vga|black|none")
+        ->check(CLI::IsMember({"vga", "black", "none"}).description(""));
+    app.add_option("IN", in, "palette file to read (- for standard input)");
+    app.add_option("OUT", out,
+                   "palette file to write, replaced only when complete (- for standard output)");
 
     CLI::App *apply_command =
         app.add_subcommand("apply", "write IMAGE (an indexed PNG) with PALETTE as its palette");
@@ -165,11 +210,14 @@ int main(int argc, char **argv) {
         return kExitUsage;
     }
     if (to == nullptr) {
-        to = palconv::format_for_writing(out);
+        to = out == kStandardStream ? nullptr : palconv::format_for_writing(out);
         if (to == nullptr) {
-            tell("cannot tell which format to write " + out + " in; name one with --to");
+            tell(out == kStandardStream
+                     ? "name the format to write to standard output with --to"
+                     : "cannot tell which format to write " + out + " in; name one with --to");
             return kExitUsage;
         }
     }
-    return convert(in, out, from, to);
+    palconv::fill_named(fill_name, placement.fill);
+    return convert(in, out, from, to, placement);
 }

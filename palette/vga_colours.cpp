@@ -1,0 +1,89 @@
+// palette/vga_colours.cpp — palette files to and from 6-bit bytes, and the names translated.
+#include "palette/vga_colours.h"
+
+#include "palette/file_bytes.h"
+#include "palette/jasc.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace palconv {
+namespace {
+
+std::string lower_extension(const std::string &name) {
+    std::string extension = std::filesystem::path(name).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+// The format of the names always translated (.gpl, .hex, .act, .txt, .png), else nullptr.
+const Format *translated_by_extension(const std::string &extension) {
+    for (const char *name : {"gpl", "hex", "act", "paintnet", "png"}) {
+        const Format *format = format_named(name);
+        if (format->extension == extension) {
+            return format;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
+                               std::vector<uint8_t> &vga, const Format **used) {
+    Palette palette;
+    if (std::string failed = decode_palette(bytes, name, nullptr, palette, used); !failed.empty()) {
+        return failed;
+    }
+    std::vector<uint8_t> decoded;
+    decoded.reserve(static_cast<std::size_t>(3 * palette.count));
+    for (const Rgb &c : palette.used()) {
+        decoded.push_back(to_6bit(c.r));
+        decoded.push_back(to_6bit(c.g));
+        decoded.push_back(to_6bit(c.b));
+    }
+    vga = std::move(decoded);
+    return {};
+}
+
+std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga) {
+    std::vector<uint8_t> bytes;
+    if (std::string failed = read_file_bytes(file, bytes); !failed.empty()) {
+        return failed;
+    }
+    return decode_vga_colours(bytes, file.string(), vga);
+}
+
+std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Format &format,
+                                        const std::string &name,
+                                        std::span<const uint8_t> replaced) {
+    Palette palette;
+    const std::size_t entries = std::min<std::size_t>(vga.size() / 3, kMaxColours);
+    for (std::size_t i = 0; i < entries; ++i) {
+        palette.colours[i] = {to_8bit(vga[3 * i]), to_8bit(vga[3 * i + 1]),
+                              to_8bit(vga[3 * i + 2])};
+    }
+    Palette before;
+    if (format.name == "gpl" && !replaced.empty() &&
+        format.decode(replaced, name, before).empty() && !before.name.empty()) {
+        palette.name = before.name;
+    } else {
+        palette.name = std::filesystem::path(name).stem().string();
+    }
+    return format.encode(palette);
+}
+
+const Format *translated_on_reading(const std::string &name, std::span<const uint8_t> bytes) {
+    const std::string extension = lower_extension(name);
+    if (extension == ".pal") {
+        return looks_like_jasc(bytes) ? format_named("jasc") : nullptr;
+    }
+    return translated_by_extension(extension);
+}
+
+const Format *translated_on_writing(const std::string &name, std::span<const uint8_t> replaced) {
+    return translated_on_reading(name, replaced);
+}
+
+} // namespace palconv

@@ -1,0 +1,44 @@
+// palette/vga_colours.h — palette files as the colour registers hold them: 6-bit bytes.
+//
+// The editor and the VGA's registers keep each component in 6 bits (0..63), three bytes an
+// entry. A palette file of any readable format decodes to 3 × N such bytes for its N colours
+// (256 for a raw file), each 8-bit component rounded to the nearest 6-bit value as palconv
+// converts; 256 colours of 6-bit bytes encode into any format, each component widened as the
+// DAC drives it (v << 2 | v >> 4). This is the one path palconv, `hue13 PALETTE` and the PC's
+// disk share.
+//
+// The disk translates by name: on reading, a .gpl, .hex, .act, .txt or .png file, and a .pal
+// whose content is JASC-PAL text; on writing, the same names, where a .pal stays JASC-PAL only
+// when the file it replaces is JASC-PAL text. Every other file is raw bytes as it stands.
+#pragma once
+
+#include "palette/registry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace palconv {
+
+// Decodes `bytes`, the content of the file `name`, in the format palconv finds for it, into
+// `vga` (3 × N bytes). An empty string on success, else a message naming the file (and the line).
+std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
+                               std::vector<uint8_t> &vga, const Format **used = nullptr);
+// The same for the file itself.
+std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga);
+
+// The 256 colours of `vga` (768 bytes; shorter leaves the rest black) as a file of `format`
+// named `name`. `replaced` is the content of the file it replaces (empty when there is none): a
+// GIMP palette keeps that file's Name, else it is named after the file.
+std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Format &format,
+                                        const std::string &name, std::span<const uint8_t> replaced);
+
+// The format the disk reads the file `name` holding `bytes` in, or nullptr for raw bytes.
+const Format *translated_on_reading(const std::string &name, std::span<const uint8_t> bytes);
+// The format the disk writes the file `name` in, replacing a file that held `replaced` (empty
+// when none), or nullptr for raw bytes.
+const Format *translated_on_writing(const std::string &name, std::span<const uint8_t> replaced);
+
+} // namespace palconv
