@@ -5,30 +5,8 @@
 #include "palette/jasc.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace palconv {
-namespace {
-
-std::string lower_extension(const std::string &name) {
-    std::string extension = std::filesystem::path(name).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
-
-// The format of the names always translated (.gpl, .hex, .act, .txt, .png), else nullptr.
-const Format *translated_by_extension(const std::string &extension) {
-    for (const char *name : {"gpl", "hex", "act", "paintnet", "png"}) {
-        const Format *format = format_named(name);
-        if (format->extension == extension) {
-            return format;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
                                std::vector<uint8_t> &vga, const Format **used) {
@@ -75,11 +53,14 @@ std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Form
 }
 
 const Format *translated_on_reading(const std::string &name, std::span<const uint8_t> bytes) {
-    const std::string extension = lower_extension(name);
-    if (extension == ".pal") {
-        return looks_like_jasc(bytes) ? format_named("jasc") : nullptr;
+    const Format *format = format_for_writing(name);
+    if (format == nullptr || format->name == "vga") {
+        return nullptr; // the editor's own raw files, and names no format claims
     }
-    return translated_by_extension(extension);
+    if (format->name == "jasc" && !looks_like_jasc(bytes)) {
+        return nullptr; // a raw .pal
+    }
+    return format;
 }
 
 const Format *translated_on_writing(const std::string &name, std::span<const uint8_t> replaced) {
