@@ -14,6 +14,7 @@ void Machine::power_on() {
     idle_.restart();
     heap_.reset_counters();
     console_.clear();
+    call_log_ = CallLog{};
 }
 
 void Machine::poll() {

@@ -6,6 +6,7 @@
 // in their own headers; this file ties them together.
 #pragma once
 
+#include "pc/call_log.h"
 #include "pc/dac.h"
 #include "pc/heap.h"
 #include "pc/host_link.h"
@@ -29,13 +30,14 @@ class Machine {
     Timer &timer() { return timer_; }
     Heap &heap() { return heap_; }
     IdleDetector &idle() { return idle_; }
+    CallLog &call_log() { return call_log_; }
     const Video &video() const { return video_; }
     const Dac &dac() const { return dac_; }
     const MouseDriver &mouse() const { return mouse_; }
     const Keyboard &keyboard() const { return keyboard_; }
 
     // Power-on state: text mode 3, default registers, driver reset, empty queues, fresh heap
-    // counters. Display memory keeps its address.
+    // counters, the call log off and empty. Display memory keeps its address.
     void power_on();
 
     // Called by every input service: tells the host, and hands it control when the program waits.
@@ -55,6 +57,7 @@ class Machine {
     Timer timer_;
     Heap heap_;
     IdleDetector idle_;
+    CallLog call_log_;
     HostLink *host_ = nullptr;
     std::string console_;
 };

@@ -4,6 +4,8 @@
 #include "pc/machine.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,25 +37,42 @@ uint16_t as_word(int16_t value) {
     return static_cast<uint16_t>(value);
 }
 
+// Entries of the call log, made only while a test has it on.
+void log_call(pc::Machine &m, pc::Service service, uint16_t function, std::vector<int> arguments,
+              std::vector<int> results = {}) {
+    pc::CallLog &log = m.call_log();
+    if (log.on()) {
+        log.record({service, function, std::move(arguments), std::move(results), {}});
+    }
+}
+
+void mouse_function(pc::Machine &m, REGS &regs);
+
 void video_service(pc::Machine &m, REGS &regs) {
     if (regs.ax == 0x1010) {
         m.dac().set_register(low(regs.bx), high(regs.dx), high(regs.cx), low(regs.cx));
+        log_call(m, pc::Service::kVideo, 0x1010,
+                 {low(regs.bx), high(regs.dx), high(regs.cx), low(regs.cx)});
         return;
     }
     switch (high(regs.ax)) {
     case 0x00:
+        log_call(m, pc::Service::kVideo, 0x00, {low(regs.ax)});
         m.video().set_mode(low(regs.ax), m.dac());
+        m.call_log().screen_set_by_machine();
         if (pc::HostLink *host = m.host()) {
             host->on_mode_set(m);
         }
         break;
     case 0x02:
         m.video().set_text_cursor(high(regs.dx), low(regs.dx));
+        log_call(m, pc::Service::kVideo, 0x02, {high(regs.dx), low(regs.dx)});
         break;
     case 0x0F: {
         const uint8_t columns = m.video().graphics() ? 40 : 80;
         regs.ax = static_cast<uint16_t>((columns << 8) | m.video().mode());
         set_high(regs.bx, 0); // display page 0
+        log_call(m, pc::Service::kVideo, 0x0F, {}, {low(regs.ax)});
         break;
     }
     default:
@@ -62,6 +81,42 @@ void video_service(pc::Machine &m, REGS &regs) {
 }
 
 void mouse_service(pc::Machine &m, REGS &regs) {
+    const uint16_t function = regs.ax;
+    const REGS in = regs;
+    mouse_function(m, regs);
+    if (!m.call_log().on()) {
+        return;
+    }
+    switch (function) {
+    case 0x00:
+        log_call(m, pc::Service::kMouse, function, {}, {regs.ax, regs.bx});
+        break;
+    case 0x01:
+    case 0x02:
+        log_call(m, pc::Service::kMouse, function, {});
+        break;
+    case 0x03:
+        log_call(m, pc::Service::kMouse, function, {},
+                 {as_signed(regs.cx), as_signed(regs.dx), regs.bx});
+        break;
+    case 0x04:
+    case 0x07:
+    case 0x08:
+        log_call(m, pc::Service::kMouse, function, {as_signed(in.cx), as_signed(in.dx)});
+        break;
+    case 0x0B:
+        log_call(m, pc::Service::kMouse, function, {}, {as_signed(regs.cx), as_signed(regs.dx)});
+        break;
+    case 0x1F:
+        log_call(m, pc::Service::kMouse, function, {}, {regs.ax});
+        break;
+    default:
+        log_call(m, pc::Service::kMouse, function, {in.bx, in.cx, in.dx});
+        break;
+    }
+}
+
+void mouse_function(pc::Machine &m, REGS &regs) {
     pc::MouseDriver &mouse = m.mouse();
     switch (regs.ax) {
     case 0x00:
@@ -111,6 +166,7 @@ void dos_service(pc::Machine &m, REGS &regs) {
     case 0x02:
         m.console().push_back(static_cast<char>(low(regs.dx)));
         set_low(regs.ax, low(regs.dx));
+        log_call(m, pc::Service::kKeyboard, 0x2102, {low(regs.dx)});
         break;
     case 0x08:
         // Taking the byte is a poll too, so a program that reads keys as fast as they come
@@ -119,10 +175,12 @@ void dos_service(pc::Machine &m, REGS &regs) {
             m.poll();
         } while (!keyboard.char_ready());
         set_low(regs.ax, keyboard.read_char().value_or(0));
+        log_call(m, pc::Service::kKeyboard, 0x2108, {}, {low(regs.ax)});
         break;
     case 0x0B:
         m.poll();
         set_low(regs.ax, keyboard.char_ready() ? 0xFF : 0x00);
+        log_call(m, pc::Service::kKeyboard, 0x210B, {}, {low(regs.ax)});
         break;
     default:
         break;
@@ -132,11 +190,13 @@ void dos_service(pc::Machine &m, REGS &regs) {
 void keyboard_service(pc::Machine &m, REGS &regs) {
     if (regs.ax == 0x0305) {
         m.keyboard().set_typematic(low(regs.bx), high(regs.bx));
+        log_call(m, pc::Service::kKeyboard, 0x1603, {low(regs.bx), high(regs.bx)});
         return;
     }
     if (high(regs.ax) == 0x02) {
         m.poll();
         set_low(regs.ax, m.keyboard().shift_flags());
+        log_call(m, pc::Service::kKeyboard, 0x1602, {}, {low(regs.ax)});
     }
 }
 
@@ -147,6 +207,7 @@ void int86(uint8_t intno, REGS &regs) {
     switch (intno) {
     case kKeyboardIrqInt:
         m.keyboard().process_port60();
+        log_call(m, pc::Service::kKeyboard, 0x0900, {});
         break;
     case kVideoInt:
         video_service(m, regs);
@@ -167,6 +228,7 @@ void int86(uint8_t intno, REGS &regs) {
 
 void outportb(uint16_t port, uint8_t value) {
     pc::Machine &m = pc::machine();
+    log_call(m, pc::Service::kPort, port, {value});
     switch (port) {
     case pc::kDacReadIndexPort:
     case pc::kDacWriteIndexPort:

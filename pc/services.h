@@ -5,7 +5,8 @@
 // Register values follow the services' own conventions (AH/AL are the high/low bytes of AX).
 // Every input service (INT 33h functions 3 and 0Bh, INT 21h functions 08h and 0Bh, INT 16h
 // function 02h, port 60h) counts as a poll for idle detection, and a poll may hand control to
-// the host, which delivers input or ends the program (see pc/machine.h).
+// the host, which delivers input or ends the program (see pc/machine.h). While a test has the
+// call log on (pc/call_log.h), each call is recorded there in order.
 #pragma once
 
 #include <cstddef>
