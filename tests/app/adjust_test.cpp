@@ -93,10 +93,100 @@ TEST_F(Drag, HorizontalMotionDoesNothing) {
 
 TEST_F(Drag, MotionBeforeThePressDoesNotCount) {
     apptest::set_register(85, 30, 30, 30);
-    pc::machine().mouse().move_mickeys(0, 40);
-    pc::machine().mouse().move_to(330, 25);
-    ASSERT_TRUE(drag(kComponents[1], {}));
+    pc::machine().mouse().move_mickeys(0, 40); // 40 down, waiting in the counters: +8 if read
+    ASSERT_EQ(pc::machine().mouse().pending_motion().dy, 40);
+    ASSERT_TRUE(drag(kComponents[1], {2}));
     EXPECT_EQ(pal[3 * 85 + 1], 30);
+    EXPECT_EQ(apptest::registers()[3 * 85 + 1], 30);
+}
+
+// The mouse calls of the log, as their descriptions.
+std::vector<std::string> mouse_calls() {
+    std::vector<std::string> out;
+    for (const pc::Call &call : pc::machine().call_log().calls()) {
+        if (call.service == pc::Service::kMouse) {
+            out.push_back(pc::describe(call));
+        }
+    }
+    return out;
+}
+
+TEST_F(Drag, TheMotionCountersAreReadOnceAndDiscardedBeforeTheFirstButtonTest) {
+    pc::machine().mouse().move_mickeys(0, 40);
+    pc::machine().mouse().set_buttons(pc::kLeftButton);
+    test::StepHost host;
+    host.release();
+    apptest::start_call_log();
+    ASSERT_TRUE(host.run(adjust_red));
+    const std::vector<std::string> calls = mouse_calls();
+    // The pointer (x, then y), the cursor hidden, the counters read and dropped, then the loop:
+    // the buttons, the counters, ... until the buttons are up; the pointer and the cursor back.
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 6),
+              (std::vector<std::string>{"mouse status -> 330 45 1", "mouse status -> 330 45 1",
+                                        "mouse hide", "mouse motion -> 0 40",
+                                        "mouse status -> 330 45 1", "mouse motion -> 0 0"}));
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+              (std::vector<std::string>{"mouse status -> 330 45 0", "mouse set position 330 45",
+                                        "mouse show"}));
+}
+
+// The writes to the DAC's write index and data ports, in order, as (index, bytes) bursts.
+struct Burst {
+    int index;
+    std::vector<uint8_t> bytes;
+    bool operator==(const Burst &) const = default;
+};
+std::vector<Burst> dac_writes() {
+    std::vector<Burst> out;
+    for (const pc::Call &call : pc::machine().call_log().calls()) {
+        if (call.service != pc::Service::kPort) {
+            continue;
+        }
+        if (call.function == pc::kDacWriteIndexPort) {
+            out.push_back({call.arguments.at(0), {}});
+        } else if (call.function == pc::kDacDataPort && !out.empty()) {
+            out.back().bytes.push_back(static_cast<uint8_t>(call.arguments.at(0)));
+        }
+    }
+    return out;
+}
+
+TEST_F(Drag, EachAppliedStepWritesTheWholePaletteOnceFromRegister0) {
+    struct Case {
+        uint8_t start;
+        std::vector<int> dys;
+        std::vector<uint8_t> after_each_write; // the component in each whole-palette write
+        const char *what;
+    };
+    const Case cases[] = {
+        {30, {4}, {}, "below the threshold: no write"},
+        {30, {7}, {31}, "one step"},
+        {30, {7, 3, 2}, {31, 32}, "3 and 2 collect into a second step"},
+        {30, {5, 5, -10}, {31, 32, 30}, "one write per step, also for a step of 2"},
+        {62, {5, 5, 5}, {63, 63, 63}, "at 63 every step still writes"},
+        {30, {0, 0, 0}, {}, "passes without motion write nothing"},
+    };
+    for (const auto &c : cases) {
+        apptest::set_register(85, c.start, 0, 0);
+        pal[3 * 200] = 1; // written with every burst: all of pal goes out
+        pc::machine().mouse().set_buttons(pc::kLeftButton);
+        test::StepHost host;
+        for (int dy : c.dys) {
+            host.mickeys(0, dy);
+        }
+        host.release();
+        apptest::start_call_log();
+        ASSERT_TRUE(host.run(adjust_red)) << c.what;
+        std::vector<Burst> want;
+        std::vector<uint8_t> whole(pal, pal + 768);
+        for (uint8_t value : c.after_each_write) {
+            whole[3 * 85] = value;
+            want.push_back({0, whole});
+        }
+        EXPECT_EQ(dac_writes(), want) << c.what;
+        pal[3 * 200] = apptest::registers()[3 * 200];
+    }
 }
 
 TEST_F(Drag, TheCursorAndThePointerComeBackWhereTheDragBegan) {

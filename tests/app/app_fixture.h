@@ -113,6 +113,34 @@ inline bool message_shown(const std::string &title) {
     return pixel(160, 99) == 20 && text_at(x, 91, static_cast<int>(title.size()), 15, 20) == title;
 }
 
+// Turns the machine's call log on, afresh.
+inline void start_call_log() {
+    pc::machine().call_log().start(pc::machine().video().pixels());
+}
+
+// The cursor calls and the screen writes of the call log, in order, as the words "hide", "show"
+// and "draw" (one "draw" for the writes between two cursor calls), separated by blanks.
+inline std::string cursor_and_drawing() {
+    std::string out;
+    std::string last;
+    for (const pc::Call &call : pc::machine().call_log().calls()) {
+        std::string word;
+        if (call.service == pc::Service::kScreenWritten) {
+            word = "draw";
+        } else if (call.service == pc::Service::kMouse && call.function == 1) {
+            word = "show";
+        } else if (call.service == pc::Service::kMouse && call.function == 2) {
+            word = "hide";
+        }
+        if (word.empty() || (word == "draw" && last == "draw")) {
+            continue;
+        }
+        out += (out.empty() ? "" : " ") + word;
+        last = word;
+    }
+    return out;
+}
+
 // The machine after power-on in mode 13h with the mouse reset, and the editor's state as the
 // main loop has it once it started: nothing selected (both indices 0) and pal a copy of the
 // colour registers.

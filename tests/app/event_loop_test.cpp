@@ -175,36 +175,80 @@ class Program : public Loop {
     }
 };
 
-TEST_F(Program, TheGridEdgesAreSetBeforeMainRuns) {
-    EXPECT_EQ(maxpalettex, 148);
-    EXPECT_EQ(maxpalettey, 148);
+TEST_F(Program, TheGridEndsAt148BeforeMainRunsAPressOnItsLastLinesIsNoGridPress) {
+    test::StepHost host;
+    std::vector<uint8_t> start, after_edge, after_cell;
+    host.then([&](pc::Machine &) { start = apptest::screen(); });
+    host.click(148, 100).click(100, 148);
+    host.then([&](pc::Machine &) { after_edge = apptest::screen(); });
+    host.click(147, 147);
+    host.then([&](pc::Machine &) { after_cell = apptest::screen(); });
+    exit_by_menu(host);
+    ASSERT_TRUE(host.run(program_main));
+    ASSERT_FALSE(after_cell.empty());
+    EXPECT_EQ(after_edge, start) << "x = 148 and y = 148 lie on the grid's last lines";
+    const auto at = [&](int x, int y) { return after_cell[static_cast<std::size_t>(y * 320 + x)]; };
+    for (int k = 0; k <= 8; ++k) { // cell 255's frame, from its corner (140, 140) to (148, 148)
+        EXPECT_EQ(at(140 + k, 140), 14) << k;
+        EXPECT_EQ(at(140 + k, 148), 14) << k;
+        EXPECT_EQ(at(140, 140 + k), 14) << k;
+        EXPECT_EQ(at(148, 140 + k), 14) << k;
+    }
+    EXPECT_EQ(at(290, 15), 255) << "the swatch shows cell 255";
 }
 
-TEST_F(Program, ExitGivesBackTheModeItFound) {
-    for (int8_t mode : {3, 1, 7}) {
+// The video calls and the mouse reset of the call log, as their descriptions.
+std::vector<std::string> mode_calls() {
+    std::vector<std::string> out;
+    for (const pc::Call &call : pc::machine().call_log().calls()) {
+        if (call.service == pc::Service::kVideo ||
+            (call.service == pc::Service::kMouse && call.function == 0)) {
+            out.push_back(pc::describe(call));
+        }
+    }
+    return out;
+}
+
+TEST_F(Program, ItSetsMode19AtStartAndTheModeItFoundAtTheEnd) {
+    struct Case {
+        int8_t mode;
+        bool font;
+        const char *want_first, *want_last;
+    };
+    const Case cases[] = {
+        {3, true, "get mode -> 3", "set mode 3"},
+        {1, true, "get mode -> 1", "set mode 1"},
+        {7, true, "get mode -> 7", "set mode 7"},
+        {static_cast<int8_t>(0x83), true, "get mode -> 131", "set mode 131"}, // passed back whole
+        {3, false, "get mode -> 3", "set mode 3"},
+        {7, false, "get mode -> 7", "set mode 7"},
+    };
+    for (const auto &c : cases) {
+        if (!c.font) {
+            fs::remove("6x6.blf");
+        }
         pc::machine().power_on();
-        initscrn(mode);
+        initscrn(c.mode);
         done = 0;
         test::StepHost host;
         bool in_13h = false;
         host.then([&](pc::Machine &m) { in_13h = m.video().mode() == 0x13; });
         exit_by_menu(host);
-        EXPECT_TRUE(host.run(program_main)) << int(mode);
-        EXPECT_TRUE(in_13h);
-        EXPECT_EQ(csmode(), mode);
+        apptest::start_call_log();
+        EXPECT_TRUE(host.run(program_main)) << int(c.mode);
+        EXPECT_EQ(mode_calls(), (std::vector<std::string>{c.want_first, "set mode 19",
+                                                          "mouse reset -> 65535 3", c.want_last}))
+            << int(c.mode) << (c.font ? "" : " without the font");
+        EXPECT_EQ(csmode(), static_cast<uint8_t>(c.mode));
         EXPECT_EQ(font, nullptr) << "the font is released";
         EXPECT_EQ(pc::machine().heap().live_blocks(), 0u);
+        if (c.font) {
+            EXPECT_TRUE(in_13h) << int(c.mode);
+        } else {
+            EXPECT_EQ(host.idles(), 0) << "without the font it never waits";
+            EXPECT_EQ(pc::machine().mouse().visibility(), -1) << "the cursor was never shown";
+        }
     }
-}
-
-TEST_F(Program, WithoutTheFontItSwitchesToMode19AndBackAndNeverWaits) {
-    fs::remove("6x6.blf");
-    test::StepHost host;
-    EXPECT_TRUE(host.run(program_main));
-    EXPECT_EQ(host.idles(), 0);
-    EXPECT_EQ(csmode(), 3);
-    EXPECT_EQ(pc::machine().mouse().visibility(), -1) << "the cursor was never shown";
-    EXPECT_EQ(pc::machine().heap().live_blocks(), 0u);
 }
 
 } // namespace
