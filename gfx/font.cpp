@@ -2,6 +2,7 @@
 #include "gfx/font.h"
 
 #include "gfx/graphics.h"
+#include "pc/dos_file.h"
 #include "pc/services.h"
 
 #include <cstring>
@@ -11,7 +12,7 @@ uint8_t xfontsize = 0;
 uint8_t yfontsize = 0;
 
 uint8_t load_font(const char *name) {
-    FILE *fin = std::fopen(name, "rb");
+    FILE *fin = dos_fopen(name, "rb");
     if (fin == nullptr) {
         return 0;
     }
@@ -82,7 +83,7 @@ void save_font(const char *name) {
     if (font == nullptr) {
         return;
     }
-    FILE *fout = std::fopen(name, "wb");
+    FILE *fout = dos_fopen(name, "wb");
     if (fout == nullptr) {
         return;
     }

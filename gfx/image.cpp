@@ -3,6 +3,7 @@
 
 #include "gfx/graphics.h"
 #include "gfx/pixels.h"
+#include "pc/dos_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -74,7 +75,7 @@ void put(int16_t x1, int16_t y1, const uint8_t *picture, int8_t mode) {
 }
 
 void savepic(const uint8_t *image, int16_t arraysize, const char *filename) {
-    FILE *fout = std::fopen(filename, "wb");
+    FILE *fout = dos_fopen(filename, "wb");
     if (fout == nullptr) {
         return;
     }
@@ -89,7 +90,7 @@ void savepic(const uint8_t *image, int16_t arraysize, const char *filename) {
 }
 
 void loadpic(uint8_t *image, int16_t arraysize, const char *filename) {
-    FILE *fin = std::fopen(filename, "rb");
+    FILE *fin = dos_fopen(filename, "rb");
     if (fin == nullptr) {
         return;
     }

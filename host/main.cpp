@@ -13,6 +13,7 @@
 #include "host/script/runner.h"
 #include "host/script/script_host.h"
 #include "host/startup_files.h"
+#include "pc/machine.h"
 
 #ifdef HUE13_WINDOW_MODULE
 #include "host/sdl/window_module.h"
@@ -73,7 +74,9 @@ int main(int argc, char **argv) {
         }
     }
 
-    const std::vector<std::string_view> missing = host::missing_startup_files(here);
+    host::set_up_disk(pc::machine().disk(), here, executable);
+    const std::vector<std::string_view> missing =
+        host::unavailable_startup_files(here, host::installed_data_folder(executable));
     const int status = options.script
                            ? script::run_script_file(*options.script, program_main, std::cout,
                                                      std::cerr, picture ? &*picture : nullptr)

@@ -1,6 +1,8 @@
 // host/startup_files.cpp — finding, checking and copying the start-up files.
 #include "host/startup_files.h"
 
+#include "host/files/native_file_system.h"
+
 #include <ostream>
 #include <system_error>
 
@@ -49,6 +51,42 @@ std::vector<fs::path> data_folders(const fs::path &executable) {
     }
     folders.push_back(dir / "data");
     return folders;
+}
+
+fs::path installed_data_folder(const fs::path &executable) {
+    std::error_code ignored;
+    for (const fs::path &candidate : data_folders(executable)) {
+        for (std::string_view name : kStartupFiles) {
+            if (fs::exists(candidate / name, ignored)) {
+                return candidate;
+            }
+        }
+    }
+    return {};
+}
+
+void set_up_disk(pc::Disk &disk, const fs::path &folder, const fs::path &executable) {
+    disk.mount(std::make_unique<files::NativeFileSystem>(folder));
+    const fs::path installed = installed_data_folder(executable);
+    if (installed.empty()) {
+        disk.set_fallback(nullptr, {});
+        return;
+    }
+    disk.set_fallback(std::make_unique<files::NativeFileSystem>(
+                          installed, files::NativeFileSystem::Access::read_only),
+                      {kStartupFiles.begin(), kStartupFiles.end()});
+}
+
+std::vector<std::string_view> unavailable_startup_files(const fs::path &folder,
+                                                        const fs::path &installed) {
+    std::vector<std::string_view> missing;
+    std::error_code ignored;
+    for (std::string_view name : missing_startup_files(folder)) {
+        if (installed.empty() || !fs::exists(installed / name, ignored)) {
+            missing.push_back(name);
+        }
+    }
+    return missing;
 }
 
 fs::path executable_path(const char *argv0) {

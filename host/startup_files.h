@@ -1,9 +1,13 @@
 // host/startup_files.h — the three files the editor reads from the current folder at start-up.
 //
 // The font, the menu file and the button picture are looked for in the current folder under
-// fixed names. `--init` copies them there from where they are installed: <prefix>/share/hue13 for
-// a binary in <prefix>/bin, or <dir>/data for a binary <dir>/hue13 in a build tree.
+// fixed names, and where that has none, in the folder where they are installed:
+// <prefix>/share/hue13 for a binary in <prefix>/bin, or <dir>/data for a binary <dir>/hue13 in a
+// build tree. The PC's disk does the looking (set_up_disk); `--init` copies them into the current
+// folder, for people who want copies of their own to change.
 #pragma once
+
+#include "pc/disk.h"
 
 #include <array>
 #include <filesystem>
@@ -23,6 +27,18 @@ std::vector<std::string_view> missing_startup_files(const std::filesystem::path 
 
 // The folders where the start-up files may be installed for this binary, most likely first.
 std::vector<std::filesystem::path> data_folders(const std::filesystem::path &executable);
+
+// The first of data_folders(executable) that holds a start-up file; empty when none does.
+std::filesystem::path installed_data_folder(const std::filesystem::path &executable);
+
+// Mounts `folder` (the current folder) on the disk, and the installed data folder, read-only, as
+// the fallback for the start-up files alone.
+void set_up_disk(pc::Disk &disk, const std::filesystem::path &folder,
+                 const std::filesystem::path &executable);
+
+// The start-up files found neither in `folder` nor in `installed` (empty: not looked in).
+std::vector<std::string_view> unavailable_startup_files(const std::filesystem::path &folder,
+                                                        const std::filesystem::path &installed);
 
 // The path of the running binary (falls back to argv0 when the system cannot tell).
 std::filesystem::path executable_path(const char *argv0);

@@ -2,6 +2,7 @@
 #include "gfx/font.h"
 #include "menu/menu_text.h"
 #include "menu/menus.h"
+#include "pc/dos_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +65,7 @@ static int16_t readcount(FILE *fin, bool *ok) {
 }
 
 void load_menus(const char *filename) {
-    FILE *fin = fopen(filename, "r");
+    FILE *fin = dos_fopen(filename, "r");
     if (fin == nullptr) {
         return;
     }

@@ -15,6 +15,7 @@ void Machine::power_on() {
     heap_.reset_counters();
     console_.clear();
     call_log_ = CallLog{};
+    disk_.close_all();
 }
 
 void Machine::poll() {

@@ -8,6 +8,7 @@
 
 #include "pc/call_log.h"
 #include "pc/dac.h"
+#include "pc/disk.h"
 #include "pc/heap.h"
 #include "pc/host_link.h"
 #include "pc/idle.h"
@@ -31,13 +32,15 @@ class Machine {
     Heap &heap() { return heap_; }
     IdleDetector &idle() { return idle_; }
     CallLog &call_log() { return call_log_; }
+    Disk &disk() { return disk_; }
     const Video &video() const { return video_; }
     const Dac &dac() const { return dac_; }
     const MouseDriver &mouse() const { return mouse_; }
     const Keyboard &keyboard() const { return keyboard_; }
 
     // Power-on state: text mode 3, default registers, driver reset, empty queues, fresh heap
-    // counters, the call log off and empty. Display memory keeps its address.
+    // counters, the call log off and empty, no file open. Display memory keeps its address;
+    // the disk keeps what the host mounted.
     void power_on();
 
     // Called by every input service: tells the host, and hands it control when the program waits.
@@ -58,6 +61,7 @@ class Machine {
     Heap heap_;
     IdleDetector idle_;
     CallLog call_log_;
+    Disk disk_;
     HostLink *host_ = nullptr;
     std::string console_;
 };

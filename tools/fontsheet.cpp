@@ -9,6 +9,7 @@
 // --scale N. Exit status: 0 done, 1 the font or the picture failed, 2 a bad command line.
 #include "gfx/font.h"
 #include "gfx/graphics.h"
+#include "host/files/native_file_system.h"
 #include "host/png/png_file.h"
 #include "pc/machine.h"
 
@@ -152,6 +153,7 @@ int main(int argc, char **argv) {
         return status == 0 ? 0 : kExitUsage;
     }
 
+    files::mount_current_folder(pc::machine().disk());
     initscrn(static_cast<int8_t>(pc::kMode13h));
     if (load_font(font_file.c_str()) == 0) {
         std::fprintf(stderr, "fontsheet: %s: not a font the program can load\n", font_file.c_str());

@@ -6,6 +6,8 @@
 // them, so the file is exactly what the program reads. Exit status: 0 done, 1 a faulty sheet or
 // a file that could not be written (the message names it), 2 a bad command line.
 #include "gfx/font.h"
+#include "host/files/native_file_system.h"
+#include "pc/machine.h"
 #include "tools/font_table.h"
 #include "tools/glyph_sheet.h"
 
@@ -31,6 +33,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: mkfont SHEET OUT\n");
         return kExitUsage;
     }
+    files::mount_current_folder(pc::machine().disk());
     const std::filesystem::path out = argv[2];
     tools::GlyphSheet sheet;
     if (std::string fault = tools::read_glyph_sheet(argv[1], sheet); !fault.empty()) {

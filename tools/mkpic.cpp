@@ -5,6 +5,8 @@
 // The picture's image block is written with the program's own picture writer. Exit status:
 // 0 done, 1 a faulty source or a file that could not be written, 2 a bad command line.
 #include "gfx/image.h"
+#include "host/files/native_file_system.h"
+#include "pc/machine.h"
 #include "tools/picture_source.h"
 
 #include <cstdint>
@@ -31,6 +33,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: mkpic SOURCE OUT\n");
         return kExitUsage;
     }
+    files::mount_current_folder(pc::machine().disk());
     const std::filesystem::path out = argv[2];
     tools::PictureSource picture;
     if (std::string fault = tools::read_picture(argv[1], picture); !fault.empty()) {

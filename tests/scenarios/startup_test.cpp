@@ -14,7 +14,8 @@ using test::Scenario;
 
 TEST(Startup, WithoutTheFontTheProgramEndsAtOnceAndSaysWhatIsMissing) {
     const Scenario scenario({"6x6.blf"});
-    const test::RunResult run = scenario.run_script("state\n");
+    scenario.write_file("script.txt", "state\n");
+    const test::RunResult run = scenario.run({"--script", "script.txt"}, scenario.lone_binary());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines_of(run.out),
               (std::vector<std::string>{
@@ -27,7 +28,8 @@ TEST(Startup, WithoutTheFontTheProgramEndsAtOnceAndSaysWhatIsMissing) {
 
 TEST(Startup, InputMeantForAProgramThatEndedIsLeftOver) {
     const Scenario scenario({"6x6.blf"});
-    const test::RunResult run = scenario.run_script("click 10 10\nstate\n");
+    scenario.write_file("script.txt", "click 10 10\nstate\n");
+    const test::RunResult run = scenario.run({"--script", "script.txt"}, scenario.lone_binary());
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_EQ(lines_of(run.out).size(), 1u); // the observation still ran
 }
@@ -40,6 +42,29 @@ TEST(Startup, NoMessageWhenEveryStartupFileIsThere) {
     EXPECT_EQ(lines_of(run.out),
               (std::vector<std::string>{
                   R"({"mode":19,"cursor":0,"x":160,"y":100,"buttons":0,"running":true})"}));
+}
+
+TEST(Startup, StartUpFilesMissingHereAreTakenFromWhereHue13IsInstalled) {
+    const Scenario scenario({"6x6.blf", "MORWA.MNU", "BUTTON.PIC"});
+    const test::RunResult run = scenario.run_script("state\nquit\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(lines_of(run.out),
+              (std::vector<std::string>{
+                  R"({"mode":19,"cursor":0,"x":160,"y":100,"buttons":0,"running":true})"}));
+    EXPECT_FALSE(scenario.exists("6x6.blf")) << "read where it is, not copied";
+}
+
+TEST(Startup, AStartUpFileOfTheCurrentFolderComesFirst) {
+    // A menu file of one menu here: the installed one (three menus) is not read.
+    const Scenario scenario({"MORWA.MNU"});
+    scenario.write_file("MORWA.MNU", "1\nOnly\n1\nExit\n");
+    const Scenario installed;
+    const test::RunResult own = scenario.run_script("dump own.bin\nquit\n");
+    const test::RunResult usual = installed.run_script("dump usual.bin\nquit\n");
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(usual.status, 0) << usual.err;
+    EXPECT_NE(scenario.read_dump("own.bin").screen, installed.read_dump("usual.bin").screen);
 }
 
 TEST(Startup, AScriptOfEveryCommandRuns) {
@@ -164,10 +189,7 @@ TEST(CommandLine, InitCopiesTheStartupFilesWithoutOverwriting) {
 
 TEST(CommandLine, InitWithoutInstalledFilesFails) {
     const Scenario scenario({"6x6.blf", "MORWA.MNU", "BUTTON.PIC"});
-    // A copy of the binary with no data folder beside it.
-    const std::filesystem::path lonely = scenario.folder().parent_path() / "hue13";
-    std::filesystem::copy_file(Scenario::binary(), lonely);
-    const test::RunResult run = scenario.run({"--init"}, lonely);
+    const test::RunResult run = scenario.run({"--init"}, scenario.lone_binary());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot find the start-up files"), std::string::npos) << run.err;
     EXPECT_FALSE(scenario.exists("6x6.blf"));

@@ -85,6 +85,20 @@ class Scenario {
     Scenario(const Scenario &) = delete;
     Scenario &operator=(const Scenario &) = delete;
 
+    // A copy of the built binary with no data folder beside it: a hue13 with its start-up files
+    // installed nowhere.
+    std::filesystem::path lone_binary() const {
+        const std::filesystem::path lone = root_ / "hue13";
+        std::error_code error;
+        if (!std::filesystem::exists(lone)) {
+            std::filesystem::copy_file(binary(), lone, error);
+        }
+        if (error) {
+            ADD_FAILURE() << "cannot copy " << binary() << ": " << error.message();
+        }
+        return lone;
+    }
+
     // The folder the binary runs in.
     const std::filesystem::path &folder() const { return folder_; }
     std::filesystem::path path(const std::string &name) const { return folder_ / name; }

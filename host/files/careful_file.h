@@ -1,0 +1,87 @@
+// host/files/careful_file.h — the one way hue13 writes a file: never lost, split or handed over.
+//
+// Every file hue13 writes goes through here: the editor's saves (through the PC's disk),
+// palconv, `shot`, `dump`, `--preview`'s output, the window's screenshots and `--record`.
+//
+// - The new content goes to a fresh file made with mkstemp (O_EXCL, an unpredictable name) in
+//   the target's own folder, named `.hue13-XXXXXX`: short enough for any legal target name, and
+//   recognisable when a killed process left one behind (it can be deleted). It replaces the
+//   target by rename only after the write, the flush, fsync and close all succeeded; the folder
+//   is synced after the rename. On any failure the fresh file is removed and the target is as it
+//   was.
+// - A symbolic link stays: the file it names gets the content (a dangling link creates the file
+//   it names, as a shell's `>` does; a loop is refused, ELOOP).
+// - A replaced file keeps its mode, owner and group. Where that cannot be kept (changing the
+//   owner is not permitted to us), or the file has more than one hard link, it is written in
+//   place instead: replacing it would hand another user's file to us, or split the links (the
+//   other names would keep the old content). In place, the content is written over the old and
+//   cut to its length only at commit; this is the one case where a failure can leave the file
+//   damaged, the price of keeping it the same file.
+// - A read-only target is refused (EACCES): one we may not write, and one with no write
+//   permission for anyone, which even root does not replace (it was marked read-only on purpose).
+// - A device or a pipe is written directly, opened non-blocking first so that a pipe with no
+//   reader is refused at once (ENXIO) instead of waited on for ever.
+#pragma once
+
+#include "host/files/system_calls.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace files {
+
+// The prefix of the fresh files; anything named so in a folder is a write that did not finish.
+inline constexpr const char *kTemporaryPrefix = ".hue13-";
+
+class CarefulFile {
+  public:
+    // Prepares the write. When it cannot be made, is_open() is false and error() says why.
+    explicit CarefulFile(const std::filesystem::path &target,
+                         const SystemCalls &calls = real_system_calls());
+    ~CarefulFile(); // without a commit that succeeded: the fresh file removed, the target as it was
+    CarefulFile(const CarefulFile &) = delete;
+    CarefulFile &operator=(const CarefulFile &) = delete;
+
+    bool is_open() const { return state_ != State::closed; }
+    // Writes on (a device, a pipe or a fresh file get the bytes at once); false once any write
+    // failed.
+    bool write(std::span<const uint8_t> bytes);
+    // Puts the content in place; false (and error()) when that failed.
+    bool commit();
+    // What went wrong, as "cannot create it: ..." or "cannot write it: ..."; empty if nothing.
+    const std::string &error() const { return error_; }
+
+  private:
+    enum class State { closed, fresh, in_place, direct };
+
+    bool fail(const char *what, int error_number);
+    bool write_all(std::span<const uint8_t> bytes);
+    void open_direct();
+    void open_replacement(const struct stat &existing, bool exists);
+    void open_in_place();
+    void discard();
+
+    const SystemCalls &calls_;
+    State state_ = State::closed;
+    int fd_ = -1;
+    std::filesystem::path target_; // the file itself, every link followed
+    std::string fresh_;            // the fresh file's name while there is one
+    std::vector<uint8_t> pending_; // in place: the content, written at commit
+    bool failed_ = false;
+    std::string error_;
+};
+
+// The whole of `bytes` written carefully to `file`: empty on success, else "FILE: reason".
+std::string write_file(const std::filesystem::path &file, std::span<const uint8_t> bytes,
+                       const SystemCalls &calls = real_system_calls());
+
+// The file a path names with every symbolic link followed (the last may name no file); empty
+// with `error_number` set when a link cannot be read or the links loop.
+std::filesystem::path follow_links(const std::filesystem::path &path, int &error_number);
+
+} // namespace files

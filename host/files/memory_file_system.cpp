@@ -1,0 +1,50 @@
+// host/files/memory_file_system.cpp — files held in memory.
+#include "host/files/memory_file_system.h"
+
+#include <algorithm>
+
+namespace files {
+namespace {
+
+class MemoryWritableFile : public pc::WritableFile {
+  public:
+    MemoryWritableFile(MemoryFileSystem::Files &files, std::string name)
+        : files_(files), name_(std::move(name)) {}
+    bool write(std::span<const uint8_t> bytes) override {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+    bool commit() override {
+        files_[name_] = bytes_;
+        return true;
+    }
+
+  private:
+    MemoryFileSystem::Files &files_;
+    std::string name_;
+    std::vector<uint8_t> bytes_;
+};
+
+} // namespace
+
+pc::ReadResult MemoryFileSystem::read(const std::string &name, std::size_t max_bytes) {
+    pc::ReadResult result;
+    const auto found = files_.find(name);
+    if (found == files_.end()) {
+        return result;
+    }
+    result.status = pc::ReadStatus::ok;
+    const std::size_t count = std::min(max_bytes, found->second.size());
+    result.bytes.assign(found->second.begin(),
+                        found->second.begin() + static_cast<std::ptrdiff_t>(count));
+    return result;
+}
+
+std::unique_ptr<pc::WritableFile> MemoryFileSystem::create(const std::string &name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<MemoryWritableFile>(files_, name);
+}
+
+} // namespace files

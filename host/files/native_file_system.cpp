@@ -1,0 +1,59 @@
+// host/files/native_file_system.cpp — the disk's files in a folder of the operating system.
+#include "host/files/native_file_system.h"
+
+#include "host/files/careful_file.h"
+#include "host/files/read_file.h"
+
+namespace files {
+namespace {
+
+class NativeWritableFile : public pc::WritableFile {
+  public:
+    explicit NativeWritableFile(const std::filesystem::path &target) : file_(target) {}
+    bool is_open() const { return file_.is_open(); }
+    bool write(std::span<const uint8_t> bytes) override { return file_.write(bytes); }
+    bool commit() override { return file_.commit(); }
+
+  private:
+    CarefulFile file_;
+};
+
+} // namespace
+
+std::filesystem::path NativeFileSystem::path_of(const std::string &name) const {
+    return folder_.empty() ? std::filesystem::path(name) : folder_ / name;
+}
+
+pc::ReadResult NativeFileSystem::read(const std::string &name, std::size_t max_bytes) {
+    pc::ReadResult result;
+    if (name.empty()) {
+        return result;
+    }
+    FileRead file = read_file(path_of(name), max_bytes, Limit::cut);
+    if (file.missing) {
+        result.status = pc::ReadStatus::missing;
+    } else if (!file.error.empty()) {
+        result.status = pc::ReadStatus::refused;
+    } else {
+        result.status = pc::ReadStatus::ok;
+        result.bytes = std::move(file.bytes);
+    }
+    return result;
+}
+
+std::unique_ptr<pc::WritableFile> NativeFileSystem::create(const std::string &name) {
+    if (access_ == Access::read_only || name.empty()) {
+        return nullptr;
+    }
+    auto file = std::make_unique<NativeWritableFile>(path_of(name));
+    if (!file->is_open()) {
+        return nullptr;
+    }
+    return file;
+}
+
+void mount_current_folder(pc::Disk &disk) {
+    disk.mount(std::make_unique<NativeFileSystem>(std::filesystem::path()));
+}
+
+} // namespace files

@@ -1,0 +1,25 @@
+// host/files/system_calls.h — the system calls the careful writer makes, as one replaceable set.
+//
+// The writer takes them as a parameter so a test can make any one step fail (a full disk at the
+// write, an I/O error at fsync or close, a refused rename) and see that nothing is lost or left
+// behind; everything else passes real_system_calls().
+#pragma once
+
+#include <sys/types.h>
+
+namespace files {
+
+struct SystemCalls {
+    int (*open)(const char *path, int flags, mode_t mode);
+    int (*mkstemp)(char *name_template);
+    ssize_t (*write)(int fd, const void *bytes, size_t count);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char *from, const char *to);
+    int (*fchmod)(int fd, mode_t mode);
+    int (*fchown)(int fd, uid_t owner, gid_t group);
+};
+
+const SystemCalls &real_system_calls();
+
+} // namespace files

@@ -1,0 +1,147 @@
+// pc/disk.cpp — the PC's disk: handles over the host's file system.
+#include "pc/disk.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pc {
+
+struct Disk::OpenFile {
+    std::string name;
+    OpenMode mode = OpenMode::read;
+    std::vector<uint8_t> bytes; // the whole content read, or everything written so far
+    std::size_t position = 0;
+    std::unique_ptr<WritableFile> target; // for writing: where the bytes go on close
+};
+
+Disk::Disk() : translator_(std::make_unique<Translator>()) {}
+Disk::~Disk() = default;
+
+std::unique_ptr<FileSystem> Disk::mount(std::unique_ptr<FileSystem> files) {
+    std::swap(files, files_);
+    return files;
+}
+
+std::unique_ptr<FileSystem> Disk::set_fallback(std::unique_ptr<FileSystem> installed,
+                                               std::vector<std::string> names) {
+    std::swap(installed, installed_);
+    installed_names_ = std::move(names);
+    return installed;
+}
+
+std::unique_ptr<Translator> Disk::set_translator(std::unique_ptr<Translator> translator) {
+    if (translator == nullptr) {
+        translator = std::make_unique<Translator>();
+    }
+    std::swap(translator, translator_);
+    return translator;
+}
+
+ReadResult Disk::read_named(const std::string &name) {
+    if (files_ == nullptr) {
+        return {};
+    }
+    ReadResult result = files_->read(name, kMaxReadBytes);
+    const bool falls_back =
+        std::find(installed_names_.begin(), installed_names_.end(), name) != installed_names_.end();
+    if (result.status == ReadStatus::missing && installed_ != nullptr && falls_back) {
+        result = installed_->read(name, kMaxReadBytes);
+    }
+    return result;
+}
+
+int Disk::open(std::string_view name_view, OpenMode mode) {
+    const std::string name(name_view);
+    auto file = std::make_unique<OpenFile>();
+    file->name = name;
+    file->mode = mode;
+    if (mode == OpenMode::read) {
+        ReadResult result = read_named(name);
+        if (result.status != ReadStatus::ok || !translator_->decode(name, result.bytes)) {
+            return -1;
+        }
+        file->bytes = std::move(result.bytes);
+        record(name, file->bytes, false);
+    } else {
+        if (files_ == nullptr) {
+            return -1;
+        }
+        file->target = files_->create(name);
+        if (file->target == nullptr) {
+            return -1;
+        }
+    }
+    auto free_slot = std::find(handles_.begin(), handles_.end(), nullptr);
+    if (free_slot == handles_.end()) {
+        handles_.push_back(std::move(file));
+        return static_cast<int>(handles_.size() - 1);
+    }
+    *free_slot = std::move(file);
+    return static_cast<int>(free_slot - handles_.begin());
+}
+
+Disk::OpenFile *Disk::find(int handle) {
+    if (handle < 0 || static_cast<std::size_t>(handle) >= handles_.size()) {
+        return nullptr;
+    }
+    return handles_[static_cast<std::size_t>(handle)].get();
+}
+
+std::size_t Disk::read(int handle, std::span<uint8_t> into) {
+    OpenFile *file = find(handle);
+    if (file == nullptr || file->mode != OpenMode::read) {
+        return 0;
+    }
+    const std::size_t count = std::min(into.size(), file->bytes.size() - file->position);
+    if (count > 0) {
+        std::memcpy(into.data(), file->bytes.data() + file->position, count);
+    }
+    file->position += count;
+    return count;
+}
+
+bool Disk::write(int handle, std::span<const uint8_t> bytes) {
+    OpenFile *file = find(handle);
+    if (file == nullptr || file->mode != OpenMode::write) {
+        return false;
+    }
+    file->bytes.insert(file->bytes.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
+bool Disk::close(int handle) {
+    OpenFile *file = find(handle);
+    if (file == nullptr) {
+        return false;
+    }
+    const std::unique_ptr<OpenFile> closing = std::move(handles_[static_cast<std::size_t>(handle)]);
+    if (closing->mode == OpenMode::read) {
+        return true;
+    }
+    std::vector<uint8_t> encoded = closing->bytes;
+    if (!translator_->encode(closing->name, encoded) || !closing->target->write(encoded) ||
+        !closing->target->commit()) {
+        return false;
+    }
+    record(closing->name, closing->bytes, true);
+    return true;
+}
+
+void Disk::discard(int handle) {
+    if (find(handle) != nullptr) {
+        handles_[static_cast<std::size_t>(handle)].reset();
+    }
+}
+
+void Disk::close_all() {
+    handles_.clear();
+}
+
+void Disk::record(const std::string &name, const std::vector<uint8_t> &content, bool written) {
+    last_.name = name;
+    last_.content = content;
+    last_.written = written;
+    ++last_.serial;
+}
+
+} // namespace pc

@@ -1,0 +1,137 @@
+// pc/disk.h — the PC's disk: the file services the program's stdio calls reach, as DOS's.
+//
+// The program opens a named file for reading or writing, reads or writes bytes, and closes it
+// (pc/dos_file.h gives it these as C streams). The disk itself holds no file API: it asks the
+// FileSystem the host mounted (the native host's is the operating system's folder, the web
+// page's is in memory), so every rule about how a file is found, refused or safely replaced
+// lives once, in that file system.
+//
+// A file opened for reading is read whole when it is opened (at most kMaxReadBytes; the program
+// reads palettes, fonts, menus and pictures, none near that) and then served from memory; a file
+// opened for writing collects what the program writes and hands it to the file system when it is
+// closed, so the old file is replaced only by a complete new one. Between the file and the
+// program sits a Translator: on open for reading it may give the program other bytes than the
+// file's (a palette format decoded to raw 6-bit bytes), on close after writing it may encode the
+// program's bytes before they are committed. The default passes bytes through.
+//
+// For a few names (the start-up files) a read that finds no file in the mounted file system
+// falls back to a second, read-only one (where hue13 is installed). The disk also remembers the
+// name and content of the file last read or written, for a host's title and "unsaved" mark.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+enum class ReadStatus {
+    ok,      // bytes holds the file's content (its first max_bytes bytes)
+    missing, // no file of that name: a fallback may be asked
+    refused, // there is one but it cannot be read (a folder, a pipe, no permission, ...)
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::missing;
+    std::vector<uint8_t> bytes;
+};
+
+// A file being written. Destroyed without a successful commit, it leaves the target as it was.
+class WritableFile {
+  public:
+    virtual ~WritableFile() = default;
+    virtual bool write(std::span<const uint8_t> bytes) = 0;
+    // Makes what was written the file's content; false when that failed (the target as it was).
+    virtual bool commit() = 0;
+};
+
+// The file API a host gives the disk. Names are the program's, relative to the file system's
+// folder unless absolute.
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+    virtual ReadResult read(const std::string &name, std::size_t max_bytes) = 0;
+    // A file that will replace (or create) `name` when committed; null when it cannot be made.
+    virtual std::unique_ptr<WritableFile> create(const std::string &name) = 0;
+};
+
+// What the program sees of a file's bytes; installed by a host to translate formats by name.
+class Translator {
+  public:
+    virtual ~Translator() = default;
+    // The bytes the program reads from `name`, given the file's; false refuses the open.
+    virtual bool decode(const std::string &name, std::vector<uint8_t> &bytes) {
+        (void)name;
+        (void)bytes;
+        return true;
+    }
+    // The bytes committed to `name`, given the program's; false fails the close (nothing written).
+    virtual bool encode(const std::string &name, std::vector<uint8_t> &bytes) {
+        (void)name;
+        (void)bytes;
+        return true;
+    }
+};
+
+// The file last read or written through the disk, as the program saw it.
+struct FileRecord {
+    std::string name;
+    std::vector<uint8_t> content; // the program's bytes (after decoding, before encoding)
+    bool written = false;         // written by the program, not read
+    uint64_t serial = 0;          // 0: no file yet; grows with every file recorded
+};
+
+enum class OpenMode { read, write };
+
+class Disk {
+  public:
+    static constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;
+
+    Disk();
+    ~Disk();
+    Disk(const Disk &) = delete;
+    Disk &operator=(const Disk &) = delete;
+
+    // Each returns what was installed before, so a caller can put it back. Without a file
+    // system every open fails, as on a PC without a disk.
+    std::unique_ptr<FileSystem> mount(std::unique_ptr<FileSystem> files);
+    std::unique_ptr<FileSystem> set_fallback(std::unique_ptr<FileSystem> installed,
+                                             std::vector<std::string> names);
+    std::unique_ptr<Translator> set_translator(std::unique_ptr<Translator> translator);
+
+    // A handle (0 or more), or -1 when the file cannot be opened.
+    int open(std::string_view name, OpenMode mode);
+    // Bytes copied into `into` from the reading position; 0 at the end or for a bad handle.
+    std::size_t read(int handle, std::span<uint8_t> into);
+    // false for a bad handle or one opened for reading.
+    bool write(int handle, std::span<const uint8_t> bytes);
+    // Ends the handle; for one opened for writing, encodes and commits what was written. false
+    // when that failed or the handle was bad.
+    bool close(int handle);
+    // Ends the handle without committing anything.
+    void discard(int handle);
+    // Ends every open handle without committing anything.
+    void close_all();
+
+    const FileRecord &last_file() const { return last_; }
+
+  private:
+    struct OpenFile;
+
+    ReadResult read_named(const std::string &name);
+    void record(const std::string &name, const std::vector<uint8_t> &content, bool written);
+    OpenFile *find(int handle);
+
+    std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<FileSystem> installed_;
+    std::vector<std::string> installed_names_;
+    std::unique_ptr<Translator> translator_;
+    std::vector<std::unique_ptr<OpenFile>> handles_; // index = handle; null = free
+    FileRecord last_;
+};
+
+} // namespace pc
