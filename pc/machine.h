@@ -37,6 +37,7 @@ class Machine {
     const Dac &dac() const { return dac_; }
     const MouseDriver &mouse() const { return mouse_; }
     const Keyboard &keyboard() const { return keyboard_; }
+    const Disk &disk() const { return disk_; }
 
     // Power-on state: text mode 3, default registers, driver reset, empty queues, fresh heap
     // counters, the call log off and empty, no file open. Display memory keeps its address;
