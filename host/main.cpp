@@ -4,14 +4,16 @@
 // window host runs the program. The window host is a module loaded only then (window_module.h),
 // so a headless run never loads SDL; a module that cannot be loaded is reported in one line
 // (status 1). A `--preview` picture is read first, so a file that is not one is reported
-// (status 1) before any window opens or any script line runs. After the program ended, a
-// start-up file that was missing from the current folder when it started is named, with the way
-// to get it.
+// (status 1) before any window opens or any script line runs, and so is a PALETTE file that
+// cannot be read; its colours (or the preview's own) are in the registers when the editor starts.
+// After the program ended, a start-up file that was missing from the current folder when it started
+// is named, with the way to get it.
 #include "app/editor.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"
+#include "host/start_palette.h"
 #include "host/startup_files.h"
 #include "pc/machine.h"
 
@@ -72,6 +74,10 @@ int main(int argc, char **argv) {
             std::cerr << "hue13: " << message << '\n';
             return script::kExitFailed;
         }
+    }
+    if (std::string message = host::set_start_palette(options); !message.empty()) {
+        std::cerr << "hue13: " << message << '\n';
+        return script::kExitFailed;
     }
 
     host::set_up_disk(pc::machine().disk(), here, executable);

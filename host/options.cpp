@@ -18,8 +18,8 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     CLI::App app("hue13 — an editor for the 256 colour registers of a VGA in mode 13h", "hue13");
     int scale = 0;
     bool no_aspect = false, version = false, no_idle = false;
-    std::string record, script, preview;
-    std::vector<std::string> ignored; // words that are not options
+    std::string record, script, preview, palette;
+    std::vector<std::string> ignored; // words after the palette
 
     app.add_option("--scale", scale, "window scale N (default: the largest that fits)")
         ->type_name("N")
@@ -36,6 +36,9 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");
+    app.add_option("PALETTE", palette,
+                   "a palette file of any format palconv reads: its N colours are in entries "
+                   "0..N-1 when the editor starts, the VGA defaults elsewhere");
     app.add_option("words", ignored)->group("");
 
     try {
@@ -62,6 +65,9 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     }
     if (app.count("--preview") != 0) {
         options.preview = preview;
+    }
+    if (app.count("PALETTE") != 0) {
+        options.palette = palette;
     }
     return std::nullopt;
 }

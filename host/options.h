@@ -1,7 +1,7 @@
 // host/options.h — the host's command line.
 //
 // The program itself takes no arguments; these options are the host's. An unknown option is an
-// error; words that are not options are ignored.
+// error; the first word that is not an option names a palette file, any further ones are ignored.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +17,7 @@ struct Options {
     std::optional<std::filesystem::path> record;  // write what the person does as a script
     std::optional<std::filesystem::path> script;  // run headless against this script
     std::optional<std::filesystem::path> preview; // a picture shown through the palette
+    std::optional<std::filesystem::path> palette; // colours in the registers when the editor starts
     bool init = false;                            // copy the start-up files into the current folder
     bool idle_blocking = true; // false (--no-idle): never block while the program waits
 };

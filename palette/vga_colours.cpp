@@ -9,9 +9,9 @@
 namespace palconv {
 
 std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
-                               std::vector<uint8_t> &vga, const Format **used) {
+                               std::vector<uint8_t> &vga, const Format **used, const Format *from) {
     Palette palette;
-    if (std::string failed = decode_palette(bytes, name, nullptr, palette, used); !failed.empty()) {
+    if (std::string failed = decode_palette(bytes, name, from, palette, used); !failed.empty()) {
         return failed;
     }
     std::vector<uint8_t> decoded;
@@ -25,12 +25,13 @@ std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string
     return {};
 }
 
-std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga) {
+std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
+                             const Format *from) {
     std::vector<uint8_t> bytes;
     if (std::string failed = read_file_bytes(file, bytes); !failed.empty()) {
         return failed;
     }
-    return decode_vga_colours(bytes, file.string(), vga);
+    return decode_vga_colours(bytes, file.string(), vga, nullptr, from);
 }
 
 std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Format &format,

@@ -22,12 +22,15 @@
 
 namespace palconv {
 
-// Decodes `bytes`, the content of the file `name`, in the format palconv finds for it, into
-// `vga` (3 × N bytes). An empty string on success, else a message naming the file (and the line).
+// Decodes `bytes`, the content of the file `name`, in the format palconv finds for it (or as
+// `from`), into `vga` (3 × N bytes). An empty string on success, else a message naming the file
+// (and the line).
 std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
-                               std::vector<uint8_t> &vga, const Format **used = nullptr);
+                               std::vector<uint8_t> &vga, const Format **used = nullptr,
+                               const Format *from = nullptr);
 // The same for the file itself.
-std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga);
+std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
+                             const Format *from = nullptr);
 
 // The 256 colours of `vga` (768 bytes; shorter leaves the rest black) as a file of `format`
 // named `name`. `replaced` is the content of the file it replaces (empty when there is none): a

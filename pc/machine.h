@@ -14,6 +14,7 @@
 #include "pc/idle.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
+#include "pc/resident_palette.h"
 #include "pc/timer.h"
 #include "pc/video.h"
 
@@ -33,6 +34,8 @@ class Machine {
     IdleDetector &idle() { return idle_; }
     CallLog &call_log() { return call_log_; }
     Disk &disk() { return disk_; }
+    // Loaded after each switch to mode 13h; set by the host, kept across power_on.
+    ResidentPalette &resident_palette() { return resident_palette_; }
     const Video &video() const { return video_; }
     const Dac &dac() const { return dac_; }
     const MouseDriver &mouse() const { return mouse_; }
@@ -63,6 +66,7 @@ class Machine {
     IdleDetector idle_;
     CallLog call_log_;
     Disk disk_;
+    ResidentPalette resident_palette_;
     HostLink *host_ = nullptr;
     std::string console_;
 };

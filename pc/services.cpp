@@ -59,6 +59,9 @@ void video_service(pc::Machine &m, REGS &regs) {
     case 0x00:
         log_call(m, pc::Service::kVideo, 0x00, {low(regs.ax)});
         m.video().set_mode(low(regs.ax), m.dac());
+        if (m.video().graphics()) {
+            m.resident_palette().load_into(m.dac());
+        }
         m.call_log().screen_set_by_machine();
         if (pc::HostLink *host = m.host()) {
             host->on_mode_set(m);

@@ -16,7 +16,8 @@ struct REGS {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
 };
 
-// INT intno with the registers in `regs`; the service's answer comes back in `regs`.
+// INT intno with the registers in `regs`; the service's answer comes back in `regs`. Setting mode
+// 13h also loads the resident palette, if any (pc/resident_palette.h).
 // Served: 09h, 10h (AH 00h, 02h, 0Fh; AX 1010h), 16h (AH 02h; AX 0305h),
 // 21h (AH 02h, 08h, 0Bh), 33h (AX 0, 1, 2, 3, 4, 7, 8, 0Bh, 1Fh). Others do nothing.
 void int86(uint8_t intno, REGS &regs);

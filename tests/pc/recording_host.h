@@ -38,6 +38,7 @@ class MachineTest : public ::testing::Test {
   protected:
     void SetUp() override {
         pc::machine().attach(nullptr);
+        pc::machine().resident_palette().clear();
         pc::machine().power_on();
     }
     void TearDown() override {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,38 @@ TEST_F(Services, VideoModesThroughInt10) {
         EXPECT_EQ(r.ax, c.ax) << std::hex << int{c.mode};
         EXPECT_EQ(r.bx, 0x0034); // page 0 in BH
     }
+}
+
+TEST_F(Services, TheResidentPaletteIsInTheRegistersWhenTheHostHearsOfMode13h) {
+    // Two entries and a stray byte; 0x41 is kept as the DAC keeps it, in 6 bits.
+    const uint8_t colours[] = {1, 2, 3, 0x41, 62, 63, 9};
+    m().resident_palette().set(colours);
+    std::vector<uint8_t> seen;
+    struct Watcher : RecordingHost {
+        std::vector<uint8_t> *seen = nullptr;
+        void on_mode_set(pc::Machine &machine) override {
+            const auto registers = machine.dac().registers();
+            seen->assign(registers.begin(), registers.end());
+        }
+    } watcher;
+    watcher.seen = &seen;
+    m().attach(&watcher);
+    call(0x10, 0x13);
+    ASSERT_EQ(seen.size(), 768u);
+    EXPECT_EQ(std::vector<uint8_t>(seen.begin(), seen.begin() + 6),
+              (std::vector<uint8_t>{1, 2, 3, 1, 62, 63}));
+    EXPECT_TRUE(std::equal(seen.begin() + 6, seen.end(), pc::kVgaDefaultPalette.begin() + 6))
+        << "the other registers keep the standard set";
+
+    // A text mode loads its own set alone; each new switch to mode 13h loads the colours again.
+    call(0x10, 0x03);
+    EXPECT_EQ(seen[0], 0);
+    m().dac().set_register(0, 30, 30, 30);
+    call(0x10, 0x13);
+    EXPECT_EQ(seen[0], 1);
+    m().resident_palette().clear();
+    call(0x10, 0x13);
+    EXPECT_TRUE(std::equal(seen.begin(), seen.end(), pc::kVgaDefaultPalette.begin()));
 }
 
 TEST_F(Services, TextCursorAndOneColourRegister) {

@@ -141,7 +141,7 @@ TEST(Startup, ABadScriptLineIsReportedBeforeTheProgramStarts) {
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
 }
 
-TEST(CommandLine, UnknownOptionsFailAndOtherWordsAreIgnored) {
+TEST(CommandLine, UnknownOptionsFailAndWordsAfterThePaletteAreIgnored) {
     const Scenario scenario;
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"-x"}, {"--script"}, {"--scale", "big"}, {"--scale", "0"}}) {
@@ -150,6 +150,7 @@ TEST(CommandLine, UnknownOptionsFailAndOtherWordsAreIgnored) {
         EXPECT_NE(run.err, "") << args[0];
     }
     scenario.write_file("s.txt", "state\nquit\n");
+    scenario.write_file("palette.pal", std::string(768, '\1'));
     const test::RunResult run = scenario.run({"palette.pal", "--script", "s.txt", "more"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines_of(run.out).size(), 1u);
