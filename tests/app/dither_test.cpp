@@ -76,20 +76,23 @@ TEST_F(Editor, DitherFillsTheInnerEntriesAsSinglePrecisionAccumulationTruncated)
 }
 
 TEST_F(Editor, DitherIsSinglePrecisionOnPurpose) {
-    // The same blend from 0 to 2 over 12 entries in double precision: six increments of 1/6
-    // stay just below 1 and the sixth inner entry would be 0, where single precision gives 1.
-    double value = 0, increment = (2.0 - 0.0) / 12;
-    std::vector<int> in_double;
-    for (int n = 1; n < 12; ++n) {
-        value += increment;
-        in_double.push_back(static_cast<int>(value));
-    }
+    // 0 to 2 over 12 entries: the single-precision sum of six increments of 1/6 is exactly 1.0,
+    // so the sixth inner entry gets 1 (in double precision the sum stays just below 1: 0).
+    // 0 to 2 over 24: the sum of twelve increments of 1/12 stays just below 1 in single
+    // precision as well, so the twelfth inner entry gets 0 and the thirteenth 1.
+    struct Case {
+        uint8_t lo, hi, last_zero, first_one;
+    };
+    const Case cases[] = {{60, 72, 65, 66}, {100, 124, 112, 113}};
     draw_palette();
-    ends(72, 2, 60, 0);
-    dither_colours();
-    EXPECT_EQ(in_double[5], 0);
-    EXPECT_EQ(pal[3 * 66], 1);
-    EXPECT_NE(inner(60, 72), in_double);
+    for (const auto &c : cases) {
+        ends(c.hi, 2, c.lo, 0);
+        dither_colours();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(pal[3 * c.last_zero + k], 0) << "entry " << int(c.last_zero);
+            EXPECT_EQ(pal[3 * c.first_one + k], 1) << "entry " << int(c.first_one);
+        }
+    }
 }
 
 TEST_F(Editor, DitherOfAdjacentEndsOnlyWritesTheRegisters) {

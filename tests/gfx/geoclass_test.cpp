@@ -102,18 +102,30 @@ class Button : public gfxtest::GfxTest {
 
 void nothing() {}
 
-TEST_F(Button, InitTakesTheExtentFromTheSizeBytesOnce) {
+int actions_run = 0;
+void count_action() {
+    ++actions_run;
+}
+
+TEST_F(Button, InitTakesTheExtentFromTheSizeBytesOnceAndTheActionIsTheOneGiven) {
     Bytes pic(2 + 8 * 9, 3);
     pic[0] = 8;
     pic[1] = 9;
     buttontype b;
-    EXPECT_EQ(b.pic, nullptr);
-    b.init(160, 20, pic.data(), nothing);
+    b.init(160, 20, pic.data(), count_action);
     EXPECT_EQ(b.x2, 167);
     EXPECT_EQ(b.y2, 28);
-    EXPECT_EQ(b.action, &nothing);
     pic[0] = 2; // a later change of the size bytes does not move the edges
-    EXPECT_EQ(b.x2, 167);
+    pic[1] = 2;
+    pc::machine().mouse().set_buttons(pc::kLeftButton);
+    pc::machine().mouse().move_to(2 * 167, 28);
+    EXPECT_EQ(b.pressed(), 1) << "the far corner of the 8 x 9 picture";
+    pc::machine().mouse().move_to(2 * 168, 28);
+    EXPECT_EQ(b.pressed(), 0);
+    actions_run = 0;
+    ASSERT_NE(b.action, nullptr);
+    b.action();
+    EXPECT_EQ(actions_run, 1);
 }
 
 TEST_F(Button, PressedNeedsThePointerInsideAndAnyButtonDown) {

@@ -5,6 +5,8 @@
 #include "gfx_fixture.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,18 +36,22 @@ TEST_F(Palette, PaletteSetsOneRegisterFromSignedRemainders) {
     struct Case {
         int16_t c;
         int8_t r, g, b;
+        const char *passed;       // the call as the BIOS gets it: register, DH, CH, CL
         uint8_t red, green, blue; // as the register holds them (the low 6 bits passed)
     };
     const Case cases[] = {
-        {5, 64, 65, 127, 0, 1, 63},
-        {5, -1, -64, -65, 63, 0, 63}, // passed as 255, 0, 255
-        {0, 10, 20, 30, 10, 20, 30},
-        {255, -128, -63, 63, 0, 1, 63}, // -128 % 64 = 0; -63 passes C1h
+        {5, 64, 65, 127, "set register 5 0 1 63", 0, 1, 63},
+        {5, -1, -64, -65, "set register 5 255 0 255", 63, 0, 63}, // remainders -1, 0, -1
+        {0, 10, 20, 30, "set register 0 10 20 30", 10, 20, 30},
+        {255, -128, -63, 63, "set register 255 0 193 63", 0, 1, 63}, // -128 % 64 = 0; -63 is C1h
     };
     for (const auto &c : cases) {
         const auto before = pc::machine().dac().registers();
         const std::vector<uint8_t> others(before.begin(), before.end());
+        pc::machine().call_log().start(pc::machine().video().pixels());
         palette(c.c, c.r, c.g, c.b);
+        EXPECT_EQ(pc::machine().call_log().lines(), std::vector<std::string>{c.passed});
+        pc::machine().call_log().stop();
         const auto regs = pc::machine().dac().registers();
         const std::size_t k = static_cast<std::size_t>(3 * c.c);
         EXPECT_EQ(regs[k], c.red) << "register " << c.c << " r " << int(c.r);

@@ -43,9 +43,9 @@ class Files : public ::testing::Test {
     }
     bool same_screen(const Dump &d) const { return d.screen == start.screen; }
 
-    const Menus menus = Menus::startup();
+    const Menus menus;
     const Font font = Font::startup();
-    const Scenario scenario;
+    const editor::MenuScenario scenario;
     Dump start;
 };
 
@@ -106,17 +106,16 @@ TEST_F(Files, EscAndAnEmptyNameDoNothing) {
 }
 
 TEST_F(Files, AMissingFileIsReportedAndTheBoxAnswersEnterOrAClickOnOkay) {
-    const auto okay = editor::okay_of_message(font);
+    const auto okay = editor::kOkayOfMessage;
     const auto r =
         run(menus.choose("Load") + "type missing.pal\ndump dialog.bin\nkey enter\n" +
             "dump message.bin\nkey enter\ndump after-enter.bin\n" + load("missing.pal") +
             "type o\nkey esc\ndump still.bin\n" + at("click", okay) + "dump after-click.bin\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(editor::shows_box(dump("dialog.bin"), font, editor::text_box(font, kLoadPrompt),
-                                  kLoadPrompt));
-    EXPECT_TRUE(editor::shows_message(dump("message.bin"), font, "Unable to open file."));
+    EXPECT_TRUE(editor::shows_box(dump("dialog.bin"), font, kLoadPrompt));
+    EXPECT_TRUE(editor::shows_box(dump("message.bin"), font, "Unable to open file."));
     EXPECT_TRUE(same_screen(dump("after-enter.bin")));
-    EXPECT_TRUE(editor::shows_message(dump("still.bin"), font, "Unable to open file."))
+    EXPECT_TRUE(editor::shows_box(dump("still.bin"), font, "Unable to open file."))
         << "o and Esc are not the box's keys";
     EXPECT_TRUE(same_screen(dump("after-click.bin")));
     EXPECT_EQ(dump("after-click.bin").dac, start.dac);
@@ -148,7 +147,7 @@ TEST_F(Files, DitherThroughTheMenuBlendsBetweenTheTwoSelectedCells) {
 TEST_F(Files, SavingIntoAFolderThatDoesNotExistSaysItCannotCreateTheFile) {
     const auto r = run(save("nowhere/p.pal") + "dump message.bin\nkey enter\ndump after.bin\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(editor::shows_message(dump("message.bin"), font, "Unable to create file."));
+    EXPECT_TRUE(editor::shows_box(dump("message.bin"), font, "Unable to create file."));
     EXPECT_TRUE(same_screen(dump("after.bin")));
     EXPECT_FALSE(scenario.exists("nowhere"));
 }
@@ -168,7 +167,7 @@ TEST_F(Files, SavingOnAFullDiskKeepsTheOldFileAndSaysTheWriteFailed) {
     const auto r = run(edit_some_colours() + save("disk/old.pal") +
                        "dump message.bin\nkey enter\ndump after.bin\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(editor::shows_message(dump("message.bin"), font, "Unable to write file."));
+    EXPECT_TRUE(editor::shows_box(dump("message.bin"), font, "Unable to write file."));
     EXPECT_EQ(scenario.read_file("disk/old.pal"), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk),
                             std::filesystem::directory_iterator()),
@@ -180,7 +179,7 @@ TEST_F(Files, LoadingAFolderSaysItCannotOpenTheFile) {
     std::filesystem::create_directory(scenario.path("folder"));
     const auto r = run(load("folder") + "dump message.bin\nkey enter\ndump after.bin\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(editor::shows_message(dump("message.bin"), font, "Unable to open file."));
+    EXPECT_TRUE(editor::shows_box(dump("message.bin"), font, "Unable to open file."));
     EXPECT_TRUE(same_screen(dump("after.bin")));
     EXPECT_EQ(dump("after.bin").dac, start.dac);
 }
@@ -193,9 +192,9 @@ TEST_F(Files, ANameLongerThan255CharactersIsRefusedNotCut) {
     const auto r = run(load(name) + "dump load.bin\nkey enter\n" + edit_some_colours() +
                        save(name) + "dump save.bin\nkey enter\ndump after.bin\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(editor::shows_message(dump("load.bin"), font, "Unable to open file."));
+    EXPECT_TRUE(editor::shows_box(dump("load.bin"), font, "Unable to open file."));
     EXPECT_NE(std::vector<uint8_t>(old.begin(), old.end()), dump("load.bin").dac);
-    EXPECT_TRUE(editor::shows_message(dump("save.bin"), font, "Unable to create file."));
+    EXPECT_TRUE(editor::shows_box(dump("save.bin"), font, "Unable to create file."));
     EXPECT_EQ(scenario.read_file(cut), old) << "the file of the first 255 characters is intact";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scenario.folder()),
                             std::filesystem::directory_iterator()),

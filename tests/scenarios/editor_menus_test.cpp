@@ -1,4 +1,5 @@
-// The menus end to end: every change of the menu state, and what a press does in each.
+// The menus end to end: every change of the menu state, and what a press does in each, with the
+// tests' own menu file (editor_scenario.h) and its layout written out as numbers.
 #include "editor_scenario.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,9 @@ using editor::Menus;
 using editor::Point;
 using test::Dump;
 using test::lines_of;
-using test::Scenario;
 
 bool dropdown_shown(const Dump &d, const Menus &m, int i) {
-    int x1 = m.menux(i), y1 = m.menuy(), x2 = x1 + m.width(i) - 1, y2 = y1 + m.height(i) - 1;
+    const auto [x1, y1, x2, y2] = m.drop_down(i);
     return d.pixel(x1, y1) == 23 && d.pixel(x1, y2 - 1) == 23 && d.pixel(x2, y1 + 1) == 17 &&
            d.pixel(x2, y2) == 17 && d.pixel(x1 + 1, y2) == 17 && d.pixel(x1 + 1, y1 + 1) == 20;
 }
@@ -21,18 +21,14 @@ bool dropdown_shown(const Dump &d, const Menus &m, int i) {
 // Each script starts with a dump of the start-up screen as start.bin.
 class Menu : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_GE(menus.titles.size(), 2u) << "the tests need two menus";
-        ASSERT_FALSE(menus.items[0].empty());
-    }
     test::RunResult run(const std::string &script) {
         auto r = scenario.run_script("dump start.bin\n" + script);
         start = scenario.read_dump("start.bin");
         return r;
     }
     Dump dump(const std::string &name) const { return scenario.read_dump(name); }
-    const Menus menus = Menus::startup();
-    const Scenario scenario;
+    const Menus menus;
+    const editor::MenuScenario scenario;
     Dump start;
 };
 
@@ -72,8 +68,8 @@ TEST_F(Menu, AnotherTitleClosesTheOpenMenuOpensItsOwnAndWaits) {
     ASSERT_EQ(r.status, 0) << r.err;
     const Dump other = dump("other.bin");
     EXPECT_TRUE(dropdown_shown(other, menus, 1));
-    for (int y = menus.menuy(); y < menus.menuy() + menus.height(0); ++y) {
-        for (int x = menus.menux(0); x < menus.menux(1); ++x) {
+    for (int y = 6; y <= 27; ++y) { // drop-down 0, left of drop-down 1
+        for (int x = 3; x < 33; ++x) {
             ASSERT_EQ(other.pixel(x, y), start.pixel(x, y)) << "menu 0 gone at " << x << ',' << y;
         }
     }
@@ -93,7 +89,7 @@ TEST_F(Menu, APressInTheMenuClosesItCarriesOutTheItemAndWaits) {
     auto [m, k] = menus.find("Dither");
     ASSERT_GE(m, 0) << "no Dither item";
     const Point item = menus.item(m, k);
-    const Point border{menus.menux(m) + 1, menus.menuy() + 1}; // above the first item
+    const Point border{menus.drop_down(m).x1 + 1, 7}; // above the first item
     const auto r = run(at("click", menus.title(m)) + at("move", item) +
                        "press left\nmove 100 100\ndump held.bin\nrelease left\n" +
                        at("click", menus.title(m)) + at("click", border) + "dump border.bin\n" +
@@ -106,33 +102,45 @@ TEST_F(Menu, APressInTheMenuClosesItCarriesOutTheItemAndWaits) {
 }
 
 TEST_F(Menu, APressInTheOpenMenuWinsOverWhatLiesUnderIt) {
-    auto [m, k] = menus.find("Exit");
-    ASSERT_GE(m, 0) << "no Exit item";
-    // A point of the Exit item that lies over the grid, if the menu reaches that far.
-    const int x = std::max(21, menus.menux(m) + 2);
-    const int y = std::max(21, menus.item(m, k).y);
-    if (x >= menus.menux(m) + menus.width(m) - 1 || y > menus.menuy() + 2 + k * menus.yf) {
-        GTEST_SKIP() << "Exit does not lie over the grid with these start-up files";
-    }
-    const auto r = run(at("click", menus.title(m)) + "click " + std::to_string(x) + ' ' +
-                       std::to_string(y) + "\nstate\n");
+    // Exit, item 3 of the first menu, answers in the rows 21..26 of x 3..66: (30, 24) is also
+    // a point of cell 16 of the grid.
+    const auto r = run(at("click", menus.title(0)) + "click 30 24\nstate\n");
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(lines_of(r.out).size(), 1u);
     EXPECT_NE(r.out.find("\"running\":false"), std::string::npos) << "Exit was chosen";
 }
 
 TEST_F(Menu, APressInTheOpenMenuOverAnotherTitleDoesNotOpenIt) {
-    const int title1_left = menus.title_x(1) - menus.h() + 1;
-    const int right = menus.menux(0) + menus.width(0) - 1;
-    if (right < title1_left) {
-        GTEST_SKIP() << "the first menu does not reach under the second title";
-    }
-    const auto r = run(at("click", menus.title(0)) + "click " + std::to_string(title1_left) + ' ' +
-                       std::to_string(menus.menuy() + 1) + "\ndump after.bin\nquit\n");
+    // (30, 7): the first column of the second title's zone and the second row of the first
+    // drop-down, above its first item: the press closes the menu and chooses nothing.
+    const auto r = run(at("click", menus.title(0)) + "click 30 7\ndump after.bin\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const Dump after = dump("after.bin");
     EXPECT_FALSE(dropdown_shown(after, menus, 1));
     EXPECT_EQ(after.screen, start.screen);
+}
+
+TEST_F(Menu, ItemsAnswerOneRowBelowTheirTextAndTheDropDownEndsAtItsLastColumn) {
+    // Drop-down 0 covers x 3..66, y 6..27; Exit, item 3, is written at y 20 and answers in the
+    // rows 21..26; y 27, the bottom row, is no item.
+    struct Case {
+        int x, y;
+        bool exits;
+        const char *what;
+    };
+    const Case cases[] = {
+        {10, 21, true, "Exit's first row"},
+        {10, 26, true, "Exit's last row"},
+        {66, 24, true, "the drop-down's last column"},
+        {10, 20, false, "the row Exit is written in answers for Save as..."},
+        {10, 27, false, "the bottom row: no item"},
+        {67, 24, false, "right of the drop-down: the menu closes"},
+    };
+    for (const auto &c : cases) {
+        const auto r = run(at("click", menus.title(0)) + at("click", {c.x, c.y}) + "state\n");
+        ASSERT_EQ(lines_of(r.out).size(), 1u) << c.what << r.err;
+        EXPECT_EQ(r.out.find("\"running\":false") != std::string::npos, c.exits) << c.what;
+    }
 }
 
 TEST_F(Menu, ExitEndsTheProgramInTheModeItFound) {

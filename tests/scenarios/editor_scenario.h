@@ -1,8 +1,9 @@
 // tests/scenarios/editor_scenario.h — reading the editor's screen from dumps, and finding its
 // menus, for the scenario tests.
 //
-// The layout is taken from the start-up files the scenario copies (the font's glyph size, the
-// menu file's titles and items, the button picture's size), so the tests follow those files.
+// The layout of the menus and the dialogs is written out as numbers for the 6x6 font and the
+// tests' own menu file, worked out by hand from how the editor lays them out; the button
+// picture's size is taken from the shipped picture.
 #pragma once
 
 #include "support/scenario.h"
@@ -64,63 +65,33 @@ struct Font {
     }
 };
 
-// The menu file as the editor reads it (short lines): titles keep their line end.
+// The menu file of the scenario tests, in place of the shipped one, so that they do not follow
+// its changes: two titles of 4 and 5 letters, each menu with 3 items, the longest of 10
+// characters. With the 6x6 font its layout is the worked example of the menu bar: h = 3;
+// titles at X = 2 and 32, the first answering for x up to 29 (its dark line), the second for
+// x 30..65; the bar x 0..65, y 0..9. Drop-down 0 covers x 3..66, drop-down 1 x 33..96, both
+// y 6..27, with items written at y 8, 14, 20 and answering in the rows 9..14, 15..20, 21..26.
+inline constexpr const char *kMenuFile =
+    "2\nFile\n3\nLoad\nSave as...\nExit\nRange\n3\nDither\nLoad\nSave as...\n";
+
+struct Rect {
+    int x1, y1, x2, y2;
+};
+
 struct Menus {
-    std::vector<std::string> titles;
-    std::vector<std::vector<std::string>> items;
-    int xf = 6, yf = 6;
+    static constexpr int kBarRight = 65, kBarBottom = 9;
+    static constexpr int kTitleLight[2] = {0, 30}; // the first column of each title's zone
+    static constexpr Rect kDropDown[2] = {{3, 6, 66, 27}, {33, 6, 96, 27}};
+    static constexpr int kItemRow[3] = {12, 18, 24}; // a row in the middle of each item's rows
+    const std::vector<std::vector<std::string>> items = {{"Load", "Save as...", "Exit"},
+                                                         {"Dither", "Load", "Save as..."}};
 
-    static Menus startup() {
-        Menus m;
-        const Font f = Font::startup();
-        m.xf = f.w;
-        m.yf = f.h;
-        std::istringstream in(read_bytes(test::Scenario::data_folder() / "MORWA.MNU"));
-        std::string line;
-        std::getline(in, line);
-        const int n = std::stoi(line);
-        for (int i = 0; i < n; ++i) {
-            std::getline(in, line);
-            m.titles.push_back(line + "\n");
-            std::getline(in, line);
-            const int k = std::stoi(line);
-            m.items.emplace_back();
-            for (int j = 0; j < k; ++j) {
-                std::getline(in, line);
-                m.items.back().push_back(line);
-            }
-        }
-        return m;
-    }
-
-    int h() const { return xf / 2; }
-    int title_x(int i) const { // X(i)
-        int x = 2;
-        for (int k = 0; k < i; ++k) {
-            x += xf * static_cast<int>(titles[static_cast<std::size_t>(k)].size());
-        }
-        return x;
-    }
-    int bar_right() const { return title_x(static_cast<int>(titles.size())) - h(); }
     // A point on title i: on its first letter.
-    Point title(int i) const { return {title_x(i) + 1, 3}; }
-    int menux(int i) const { return title_x(i) - 2 + h(); }
-    int menuy() const { return yf; }
-    int width(int i) const {
-        std::size_t longest = 0;
-        for (const auto &s : items[static_cast<std::size_t>(i)]) {
-            longest = std::max(longest, s.size());
-        }
-        return xf * static_cast<int>(longest) + 4;
-    }
-    int height(int i) const {
-        return yf * static_cast<int>(items[static_cast<std::size_t>(i)].size()) + 4;
-    }
-    // A point on item k (1-based) of menu i: items answer one row below where they are written.
-    Point item(int i, int k) const {
-        return {menux(i) + 3, menuy() + 2 + (k - 1) * yf + 1 + yf / 2};
-    }
-    // The menu and item holding `text`; {-1, -1} when there is none.
+    static Point title(int i) { return {i == 0 ? 3 : 33, 3}; }
+    static Rect drop_down(int i) { return kDropDown[i]; }
+    // A point on item k (1-based) of menu i.
+    static Point item(int i, int k) { return {kDropDown[i].x1 + 3, kItemRow[k - 1]}; }
+    // The first menu and item holding `text`; {-1, -1} when there is none.
     std::pair<int, int> find(const std::string &text) const {
         for (std::size_t i = 0; i < items.size(); ++i) {
             for (std::size_t k = 0; k < items[i].size(); ++k) {
@@ -140,50 +111,54 @@ struct Menus {
     }
 };
 
+// A scenario folder with the start-up files and the menu file above.
+class MenuScenario : public test::Scenario {
+  public:
+    MenuScenario() { write_file("MORWA.MNU", kMenuFile); }
+};
+
 // The two size bytes of the button picture.
 inline Point button_size() {
     const std::string b = read_bytes(test::Scenario::data_folder() / "BUTTON.PIC");
     return {static_cast<uint8_t>(b.at(0)), static_cast<uint8_t>(b.at(1))};
 }
 
-// The dialog boxes in the middle of the screen, as laid out for the button texts "Okay" (one
-// button) or "Okay" and "Cancel" (the text-entry box).
+// The dialog boxes the editor shows, with the 6x6 font: a one-button message box is 24 rows
+// (y 88..111) and as wide as its title and a blank each side, the text-entry box 36 rows (y
+// 82..117); both are centred on x = 160 and their title starts one glyph in.
 struct Box {
     int x1, y1, x2, y2, title_x, title_y;
 };
-inline Box message_box(const Font &f, const std::string &title) {
-    int buttons = f.w + 5 * f.w;
-    int titlewidth = (static_cast<int>(title.size()) + 2) * f.w;
-    int width = std::max(buttons, titlewidth);
-    int x1 = 160 - width / 2, y1 = 100 - 2 * f.h;
-    return {x1, y1, x1 + width - 1, y1 + 4 * f.h - 1, 160 - titlewidth / 2 + f.w, y1 + f.h / 2};
+inline Box box_of(const std::string &title) {
+    const struct {
+        const char *title;
+        Box box;
+    } boxes[] = {
+        {"Unable to open file.", {94, 88, 225, 111, 100, 91}},
+        {"Unable to create file.", {88, 88, 231, 111, 94, 91}},
+        {"Unable to write file.", {91, 88, 228, 111, 97, 91}},
+        {"What would you like to load", {73, 82, 246, 117, 79, 85}},
+        {"What would you like to save it as?", {52, 82, 267, 117, 58, 85}},
+    };
+    for (const auto &b : boxes) {
+        if (title == b.title) {
+            return b.box;
+        }
+    }
+    ADD_FAILURE() << "no box titled \"" << title << '"';
+    return {};
 }
-inline Box text_box(const Font &f, const std::string &title) {
-    int buttons = f.w + 5 * f.w + 7 * f.w;
-    int titlewidth = (static_cast<int>(title.size()) + 2) * f.w;
-    int width = std::max(buttons, titlewidth);
-    int x1 = 160 - width / 2, y1 = 100 - 3 * f.h;
-    return {x1, y1, x1 + width - 1, y1 + 6 * f.h - 1, 160 - titlewidth / 2 + f.w, y1 + f.h / 2};
-}
-// True when the box is on the screen: its panel (colour 20) and its title (colour 15).
-inline bool shows_box(const test::Dump &d, const Font &f, const Box &b, const std::string &title) {
+// True when the box is on the screen: its panel (colour 20), its light edge (22) and its title
+// (colour 15).
+inline bool shows_box(const test::Dump &d, const Font &f, const std::string &title) {
+    const Box b = box_of(title);
     return d.pixel(b.x1 + 1, b.y1 + 1) == 20 && d.pixel(b.x2 - 1, b.y2 - 1) == 20 &&
            d.pixel(b.x1, b.y1 + 1) == 22 && f.shows(d, b.title_x, b.title_y, title, 15, 20);
 }
-inline bool shows_message(const test::Dump &d, const Font &f, const std::string &title) {
-    return shows_box(d, f, message_box(f, title), title);
-}
-// The "Okay" button of a message box, a point on it.
-inline Point okay_of_message(const Font &f) {
-    int x = 160 - (6 * f.w) / 2 + f.w;
-    return {x + f.w, 100 + 2 * f.h - 1 - f.h / 2 - 1};
-}
-
-// The "Cancel" button of the text-entry box, a point on it.
-inline Point cancel_of_text_box(const Font &f) {
-    int x = 160 - (13 * f.w) / 2 + f.w + 4 * f.w + f.w + 3 * f.w;
-    return {x, 100 + 3 * f.h - 1 - f.h / 2 - 1};
-}
+// A point on the "Okay" button of a message box (x 146..174, y 101..109).
+inline constexpr Point kOkayOfMessage{150, 105};
+// A point on the "Cancel" button of the text-entry box (x 155..195, y 107..115).
+inline constexpr Point kCancelOfTextBox{175, 111};
 
 inline std::string at(const char *command, Point p) {
     return std::string(command) + ' ' + std::to_string(p.x) + ' ' + std::to_string(p.y) + '\n';

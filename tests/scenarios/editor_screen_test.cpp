@@ -45,7 +45,7 @@ bool all_of(const Dump &d, int x1, int y1, int x2, int y2, uint8_t colour) {
 }
 
 TEST(Editor, StartsWithBarGridAndButtonsOnlyAndTheDefaultColours) {
-    const Scenario scenario;
+    const editor::MenuScenario scenario;
     const auto run = scenario.run_script("dump start.bin\nstate\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines_of(run.out), std::vector<std::string>{state(160, 100)});
@@ -59,11 +59,11 @@ TEST(Editor, StartsWithBarGridAndButtonsOnlyAndTheDefaultColours) {
             ASSERT_EQ(d.pixel(x, y), want) << "grid at " << x << ',' << y;
         }
     }
-    const auto menus = editor::Menus::startup();
-    const int bar_bottom = menus.yf + 3;
+    const int bar_bottom = editor::Menus::kBarBottom;
+    const int bar_right = editor::Menus::kBarRight;
     EXPECT_EQ(d.pixel(1, 1), 20) << "bar background";
-    EXPECT_EQ(d.pixel(menus.bar_right(), bar_bottom - 1), 17) << "bar's right edge";
-    EXPECT_EQ(d.pixel(menus.bar_right() + 1, 1), 0);
+    EXPECT_EQ(d.pixel(bar_right, bar_bottom - 1), 17) << "bar's right edge";
+    EXPECT_EQ(d.pixel(bar_right + 1, 1), 0);
     EXPECT_TRUE(all_of(d, 0, bar_bottom + 1, 319, 19, 0)) << "nothing between bar and grid";
 
     const std::string pic = editor::read_bytes(Scenario::data_folder() / "BUTTON.PIC");

@@ -121,11 +121,23 @@ TEST(Startup, DumpAndShotShowTheStartScreen) {
     EXPECT_EQ(shot.height, 200);
     EXPECT_EQ(shot.pixels, dump.screen); // no cursor in it
     ASSERT_EQ(shot.palette.size(), 256u);
-    for (std::size_t i = 0; i < 256; ++i) {
-        const png::Rgb scaled{png::vga_to_8bit(dump.dac[3 * i]),
-                              png::vga_to_8bit(dump.dac[3 * i + 1]),
-                              png::vga_to_8bit(dump.dac[3 * i + 2])};
-        ASSERT_EQ(shot.palette[i], scaled) << i;
+    // The registers at start are the VGA defaults, scaled to 8 bits as v << 2 | v >> 4:
+    // 0, 5, 21, 42 and 63 become 0, 20, 85, 170 and 255.
+    const struct {
+        std::size_t entry;
+        png::Rgb rgb;
+    } known[] = {
+        {0, {0, 0, 0}},    {1, {0, 0, 170}},      {6, {170, 85, 0}},
+        {8, {85, 85, 85}}, {15, {255, 255, 255}}, {17, {20, 20, 20}},
+    };
+    for (const auto &k : known) {
+        EXPECT_EQ(shot.palette[k.entry], k.rgb) << "entry " << k.entry;
+    }
+    for (std::size_t i = 0; i < 768; ++i) {
+        const int v = dump.dac[i];
+        const png::Rgb &rgb = shot.palette[i / 3];
+        const uint8_t got = i % 3 == 0 ? rgb.r : i % 3 == 1 ? rgb.g : rgb.b;
+        ASSERT_EQ(got, (v << 2) | (v >> 4)) << "entry " << i / 3 << " component " << i % 3;
     }
 }
 

@@ -205,8 +205,8 @@ class EditorWindowTest : public xtest::XServerTest {
         return status;
     }
 
-    test::Scenario files_;
-    editor::Menus menus_ = editor::Menus::startup();
+    editor::MenuScenario files_;
+    editor::Menus menus_;
     std::unique_ptr<xtest::Child> editor_;
     unsigned long window_ = 0;
     sdl_host::Layout layout_;
@@ -309,7 +309,7 @@ TEST_F(EditorWindowTest, ARecordedSessionReplaysToTheScreenItEndedWith) {
         script += l + '\n';
     }
 
-    test::Scenario replay;
+    editor::MenuScenario replay;
     replay.write_file("session.txt", script);
     xtest::Child::Options options;
     options.folder = replay.folder();
