@@ -52,8 +52,8 @@ void expect_colours_then_defaults(const Bytes &dac, const Bytes &colours, const 
 }
 
 TEST(StartPalette, APaletteFileIsInTheRegistersAndTheEditorsPaletteAtStart) {
-    const Scenario scenario;
-    const editor::Menus menus = editor::Menus::startup();
+    const editor::MenuScenario scenario;
+    const editor::Menus menus;
     Bytes six;
     scenario.write_file("mine.gpl", sixteen_colour_gpl(six));
     // Save as right away: the file holds the editor's working palette, copied from the
