@@ -143,8 +143,8 @@ void CallLog::disk_open(const std::string &name, const std::string &mode, bool o
     record(std::move(call));
 }
 
-void CallLog::disk_close(const std::string &name) {
-    record({Service::kDisk, kDiskClose, {}, {}, name});
+void CallLog::disk_close(const std::string &name, bool closed) {
+    record({Service::kDisk, kDiskClose, {}, {closed ? 1 : 0}, name});
 }
 
 void CallLog::screen_set_by_machine() {

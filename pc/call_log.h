@@ -47,10 +47,11 @@ class CallLog {
     void stop();
     bool on() const { return on_; }
 
-    // Called by the services as the program calls them; nothing happens while the log is off.
+    // Called by the services as the program calls them (the disk's by the program's fopen and
+    // fclose, pc/dos_file.h); nothing happens while the log is off.
     void record(Call call);
     void disk_open(const std::string &name, const std::string &mode, bool opened);
-    void disk_close(const std::string &name);
+    void disk_close(const std::string &name, bool closed);
     // After a service wrote display memory itself (a mode set clears it): not the program's write.
     void screen_set_by_machine();
 

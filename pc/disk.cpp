@@ -133,6 +133,14 @@ void Disk::discard(int handle) {
     }
 }
 
+std::string Disk::name_of(int handle) const {
+    if (handle < 0 || static_cast<std::size_t>(handle) >= handles_.size() ||
+        handles_[static_cast<std::size_t>(handle)] == nullptr) {
+        return {};
+    }
+    return handles_[static_cast<std::size_t>(handle)]->name;
+}
+
 void Disk::close_all() {
     handles_.clear();
 }

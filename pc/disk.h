@@ -116,6 +116,8 @@ class Disk {
     void discard(int handle);
     // Ends every open handle without committing anything.
     void close_all();
+    // The name the handle was opened with; empty for a bad handle.
+    std::string name_of(int handle) const;
 
     const FileRecord &last_file() const { return last_; }
 

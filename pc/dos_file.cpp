@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -31,15 +32,21 @@ ssize_t stream_write(void *cookie, const char *buffer, size_t size) {
 }
 
 int stream_close(void *cookie) {
-    return pc::machine().disk().close(handle_of(cookie)) ? 0 : -1;
+    pc::Machine &m = pc::machine();
+    const int handle = handle_of(cookie);
+    const std::string name = m.call_log().on() ? m.disk().name_of(handle) : std::string{};
+    const bool closed = m.disk().close(handle);
+    m.call_log().disk_close(name, closed);
+    return closed ? 0 : -1;
 }
 
-} // namespace
+// The program's open as the call log shows it; the stream, or null when it failed.
+FILE *logged(const char *filename, const char *mode, FILE *stream) {
+    pc::machine().call_log().disk_open(filename, mode, stream != nullptr);
+    return stream;
+}
 
-FILE *dos_fopen(const char *filename, const char *mode) {
-    if (filename == nullptr || mode == nullptr) {
-        return nullptr;
-    }
+FILE *open_stream(const char *filename, const char *mode) {
     pc::OpenMode open_mode;
     if (std::strcmp(mode, "r") == 0 || std::strcmp(mode, "rb") == 0) {
         open_mode = pc::OpenMode::read;
@@ -63,4 +70,13 @@ FILE *dos_fopen(const char *filename, const char *mode) {
         disk.discard(handle);
     }
     return stream;
+}
+
+} // namespace
+
+FILE *dos_fopen(const char *filename, const char *mode) {
+    if (filename == nullptr || mode == nullptr) {
+        return nullptr;
+    }
+    return logged(filename, mode, open_stream(filename, mode));
 }

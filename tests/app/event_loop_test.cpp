@@ -197,6 +197,35 @@ TEST_F(Program, TheGridEndsAt148BeforeMainRunsAPressOnItsLastLinesIsNoGridPress)
     EXPECT_EQ(at(290, 15), 255) << "the swatch shows cell 255";
 }
 
+// The disk calls of the call log, as their descriptions.
+std::vector<std::string> disk_calls() {
+    std::vector<std::string> out;
+    for (const pc::Call &call : pc::machine().call_log().calls()) {
+        if (call.service == pc::Service::kDisk) {
+            out.push_back(pc::describe(call));
+        }
+    }
+    return out;
+}
+
+TEST_F(Program, ItReadsTheFontTheMenusAndThePictureEachOpenedAndClosedInTurn) {
+    test::StepHost host;
+    exit_by_menu(host);
+    apptest::start_call_log();
+    ASSERT_TRUE(host.run(program_main));
+    EXPECT_EQ(disk_calls(),
+              (std::vector<std::string>{"open 6x6.blf rb -> 1", "close 6x6.blf -> 1",
+                                        "open MORWA.MNU r -> 1", "close MORWA.MNU -> 1",
+                                        "open BUTTON.PIC rb -> 1", "close BUTTON.PIC -> 1"}));
+
+    fs::remove("6x6.blf");
+    pc::machine().power_on();
+    test::StepHost without_font;
+    apptest::start_call_log();
+    ASSERT_TRUE(without_font.run(program_main));
+    EXPECT_EQ(disk_calls(), std::vector<std::string>{"open 6x6.blf rb -> 0"});
+}
+
 // The video calls and the mouse reset of the call log, as their descriptions.
 std::vector<std::string> mode_calls() {
     std::vector<std::string> out;

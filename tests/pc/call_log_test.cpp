@@ -134,8 +134,9 @@ TEST_F(CallLog, TheDiskReportsItsOpensAndCloses) {
     start();
     m().call_log().disk_open("PAL.BIN", "rb", true);
     m().call_log().disk_open("NONE.BIN", "rb", false);
-    m().call_log().disk_close("PAL.BIN");
-    EXPECT_EQ(lines(), (Lines{"open PAL.BIN rb -> 1", "open NONE.BIN rb -> 0", "close PAL.BIN"}));
+    m().call_log().disk_close("PAL.BIN", true);
+    EXPECT_EQ(lines(),
+              (Lines{"open PAL.BIN rb -> 1", "open NONE.BIN rb -> 0", "close PAL.BIN -> 1"}));
 }
 
 } // namespace
