@@ -6,6 +6,7 @@
 // (status 1). A `--preview` picture is read first, so a file that is not one is reported
 // (status 1) before any window opens or any script line runs, and so is a PALETTE file that
 // cannot be read; its colours (or the preview's own) are in the registers when the editor starts.
+// The disk translates the palette formats by name (palette/disk_translator.h).
 // After the program ended, a start-up file that was missing from the current folder when it started
 // is named, with the way to get it.
 #include "app/editor.h"
@@ -15,6 +16,7 @@
 #include "host/script/script_host.h"
 #include "host/start_palette.h"
 #include "host/startup_files.h"
+#include "palette/disk_translator.h"
 #include "pc/machine.h"
 
 #ifdef HUE13_WINDOW_MODULE
@@ -23,6 +25,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -81,6 +84,7 @@ int main(int argc, char **argv) {
     }
 
     host::set_up_disk(pc::machine().disk(), here, executable);
+    pc::machine().disk().set_translator(std::make_unique<palconv::DiskTranslator>());
     const std::vector<std::string_view> missing =
         host::unavailable_startup_files(here, host::installed_data_folder(executable));
     const int status = options.script

@@ -53,11 +53,17 @@ std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Form
     return format.encode(palette);
 }
 
-const Format *translated_on_reading(const std::string &name, std::span<const uint8_t> bytes) {
+bool translated_name(const std::string &name) {
     const Format *format = format_for_writing(name);
-    if (format == nullptr || format->name == "vga") {
-        return nullptr; // the editor's own raw files, and names no format claims
+    // The editor's own raw files (.vga) and names no format claims are raw bytes.
+    return format != nullptr && format->name != "vga";
+}
+
+const Format *translated_on_reading(const std::string &name, std::span<const uint8_t> bytes) {
+    if (!translated_name(name)) {
+        return nullptr;
     }
+    const Format *format = format_for_writing(name);
     if (format->name == "jasc" && !looks_like_jasc(bytes)) {
         return nullptr; // a raw .pal
     }

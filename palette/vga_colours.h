@@ -38,6 +38,8 @@ std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint
 std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Format &format,
                                         const std::string &name, std::span<const uint8_t> replaced);
 
+// True when the disk may translate a file of this name (a .pal then by its content).
+bool translated_name(const std::string &name);
 // The format the disk reads the file `name` holding `bytes` in, or nullptr for raw bytes.
 const Format *translated_on_reading(const std::string &name, std::span<const uint8_t> bytes);
 // The format the disk writes the file `name` in, replacing a file that held `replaced` (empty

@@ -119,8 +119,15 @@ bool Disk::close(int handle) {
         return true;
     }
     std::vector<uint8_t> encoded = closing->bytes;
-    if (!translator_->encode(closing->name, encoded) || !closing->target->write(encoded) ||
-        !closing->target->commit()) {
+    const Translator::ReplacedContent replaced = [this, &closing] {
+        if (files_ == nullptr) {
+            return std::vector<uint8_t>();
+        }
+        ReadResult old = files_->read(closing->name, kMaxReadBytes);
+        return old.status == ReadStatus::ok ? std::move(old.bytes) : std::vector<uint8_t>();
+    };
+    if (!translator_->encode(closing->name, encoded, replaced) ||
+        !closing->target->write(encoded) || !closing->target->commit()) {
         return false;
     }
     record(closing->name, closing->bytes, true);

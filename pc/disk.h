@@ -12,7 +12,8 @@
 // closed, so the old file is replaced only by a complete new one. Between the file and the
 // program sits a Translator: on open for reading it may give the program other bytes than the
 // file's (a palette format decoded to raw 6-bit bytes), on close after writing it may encode the
-// program's bytes before they are committed. The default passes bytes through.
+// program's bytes before they are committed, reading the file they replace if it needs to (a
+// format that keeps something of the old file). The default passes bytes through.
 //
 // For a few names (the start-up files) a read that finds no file in the mounted file system
 // falls back to a second, read-only one (where hue13 is installed). The disk also remembers the
@@ -21,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -69,10 +71,16 @@ class Translator {
         (void)bytes;
         return true;
     }
+    // Reads the content of the file an encode replaces: empty when there is none or it cannot
+    // be read. The file is read only when this is called.
+    using ReplacedContent = std::function<std::vector<uint8_t>()>;
+
     // The bytes committed to `name`, given the program's; false fails the close (nothing written).
-    virtual bool encode(const std::string &name, std::vector<uint8_t> &bytes) {
+    virtual bool encode(const std::string &name, std::vector<uint8_t> &bytes,
+                        const ReplacedContent &replaced) {
         (void)name;
         (void)bytes;
+        (void)replaced;
         return true;
     }
 };

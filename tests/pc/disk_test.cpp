@@ -189,9 +189,16 @@ class CaseTranslator : public pc::Translator {
         }
         return true;
     }
-    bool encode(const std::string &name, Bytes &bytes) override {
+    bool encode(const std::string &name, Bytes &bytes, const ReplacedContent &replaced) override {
         if (name.ends_with(".BAD")) {
             return false;
+        }
+        if (name.ends_with(".KEEP")) {
+            // The old file's first byte stays.
+            const Bytes old = replaced();
+            if (!old.empty() && !bytes.empty()) {
+                bytes[0] = old[0];
+            }
         }
         if (name.ends_with(".UP")) {
             for (uint8_t &b : bytes) {
@@ -222,6 +229,18 @@ TEST(Disk, TheTranslatorStandsBetweenTheFileAndTheProgramBothWays) {
     d.disk.write(bad, bytes_of("DEF"));
     EXPECT_FALSE(d.disk.close(bad));
     EXPECT_FALSE(d.files->files().contains("y.BAD"));
+
+    // A translator may read the file it replaces; with none there, it reads nothing.
+    for (const char *name : {"old.KEEP", "new.KEEP"}) {
+        if (std::string(name) == "old.KEEP") {
+            d.files->files()[name] = bytes_of("Zoo");
+        }
+        const int keep = d.disk.open(name, pc::OpenMode::write);
+        d.disk.write(keep, bytes_of("abc"));
+        EXPECT_TRUE(d.disk.close(keep));
+    }
+    EXPECT_EQ(d.files->files()["old.KEEP"], bytes_of("Zbc"));
+    EXPECT_EQ(d.files->files()["new.KEEP"], bytes_of("abc"));
 
     d.disk.set_translator(nullptr); // back to passing bytes through
     EXPECT_EQ(d.read_all("x.UP"), bytes_of("abc"));
