@@ -159,9 +159,9 @@ class PaletteFormats : public ::testing::Test {
         return text;
     }
 
-    const editor::Menus menus = editor::Menus::startup();
+    const editor::Menus menus;
     const editor::Font font = editor::Font::startup();
-    const Scenario scenario;
+    const editor::MenuScenario scenario;
     Dump start;
 };
 
@@ -226,8 +226,7 @@ TEST_F(PaletteFormats, AFileItsFormatCannotReadCannotBeOpenedAndChangesNothing) 
         const auto r =
             run(load(name) + "dump message.bin\nkey enter\ndump after.bin\n" + kEditColour17);
         ASSERT_EQ(r.status, 0) << name << r.err;
-        EXPECT_TRUE(editor::shows_message(dump("message.bin"), font, "Unable to open file."))
-            << name;
+        EXPECT_TRUE(editor::shows_box(dump("message.bin"), font, "Unable to open file.")) << name;
         EXPECT_EQ(dump("after.bin").dac, start.dac) << name;
         EXPECT_EQ(dump("after.bin").screen, start.screen) << name;
     }
