@@ -23,6 +23,7 @@
 #include "host/sdl/window_module.h"
 #endif
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -57,6 +58,8 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
 } // namespace
 
 int main(int argc, char **argv) {
+    // A reader that goes away makes a write to its pipe fail with a message, not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     host::Options options;
     if (std::optional<int> status =
             host::parse_options(argc, argv, options, std::cout, std::cerr)) {

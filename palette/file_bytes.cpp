@@ -1,20 +1,15 @@
-// palette/file_bytes.cpp — reading whole files, writing them through a temporary file.
+// palette/file_bytes.cpp — whole files in and out, through hue13's one reader and writer.
 #include "palette/file_bytes.h"
+
+#include "host/files/careful_file.h"
+#include "host/files/read_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <system_error>
-#include <unistd.h>
 
 namespace palconv {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string errno_text() {
     return std::strerror(errno);
@@ -28,7 +23,7 @@ std::string read_stream(std::FILE *in, const std::string &name, std::vector<uint
     while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
         read.insert(read.end(), chunk, chunk + got);
         if (read.size() > kMaxFileBytes) {
-            return name + ": too large for a palette (more than 16 MiB)";
+            return name + ": too large (more than " + std::to_string(kMaxFileBytes) + " bytes)";
         }
     }
     if (std::ferror(in) != 0) {
@@ -41,15 +36,12 @@ std::string read_stream(std::FILE *in, const std::string &name, std::vector<uint
 } // namespace
 
 std::string read_file_bytes(const std::filesystem::path &file, std::vector<uint8_t> &bytes) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        return file.string() + ": is a folder, not a file";
+    files::FileRead read = files::read_file(file, kMaxFileBytes, files::Limit::refuse);
+    if (!read.error.empty()) {
+        return file.string() + ": " + read.error;
     }
-    File in(std::fopen(file.c_str(), "rb"));
-    if (!in) {
-        return file.string() + ": cannot open it: " + errno_text();
-    }
-    return read_stream(in.get(), file.string(), bytes);
+    bytes = std::move(read.bytes);
+    return {};
 }
 
 std::string read_standard_input(std::vector<uint8_t> &bytes) {
@@ -65,46 +57,7 @@ std::string write_standard_output(std::span<const uint8_t> bytes) {
 }
 
 std::string write_file_bytes(const std::filesystem::path &file, std::span<const uint8_t> bytes) {
-    // A target that exists but is not a regular file (a device, a pipe) is written directly:
-    // renaming over it would replace the device itself.
-    std::error_code status_error;
-    const auto status = std::filesystem::status(file, status_error);
-    const bool direct = !status_error && std::filesystem::exists(status) &&
-                        !std::filesystem::is_regular_file(status);
-    std::filesystem::path temporary = file;
-    if (!direct) {
-        temporary += ".tmp" + std::to_string(::getpid());
-    }
-    std::string failed;
-    {
-        File out(std::fopen(temporary.c_str(), "wb"));
-        if (!out) {
-            return file.string() + ": cannot create it: " + errno_text();
-        }
-        if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size() ||
-            std::fflush(out.get()) != 0) {
-            failed = "cannot write it: " + errno_text();
-        }
-        if (std::fclose(out.release()) != 0 && failed.empty()) {
-            failed = "cannot write it: " + errno_text();
-        }
-    }
-    std::error_code ignored;
-    if (direct) {
-        return failed.empty() ? std::string() : file.string() + ": " + failed;
-    }
-    if (failed.empty()) {
-        std::error_code renamed;
-        std::filesystem::rename(temporary, file, renamed);
-        if (renamed) {
-            failed = "cannot put it in place: " + renamed.message();
-        }
-    }
-    if (!failed.empty()) {
-        std::filesystem::remove(temporary, ignored);
-        return file.string() + ": " + failed;
-    }
-    return {};
+    return files::write_file(file, bytes);
 }
 
 } // namespace palconv

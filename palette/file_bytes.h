@@ -1,6 +1,9 @@
 // palette/file_bytes.h — whole files in and out, an output never left half written.
 #pragma once
 
+#include "host/png/png_file.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -9,23 +12,23 @@
 
 namespace palconv {
 
-// Files larger than this are refused unread: no palette file comes near it, nor a picture of the
-// size an indexed PNG is used at for its palette.
-inline constexpr std::uintmax_t kMaxFileBytes = 16 << 20;
+// Files larger than this are refused: no palette file comes near it, and it is the largest PNG
+// the preview reads, so the palette of any picture the preview shows can be taken.
+inline constexpr std::size_t kMaxFileBytes = png::kMaxFileBytes;
 
 // What messages call standard input and output (named "-" on a command line).
 inline constexpr const char *kStandardInput = "standard input";
 inline constexpr const char *kStandardOutput = "standard output";
 
-// An empty string on success, else "FILE: reason".
+// An empty string on success, else "FILE: reason". Never waits on a pipe (one is refused).
 std::string read_file_bytes(const std::filesystem::path &file, std::vector<uint8_t> &bytes);
 // Everything on standard input, with the same limit.
 std::string read_standard_input(std::vector<uint8_t> &bytes);
 // Writes `bytes` to standard output and flushes it.
 std::string write_standard_output(std::span<const uint8_t> bytes);
 
-// Writes a temporary file beside `file` and renames it over `file` once it is complete; on any
-// failure the temporary file is removed and `file` is as it was.
+// Writes `file` carefully (host/files/careful_file.h): never left half written, a link followed,
+// mode and owner kept, a read-only file refused, a pipe with no reader refused at once.
 std::string write_file_bytes(const std::filesystem::path &file, std::span<const uint8_t> bytes);
 
 } // namespace palconv

@@ -2,19 +2,20 @@
 //
 // libpng reports errors by longjmp. Every libpng call is made inside a small function that sets
 // the jump point and holds nothing with a destructor, so a jump never skips one; the structures
-// and the FILE are owned by RAII objects in the callers.
+// are owned by RAII objects in the callers. Files are read whole and written whole through
+// host/files, so a PNG is never left half written and a pipe never waited on.
 #include "host/png/png_file.h"
+
+#include "host/files/careful_file.h"
+#include "host/files/read_file.h"
 
 #include <png.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <system_error>
-#include <unistd.h>
 
 namespace png {
 namespace {
@@ -32,21 +33,8 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp, png_const_charp) {}
 
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File open_file(const std::filesystem::path &path, const char *mode) {
-    return File(std::fopen(path.c_str(), mode));
-}
-
 std::string failure(const std::filesystem::path &file, const std::string &reason) {
     return file.string() + ": " + reason;
-}
-
-std::string errno_text() {
-    return std::system_category().message(errno);
 }
 
 class WriteStruct {
@@ -157,12 +145,6 @@ const char *colour_type_name(int colour_type) {
     default:
         return "truecolour";
     }
-}
-
-std::filesystem::path temporary_beside(const std::filesystem::path &file) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    return temporary;
 }
 
 // An image checked for writing, in the form libpng takes it.
@@ -283,54 +265,11 @@ std::string read_image(ReadStruct &codec, ErrorText &reason, IndexedImage &image
 } // namespace
 
 std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image) {
-    Prepared prepared;
-    if (std::string wrong = prepare(image, prepared); !wrong.empty()) {
+    std::vector<uint8_t> bytes;
+    if (std::string wrong = encode_indexed(image, bytes); !wrong.empty()) {
         return failure(file, wrong);
     }
-
-    // A target that exists but is not a regular file (a device, a pipe) is written directly:
-    // renaming over it would replace the device itself.
-    std::error_code status_error;
-    const auto status = std::filesystem::status(file, status_error);
-    const bool direct = !status_error && std::filesystem::exists(status) &&
-                        !std::filesystem::is_regular_file(status);
-    const std::filesystem::path temporary = direct ? file : temporary_beside(file);
-    std::string error;
-    {
-        File out = open_file(temporary, "wb");
-        if (!out) {
-            return failure(file, "cannot create it: " + errno_text());
-        }
-        ErrorText reason;
-        WriteStruct codec(reason);
-        if (!codec.ok()) {
-            error = "out of memory";
-        } else {
-            png_init_io(codec.png(), out.get());
-            error = write_prepared(codec, reason, image, prepared);
-        }
-        if (error.empty() && (std::fflush(out.get()) != 0 || std::ferror(out.get()) != 0)) {
-            error = "cannot write it: " + errno_text();
-        }
-        if (std::fclose(out.release()) != 0 && error.empty()) {
-            error = "cannot write it: " + errno_text();
-        }
-    }
-    std::error_code ignored;
-    if (direct) {
-        return error.empty() ? std::string() : failure(file, error);
-    }
-    if (!error.empty()) {
-        std::filesystem::remove(temporary, ignored);
-        return failure(file, error);
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, file, renamed);
-    if (renamed) {
-        std::filesystem::remove(temporary, ignored);
-        return failure(file, "cannot put it in place: " + renamed.message());
-    }
-    return {};
+    return files::write_file(file, bytes);
 }
 
 std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
@@ -353,25 +292,11 @@ std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &byte
 }
 
 std::string read_indexed(const std::filesystem::path &file, IndexedImage &image, int max_side) {
-    File in = open_file(file, "rb");
-    if (!in) {
-        return failure(file, "cannot open it: " + errno_text());
+    const files::FileRead read = files::read_file(file, kMaxFileBytes, files::Limit::refuse);
+    if (!read.error.empty()) {
+        return failure(file, read.error);
     }
-    png_byte signature[8] = {};
-    if (std::fread(signature, 1, sizeof signature, in.get()) != sizeof signature ||
-        png_sig_cmp(signature, 0, sizeof signature) != 0) {
-        return failure(file, "not a PNG file");
-    }
-    ErrorText reason;
-    ReadStruct codec(reason);
-    if (!codec.ok()) {
-        return failure(file, "out of memory");
-    }
-    png_init_io(codec.png(), in.get());
-    if (std::string error = read_image(codec, reason, image, max_side); !error.empty()) {
-        return failure(file, error);
-    }
-    return {};
+    return decode_indexed(read.bytes, file.string(), image, max_side);
 }
 
 std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,

@@ -2,7 +2,7 @@
 //
 // Screenshots and previews are written as indexed PNGs whose palette is the DAC scaled to 8 bits;
 // the palette converter and the preview read indexed PNGs. Errors come back as text, never as a
-// crash or a half-written file (a file is written to a temporary name and renamed when complete).
+// crash or a half-written file (host/files writes every file).
 #pragma once
 
 #include <array>
@@ -26,17 +26,23 @@ struct IndexedImage {
     std::vector<Rgb> palette;    // 1..256 entries, 8-bit components
 };
 
-// An empty string on success, else a message naming the file and the reason.
+// The largest side read by default, and the largest PNG file read: an indexed image of
+// kMaxSide x kMaxSide pixels that does not compress at all, with room to spare.
+inline constexpr int kMaxSide = 4096;
+inline constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
+
+// An empty string on success, else a message naming the file and the reason. Written carefully
+// (host/files/careful_file.h).
 std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image);
 // Reads an 8-bit (or lower bit depth) palette PNG; a truecolour, grey or broken file is an error.
 // Images larger than max_side in either direction are refused before their pixels are read.
 std::string read_indexed(const std::filesystem::path &file, IndexedImage &image,
-                         int max_side = 4096);
+                         int max_side = kMaxSide);
 
 // The same for a PNG file held in memory (a file's bytes, standard input); `name` names it in
 // messages.
 std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
-                           IndexedImage &image, int max_side = 4096);
+                           IndexedImage &image, int max_side = kMaxSide);
 // The bytes of a PNG file of `image`; an empty string on success, else the reason.
 std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes);
 

@@ -1,11 +1,11 @@
 // host/preview/picture.cpp — reading a picture for the preview.
 #include "host/preview/picture.h"
 
+#include "host/files/read_file.h"
 #include "host/png/png_file.h"
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <fstream>
 #include <system_error>
 
 namespace preview {
@@ -24,16 +24,18 @@ std::string load_picture(const std::filesystem::path &file, Picture &picture) {
     if (std::filesystem::is_directory(file, error)) {
         return failure(file, "a folder, not a picture");
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return failure(file, "cannot open it: " + std::system_category().message(errno));
+    // Read whole, never waiting on a pipe; no picture this host shows is larger.
+    files::FileRead read = files::read_file(file, png::kMaxFileBytes, files::Limit::refuse);
+    if (!read.error.empty()) {
+        return failure(file, read.error);
     }
-    std::array<char, kPngSignature.size()> start{};
-    in.read(start.data(), start.size());
-    if (in.gcount() == static_cast<std::streamsize>(start.size()) && start == kPngSignature) {
-        in.close();
+    const std::vector<uint8_t> &bytes = read.bytes;
+    if (bytes.size() >= kPngSignature.size() &&
+        std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin(),
+                   [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
         png::IndexedImage image;
-        if (std::string message = png::read_indexed(file, image, kMaxSide); !message.empty()) {
+        if (std::string message = png::decode_indexed(bytes, file.string(), image, kMaxSide);
+            !message.empty()) {
             return message;
         }
         picture.width = image.width;
@@ -41,24 +43,14 @@ std::string load_picture(const std::filesystem::path &file, Picture &picture) {
         picture.pixels = std::move(image.pixels);
         return {};
     }
-
-    in.clear();
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size != static_cast<std::streamoff>(kRawBytes)) {
+    if (bytes.size() != kRawBytes) {
         return failure(file, "not a PNG file, nor a raw 320x200 picture (64,000 bytes; this one "
                              "holds " +
-                                 std::to_string(size < 0 ? 0 : size) + ")");
-    }
-    std::vector<uint8_t> pixels(kRawBytes);
-    in.seekg(0);
-    in.read(reinterpret_cast<char *>(pixels.data()), static_cast<std::streamsize>(kRawBytes));
-    if (in.gcount() != static_cast<std::streamsize>(kRawBytes)) {
-        return failure(file, "cannot read it");
+                                 std::to_string(bytes.size()) + ")");
     }
     picture.width = kRawWidth;
     picture.height = kRawHeight;
-    picture.pixels = std::move(pixels);
+    picture.pixels = std::move(read.bytes);
     return {};
 }
 

@@ -1,9 +1,7 @@
 // host/script/observe.cpp — dumps, shots and the state line.
 #include "host/script/observe.h"
 
-#include <cerrno>
-#include <fstream>
-#include <system_error>
+#include "host/files/careful_file.h"
 
 namespace script {
 
@@ -18,18 +16,7 @@ std::vector<uint8_t> dump_bytes(const pc::Machine &machine) {
 }
 
 std::string write_dump(const std::filesystem::path &file, const pc::Machine &machine) {
-    const std::vector<uint8_t> bytes = dump_bytes(machine);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return file.string() + ": cannot create it: " + std::system_category().message(errno);
-    }
-    out.write(reinterpret_cast<const char *>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        return file.string() + ": cannot write it";
-    }
-    return {};
+    return files::write_file(file, dump_bytes(machine));
 }
 
 png::IndexedImage screen_image(const pc::Machine &machine) {

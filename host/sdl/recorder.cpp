@@ -43,19 +43,34 @@ constexpr std::array<std::pair<uint8_t, const char *>, 3> kButtonNames = {{
 } // namespace
 
 std::string Recorder::open(const std::filesystem::path &file) {
-    out_.open(file, std::ios::out | std::ios::trunc);
-    if (!out_) {
-        return "cannot write " + file.string();
+    close();
+    auto out = std::make_unique<files::CarefulFile>(file);
+    if (!out->is_open()) {
+        return file.string() + ": " + out->error();
     }
-    out_ << "# hue13 session; replay with: hue13 --script " << file.filename().string() << '\n';
-    out_.flush();
+    out_ = std::move(out);
+    file_ = file;
+    line("# hue13 session; replay with: hue13 --script " + file.filename().string());
     return {};
+}
+
+std::string Recorder::close() {
+    if (out_ == nullptr) {
+        return {};
+    }
+    std::string error;
+    if (!out_->commit()) {
+        error = file_.string() + ": " + out_->error();
+    }
+    out_.reset();
+    return error;
 }
 
 void Recorder::line(const std::string &text) {
     if (active()) {
-        out_ << text << '\n';
-        out_.flush(); // a session that ends by a crash or a kill keeps what it did
+        const std::string with_end = text + '\n';
+        // Written at once, unbuffered: a session that ends by a crash or a kill keeps what it did.
+        out_->write(std::span(reinterpret_cast<const uint8_t *>(with_end.data()), with_end.size()));
     }
 }
 

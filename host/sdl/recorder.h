@@ -3,13 +3,19 @@
 // The window delivers input in the same steps as the script host (pointer moves in screen
 // pixels, mickeys, button changes, keys), so writing each delivered step as its script line
 // gives a script that replays to the same screen and colour registers.
+//
+// The file is written carefully (host/files/careful_file.h): each line goes straight into the
+// fresh file beside the target, which replaces the target when the recorder ends. A session that
+// ends by a crash or a kill keeps what it did in that fresh file (`.hue13-XXXXXX` beside the
+// target) and leaves any old recording as it was.
 #pragma once
 
+#include "host/files/careful_file.h"
 #include "pc/keyboard.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
 namespace sdl_host {
@@ -17,9 +23,14 @@ namespace sdl_host {
 class Recorder {
   public:
     Recorder() = default;
+    ~Recorder() { close(); }
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
     // An empty string on success, else the reason the file cannot be written.
     std::string open(const std::filesystem::path &file);
-    bool active() const { return out_.is_open(); }
+    bool active() const { return out_ != nullptr; }
+    // Puts the recording in place; the reason when that failed, else an empty string.
+    std::string close();
 
     void move(int x, int y);
     void mickeys(int dx, int dy);
@@ -32,7 +43,8 @@ class Recorder {
 
   private:
     void line(const std::string &text);
-    std::ofstream out_;
+    std::unique_ptr<files::CarefulFile> out_;
+    std::filesystem::path file_;
 };
 
 } // namespace sdl_host

@@ -66,6 +66,7 @@ class WindowHost final : public pc::HostLink {
     std::string start_recording() {
         return options_.record.empty() ? std::string() : recorder_.open(options_.record);
     }
+    std::string end_recording() { return recorder_.close(); }
     bool failed() const { return failed_; }
 
     void on_mode_set(pc::Machine &machine) override {
@@ -511,6 +512,10 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
     pc::machine().power_on();
     pc::run_program(host, program);
     host.close_window();
+    if (const std::string error = host.end_recording(); !error.empty()) {
+        std::fprintf(stderr, "hue13: %s\n", error.c_str());
+        return 1;
+    }
     return host.failed() ? 1 : 0;
 }
 

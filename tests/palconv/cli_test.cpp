@@ -280,6 +280,40 @@ TEST(Command, AnOutputThatIsNotARegularFileIsWrittenIntoNotReplaced) {
     ::close(reader);
 }
 
+TEST(Command, AReadOnlyOutputOrAPipeWithNoReaderIsRefusedNamingIt) {
+    ScratchDir dir;
+    write_text(dir / "in.hex", "123456\n");
+    write_text(dir / "locked.gpl", "kept");
+    ::chmod((dir / "locked.gpl").c_str(), 0444);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    for (const char *out : {"locked.gpl", "pipe"}) {
+        // Nothing reads the pipe: palconv answers at once instead of waiting for a reader.
+        const auto run = run_palconv(dir.path(), {"--to", "vga", "in.hex", out});
+        EXPECT_EQ(run.status, 1) << out;
+        EXPECT_EQ(run.err.rfind(std::string("palconv: ") + out + ": cannot create it", 0), 0u)
+            << run.err;
+    }
+    EXPECT_EQ(read_bytes(dir / "locked.gpl").size(), 4u);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+    EXPECT_EQ(dir.names(), (Names{"in.hex", "locked.gpl", "pipe"}));
+}
+
+TEST(Command, AnOutputKeepsItsModeAndItsLink) {
+    ScratchDir dir;
+    write_text(dir / "in.hex", "123456\n");
+    write_text(dir / "private.vga", "old");
+    ::chmod((dir / "private.vga").c_str(), 0600);
+    std::filesystem::create_symlink("private.vga", dir / "link.vga");
+    const auto run = run_palconv(dir.path(), {"in.hex", "link.vga"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.vga"));
+    EXPECT_EQ(read_bytes(dir / "private.vga").size(), 768u);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "private.vga").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(dir.names(), (Names{"in.hex", "link.vga", "private.vga"}));
+}
+
 } // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -200,6 +201,41 @@ TEST_F(Files, ANameLongerThan255CharactersIsRefusedNotCut) {
                             std::filesystem::directory_iterator()),
               std::ptrdiff_t(3 + 1 + 1 + 4))
         << "the start-up files, the script, that file and the dumps; nothing else";
+}
+
+TEST_F(Files, APipeIsNeverWaitedOnBySaveAsOrLoad) {
+    ASSERT_EQ(::mkfifo(scenario.path("pipe").c_str(), 0644), 0);
+    // Nobody reads or writes the pipe: a save or a load that waited would never end.
+    const auto r = run(save("pipe") + "dump save.bin\nkey enter\n" + load("pipe") +
+                       "dump load.bin\nkey enter\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(editor::shows_message(dump("save.bin"), font, "Unable to create file."));
+    EXPECT_TRUE(editor::shows_message(dump("load.bin"), font, "Unable to open file."));
+    EXPECT_TRUE(std::filesystem::is_fifo(scenario.path("pipe")));
+}
+
+TEST_F(Files, SaveAsOverAFileWithTwoNamesChangesBoth) {
+    const std::string old = bytes(768, 6);
+    scenario.write_file("one.pal", old);
+    std::filesystem::create_hard_link(scenario.path("one.pal"), scenario.path("two.pal"));
+    const auto r = run(edit_some_colours() + "dump edited.bin\n" + save("one.pal"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<uint8_t> edited = dump("edited.bin").dac;
+    const std::string one = scenario.read_file("one.pal"), two = scenario.read_file("two.pal");
+    EXPECT_EQ(std::vector<uint8_t>(one.begin(), one.end()), edited);
+    EXPECT_EQ(two, one) << "the links were not split";
+}
+
+TEST(StartupPipes, AStartUpFileThatIsAPipeIsPassedOverNotWaitedOn) {
+    const Scenario scenario({"MORWA.MNU"});
+    ASSERT_EQ(::mkfifo(scenario.path("MORWA.MNU").c_str(), 0644), 0);
+    const test::RunResult run = scenario.run_script("state\nquit\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(R"("mode":19)"), std::string::npos) << "the editor runs, without menus";
+
+    const test::RunResult preview = scenario.run({"--preview", "MORWA.MNU", "--script", "none"});
+    EXPECT_EQ(preview.status, 1);
+    EXPECT_NE(preview.err.find("MORWA.MNU: a pipe"), std::string::npos) << preview.err;
 }
 
 } // namespace

@@ -127,7 +127,9 @@ TEST_F(InputQueueTest, RecordsWhatItDeliversAndNothingItSkips) {
     queue.push(InputStep::typed({0x1C, 13}));
     while (queue.deliver(m, recorder)) {
     }
+    ASSERT_EQ(recorder.close(), ""); // the recording is put in place when it ends
     std::vector<std::string> lines = test::read_lines(folder / "rec.txt");
+    ASSERT_FALSE(lines.empty());
     lines.erase(lines.begin()); // the heading comment
     EXPECT_EQ(lines, (std::vector<std::string>{"press left", "mickeys 0 12", "release left",
                                                "key enter"}));

@@ -13,6 +13,7 @@
 #include "palette/registry.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -150,6 +151,8 @@ int apply(const std::string &palette_file, const std::string &image, const std::
 } // namespace
 
 int main(int argc, char **argv) {
+    // A reader that goes away makes a write to its pipe fail with a message, not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     CLI::App app{"palconv — convert palette files between formats, or give an indexed PNG "
                  "another palette.",
                  "palconv"};
