@@ -209,8 +209,8 @@ TEST_F(Files, APipeIsNeverWaitedOnBySaveAsOrLoad) {
     const auto r = run(save("pipe") + "dump save.bin\nkey enter\n" + load("pipe") +
                        "dump load.bin\nkey enter\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(editor::shows_message(dump("save.bin"), font, "Unable to create file."));
-    EXPECT_TRUE(editor::shows_message(dump("load.bin"), font, "Unable to open file."));
+    EXPECT_TRUE(editor::shows_box(dump("save.bin"), font, "Unable to create file."));
+    EXPECT_TRUE(editor::shows_box(dump("load.bin"), font, "Unable to open file."));
     EXPECT_TRUE(std::filesystem::is_fifo(scenario.path("pipe")));
 }
 

@@ -46,8 +46,8 @@ pid_t start(const fs::path &folder, const std::string &script) {
 }
 
 TEST(SaveKilled, TheTargetHoldsTheOldPaletteOrANewOneWheneverTheProcessDies) {
-    const test::Scenario scenario;
-    const editor::Menus menus = editor::Menus::startup();
+    const editor::MenuScenario scenario;
+    const editor::Menus menus;
     const std::string old_palette = palette_bytes(1), first = palette_bytes(2),
                       second = palette_bytes(3);
     scenario.write_file("first.pal", first);
