@@ -47,6 +47,17 @@ std::vector<uint8_t> palette_now() {
     return {pal, pal + 768};
 }
 
+bool run_command(int16_t m, int16_t k, test::StepHost &host) {
+    const bool returned = host.run([m, k] { handle_option(m, k); });
+    if (!returned) {
+        font = nullptr;
+        apptest::install_distinct_font();
+        ADD_FAILURE() << "menu " << m << " item " << k
+                      << " never ended: " << host.why_not_returned();
+    }
+    return returned;
+}
+
 // A menu table as a menu file would give it: File (Load, Save as..., Exit), Colour (Dither).
 class Commands : public EditorInFolder {
   protected:
@@ -64,10 +75,10 @@ class Commands : public EditorInFolder {
         draw_palette();
         showmouse(1); // as in the main loop, which calls the commands with the cursor shown
     }
-    // Runs one command against the steps; true when it returned by itself.
-    bool run(int16_t m, int16_t k, test::StepHost &host) {
-        return host.run([m, k] { handle_option(m, k); });
-    }
+    // Runs one command against the steps; true when it returned by itself. A command that did
+    // not is a failure with its reason; the machine has then released every heap block, the
+    // font too, which is put back for the cases that follow.
+    bool run(int16_t m, int16_t k, test::StepHost &host) { return run_command(m, k, host); }
     bool load(const std::string &name, test::StepHost &host) {
         host.type(name).key(13);
         return run(0, 1, host);
@@ -258,7 +269,7 @@ std::string save_and_answer(test::StepHost &host, const std::string &name) {
         }
     });
     host.key(13);
-    bool returned = host.run([] { handle_option(0, 2); });
+    bool returned = run_command(0, 2, host);
     EXPECT_TRUE(returned) << name;
     EXPECT_EQ(host.steps_left(), seen.empty() ? 2u : 0u) << name << ": the box answered";
     return seen;

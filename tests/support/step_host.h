@@ -2,7 +2,9 @@
 //
 // Each time the program waits, the next step runs (move the pointer, press a button, type a
 // key). When the steps are used up the program is ended, as a script that runs out ends it, and
-// ran_out() tells so. run() runs a piece of the program against the steps on the machine as the
+// ran_out() tells so. A program that polls on without ever waiting is ended too, after a budget
+// of polls since its last step, and over_budget() tells so: a test then fails instead of
+// hanging. run() runs a piece of the program against the steps on the machine as the
 // test left it (power it on in the fixture first, then set up fonts or screens).
 #pragma once
 
@@ -60,8 +62,18 @@ class StepHost : public pc::HostLink {
         return *this;
     }
 
+    // Polls allowed after a step before the program is taken to loop for ever.
+    static constexpr long kPollBudget = 2'000'000;
+
+    void on_poll(pc::Machine &) override {
+        if (++polls_since_step_ > kPollBudget) {
+            over_budget_ = true;
+            throw pc::ProgramEnd{};
+        }
+    }
     void on_idle(pc::Machine &m) override {
         ++idles_;
+        polls_since_step_ = 0;
         if (steps_.empty()) {
             ran_out_ = true;
             throw pc::ProgramEnd{};
@@ -76,12 +88,23 @@ class StepHost : public pc::HostLink {
     bool run(const std::function<void()> &piece) { return pc::run_program(*this, piece); }
 
     bool ran_out() const { return ran_out_; }
+    bool over_budget() const { return over_budget_; }
+    // Why a piece that should have returned did not, for a test's failure message.
+    std::string why_not_returned() const {
+        if (over_budget_) {
+            return "it polled " + std::to_string(kPollBudget) +
+                   " times after its last step without waiting for input";
+        }
+        return "it still waited when its steps ran out (" + std::to_string(idles_) + " waits)";
+    }
     std::size_t steps_left() const { return steps_.size(); }
     int idles() const { return idles_; }
 
   private:
     std::deque<Step> steps_;
     bool ran_out_ = false;
+    bool over_budget_ = false;
+    long polls_since_step_ = 0;
     int idles_ = 0;
 };
 
