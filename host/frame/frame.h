@@ -30,10 +30,8 @@ struct Rows {
 };
 
 // Brings `out`, which holds the conversion of `previous_pixels` through `previous_palette`, to
-// what convert(pixels, palette) would leave, converting only the groups of eight pixels whose
-// indices changed and those that show an entry whose colour changed. Between two frames of the
-// editor that is a few groups (a click redraws a cell's frame, a drag step moves one register),
-// so a frame costs little more than reading the two screens. Returns the rows it wrote.
+// what convert(pixels, palette) would leave, converting only the rows whose indices changed and
+// those that show an entry whose colour changed. Returns the rows it wrote.
 Rows convert_changed(std::span<const uint8_t, pc::kDisplayBytes> pixels,
                      std::span<const uint8_t, pc::kDisplayBytes> previous_pixels,
                      const Palette32 &palette, const Palette32 &previous_palette,

@@ -1,7 +1,9 @@
 // host/frame/scale.cpp — the converted frame scaled to the picture's size in the window.
 //
-// A row is blended once at screen width (320 pixels) and then widened, so the blend costs the
-// same at every scale; a row equal in its sampling to the one just written is copied from it.
+// A row is blended once at screen width (320 pixels) and then widened through the column map, so
+// the blend costs the same at every scale; a row equal in its sampling to the one just written is
+// copied from it. Only the rows showing what changed are scaled: SDL's own scaling (nearest or
+// linear, of the whole picture) would neither keep the rows' heights nor the columns crisp.
 #include "host/frame/scale.h"
 
 #include <algorithm>
@@ -23,44 +25,6 @@ inline uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
         (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight + 0x00800080u) &
         0xFF00FF00u;
     return rb | ag;
-}
-
-// Each of the 320 pixels `Repeat` times; the count known to the compiler, the stores unrolled.
-template <std::size_t Repeat> void widen(const uint32_t *src, uint32_t *dst) {
-    for (int x = 0; x < kWidth; ++x) {
-        for (std::size_t k = 0; k < Repeat; ++k) {
-            dst[k] = src[x];
-        }
-        dst += Repeat;
-    }
-}
-
-void widen_whole(const uint32_t *src, uint32_t *dst, std::size_t repeat) {
-    switch (repeat) {
-    case 1:
-        std::memcpy(dst, src, kWidth * sizeof(uint32_t));
-        return;
-    case 2:
-        widen<2>(src, dst);
-        return;
-    case 3:
-        widen<3>(src, dst);
-        return;
-    case 4:
-        widen<4>(src, dst);
-        return;
-    case 5:
-        widen<5>(src, dst);
-        return;
-    case 6:
-        widen<6>(src, dst);
-        return;
-    default:
-        for (int x = 0; x < kWidth; ++x) {
-            std::fill_n(dst, repeat, src[x]);
-            dst += repeat;
-        }
-    }
 }
 
 } // namespace
@@ -132,8 +96,6 @@ Rows scale_rows(std::span<const uint32_t, pc::kDisplayBytes> argb, const ScaleMa
     const int count_out = static_cast<int>(end - begin);
 
     const auto width = static_cast<std::size_t>(map.width);
-    const bool whole = map.width % kWidth == 0;
-    const auto repeat = width / kWidth;
     std::array<uint32_t, kWidth> line{};
     const RowBlend *previous = nullptr;
     for (int y = first_out; y < first_out + count_out; ++y) {
@@ -152,12 +114,8 @@ Rows scale_rows(std::span<const uint32_t, pc::kDisplayBytes> argb, const ScaleMa
             }
             src = line.data();
         }
-        if (whole) {
-            widen_whole(src, dst, repeat);
-        } else {
-            for (std::size_t x = 0; x < width; ++x) {
-                dst[x] = src[map.columns[x]];
-            }
+        for (std::size_t x = 0; x < width; ++x) {
+            dst[x] = src[map.columns[x]];
         }
     }
     return {first_out, count_out};
