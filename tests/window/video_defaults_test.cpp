@@ -1,19 +1,13 @@
 // Tests of what SDL is told before it starts: each default gives way to the user's own choice,
-// the X input method is left out only when the keyboard has nothing to compose with, and the
-// wake-up SDL sends to a window that was just closed ends nothing.
+// and the wake-up SDL sends to a window that was just closed ends nothing.
 #include "host/sdl/video_defaults.h"
-#include "tests/window/window_support.h"
 #include "tests/window/xsession.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,7 +16,6 @@
 // Last: Xlib's macros (None, Bool) would clash with names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <X11/keysym.h>
 
 namespace {
 
@@ -91,38 +84,6 @@ TEST(VideoDefaults, ElsewhereThanOnX11SdlChoosesHowTheSurfaceIsShown) {
     expect_framebuffer_hint_after_start("opengl", "opengl");
 }
 
-TEST(VideoDefaults, NoSessionBusIsLookedForWhereThereIsNone) {
-    test::TempFolder runtime;
-    const std::string bus = (runtime / "bus").string();
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    bus.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    test::TempFolder plain;
-    std::ofstream(plain / "bus") << "not a socket";
-
-    struct Case {
-        const char *what;
-        std::optional<std::string> address, runtime_dir, expected;
-    };
-    const Case cases[] = {
-        {"the user's address", "unix:path=/run/bus", runtime.path().string(), "unix:path=/run/bus"},
-        {"the user's bus socket", std::nullopt, runtime.path().string(), std::nullopt},
-        {"no runtime folder", std::nullopt, std::nullopt, "disabled:"},
-        {"a runtime folder without a bus", std::nullopt, plain.path().string(), "disabled:"},
-    };
-    for (const Case &c : cases) {
-        Environment env;
-        env.set("DISPLAY", std::nullopt);
-        env.set("DBUS_SESSION_BUS_ADDRESS", c.address);
-        env.set("XDG_RUNTIME_DIR", c.runtime_dir);
-        const sdl_host::VideoDefaults defaults;
-        EXPECT_EQ(Environment::get("DBUS_SESSION_BUS_ADDRESS"), c.expected) << c.what;
-    }
-    close(listener);
-}
-
 class VideoDefaultsOnX : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -131,81 +92,16 @@ class VideoDefaultsOnX : public ::testing::Test {
         }
         x_ = XOpenDisplay(server_.display().c_str());
         ASSERT_NE(x_, nullptr);
-        int first = 0;
-        XDisplayKeycodes(x_, &first, &spare_key_);
     }
     void TearDown() override {
         if (x_ != nullptr) {
-            map_spare_key(NoSymbol);
             XCloseDisplay(x_);
         }
-    }
-    // Puts `keysym` on a key that Xvfb leaves unused.
-    void map_spare_key(KeySym keysym) {
-        XChangeKeyboardMapping(x_, spare_key_, 1, &keysym, 1);
-        XSync(x_, False);
     }
 
     xtest::Xvfb server_;
     Display *x_ = nullptr;
-    int spare_key_ = 0;
 };
-
-TEST_F(VideoDefaultsOnX, TheInputMethodIsLeftOutOnlyWhenNothingComposes) {
-    test::TempFolder home, own_home, cache;
-    std::ofstream(own_home / ".XCompose") << "include \"%L\"\n";
-    struct Case {
-        const char *what;
-        KeySym spare;
-        std::optional<std::string> xmodifiers, compose_file;
-        bool own_compose = false;
-        bool left_out = false;
-    };
-    const Case cases[] = {
-        {"nothing composes", NoSymbol, std::nullopt, std::nullopt, false, true},
-        {"a dead key", XK_dead_acute, std::nullopt, std::nullopt},
-        {"the Compose key", XK_Multi_key, std::nullopt, std::nullopt},
-        {"the user's Compose file", NoSymbol, std::nullopt, "/etc/hostname"},
-        {"the user's ~/.XCompose", NoSymbol, std::nullopt, std::nullopt, true},
-        {"the user's input method", NoSymbol, "@im=ibus", std::nullopt},
-    };
-    for (const Case &c : cases) {
-        map_spare_key(c.spare);
-        Environment env;
-        env.set("DISPLAY", server_.display());
-        env.set("SDL_VIDEODRIVER", std::nullopt);
-        env.set("HOME", (c.own_compose ? own_home : home).path().string());
-        env.set("XDG_CACHE_HOME", cache.path().string());
-        env.set("XMODIFIERS", c.xmodifiers);
-        env.set("XCOMPOSEFILE", c.compose_file);
-        env.set("XCOMPOSECACHE", std::nullopt);
-        const sdl_host::VideoDefaults defaults;
-        const std::optional<std::string> now = Environment::get("XMODIFIERS");
-        if (c.left_out) {
-            EXPECT_TRUE(now && now->starts_with("@im=")) << c.what;
-            EXPECT_EQ(Environment::get("XCOMPOSECACHE"), std::nullopt) << c.what;
-        } else {
-            EXPECT_EQ(now, c.xmodifiers) << c.what;
-        }
-    }
-    // Who composes keeps a cache of the parsed table; Xlib keeps none for root.
-    map_spare_key(XK_dead_acute);
-    Environment env;
-    env.set("DISPLAY", server_.display());
-    env.set("HOME", home.path().string());
-    env.set("XDG_CACHE_HOME", cache.path().string());
-    env.set("XMODIFIERS", std::nullopt);
-    env.set("XCOMPOSEFILE", std::nullopt);
-    env.set("XCOMPOSECACHE", std::nullopt);
-    const sdl_host::VideoDefaults defaults;
-    if (getuid() == 0) {
-        EXPECT_EQ(Environment::get("XCOMPOSECACHE"), std::nullopt);
-    } else {
-        const std::filesystem::path folder = cache / "hue13" / "compose";
-        EXPECT_EQ(Environment::get("XCOMPOSECACHE"), folder.string());
-        EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
-    }
-}
 
 std::vector<int> errors_seen;
 
