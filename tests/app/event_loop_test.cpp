@@ -117,24 +117,47 @@ TEST_F(Loop, AnyButtonOnAColourButtonDragsItsComponentWithinThePicturesExtent) {
 }
 
 TEST_F(Loop, AButtonPictureTooLargeForItsArrayGivesButtonsWithNoArea) {
-    write_picture(10, 10, 100);
-    test::StepHost host;
-    std::vector<uint8_t> shown;
-    host.then([&](pc::Machine &) { shown = apptest::screen(); });
-    drag(host, 160, 20, pc::kLeftButton, 20);
-    drag(host, 165, 25, pc::kLeftButton, 20);
-    exit_by_menu(host);
-    ASSERT_TRUE(host.run(handle_menu_IO));
-    ASSERT_FALSE(shown.empty());
-    for (int y = 20; y < 30; ++y) {
-        for (int x = 160; x < 190; ++x) {
-            ASSERT_EQ(shown[static_cast<std::size_t>(y * 320 + x)], 0) << x << ',' << y;
+    const auto picture = [](uint8_t w, uint8_t h, std::size_t pixels) {
+        std::string bytes{static_cast<char>(w), static_cast<char>(h)};
+        bytes.append(pixels, static_cast<char>(33));
+        return bytes;
+    };
+    const struct {
+        const char *what;
+        std::string bytes;
+    } cases[] = {
+        {"10 x 10", picture(10, 10, 100)},
+        {"73 x 1", picture(73, 1, 73)},
+        {"255 x 255 ending at once", picture(255, 255, 0)},
+        {"a file that ends after the width", std::string(1, '\x07')},
+    };
+    for (const auto &c : cases) {
+        std::memset(buttonpic, 0, sizeof buttonpic);
+        done = 0;
+        std::memcpy(pal, pc::kVgaDefaultPalette.data(), 768);
+        std::ofstream("BUTTON.PIC", std::ios::binary) << c.bytes;
+        test::StepHost host;
+        std::vector<uint8_t> shown;
+        host.then([&](pc::Machine &) { shown = apptest::screen(); });
+        drag(host, 160, 20, pc::kLeftButton, 20);
+        drag(host, 165, 25, pc::kLeftButton, 20);
+        exit_by_menu(host);
+        ASSERT_TRUE(host.run(handle_menu_IO)) << c.what;
+        ASSERT_FALSE(shown.empty()) << c.what;
+        // Nothing of any button anywhere right of the grid, where the buttons stand.
+        for (int y = 20; y < 200; ++y) {
+            for (int x = 160; x < 320; ++x) {
+                ASSERT_EQ(shown[static_cast<std::size_t>(y * 320 + x)], 0)
+                    << c.what << " at " << x << ',' << y;
+            }
         }
+        const auto regs = apptest::registers();
+        EXPECT_TRUE(std::equal(regs.begin(), regs.end(), pc::kVgaDefaultPalette.begin()))
+            << c.what << ": no drag";
+        EXPECT_EQ(buttonpic[0], 0) << c.what;
+        EXPECT_EQ(buttonpic[1], 0) << c.what;
+        pc::machine().dac().load(pc::kVgaDefaultPalette);
     }
-    const auto regs = apptest::registers();
-    EXPECT_TRUE(std::equal(regs.begin(), regs.end(), pc::kVgaDefaultPalette.begin()));
-    EXPECT_EQ(buttonpic[0], 0);
-    EXPECT_EQ(buttonpic[1], 0);
 }
 
 TEST_F(Loop, APictureThatJustFitsIsKept) {

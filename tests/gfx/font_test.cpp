@@ -158,41 +158,63 @@ TEST_F(Font, AFileEndingInsideTheGlyphsLoadsWithTheMissingPixelsSet) {
 }
 
 TEST_F(Font, LoadRefusesGlyphsTooSmallOrTooLargeAndKeepsTheFontBefore) {
+    enum class Glyphs { all, none }; // a loadable file gets its glyphs, or ends after the sizes
     struct Case {
-        Bytes sizes; // the file's first bytes; a loadable file gets its glyphs too
+        Bytes sizes; // the file's first bytes
         bool loads;
+        Glyphs glyphs = Glyphs::all;
     };
     const Case cases[] = {
-        {{0, 6}, false},     {{6, 0}, false}, {{8, 6}, false}, {{7, 14}, false},
-        {{255, 255}, false}, {{6}, false},    {{}, false}, // sizes missing: read as 255
-        {{7, 13}, true},     {{1, 1}, true},  {{7, 1}, true},
+        {{0, 6}, false},
+        {{6, 0}, false},
+        {{8, 6}, false},
+        {{7, 14}, false},
+        {{6, 14}, false},
+        {{255, 255}, false},
+        {{6}, false},
+        {{}, false}, // sizes missing: read as 255
+        {{7, 13}, true},
+        {{1, 1}, true},
+        {{7, 1}, true},
+        {{7, 13}, true, Glyphs::none}, // ends after its sizes: every pixel set, still a font
     };
     static_assert(max_xfontsize == 7 && max_yfontsize == 13);
     for (const auto &c : cases) {
         load_distinct();
         uint8_t **before = font;
         const uint64_t attempts = pc::machine().heap().allocations();
-        Bytes bytes = c.loads ? font_file(c.sizes[0], c.sizes[1], distinct) : c.sizes;
-        if (!c.loads && bytes.size() == 2) {
+        Bytes bytes = c.sizes;
+        if (c.loads && c.glyphs == Glyphs::all) {
+            bytes = font_file(c.sizes[0], c.sizes[1], distinct);
+        } else if (!c.loads && bytes.size() == 2) {
             bytes.resize(2 + 1000, 0xFF); // glyph data follows the sizes
         }
         std::string label;
         for (uint8_t b : c.sizes) {
             label += std::to_string(b) + ' ';
         }
+        if (c.glyphs == Glyphs::none) {
+            label += "and nothing more";
+        }
         EXPECT_EQ(load(bytes, "case.blf"), c.loads ? 1 : 0) << "sizes " << label;
         if (c.loads) {
-            EXPECT_EQ(xfontsize, c.sizes[0]);
-            EXPECT_EQ(yfontsize, c.sizes[1]);
-            EXPECT_EQ(blocks(), 257u) << "the font before is freed";
+            EXPECT_EQ(xfontsize, c.sizes[0]) << label;
+            EXPECT_EQ(yfontsize, c.sizes[1]) << label;
+            EXPECT_EQ(blocks(), 257u) << label << ": the font before is freed";
+            if (c.glyphs == Glyphs::none) {
+                EXPECT_EQ(font[0][2], 255) << label;
+                EXPECT_EQ(font[255][2 + 7 * 13 - 1], 255) << label;
+            }
         } else {
             EXPECT_EQ(font, before) << "sizes " << label;
-            EXPECT_EQ(xfontsize, 6);
-            EXPECT_EQ(yfontsize, 6);
-            EXPECT_EQ(pc::machine().heap().allocations(), attempts) << "nothing allocated";
-            EXPECT_EQ(blocks(), 257u);
+            EXPECT_EQ(xfontsize, 6) << label;
+            EXPECT_EQ(yfontsize, 6) << label;
+            EXPECT_EQ(pc::machine().heap().allocations(), attempts)
+                << label << ": nothing allocated";
+            EXPECT_EQ(blocks(), 257u) << label;
         }
         unload_font();
+        EXPECT_EQ(blocks(), 0u) << label << ": unload frees every block";
     }
 }
 

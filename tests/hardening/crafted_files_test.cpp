@@ -1,6 +1,8 @@
-// Start-up files crafted to break the editor: fonts of sizes it cannot lay out, a button picture
-// larger than its array, and the largest font with the longest menus and the program's own
-// dialogs, where a buffer sized in 16 or 8 bits could come out smaller than what goes into it.
+// Start-up files crafted to break the editor: fonts of sizes it cannot lay out (their loading is
+// tested case by case in tests/gfx/font_test.cpp, a picture larger than its array in
+// tests/app/event_loop_test.cpp), a picture that fills its array, and the largest font with the
+// longest menus and the program's own dialogs, where a buffer sized in 16 or 8 bits could come out
+// smaller than what goes into it.
 #include "hardening/editor_run.h"
 
 #include "dialog/dialogs.h"
@@ -41,45 +43,6 @@ std::vector<CraftedFont> refused_fonts() {
     };
 }
 
-TEST(CraftedFont, ARefusedFontLoadsNothingAndKeepsTheFontBefore) {
-    EditorFolder folder;
-    for (const CraftedFont &c : refused_fonts()) {
-        hardening::fresh_machine();
-        test::install_test_font(6, 6);
-        uint8_t **before = font;
-        const std::size_t blocks = pc::machine().heap().live_blocks();
-        folder.write("crafted.blf", c.bytes);
-        EXPECT_EQ(load_font("crafted.blf"), 0) << c.what;
-        EXPECT_EQ(font, before) << c.what;
-        EXPECT_EQ(xfontsize, 6) << c.what;
-        EXPECT_EQ(yfontsize, 6) << c.what;
-        EXPECT_EQ(pc::machine().heap().live_blocks(), blocks) << c.what;
-        unload_font();
-    }
-}
-
-TEST(CraftedFont, TheLargestAndSmallestGlyphsLoadAndAFileEndingEarlyStillLoads) {
-    EditorFolder folder;
-    const struct {
-        const char *what;
-        Bytes bytes;
-        uint8_t width, height;
-    } cases[] = {
-        {"7 x 13", font_file(7, 13), 7, 13},
-        {"1 x 1", font_file(1, 1), 1, 1},
-        {"7 x 13 ending after its sizes", {7, 13}, 7, 13},
-    };
-    for (const auto &c : cases) {
-        hardening::fresh_machine();
-        folder.write("crafted.blf", c.bytes);
-        ASSERT_EQ(load_font("crafted.blf"), 1) << c.what;
-        EXPECT_EQ(xfontsize, c.width) << c.what;
-        EXPECT_EQ(yfontsize, c.height) << c.what;
-        unload_font();
-        EXPECT_EQ(pc::machine().heap().live_blocks(), 0u) << c.what;
-    }
-}
-
 // The built program with a crafted font in place of its own: it ends at once, as without a font,
 // back in text mode with the cursor never shown.
 TEST(CraftedFont, TheProgramEndsAsWithoutAFont) {
@@ -105,36 +68,6 @@ Bytes start_screen_with_picture(const Bytes &picture) {
     host.then([&](pc::Machine &) { shown = hardening::screen(); });
     EXPECT_FALSE(hardening::run_editor(host));
     return shown;
-}
-
-TEST(CraftedPicture, APictureLargerThanItsArrayIsTakenAsNone) {
-    Bytes big{10, 10};
-    big.resize(102, 33);
-    Bytes wide{73, 1};
-    wide.resize(75, 33);
-    const struct {
-        const char *what;
-        Bytes bytes;
-    } cases[] = {
-        {"10 x 10", big},
-        {"73 x 1", wide},
-        {"255 x 255 ending at once", {255, 255}},
-        {"a file that ends after the width", {7}},
-    };
-    for (const auto &c : cases) {
-        const Bytes shown = start_screen_with_picture(c.bytes);
-        ASSERT_EQ(shown.size(), 64000u) << c.what;
-        // Nothing of any button anywhere right of the grid, where the buttons stand.
-        for (int y = 20; y < 200; ++y) {
-            for (int x = 160; x < 320; ++x) {
-                if (x >= 280 && y <= 25) {
-                    continue; // the swatch's place
-                }
-                ASSERT_EQ(shown[static_cast<std::size_t>(y * 320 + x)], 0)
-                    << c.what << " at " << x << ',' << y;
-            }
-        }
-    }
 }
 
 TEST(CraftedPicture, APictureThatFillsTheArrayIsDrawnWhole) {
