@@ -4,6 +4,7 @@
 #include "dialog/dialogs.h"
 #include "input/mouse.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -207,6 +208,85 @@ TEST_F(DialogTest, TaketextEditsTheLineAndScrollsItsView) {
         EXPECT_EQ(view.cursor_width, c.overwrite ? 5 : 1) << c.name;
         EXPECT_EQ(test::screen_copy(), before) << c.name;
         EXPECT_EQ(live_blocks(), baseline_blocks) << c.name;
+    }
+}
+
+// Every editing key with the cursor at the start of "abcd", just after its first character, in
+// its middle and at its end, in insert and in overwrite mode: the text and the cursor after it.
+TEST_F(DialogTest, TaketextEditingKeysAtEveryCursorPlaceInBothModes) {
+    struct After {
+        std::string text;
+        int pos;
+    };
+    struct Case {
+        const char *key;
+        std::function<void(StepHost &)> press;
+        bool overwrite;             // the mode the key is pressed in
+        std::array<After, 4> after; // at positions 0, 1, 2 and 4
+    };
+    const auto same = [](int a, int b, int c, int d) {
+        return std::array<After, 4>{After{"abcd", a}, {"abcd", b}, {"abcd", c}, {"abcd", d}};
+    };
+    const Case cases[] = {
+        {"x",
+         [](StepHost &h) { h.type("x"); },
+         false,
+         {{{"xabcd", 1}, {"axbcd", 2}, {"abxcd", 3}, {"abcdx", 5}}}},
+        {"x",
+         [](StepHost &h) { h.type("x"); },
+         true,
+         {{{"xbcd", 1}, {"axcd", 2}, {"abxd", 3}, {"abcdx", 5}}}},
+        {"Backspace", backspace, false, {{{"abcd", 0}, {"bcd", 0}, {"acd", 1}, {"abc", 3}}}},
+        {"Backspace", backspace, true, {{{"abcd", 0}, {"bcd", 0}, {"acd", 1}, {"abc", 3}}}},
+        {"Delete", del, false, {{{"bcd", 0}, {"acd", 1}, {"abd", 2}, {"abcd", 4}}}},
+        {"Delete", del, true, {{{"bcd", 0}, {"acd", 1}, {"abd", 2}, {"abcd", 4}}}},
+        {"Home", home, false, same(0, 0, 0, 0)},
+        {"Home", home, true, same(0, 0, 0, 0)},
+        {"End", end, false, same(4, 4, 4, 4)},
+        {"End", end, true, same(4, 4, 4, 4)},
+        {"Left", left, false, same(0, 0, 1, 3)},
+        {"Left", left, true, same(0, 0, 1, 3)},
+        {"Right", right, false, same(1, 2, 3, 4)},
+        {"Right", right, true, same(1, 2, 3, 4)},
+        {"Insert", insert, false, same(0, 1, 2, 4)}, // and the mode turns to overwrite
+        {"Insert", insert, true, same(0, 1, 2, 4)},  // and back to insert
+    };
+    const struct {
+        const char *name;
+        std::function<void(StepHost &)> go;
+    } places[] = {
+        {"at the start", [](StepHost &h) { home(h); }},
+        {"after the first character", [](StepHost &h) { right(home(h)); }},
+        {"in the middle", [](StepHost &h) { right(right(home(h))); }},
+        {"at the end", [](StepHost &) {}},
+    };
+    for (const auto &c : cases) {
+        for (std::size_t p = 0; p < 4; ++p) {
+            const std::string name = std::string(c.key) + ' ' + places[p].name +
+                                     (c.overwrite ? ", overwrite" : ", insert");
+            SetUp();
+            StepHost host;
+            if (c.overwrite) {
+                insert(host);
+            }
+            host.type("abcd");
+            places[p].go(host);
+            c.press(host);
+            FieldView view;
+            host.then([&](pc::Machine &) { view = test::read_field(kTextX1, kTextY, kCells); })
+                .key(27);
+            char used = 'q';
+            std::string text;
+            ASSERT_TRUE(run(host, [&] { text = load(&used); })) << name;
+            const After &want = c.after[p];
+            EXPECT_EQ(text, want.text) << name;
+            std::string shown = want.text;
+            shown.resize(kCells, ' ');
+            EXPECT_EQ(view.cells, test::cell_classes(shown)) << name;
+            EXPECT_EQ(view.cursor_x, kTextX1 + 6 * want.pos) << name;
+            const bool overwrite_after = c.overwrite != (std::string(c.key) == "Insert");
+            EXPECT_EQ(view.cursor_width, overwrite_after ? 5 : 1) << name;
+        }
     }
 }
 
