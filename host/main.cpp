@@ -88,14 +88,25 @@ int main(int argc, char **argv) {
 
     host::set_up_disk(pc::machine().disk(), here, executable);
     pc::machine().disk().set_translator(std::make_unique<palconv::DiskTranslator>());
-    const std::vector<std::string_view> missing =
-        host::unavailable_startup_files(here, host::installed_data_folder(executable));
-    const int status = options.script
-                           ? script::run_script_file(*options.script, program_main, std::cout,
-                                                     std::cerr, picture ? &*picture : nullptr)
-                           : run_window_host(options, executable);
-    if (status != script::kExitBadUsage && !missing.empty()) {
-        std::cout.flush();
+    const std::filesystem::path installed = host::installed_data_folder(executable);
+    std::vector<std::string_view> missing = host::unavailable_startup_files(here, installed);
+    // Without its font the editor ends at once, by design; the process says why and fails.
+    const std::string font_problem = host::font_problem(here, installed);
+    if (!font_problem.empty()) {
+        std::erase(missing, host::kStartupFiles[0]);
+    }
+    int status = options.script ? script::run_script_file(*options.script, program_main, std::cout,
+                                                          std::cerr, picture ? &*picture : nullptr)
+                                : run_window_host(options, executable);
+    if (status == script::kExitBadUsage) {
+        return status;
+    }
+    std::cout.flush();
+    if (!font_problem.empty()) {
+        std::cerr << "hue13: the editor cannot start without its font: " << font_problem << '\n';
+        status = script::kExitFailed;
+    }
+    if (!missing.empty()) {
         std::cerr << host::missing_files_note(missing) << '\n';
     }
     return status;

@@ -1,7 +1,9 @@
 // host/startup_files.cpp — finding, checking and copying the start-up files.
 #include "host/startup_files.h"
 
+#include "gfx/font.h"
 #include "host/files/native_file_system.h"
+#include "host/files/read_file.h"
 
 #include <ostream>
 #include <system_error>
@@ -151,7 +153,35 @@ std::string missing_files_note(const std::vector<std::string_view> &missing) {
         return {};
     }
     return "hue13: " + joined(missing) + (missing.size() == 1 ? " was" : " were") +
-           " missing from the current folder; `hue13 --init` copies the start-up files here.";
+           " found neither in the current folder nor where hue13 is installed.";
+}
+
+std::string font_problem(const fs::path &folder, const fs::path &installed) {
+    const std::string name(kStartupFiles[0]);
+    fs::path where = name;
+    files::FileRead font = files::read_file(folder / name, 2, files::Limit::cut);
+    if (font.missing && !installed.empty()) {
+        where = installed / name;
+        font = files::read_file(where, 2, files::Limit::cut);
+    }
+    if (font.missing) {
+        return name + ": no such font in the current folder" +
+               (installed.empty() ? std::string(", and no installed start-up files were found")
+                                  : " nor in " + installed.string());
+    }
+    if (!font.error.empty()) {
+        return where.string() + ": " + font.error;
+    }
+    if (font.bytes.size() < 2) {
+        return where.string() + ": not a font (it ends before its glyph sizes)";
+    }
+    const int width = font.bytes[0], height = font.bytes[1];
+    if (width == 0 || width > max_xfontsize || height == 0 || height > max_yfontsize) {
+        return where.string() + ": a font of " + std::to_string(width) + "x" +
+               std::to_string(height) + " pixel glyphs; the editor takes 1 to " +
+               std::to_string(max_xfontsize) + " by 1 to " + std::to_string(max_yfontsize);
+    }
+    return {};
 }
 
 } // namespace host

@@ -48,7 +48,14 @@ std::filesystem::path executable_path(const char *argv0);
 int init_folder(const std::filesystem::path &executable, const std::filesystem::path &folder,
                 std::ostream &out, std::ostream &err);
 
-// One line for after the program ended when start-up files were missing; empty when none was.
+// One line for after the program ended when start-up files were missing (from the current folder
+// and from where hue13 is installed); empty when none was.
 std::string missing_files_note(const std::vector<std::string_view> &missing);
+
+// Why the editor cannot have its font: the file named, and whether it is missing (from the
+// current folder and from `installed`, the installed data folder or empty), unreadable, or holds
+// glyph sizes the editor refuses. Empty when the font can be loaded.
+std::string font_problem(const std::filesystem::path &folder,
+                         const std::filesystem::path &installed);
 
 } // namespace host

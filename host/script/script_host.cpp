@@ -6,21 +6,48 @@
 
 #include <fstream>
 #include <ostream>
-#include <sstream>
+#include <string>
 
 namespace script {
+
+namespace {
+
+// Reads the script line by line into `text`; a line over kMaxLineBytes (an endless input such as
+// /dev/zero, or not a script at all) is refused there and then, never loaded whole. Empty on
+// success, else "LINE: what is wrong".
+std::string read_script(std::istream &in, std::string &text) {
+    std::streambuf &buffer = *in.rdbuf();
+    int line = 1;
+    std::size_t length = 0;
+    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+        text.push_back(static_cast<char>(c));
+        if (c == '\n') {
+            ++line;
+            length = 0;
+        } else if (++length > kMaxLineBytes) {
+            return std::to_string(line) + ": a line longer than " + std::to_string(kMaxLineBytes) +
+                   " bytes";
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
                     std::ostream &out, std::ostream &err, const preview::Picture *picture) {
     std::error_code ignored;
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in && !std::filesystem::is_directory(file, ignored)) {
-        text << in.rdbuf();
-    } else {
-        in.setstate(std::ios::failbit);
+    if (!in || std::filesystem::is_directory(file, ignored)) {
+        err << "hue13: cannot read the script " << file.string() << '\n';
+        return kExitBadUsage;
     }
-    if (!in || in.bad()) {
+    std::string text;
+    if (std::string error = read_script(in, text); !error.empty()) {
+        err << file.string() << ':' << error << '\n';
+        return kExitBadUsage;
+    }
+    if (in.bad()) {
         err << "hue13: cannot read the script " << file.string() << '\n';
         return kExitBadUsage;
     }
@@ -28,7 +55,7 @@ int run_script_file(const std::filesystem::path &file, const std::function<void(
     if (picture != nullptr) {
         runner.set_picture(*picture);
     }
-    if (std::string error = runner.add_script(text.str()); !error.empty()) {
+    if (std::string error = runner.add_script(text); !error.empty()) {
         err << error << '\n';
         return kExitBadUsage;
     }

@@ -1,16 +1,21 @@
 // host/script/script_host.h — `--script FILE`: the headless host from the file to the exit status.
 //
-// Reads the whole script and parses it before the program starts (a bad line is reported as
-// `FILE:LINE: what is wrong`, status 2), powers the machine on, and runs the program against it.
+// Reads the script line by line and parses it before the program starts (a bad line is reported
+// as `FILE:LINE: what is wrong`, status 2; so is a line over kMaxLineBytes, which stops the
+// reading there: an endless input is refused, not loaded whole), powers the machine on, and runs
+// the program against it.
 #pragma once
 
 #include "host/preview/picture.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 
 namespace script {
+
+inline constexpr std::size_t kMaxLineBytes = 4096;
 
 // `entry` is the program's main. State lines go to `out`, messages to `err`; FILE is named in
 // messages as given. `picture` (--preview) is what `preview` lines colour; without one a script

@@ -50,7 +50,9 @@ TEST(CraftedFont, TheProgramEndsAsWithoutAFont) {
         const test::Scenario scenario;
         scenario.write_file("6x6.blf", std::string(c.bytes.begin(), c.bytes.end()));
         const test::RunResult run = scenario.run_script("state\n");
-        EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+        // The process says which file and why, and fails.
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find("without its font: 6x6.blf: "), std::string::npos) << run.err;
         EXPECT_EQ(test::lines_of(run.out),
                   (std::vector<std::string>{
                       R"({"mode":3,"cursor":-1,"x":160,"y":100,"buttons":0,"running":false})"}))

@@ -298,6 +298,48 @@ TEST(Command, AReadOnlyOutputOrAPipeWithNoReaderIsRefusedNamingIt) {
     EXPECT_EQ(dir.names(), (Names{"in.hex", "locked.gpl", "pipe"}));
 }
 
+TEST(Command, MessagesNeverPassAFilesControlBytesToTheTerminal) {
+    ScratchDir dir;
+    // A hex list whose bad line holds an escape sequence, a bell, a C1 control and a stray byte.
+    write_text(dir / "in.hex", "\x1b]0;owned\x07\xc2\x9b"
+                               "2J\xff\n");
+    const auto run = run_palconv(dir.path(), {"in.hex", "out.vga"});
+    EXPECT_EQ(run.status, 1);
+    for (char c : run.err) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << "byte " << int(byte);
+    }
+    EXPECT_NE(run.err.find("\\x1b]0;owned\\x07\\xc2\\x9b2J\\xff"), std::string::npos) << run.err;
+
+    write_text(dir / "caf\xc3\xa9.hex", "zz\n"); // a name in UTF-8 is shown as it is
+    const auto named = run_palconv(dir.path(), {"caf\xc3\xa9.hex", "out.vga"});
+    EXPECT_NE(named.err.find("caf\xc3\xa9.hex"), std::string::npos) << named.err;
+}
+
+TEST(Command, ThePaletteOfAnyPictureThePreviewShowsCanBeTaken) {
+    // 1200 x 1200 pixels of noise in 256 colours: a PNG of well over a megabyte.
+    ScratchDir dir;
+    png::IndexedImage image;
+    image.width = image.height = 1200;
+    image.pixels.resize(1200 * 1200);
+    uint32_t seed = 13;
+    for (uint8_t &pixel : image.pixels) {
+        seed = seed * 1103515245u + 12345u;
+        pixel = static_cast<uint8_t>(seed >> 24);
+    }
+    for (int i = 0; i < 256; ++i) {
+        image.palette.push_back({static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i)});
+    }
+    ASSERT_EQ(png::write_indexed(dir / "big.png", image), "");
+    ASSERT_GT(std::filesystem::file_size(dir / "big.png"), 1u << 20);
+    const auto run = run_palconv(dir.path(), {"big.png", "out.vga"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<uint8_t> out = read_bytes(dir / "out.vga");
+    ASSERT_EQ(out.size(), 768u);
+    EXPECT_EQ(out[3 * 255], 63); // entry 255: (255, 0, 0) in six bits
+    EXPECT_EQ(out[3 * 255 + 2], 0);
+}
+
 TEST(Command, AnOutputKeepsItsModeAndItsLink) {
     ScratchDir dir;
     write_text(dir / "in.hex", "123456\n");

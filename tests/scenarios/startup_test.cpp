@@ -4,34 +4,79 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
 using test::lines_of;
 using test::Scenario;
 
-TEST(Startup, WithoutTheFontTheProgramEndsAtOnceAndSaysWhatIsMissing) {
+TEST(Startup, WithoutAFontAnywhereTheProgramEndsAtOnceAndTheProcessFailsNamingIt) {
     const Scenario scenario({"6x6.blf"});
     scenario.write_file("script.txt", "state\n");
     const test::RunResult run = scenario.run({"--script", "script.txt"}, scenario.lone_binary());
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(lines_of(run.out),
               (std::vector<std::string>{
                   R"({"mode":3,"cursor":-1,"x":160,"y":100,"buttons":0,"running":false})"}));
-    EXPECT_NE(run.err.find("6x6.blf"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("hue13 --init"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("without its font: 6x6.blf: no such font"), std::string::npos)
+        << run.err;
     EXPECT_EQ(run.err.find("MORWA.MNU"), std::string::npos) << run.err;
-    EXPECT_LE(lines_of(run.err).size(), 2u) << run.err;
+    EXPECT_EQ(lines_of(run.err).size(), 1u) << run.err;
+}
+
+TEST(Startup, AFontTheEditorRefusesIsNamedWithTheReasonAndTheProcessFails) {
+    struct Case {
+        std::string bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {std::string("\x00\x06", 2) + std::string(40, '\xff'), "6x6.blf: a font of 0x6 pixel"},
+        {std::string("\x08\x08", 2) + std::string(300, '\xff'), "6x6.blf: a font of 8x8 pixel"},
+        {"\x06", "6x6.blf: not a font"},
+    };
+    for (const Case &c : cases) {
+        const Scenario scenario({"6x6.blf"});
+        scenario.write_file("6x6.blf", c.bytes);
+        const test::RunResult run = scenario.run_script("state\n");
+        EXPECT_EQ(run.status, 1) << c.reason;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find(R"("running":false)"), std::string::npos) << "the program ended";
+    }
+    const Scenario scenario({"6x6.blf"});
+    ASSERT_EQ(::mkfifo(scenario.path("6x6.blf").c_str(), 0644), 0);
+    const test::RunResult pipe = scenario.run_script("state\n");
+    EXPECT_EQ(pipe.status, 1);
+    EXPECT_NE(pipe.err.find("6x6.blf: a pipe"), std::string::npos) << pipe.err;
 }
 
 TEST(Startup, InputMeantForAProgramThatEndedIsLeftOver) {
-    const Scenario scenario({"6x6.blf"});
-    scenario.write_file("script.txt", "click 10 10\nstate\n");
-    const test::RunResult run = scenario.run({"--script", "script.txt"}, scenario.lone_binary());
+    const Scenario scenario;
+    scenario.write_file("MORWA.MNU", "1\nFile\n1\nExit\n");
+    // Exit from the menu (x 3, y 3 is the title, y 12 the item), then a click nobody takes.
+    const test::RunResult run = scenario.run_script("click 3 3\nclick 6 12\nclick 10 10\nstate\n");
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_EQ(lines_of(run.out).size(), 1u); // the observation still ran
+}
+
+TEST(Startup, AScriptLineOverTheLimitIsABadLineSoAnEndlessInputIsRefused) {
+    const Scenario scenario;
+    const test::RunResult endless = scenario.run({"--script", "/dev/zero"});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_EQ(endless.err, "/dev/zero:1: a line longer than 4096 bytes\n");
+
+    const test::RunResult longest =
+        scenario.run_script("# " + std::string(4094, 'x') + "\nstate\nquit\n");
+    EXPECT_EQ(longest.status, 0) << longest.err;
+    const test::RunResult too_long =
+        scenario.run_script("state\n# " + std::string(4095, 'x') + "\nquit\n", "long.txt");
+    EXPECT_EQ(too_long.status, 2);
+    EXPECT_EQ(too_long.err, "long.txt:2: a line longer than 4096 bytes\n");
+    EXPECT_EQ(too_long.out, "") << "nothing ran";
 }
 
 TEST(Startup, NoMessageWhenEveryStartupFileIsThere) {
@@ -206,6 +251,32 @@ TEST(CommandLine, InitWithoutInstalledFilesFails) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot find the start-up files"), std::string::npos) << run.err;
     EXPECT_FALSE(scenario.exists("6x6.blf"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Installed, AnInstalledHue13StartsInAnEmptyFolderAndWithoutAFontFailsNamingIt) {
+    const test::Scenario scenario({"6x6.blf", "MORWA.MNU", "BUTTON.PIC"});
+    const std::filesystem::path prefix = scenario.folder().parent_path() / "prefix";
+    const std::string install = "cmake --install '" + std::string(HUE13_BINARY_DIR) +
+                                "' --prefix '" + prefix.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    const std::filesystem::path installed = prefix / "bin" / "hue13";
+    ASSERT_TRUE(std::filesystem::exists(installed));
+
+    scenario.write_file("s.txt", "state\nquit\n");
+    const test::RunResult run = scenario.run({"--script", "s.txt"}, installed);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find(R"("mode":19)"), std::string::npos) << run.out;
+
+    std::filesystem::remove(prefix / "share" / "hue13" / "6x6.blf");
+    const test::RunResult without = scenario.run({"--script", "s.txt"}, installed);
+    EXPECT_EQ(without.status, 1);
+    EXPECT_NE(without.err.find("6x6.blf"), std::string::npos) << without.err;
+    EXPECT_EQ(scenario.read_file("s.txt"), "state\nquit\n");
 }
 
 } // namespace
