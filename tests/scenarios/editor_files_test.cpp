@@ -44,7 +44,7 @@ class Files : public ::testing::Test {
     }
     bool same_screen(const Dump &d) const { return d.screen == start.screen; }
 
-    const Menus menus;
+    const Menus menus{};
     const Font font = Font::startup();
     const editor::MenuScenario scenario;
     Dump start;

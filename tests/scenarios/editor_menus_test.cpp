@@ -27,7 +27,7 @@ class Menu : public ::testing::Test {
         return r;
     }
     Dump dump(const std::string &name) const { return scenario.read_dump(name); }
-    const Menus menus;
+    const Menus menus{};
     const editor::MenuScenario scenario;
     Dump start;
 };

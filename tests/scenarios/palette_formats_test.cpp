@@ -159,7 +159,7 @@ class PaletteFormats : public ::testing::Test {
         return text;
     }
 
-    const editor::Menus menus;
+    const editor::Menus menus{};
     const editor::Font font = editor::Font::startup();
     const editor::MenuScenario scenario;
     Dump start;

@@ -53,7 +53,7 @@ void expect_colours_then_defaults(const Bytes &dac, const Bytes &colours, const 
 
 TEST(StartPalette, APaletteFileIsInTheRegistersAndTheEditorsPaletteAtStart) {
     const editor::MenuScenario scenario;
-    const editor::Menus menus;
+    const editor::Menus menus{};
     Bytes six;
     scenario.write_file("mine.gpl", sixteen_colour_gpl(six));
     // Save as right away: the file holds the editor's working palette, copied from the

@@ -4,8 +4,8 @@
 # The files are committed; run this again after changing it.
 set -eu
 cd "$(dirname "$0")"
-rm -rf font picture palette menu editor
-mkdir font picture palette menu editor
+rm -rf font picture palette formats menu editor
+mkdir font picture palette formats menu editor
 
 # N bytes of the byte with octal code C.
 bytes() {
@@ -36,6 +36,17 @@ printf '\007' >picture/one-size-byte.pic
 { printf '\200\201'; bytes 1000 377; } >palette/long.pal
 printf '\377\000' >palette/empty.pal
 { printf '\007\007'; bytes 768 1; } >palette/same-ends.pal
+
+# Palette files the disk translates: the byte that picks the name (0 .gpl, 1 .pal, 2 .hex,
+# 3 .act, 4 .txt, 5 .png, 6 raw), then the file.
+fixtures=../../palconv/fixtures
+{ printf '\000'; cat $fixtures/dusk.gpl; } >formats/dusk.gpl
+{ printf '\001'; cat $fixtures/crlf.pal; } >formats/crlf.pal
+{ printf '\001'; bytes 768 7; } >formats/raw.pal
+{ printf '\002'; cat $fixtures/list.hex; } >formats/list.hex
+{ printf '\003'; cat $fixtures/trailer.act; } >formats/trailer.act
+{ printf '\004'; cat $fixtures/brights.txt; } >formats/brights.txt
+printf '\005\211PNG\r\n\032\n' >formats/signature.png
 
 # Menu files.
 printf '2\nFile\n3\nLoad\nSave as...\nExit\nColour\n1\nDither\n' >menu/editor.mnu
