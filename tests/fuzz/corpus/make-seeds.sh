@@ -47,6 +47,8 @@ fixtures=../../palconv/fixtures
 { printf '\003'; cat $fixtures/trailer.act; } >formats/trailer.act
 { printf '\004'; cat $fixtures/brights.txt; } >formats/brights.txt
 printf '\005\211PNG\r\n\032\n' >formats/signature.png
+# An 8-colour swatch as palconv writes it (palconv --fill none dusk.gpl), 154 bytes.
+{ printf '\005'; echo iVBORw0KGgoAAAANSUhEUgAAAQAAAAAQCAMAAADODVF7AAAAGFBMVEUAAAAgEEBgMHDIYFD/oED/8MgMyLT///+Pzcj2AAAAPUlEQVRYhe3QwQ2AIADAQEDE/Tf23wVMzHWBJjdGmmmlK+10p5Oe1P/nAQAAAAAAAAAAAAAAAAAAAP8HeAFdexwBuhxYqgAAAABJRU5ErkJggg== | base64 -d; } >formats/swatch.png
 
 # Menu files.
 printf '2\nFile\n3\nLoad\nSave as...\nExit\nColour\n1\nDither\n' >menu/editor.mnu
