@@ -7,6 +7,11 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 RUNDIR     ?= $(CURDIR)/run
 FUZZ_SECONDS ?= 60
+# `make web`: the page, built by Debian's emscripten in a build folder of its own, lands in
+# $(BUILD)/web. emscripten's JavaScript optimiser needs Debian's Node.js modules on its path.
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8013
+WEB_ENV    := NODE_PATH=/usr/share/nodejs
 
 # `make check`: every test again under AddressSanitizer (leaks included), UBSan and LeakSanitizer;
 # the first fault stops the process with its report, in the test programs and in the hue13 they
@@ -21,7 +26,7 @@ MULTIARCH ?= $(shell gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)
 CHECK_PRELOAD ?= $(wildcard $(addprefix /usr/lib/$(MULTIARCH)/,libGL.so.1 libEGL.so.1 \
 	libGLX_mesa.so.0 libEGL_mesa.so.0 dri/swrast_dri.so))
 
-.PHONY: all deps configure build test run check fuzz bench install clean
+.PHONY: all deps configure build test run check fuzz bench install clean web web-driver serve-web
 
 all: build
 
@@ -36,8 +41,23 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: build web web-driver
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+web: build
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DHUE13_WEB_DATA_DIR=$(CURDIR)/$(BUILD)/data -DHUE13_WEB_OUTPUT_DIR=$(CURDIR)/$(BUILD)/web
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	@echo "hue13 is on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web $(WEB_PORT)
+
+# The browser tests' driver, puppeteer-core as pinned in tests/web/package-lock.json; it brings
+# no browser of its own (the tests start Debian's chromium).
+web-driver: tests/web/node_modules/.package-lock.json
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json | deps
+	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
 
 run: build
 	@mkdir -p $(RUNDIR)
@@ -46,7 +66,7 @@ run: build
 	cd $(RUNDIR) && $(CURDIR)/$(BUILD)/hue13
 
 check: deps
-	cmake -S . -B $(BUILD)-check -DCMAKE_BUILD_TYPE=Debug -DHUE13_SANITIZE=ON \
+	cmake -S . -B $(BUILD)-check -DCMAKE_BUILD_TYPE=Debug -DHUE13_SANITIZE=ON -DHUE13_WEB_TESTS=OFF \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD)-check -j $(JOBS)
 	cd $(BUILD)-check && ASAN_OPTIONS=$(CHECK_ASAN_OPTIONS) UBSAN_OPTIONS=$(CHECK_UBSAN_OPTIONS) \
@@ -59,11 +79,11 @@ fuzz: deps
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target hue13_fuzz
 	sh tests/fuzz/run-all.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
-bench: build
+bench: build web web-driver
 	sh bench/run-all.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-check $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-check $(BUILD)-fuzz $(WEB_BUILD)

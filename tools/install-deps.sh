@@ -1,13 +1,20 @@
 #!/bin/sh
 # Installs the Debian packages named in the list file (one a line, # comments) that are missing.
-# Uses sudo when not run as root; says what it installs; does nothing when all are there.
+# A name that an installed package provides counts as there (a Node.js build of another origin
+# brings its own npm). Uses sudo when not run as root; says what it installs; does nothing when
+# all are there.
 set -e
 list="$1"
+provided=$(dpkg-query -W -f='${Provides}\n' 2>/dev/null | tr ',' '\n' | sed -e 's/(.*//' -e 's/ //g')
 missing=""
 for pkg in $(sed -e 's/#.*//' "$list"); do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $pkg"
+    if dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        continue
     fi
+    if printf '%s\n' "$provided" | grep -qx "$pkg"; then
+        continue
+    fi
+    missing="$missing $pkg"
 done
 [ -z "$missing" ] && exit 0
 echo "Installing Debian packages:$missing"

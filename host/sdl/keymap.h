@@ -9,6 +9,7 @@
 // dropped, so Ctrl+1 or Alt+A does not also type "1" or "a".
 #pragma once
 
+#include "host/text/cp437.h"
 #include "pc/keyboard.h"
 
 #include <SDL.h>
@@ -26,10 +27,9 @@ std::optional<pc::Keystroke> keystroke_for(const SDL_Keysym &key);
 bool suppresses_text(const SDL_Keysym &key);
 // The PC's scan code (set 1) for a key, 0 when it has none; for port 60h.
 uint8_t scan_code_for(SDL_Scancode scancode);
-// The code page 437 byte for a Unicode character, when there is one.
-std::optional<uint8_t> cp437_for(char32_t codepoint);
-// The characters of a text input event (UTF-8) as code page 437 bytes; others are dropped.
-std::vector<uint8_t> cp437_text(std::string_view utf8);
+// Text input's characters as code page 437 bytes (host/text/cp437.h).
+using text::cp437_for;
+using text::cp437_text;
 // The BIOS shift-flag byte for SDL's modifier state.
 uint8_t shift_flags_for(SDL_Keymod mod);
 

@@ -1,0 +1,375 @@
+// hue13-page.js — the page around the editor: the canvas, the person's input, the disk, and the
+// script API (window.hue13).
+//
+// The editor (hue13.js, hue13.wasm) runs on this thread and awaits page.wait() whenever the
+// program waits for input; every event here only queues its step in the editor and wakes it, so
+// a page at rest runs no code at all. The canvas is the picture scaled by a whole number with
+// the 4:3 aspect (the editor scales it, the page copies the rows that changed once a frame).
+// Files live in the editor's folder /disk and in the browser's storage (hue13-disk.js): files
+// dropped on the page or chosen with "Open…" are put there for Load, and every file the editor
+// writes (Save as) is kept and downloaded.
+'use strict';
+
+(() => {
+  const kDisk = '/disk';
+  const kStartupFiles = ['6x6.blf', 'MORWA.MNU', 'BUTTON.PIC'];
+  const kPictureWidth = 320;
+  const kPictureHeight = 240; // 200 rows shown as 4:3
+
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const status = document.getElementById('status');
+  const context = canvas.getContext('2d', { alpha: false });
+
+  const api = { ready: false, runScript, settled, frames: 0 };
+  window.hue13 = api;
+
+  // One compilation of the program serves the page's editor and every script run.
+  let compiled = null;
+  function compile() {
+    if (!compiled) {
+      compiled = WebAssembly.compileStreaming(fetch('hue13.wasm')).catch(() =>
+        fetch('hue13.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)));
+    }
+    return compiled;
+  }
+  function instantiateWasm(imports, receive) {
+    compile().then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance))
+      .catch((error) => say('hue13 could not start: ' + error));
+    return {};
+  }
+
+  function say(text) { status.textContent = text; }
+
+  // Copies the start-up files the program carries (/hue13) into `folder`.
+  function putStartupFiles(FS, folder) {
+    for (const name of kStartupFiles) {
+      FS.writeFile(folder + '/' + name, FS.readFile('/hue13/' + name));
+    }
+  }
+
+  // --- the editor's side -------------------------------------------------------------------
+
+  let editor = null;
+  let wake = null;
+  let buttons = 0;
+  const known = new Map(); // name -> mtime of the files the page knows it has kept
+
+  const page = {
+    wait() { return new Promise((resolve) => { wake = resolve; }); },
+    blit(heap, pointer, width, first, count) { queueRows(pointer, width, first, count); },
+    lock(want) {
+      if (want && document.pointerLockElement !== canvas) {
+        Promise.resolve(canvas.requestPointerLock()).catch(() => {});
+      } else if (!want && document.pointerLockElement === canvas) {
+        document.exitPointerLock();
+      }
+    },
+    idle() {
+      keepWrittenFiles();
+      if (!api.ready) {
+        api.ready = true;
+        say('Drop palette files on the page or choose them with Open…; Save as downloads.');
+        window.dispatchEvent(new Event('hue13-ready'));
+      }
+    },
+  };
+
+  function poke() {
+    if (wake) {
+      const resolve = wake;
+      wake = null;
+      resolve();
+    }
+  }
+
+  // Rows of the scaled picture to copy at the next animation frame.
+  let pending = null;
+  function queueRows(pointer, width, first, count) {
+    if (pending && pending.pointer === pointer && pending.width === width) {
+      const end = Math.max(pending.first + pending.count, first + count);
+      pending.first = Math.min(pending.first, first);
+      pending.count = end - pending.first;
+    } else {
+      pending = { pointer, width, first, count };
+    }
+    if (!pending.scheduled) {
+      pending.scheduled = true;
+      requestAnimationFrame(drawRows);
+    }
+  }
+  function drawRows() {
+    const rows = pending;
+    pending = null;
+    if (!rows || rows.width !== canvas.width) {
+      return;
+    }
+    const heap = editor.HEAPU8;
+    const bytes = new Uint8ClampedArray(heap.buffer, rows.pointer + rows.first * rows.width * 4,
+                                        rows.count * rows.width * 4);
+    context.putImageData(new ImageData(bytes, rows.width, rows.count), 0, rows.first);
+    api.frames++;
+    window.dispatchEvent(new Event('hue13-frame'));
+  }
+
+  // Resolves once the editor waits for input and what it showed last is on the canvas.
+  function settled() {
+    return new Promise((resolve) => {
+      const look = () => (wake && !pending ? resolve() : requestAnimationFrame(look));
+      look();
+    });
+  }
+
+  function fitCanvas() {
+    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / kPictureWidth,
+                                                  stage.clientHeight / kPictureHeight)));
+    const width = kPictureWidth * scale;
+    const height = kPictureHeight * scale;
+    if (canvas.width === width && canvas.height === height && editor.resized) {
+      return;
+    }
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    editor.resized = true;
+    editor._hue13_resize(width, height);
+    poke();
+  }
+
+  // --- the pointer and the keys ------------------------------------------------------------
+
+  function canvasPoint(event) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - r.left) * canvas.width / r.width),
+            Math.floor((event.clientY - r.top) * canvas.height / r.height)];
+  }
+  function locked() { return document.pointerLockElement === canvas; }
+  const kButtonBits = [1, 4, 2]; // the event's left, middle, right as the driver's bits
+
+  function onMouseMove(event) {
+    if (locked()) {
+      const r = canvas.getBoundingClientRect();
+      editor._hue13_motion(Math.round(event.movementX * canvas.width / r.width),
+                           Math.round(event.movementY * canvas.height / r.height));
+    } else if (event.target === canvas || buttons !== 0) {
+      const [x, y] = canvasPoint(event);
+      editor._hue13_pointer(x, y);
+    } else {
+      return;
+    }
+    poke();
+  }
+
+  function onButton(event, down) {
+    const bit = kButtonBits[event.button] || 0;
+    if (bit === 0 || (down && event.target !== canvas && !locked())) {
+      return;
+    }
+    if (!down && (buttons & bit) === 0) {
+      return;
+    }
+    buttons = down ? buttons | bit : buttons & ~bit;
+    const [x, y] = canvasPoint(event);
+    editor._hue13_button(bit, down ? 1 : 0, x, y);
+    event.preventDefault();
+    canvas.focus();
+    poke();
+  }
+
+  function modifiers(event) {
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey && !altGraph ? 2 : 0) |
+      (event.altKey && !altGraph ? 4 : 0) |
+      (event.getModifierState && event.getModifierState('NumLock') ? 8 : 0) |
+      (event.getModifierState && event.getModifierState('CapsLock') ? 16 : 0);
+  }
+
+  function onKeyDown(event) {
+    if (event.target instanceof HTMLInputElement || event.isComposing) {
+      return;
+    }
+    const taken = editor.ccall('hue13_key_down', 'number', ['string', 'string', 'number', 'number'],
+                               [event.code, event.key, modifiers(event), event.repeat ? 1 : 0]);
+    if (taken) {
+      event.preventDefault();
+      poke();
+    }
+  }
+
+  function onKeyUp(event) {
+    editor.ccall('hue13_key_up', null, ['string', 'number'], [event.code, modifiers(event)]);
+  }
+
+  // --- the disk ----------------------------------------------------------------------------
+
+  function isStartupFile(name) { return kStartupFiles.includes(name); }
+
+  // A dropped or chosen file's name as a name in the editor's folder.
+  function diskName(name) {
+    const base = name.split(/[\\/]/).pop();
+    return base === '' || base === '.' || base === '..' ? null : base;
+  }
+
+  async function putFiles(files) {
+    const put = [];
+    for (const file of files) {
+      const name = diskName(file.name);
+      if (!name || isStartupFile(name)) {
+        continue;
+      }
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const path = kDisk + '/' + name;
+      editor.FS.writeFile(path, bytes);
+      known.set(name, editor.FS.stat(path).mtime.getTime());
+      await hue13Disk.put(name, bytes);
+      put.push(name);
+    }
+    if (put.length > 0) {
+      say('On the page\'s disk for Load: ' + put.join(', '));
+    }
+  }
+
+  // Keeps and downloads every file the editor wrote since the last look. This runs inside the
+  // editor's wait, so nothing may escape from it into the program.
+  function keepWrittenFiles() {
+    const FS = editor.FS;
+    for (const name of FS.readdir(kDisk)) {
+      if (name === '.' || name === '..' || isStartupFile(name)) {
+        continue;
+      }
+      try {
+        const path = kDisk + '/' + name;
+        const stat = FS.stat(path);
+        if (!FS.isFile(stat.mode) || known.get(name) === stat.mtime.getTime()) {
+          continue;
+        }
+        known.set(name, stat.mtime.getTime());
+        const bytes = FS.readFile(path);
+        hue13Disk.put(name, bytes);
+        download(name, bytes);
+        say('Saved ' + name + ' (kept on this page and downloaded).');
+      } catch (error) {
+        say('Cannot keep ' + name + ': ' + error);
+      }
+    }
+  }
+
+  function download(name, bytes) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  function listenForFiles() {
+    const chooser = document.getElementById('file');
+    document.getElementById('open').addEventListener('click', () => chooser.click());
+    chooser.addEventListener('change', () => {
+      putFiles(Array.from(chooser.files)).then(() => { chooser.value = ''; canvas.focus(); });
+    });
+    window.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      document.body.classList.add('dropping');
+    });
+    window.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    window.addEventListener('drop', (event) => {
+      event.preventDefault();
+      document.body.classList.remove('dropping');
+      putFiles(Array.from(event.dataTransfer.files));
+    });
+  }
+
+  // --- start -------------------------------------------------------------------------------
+
+  async function start() {
+    editor = await createHue13({ instantiateWasm, print: (l) => console.log(l),
+                                 printErr: (l) => console.warn(l) });
+    editor.page = page;
+    const FS = editor.FS;
+    FS.mkdir(kDisk);
+    for (const [name, bytes] of await hue13Disk.all()) {
+      if (diskName(name) === name && !isStartupFile(name)) {
+        FS.writeFile(kDisk + '/' + name, bytes);
+        known.set(name, FS.stat(kDisk + '/' + name).mtime.getTime());
+      }
+    }
+    putStartupFiles(FS, kDisk);
+    FS.chdir(kDisk);
+
+    fitCanvas();
+    window.addEventListener('resize', fitCanvas);
+    window.addEventListener('mousemove', onMouseMove);
+    window.addEventListener('mousedown', (event) => onButton(event, true));
+    window.addEventListener('mouseup', (event) => onButton(event, false));
+    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+    window.addEventListener('keydown', onKeyDown);
+    window.addEventListener('keyup', onKeyUp);
+    document.addEventListener('pointerlockchange', () => {
+      editor._hue13_set_locked(locked() ? 1 : 0);
+      poke();
+    });
+    listenForFiles();
+    canvas.focus();
+
+    const ended = await editor.ccall('hue13_start', 'number', [], [], { async: true });
+    api.ready = false;
+    say(ended ? 'hue13 has ended; reload the page to start it again.'
+              : 'hue13 was stopped; reload the page to start it again.');
+  }
+
+  // --- the script API ----------------------------------------------------------------------
+
+  // Every regular file under `folder`: path -> mtime.
+  function listFiles(FS, folder, into = new Map()) {
+    for (const name of FS.readdir(folder)) {
+      if (name === '.' || name === '..') {
+        continue;
+      }
+      const path = (folder === '/' ? '' : folder) + '/' + name;
+      if (path === '/dev' || path === '/proc' || path === '/hue13') {
+        continue;
+      }
+      const stat = FS.stat(path);
+      if (FS.isDir(stat.mode)) {
+        listFiles(FS, path, into);
+      } else if (FS.isFile(stat.mode)) {
+        into.set(path, stat.mtime.getTime());
+      }
+    }
+    return into;
+  }
+
+  // Runs a script as `hue13 --script` does, on a fresh editor in a folder of its own holding the
+  // start-up files. Resolves to {status, stdout, stderr, files}: files maps every file the script
+  // wrote (a relative name for one in its folder) to its bytes.
+  async function runScript(text) {
+    const out = [];
+    const err = [];
+    const run = await createHue13({ instantiateWasm, print: (l) => out.push(l),
+                                    printErr: (l) => err.push(l) });
+    const FS = run.FS;
+    const folder = '/run';
+    FS.mkdir(folder);
+    putStartupFiles(FS, folder);
+    FS.writeFile('/script', text);
+    FS.chdir(folder);
+    const before = listFiles(FS, '/');
+    const status = run.ccall('hue13_run_script', 'number', ['string'], ['/script']);
+    const files = {};
+    for (const [path, mtime] of listFiles(FS, '/')) {
+      if (before.get(path) !== mtime) {
+        const name = path.startsWith(folder + '/') ? path.slice(folder.length + 1) : path;
+        files[name] = FS.readFile(path);
+      }
+    }
+    const lines = (list) => list.map((l) => l + '\n').join('');
+    return { status, stdout: lines(out), stderr: lines(err), files };
+  }
+
+  start().catch((error) => say('hue13 could not start: ' + error));
+})();

@@ -1,0 +1,19 @@
+// host/web/script_api.cpp — the page's script API: a script run as `hue13 --script` runs it.
+//
+// The page runs each script in a fresh instance of the program (page/hue13-page.js), in a folder
+// that holds the start-up files; state lines go to standard output, which the page collects.
+#include "app/editor.h"
+#include "host/script/script_host.h"
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <iostream>
+
+extern "C" EMSCRIPTEN_KEEPALIVE int hue13_run_script(const char *file) {
+    web_host::start_process();
+    const int status = script::run_script_file(file, program_main, std::cout, std::cerr);
+    std::cout.flush();
+    std::cerr.flush();
+    return status;
+}

@@ -1,0 +1,264 @@
+// host/web/web_host.cpp — hue13 in a web page: the PC's screen on a <canvas>.
+//
+// The program runs on the page's thread. When it waits for input (pc/idle.h) the host shows what
+// changed and hands it the next input step; when none is queued it awaits the page's next event
+// (an Asyncify suspension: the browser runs on and the page costs nothing until the person does
+// something). The page's script (page/hue13-page.js) passes events in through the hue13_*
+// exports below, which only queue them and wake the host; steps go to the PC as the window's do
+// (host/sdl/input_queue.h), so a click between two polls is never lost.
+//
+// The picture is scaled here, as in the window (host/frame/scale.h), into a buffer the size of
+// the canvas; the page copies the rows that changed to the canvas at its next animation frame.
+#include "host/web/web_host.h"
+#include "app/editor.h"
+#include "host/frame/frame.h"
+#include "host/frame/scale.h"
+#include "host/sdl/input_queue.h"
+#include "host/sdl/layout.h"
+#include "host/sdl/recorder.h"
+#include "host/web/web_keys.h"
+#include "pc/cursor.h"
+#include "pc/machine.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The page's side (page/hue13-page.js): waiting, drawing, the pointer lock and the disk.
+EM_ASYNC_JS(void, hue13_page_wait, (), { await Module.page.wait(); });
+EM_JS(void, hue13_page_blit, (const uint32_t *pixels, int width, int first, int count),
+      { Module.page.blit(HEAPU8, pixels, width, first, count); });
+EM_JS(void, hue13_page_lock, (int want), { Module.page.lock(want != = 0); });
+EM_JS(void, hue13_page_idle, (), { Module.page.idle(); });
+
+namespace web_host {
+namespace {
+
+using sdl_host::InputStep;
+
+// The DAC's colours as the canvas takes them: bytes red, green, blue, alpha in memory.
+frame::Palette32 canvas_palette(std::span<const uint8_t, pc::kDacBytes> dac) {
+    frame::Palette32 palette = frame::palette32(dac);
+    for (uint32_t &c : palette) {
+        c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+    }
+    return palette;
+}
+
+class WebHost final : public pc::HostLink {
+  public:
+    void on_mode_set(pc::Machine &) override { shown_ = false; }
+
+    void on_idle(pc::Machine &machine) override {
+        advance_clock(machine);
+        for (;;) {
+            update_pointer_lock(machine);
+            show(machine);
+            if (queue_.deliver(machine, recorder_)) {
+                machine.keyboard().set_port60(port60_);
+                return;
+            }
+            hue13_page_idle();
+            hue13_page_wait();
+            advance_clock(machine);
+        }
+    }
+
+    void resize(int width, int height) {
+        if (width < 1 || height < 1) {
+            return;
+        }
+        map_ = frame::scale_map(width, height);
+        picture_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        layout_ = sdl_host::Layout(width, height, width, height, true);
+        shown_ = false;
+    }
+
+    // The pointer at canvas pixel (x, y).
+    void pointer(int x, int y) {
+        if (!locked_ && layout_.valid()) {
+            const sdl_host::ScreenPoint p = layout_.screen_at(x, y);
+            queue_.push(InputStep::move(p.x, p.y));
+        }
+    }
+
+    // Motion while the pointer is locked, in canvas pixels.
+    void motion(int dx, int dy) {
+        if (!locked_ || !layout_.valid()) {
+            return;
+        }
+        const auto whole = mickeys_.add(dx, dy, layout_);
+        if (whole.dx != 0 || whole.dy != 0) {
+            queue_.push(InputStep::mickeys(whole.dx, whole.dy));
+        }
+    }
+
+    void button(uint8_t bit, bool down, int x, int y) {
+        buttons_ =
+            down ? static_cast<uint8_t>(buttons_ | bit) : static_cast<uint8_t>(buttons_ & ~bit);
+        pointer(x, y); // the press lands where the button was pressed
+        queue_.push(InputStep::held(buttons_));
+    }
+
+    // True when the key gave the program something, so the page keeps it from the browser.
+    bool key_down(pc::Machine &machine, std::string_view code, std::string_view key, KeyMods mods,
+                  bool repeat) {
+        machine.keyboard().set_shift_flags(shift_flags_for(mods));
+        const uint8_t scan = scan_code_for(code);
+        port60_ = scan;
+        machine.keyboard().set_port60(scan);
+        if (auto stroke = keystroke_for(code, key, mods)) {
+            queue_.push(InputStep::typed(*stroke, repeat));
+            return true;
+        }
+        return scan != 0;
+    }
+
+    void key_up(pc::Machine &machine, std::string_view code, KeyMods mods) {
+        machine.keyboard().set_shift_flags(shift_flags_for(mods));
+        if (const uint8_t scan = scan_code_for(code); scan != 0) {
+            port60_ = static_cast<uint8_t>(scan | 0x80);
+            machine.keyboard().set_port60(port60_);
+        }
+    }
+
+    void set_locked(bool locked) {
+        locked_ = locked;
+        mickeys_.clear();
+    }
+
+  private:
+    void advance_clock(pc::Machine &machine) {
+        const double now_ms = emscripten_get_now();
+        if (clock_ms_ > 0 && now_ms > clock_ms_) {
+            machine.timer().advance_us(static_cast<uint64_t>((now_ms - clock_ms_) * 1000.0));
+        }
+        clock_ms_ = now_ms;
+    }
+
+    // Display memory through the DAC with the driver's arrow on top, scaled; only what changed
+    // is converted and handed to the page.
+    void show(const pc::Machine &machine) {
+        if (picture_.empty()) {
+            return;
+        }
+        const auto pixels = machine.video().pixels();
+        std::copy(pixels.begin(), pixels.end(), composed_.begin());
+        const pc::MouseDriver &mouse = machine.mouse();
+        if (machine.video().graphics() && mouse.visible()) {
+            pc::compose_cursor(composed_, mouse.x() >> 1, mouse.y());
+        }
+        const frame::Palette32 palette = canvas_palette(machine.dac().registers());
+        frame::Rows rows{0, pc::kScreenHeight};
+        if (!shown_) {
+            frame::convert(composed_, palette, converted_);
+        } else {
+            rows = frame::convert_changed(composed_, previous_, palette, previous_palette_,
+                                          converted_);
+        }
+        shown_ = true;
+        previous_ = composed_;
+        previous_palette_ = palette;
+        if (rows.empty()) {
+            return;
+        }
+        const frame::Rows out = frame::scale_rows(converted_, map_, rows, picture_);
+        if (!out.empty()) {
+            hue13_page_blit(picture_.data(), map_.width, out.first, out.count);
+        }
+    }
+
+    // The pointer is locked to the canvas while the cursor is hidden and a button is held (a
+    // drag), so a drag never stops at the canvas's edge; it is let go once that motion reached
+    // the driver.
+    void update_pointer_lock(const pc::Machine &machine) {
+        const bool want =
+            machine.mouse().visibility() < 0 && queue_.delivered_buttons() != 0 && buttons_ != 0;
+        if (want == want_lock_ || (!want && queue_.has_mickeys())) {
+            return;
+        }
+        want_lock_ = want;
+        hue13_page_lock(want ? 1 : 0);
+    }
+
+    sdl_host::InputQueue queue_;
+    sdl_host::Recorder recorder_; // never opened: the page records nothing
+    sdl_host::MickeyAccumulator mickeys_;
+    sdl_host::Layout layout_;
+    frame::ScaleMap map_;
+    std::vector<uint32_t> picture_;
+    std::array<uint8_t, pc::kDisplayBytes> composed_{};
+    std::array<uint8_t, pc::kDisplayBytes> previous_{};
+    std::array<uint32_t, pc::kDisplayBytes> converted_{};
+    frame::Palette32 previous_palette_{};
+    bool shown_ = false;
+    uint8_t buttons_ = 0;
+    uint8_t port60_ = 0;
+    bool locked_ = false;
+    bool want_lock_ = false;
+    double clock_ms_ = 0;
+};
+
+WebHost &host() {
+    static WebHost the_host;
+    return the_host;
+}
+
+KeyMods mods_from(int bits) {
+    return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
+}
+
+} // namespace
+
+void start_process() {
+    umask(022);
+}
+
+} // namespace web_host
+
+extern "C" {
+
+// Runs the editor on the page until it ends (the page awaits it); 1 when it ended by itself.
+EMSCRIPTEN_KEEPALIVE int hue13_start() {
+    web_host::start_process();
+    pc::machine().power_on();
+    return pc::run_program(web_host::host(), program_main) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void hue13_resize(int width, int height) {
+    web_host::host().resize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void hue13_pointer(int x, int y) {
+    web_host::host().pointer(x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void hue13_motion(int dx, int dy) {
+    web_host::host().motion(dx, dy);
+}
+
+// `bit`: 1 left, 2 right, 4 middle, as the driver numbers them.
+EMSCRIPTEN_KEEPALIVE void hue13_button(int bit, int down, int x, int y) {
+    web_host::host().button(static_cast<uint8_t>(bit & 7), down != 0, x, y);
+}
+
+// `mods`: 1 Shift, 2 Ctrl, 4 Alt, 8 Num Lock, 16 Caps Lock.
+EMSCRIPTEN_KEEPALIVE int hue13_key_down(const char *code, const char *key, int mods, int repeat) {
+    return web_host::host().key_down(pc::machine(), code, key, web_host::mods_from(mods),
+                                     repeat != 0)
+               ? 1
+               : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void hue13_key_up(const char *code, int mods) {
+    web_host::host().key_up(pc::machine(), code, web_host::mods_from(mods));
+}
+
+EMSCRIPTEN_KEEPALIVE void hue13_set_locked(int locked) {
+    web_host::host().set_locked(locked != 0);
+}
+
+} // extern "C"

@@ -1,0 +1,158 @@
+// tests/web/browser.mjs — the web page in a real browser, for its tests and benchmarks.
+//
+// Serves the built page (HUE13_WEB, default build/web) from a static server of our own on
+// 127.0.0.1 and a free port, and starts Debian's chromium through puppeteer-core: headless, with
+// a new empty profile, no network services of its own, and no sandbox only when run as root.
+// `hue13` runs the native `hue13 --script` in a folder of its own, to compare bytes with.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+export const webFolder = path.resolve(process.env.HUE13_WEB ?? path.join(here, '../../build/web'));
+export const hue13Binary = path.resolve(process.env.HUE13 ?? path.join(here, '../../build/hue13'));
+
+// Why the page cannot be tested here, or null when it can: the page and the driver must be built.
+export function missing() {
+  if (!fs.existsSync(path.join(webFolder, 'hue13.wasm'))) {
+    return `no page in ${webFolder}: run make web`;
+  }
+  if (!fs.existsSync(path.join(here, 'node_modules', 'puppeteer-core'))) {
+    return 'no test driver in tests/web/node_modules: run make web-driver';
+  }
+  return null;
+}
+
+const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                 '.wasm': 'application/wasm', '.png': 'image/png' };
+
+// A static server for `folder` on 127.0.0.1; resolves to {url, close()}.
+export function serve(folder = webFolder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve({
+      url: `http://127.0.0.1:${server.address().port}/`,
+      close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }),
+    }));
+  });
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) {
+    return process.env.CHROMIUM;
+  }
+  for (const dir of ['/usr/bin', ...(process.env.PATH ?? '').split(':')]) {
+    const candidate = path.join(dir, 'chromium');
+    if (dir && fs.existsSync(candidate)) {
+      return candidate;
+    }
+  }
+  throw new Error('chromium not found: install the Debian package chromium');
+}
+
+// Starts the browser; resolves to {browser, profile, close()}.
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                `--user-data-dir=${profile}`, '--window-size=1280,900'];
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');
+  }
+  const { default: puppeteer } = await import('puppeteer-core');
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), ignoreDefaultArgs: true,
+                                           args, pipe: true, defaultViewport: null });
+  return {
+    browser, profile,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A page with the editor loaded and waiting for input, and the server it came from.
+export async function openEditor(browser, server, { downloads } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 900 });
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  if (downloads) {
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior',
+                       { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  }
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.hue13?.ready === true, { timeout: 30000 });
+  return page;
+}
+
+// Runs `script` through the page's script API: {status, stdout, stderr, files} with the files'
+// bytes as Buffers.
+export async function runInPage(page, script) {
+  const result = await page.evaluate(async (text) => {
+    const r = await window.hue13.runScript(text);
+    const files = {};
+    for (const [name, bytes] of Object.entries(r.files)) {
+      files[name] = Array.from(bytes);
+    }
+    return { status: r.status, stdout: r.stdout, stderr: r.stderr, files };
+  }, script);
+  for (const name of Object.keys(result.files)) {
+    result.files[name] = Buffer.from(result.files[name]);
+  }
+  return result;
+}
+
+// Runs `script` with the native `hue13 --script` in a fresh folder holding the start-up files:
+// {status, stdout, files: name -> Buffer for every file it made}.
+export function runNative(script) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-native-'));
+  try {
+    spawnSync(hue13Binary, ['--init'], { cwd: folder });
+    const before = new Set(fs.readdirSync(folder));
+    fs.writeFileSync(path.join(folder, '.script'), script);
+    before.add('.script');
+    const run = spawnSync(hue13Binary, ['--script', '.script'], { cwd: folder, encoding: 'buffer' });
+    const files = {};
+    for (const name of fs.readdirSync(folder)) {
+      if (!before.has(name)) {
+        files[name] = fs.readFileSync(path.join(folder, name));
+      }
+    }
+    return { status: run.status, stdout: run.stdout.toString(), files };
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The canvas pixel's colour [r, g, b] under screen pixel (x, y) of the 320x200 screen.
+export async function screenPixel(page, x, y) {
+  return page.evaluate((sx, sy) => {
+    const canvas = document.getElementById('screen');
+    const cx = Math.floor((sx + 0.5) * canvas.width / 320);
+    const cy = Math.floor((sy + 0.5) * canvas.height / 200);
+    const d = canvas.getContext('2d').getImageData(cx, cy, 1, 1).data;
+    return [d[0], d[1], d[2]];
+  }, x, y);
+}
+
+// The page position (CSS pixels) of the middle of screen pixel (x, y).
+export async function pagePoint(page, x, y) {
+  return page.evaluate((sx, sy) => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.left + (sx + 0.5) * r.width / 320, r.top + (sy + 0.5) * r.height / 200];
+  }, x, y);
+}

@@ -1,0 +1,185 @@
+// tests/web/page.test.mjs — the web page in a real browser: the script API gives the native
+// script host's bytes, and the person's clicks, keys, downloads and dropped files work on the
+// canvas as in the window.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import zlib from 'node:zlib';
+
+import { launch, missing, openEditor, pagePoint, runInPage, runNative, screenPixel, serve }
+  from './browser.mjs';
+
+if (missing()) {
+  console.log(`skipped: ${missing()}`);
+  process.exit(77);
+}
+
+// The menus of the start-up menu file (6x6 font): the first letter of "File" and "Colour", and
+// the middle of their items' rows.
+const kFileTitle = [3, 3];
+const kColourTitle = [33, 3];
+const kSaveAsItem = [6, 18];
+const kLoadItem = [6, 12];
+const kDitherItem = [36, 12];
+const kSwatch = [290, 15]; // the middle of the swatch, 280..300 x 5..25
+
+// The middle of the grid cell of palette entry `index` (cells of 8 pixels from (20, 20)).
+function cell(index) {
+  return [20 + 8 * (index % 16) + 4, 20 + 8 * Math.floor(index / 16) + 4];
+}
+
+// A PNG's chunks: [{type, data}].
+function chunks(png) {
+  const out = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    out.push({ type: png.toString('latin1', at + 4, at + 8), data: png.subarray(at + 8, at + 8 + length) });
+    at += 12 + length;
+  }
+  return out;
+}
+function pngParts(png) {
+  const all = chunks(png);
+  const of = (type) => all.filter((c) => c.type === type);
+  return { header: of('IHDR')[0].data, palette: of('PLTE')[0].data,
+           rows: zlib.inflateSync(Buffer.concat(of('IDAT').map((c) => c.data))) };
+}
+
+const vga8 = (v) => (v << 2) | (v >> 4);
+
+let server;
+let chromium;
+let downloads;
+
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+  downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-downloads-'));
+});
+
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+  fs.rmSync(downloads, { recursive: true, force: true });
+});
+
+describe('the script API', () => {
+  test('the start-up screen is the native one, byte for byte', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const script = 'dump start.bin\nstate\nquit\n';
+    const web = await runInPage(page, script);
+    const native = runNative(script);
+    assert.equal(web.status, native.status);
+    assert.equal(web.stdout, native.stdout);
+    assert.deepEqual(Object.keys(web.files), ['start.bin']);
+    assert.equal(web.files['start.bin'].length, 64768);
+    assert.ok(web.files['start.bin'].equals(native.files['start.bin']), 'the start-up dumps differ');
+    await page.close();
+  });
+
+  test('a click, a drag and a Dither give the native bytes; a shot shows the same picture',
+       async () => {
+    const page = await openEditor(chromium.browser, server);
+    const script = ['click 30 30', 'move 161 21', 'press left', 'mickeys 0 100', 'release left',
+                    'click 21 21 right', `click ${kColourTitle.join(' ')}`,
+                    `click ${kDitherItem.join(' ')}`, 'dump edited.bin', 'shot edited.png',
+                    'state', 'quit'].join('\n') + '\n';
+    const web = await runInPage(page, script);
+    const native = runNative(script);
+    assert.equal(web.status, native.status, web.stderr);
+    assert.equal(web.stdout, native.stdout);
+    assert.deepEqual(Object.keys(web.files).sort(), ['edited.bin', 'edited.png']);
+    const dump = web.files['edited.bin'];
+    assert.ok(dump.equals(native.files['edited.bin']), 'the edited dumps differ');
+    assert.notDeepEqual(dump.subarray(64000, 64000 + 18 * 3),
+                        runNative('dump s.bin\nquit\n').files['s.bin'].subarray(64000, 64000 + 18 * 3),
+                        'the script changed entries 0..17');
+    const w = pngParts(web.files['edited.png']);
+    const n = pngParts(native.files['edited.png']);
+    assert.ok(w.header.equals(n.header));
+    assert.ok(w.palette.equals(n.palette));
+    assert.ok(w.rows.equals(n.rows), 'the shots show different pictures');
+    await page.close();
+  });
+
+  test('a bad line is refused as the native host refuses it', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const web = await runInPage(page, 'move 1\n');
+    assert.equal(web.status, 2);
+    assert.match(web.stderr, /:1: /);
+    assert.deepEqual(web.files, {});
+    await page.close();
+  });
+});
+
+describe('the person on the page', () => {
+  test('a real click on a grid cell shows its colour in the swatch', async () => {
+    const page = await openEditor(chromium.browser, server);
+    await page.evaluate(() => window.hue13.settled());
+    const target = cell(0x2C);
+    const colour = await screenPixel(page, ...target);
+    assert.deepEqual(await screenPixel(page, ...kSwatch), [0, 0, 0], 'no swatch before a choice');
+    const [x, y] = await pagePoint(page, ...target);
+    await page.mouse.click(x, y);
+    await page.evaluate(() => window.hue13.settled());
+    assert.notDeepEqual(colour, [0, 0, 0]);
+    assert.deepEqual(await screenPixel(page, ...kSwatch), colour);
+    await page.close();
+  });
+
+  test('Save as through the menu with typed keys downloads the 768-byte palette', async () => {
+    const page = await openEditor(chromium.browser, server, { downloads });
+    const defaults = runNative('dump s.bin\nquit\n').files['s.bin'].subarray(64000);
+    await page.mouse.click(...await pagePoint(page, ...kFileTitle));
+    await page.evaluate(() => window.hue13.settled());
+    await page.mouse.click(...await pagePoint(page, ...kSaveAsItem));
+    await page.evaluate(() => window.hue13.settled());
+    await page.keyboard.type('mine.pal');
+    await page.keyboard.press('Enter');
+    const file = path.join(downloads, 'mine.pal');
+    for (let i = 0; i < 100 && !fs.existsSync(file); ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.ok(fs.existsSync(file), 'nothing was downloaded');
+    const bytes = fs.readFileSync(file);
+    assert.equal(bytes.length, 768);
+    assert.ok(bytes.equals(defaults), 'the download holds the colour registers');
+    await page.close();
+  });
+
+  test('a palette dropped on the page is found by Load', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const palette = Buffer.alloc(768);
+    for (let i = 0; i < 768; ++i) {
+      palette[i] = (i * 7 + 3) % 64;
+    }
+    const file = path.join(downloads, 'dropped.pal');
+    fs.writeFileSync(file, palette);
+    await dropFiles(page, [file]);
+    await page.mouse.click(...await pagePoint(page, ...kFileTitle));
+    await page.evaluate(() => window.hue13.settled());
+    await page.mouse.click(...await pagePoint(page, ...kLoadItem));
+    await page.evaluate(() => window.hue13.settled());
+    await page.keyboard.type('dropped.pal');
+    await page.keyboard.press('Enter');
+    await page.evaluate(() => window.hue13.settled());
+    const entry = 0x55;
+    assert.deepEqual(await screenPixel(page, ...cell(entry)),
+                     [0, 1, 2].map((c) => vga8(palette[3 * entry + c])));
+    await page.close();
+  });
+});
+
+// Drops `files` on the canvas as the person would, through the browser's own drag and drop.
+async function dropFiles(page, files) {
+  const [x, y] = await pagePoint(page, 160, 100);
+  const session = await page.createCDPSession();
+  const data = { items: [], files, dragOperationsMask: 1 };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await session.send('Input.dispatchDragEvent', { type, x, y, data });
+  }
+  await page.waitForFunction(() => /dropped/.test(document.getElementById('status').textContent));
+  await session.detach();
+}
