@@ -28,11 +28,13 @@
 #include <vector>
 
 // The page's side (page/hue13-page.js): waiting, drawing, the pointer lock and the disk.
+// clang-format off
 EM_ASYNC_JS(void, hue13_page_wait, (), { await Module.page.wait(); });
 EM_JS(void, hue13_page_blit, (const uint32_t *pixels, int width, int first, int count),
-      { Module.page.blit(HEAPU8, pixels, width, first, count); });
-EM_JS(void, hue13_page_lock, (int want), { Module.page.lock(want != = 0); });
+      { Module.page.blit(pixels, width, first, count); });
+EM_JS(void, hue13_page_lock, (int want), { Module.page.lock(want ? true : false); });
 EM_JS(void, hue13_page_idle, (), { Module.page.idle(); });
+// clang-format on
 
 namespace web_host {
 namespace {

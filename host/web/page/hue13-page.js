@@ -58,7 +58,7 @@
 
   const page = {
     wait() { return new Promise((resolve) => { wake = resolve; }); },
-    blit(heap, pointer, width, first, count) { queueRows(pointer, width, first, count); },
+    blit(pointer, width, first, count) { queueRows(pointer, width, first, count); },
     lock(want) {
       if (want && document.pointerLockElement !== canvas) {
         Promise.resolve(canvas.requestPointerLock()).catch(() => {});
