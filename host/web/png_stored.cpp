@@ -3,12 +3,13 @@
 // The browser build has no libpng or zlib, so the page writes its indexed PNGs itself: the same
 // header, palette and pixel rows (filter type 0 on every row) as the desktop's files, with the
 // image data in stored deflate blocks. Every PNG reader shows the same picture; the bytes differ
-// from a compressed file's. Reading pictures (the preview) is not offered on the page.
+// from a compressed file's. Reading PNG pictures (the preview, a PNG's palette) is not offered
+// on the page.
 #include "host/png/png_file.h"
 
+#include "host/files/careful_file.h"
+
 #include <array>
-#include <cstdio>
-#include <fstream>
 
 namespace png {
 namespace {
@@ -81,23 +82,33 @@ std::string failure(const std::filesystem::path &file, const std::string &reason
     return file.string() + ": " + reason;
 }
 
+const std::string kNoReading = "PNG pictures cannot be read on the web page";
+
 } // namespace
 
 std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image) {
+    std::vector<uint8_t> bytes;
+    if (std::string wrong = encode_indexed(image, bytes); !wrong.empty()) {
+        return failure(file, wrong);
+    }
+    return files::write_file(file, bytes);
+}
+
+std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
     if (image.width <= 0 || image.height <= 0) {
-        return failure(file, "the image has no pixels");
+        return "the image has no pixels";
     }
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
     if (image.pixels.size() != width * height) {
-        return failure(file, "the pixels do not fill the image");
+        return "the pixels do not fill the image";
     }
     if (image.palette.empty() || image.palette.size() > 256) {
-        return failure(file, "a palette needs 1 to 256 entries");
+        return "a palette needs 1 to 256 entries";
     }
     for (uint8_t index : image.pixels) {
         if (index >= image.palette.size()) {
-            return failure(file, "pixel index " + std::to_string(index) + " is beyond the palette");
+            return "pixel index " + std::to_string(index) + " is beyond the palette";
         }
     }
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -121,35 +132,16 @@ std::string write_indexed(const std::filesystem::path &file, const IndexedImage 
     }
     chunk(png, "IDAT", stored_zlib(raw));
     chunk(png, "IEND", {});
-
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return failure(file, "cannot create it");
-        }
-        out.write(reinterpret_cast<const char *>(png.data()),
-                  static_cast<std::streamsize>(png.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return failure(file, "cannot write it");
-        }
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, file, renamed);
-    if (renamed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return failure(file, "cannot put it in place: " + renamed.message());
-    }
+    bytes = std::move(png);
     return {};
 }
 
 std::string read_indexed(const std::filesystem::path &file, IndexedImage &, int) {
-    return failure(file, "pictures cannot be read on the web page");
+    return failure(file, kNoReading);
+}
+
+std::string decode_indexed(std::span<const uint8_t>, const std::string &name, IndexedImage &, int) {
+    return failure(name, kNoReading);
 }
 
 std::vector<Rgb> from_vga_palette(std::span<const uint8_t, 768> registers) {

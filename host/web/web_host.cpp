@@ -16,6 +16,7 @@
 #include "host/sdl/input_queue.h"
 #include "host/sdl/layout.h"
 #include "host/sdl/recorder.h"
+#include "host/web/page_disk.h"
 #include "host/web/web_keys.h"
 #include "pc/cursor.h"
 #include "pc/machine.h"
@@ -34,6 +35,8 @@ EM_JS(void, hue13_page_blit, (const uint32_t *pixels, int width, int first, int 
       { Module.page.blit(pixels, width, first, count); });
 EM_JS(void, hue13_page_lock, (int want), { Module.page.lock(want ? true : false); });
 EM_JS(void, hue13_page_idle, (), { Module.page.idle(); });
+EM_JS(void, hue13_page_saved, (const char *name, const uint8_t *bytes, int size),
+      { Module.page.saved(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 // clang-format on
 
 namespace web_host {
@@ -209,6 +212,16 @@ WebHost &host() {
     return the_host;
 }
 
+// The page's disk, mounted on the PC's the first time the page asks for it.
+PageFileSystem &page_disk() {
+    static PageFileSystem &disk = mount_page_disk(
+        pc::machine().disk(), "/hue13",
+        [](const std::string &name, std::span<const uint8_t> bytes) {
+            hue13_page_saved(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+        });
+    return disk;
+}
+
 KeyMods mods_from(int bits) {
     return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
 }
@@ -226,6 +239,7 @@ extern "C" {
 // Runs the editor on the page until it ends (the page awaits it); 1 when it ended by itself.
 EMSCRIPTEN_KEEPALIVE int hue13_start() {
     web_host::start_process();
+    web_host::page_disk();
     pc::machine().power_on();
     return pc::run_program(web_host::host(), program_main) ? 1 : 0;
 }
@@ -257,6 +271,11 @@ EMSCRIPTEN_KEEPALIVE int hue13_key_down(const char *code, const char *key, int m
 
 EMSCRIPTEN_KEEPALIVE void hue13_key_up(const char *code, int mods) {
     web_host::host().key_up(pc::machine(), code, web_host::mods_from(mods));
+}
+
+// A file for the page's disk (kept from an earlier visit, dropped or chosen by the person).
+EMSCRIPTEN_KEEPALIVE void hue13_put_file(const char *name, const uint8_t *bytes, int size) {
+    web_host::page_disk().put(name, {bytes, static_cast<std::size_t>(size)});
 }
 
 EMSCRIPTEN_KEEPALIVE void hue13_set_locked(int locked) {

@@ -149,27 +149,52 @@ describe('the person on the page', () => {
     await page.close();
   });
 
-  test('a palette dropped on the page is found by Load', async () => {
-    const page = await openEditor(chromium.browser, server);
-    const palette = Buffer.alloc(768);
-    for (let i = 0; i < 768; ++i) {
-      palette[i] = (i * 7 + 3) % 64;
-    }
-    const file = path.join(downloads, 'dropped.pal');
-    fs.writeFileSync(file, palette);
-    await dropFiles(page, [file]);
-    await page.mouse.click(...await pagePoint(page, ...kFileTitle));
-    await page.evaluate(() => window.hue13.settled());
-    await page.mouse.click(...await pagePoint(page, ...kLoadItem));
-    await page.evaluate(() => window.hue13.settled());
-    await page.keyboard.type('dropped.pal');
-    await page.keyboard.press('Enter');
-    await page.evaluate(() => window.hue13.settled());
-    const entry = 0x55;
-    assert.deepEqual(await screenPixel(page, ...cell(entry)),
-                     [0, 1, 2].map((c) => vga8(palette[3 * entry + c])));
-    await page.close();
-  });
+  // Each case: a file's name and bytes, and the colours [r, g, b] the grid's first 17 cells must
+  // show once it is loaded (8-bit values that are exact 6-bit ones, so no rounding is involved).
+  const kSixteen = Array.from({ length: 16 }, (_, i) =>
+    [vga8((i * 4) % 64), vga8(63 - i * 3), vga8((i * 11) % 64)]);
+  const kDropped = [
+    {
+      name: 'dropped.pal', // raw 6-bit bytes: all 256 entries
+      bytes: Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 7 + 3) % 64)),
+      shown: (bytes) => Array.from({ length: 17 }, (_, e) => [0, 1, 2].map((c) => vga8(bytes[3 * e + c]))),
+    },
+    {
+      name: 'dropped.gpl', // a GIMP palette of 16 colours: entries 0..15, 16 keeps its colour
+      bytes: Buffer.from('GIMP Palette\nName: Dropped\nColumns: 16\n#\n' +
+                         kSixteen.map(([r, g, b], i) => `${r} ${g} ${b}\tcolour ${i}\n`).join('')),
+      shown: (bytes, before) => [...kSixteen, before[16]],
+    },
+  ];
+  for (const dropped of kDropped) {
+    test(`a ${path.extname(dropped.name)} file dropped on the page is found by Load`, async () => {
+      const page = await openEditor(chromium.browser, server);
+      const file = path.join(downloads, dropped.name);
+      fs.writeFileSync(file, dropped.bytes);
+      await page.evaluate(() => window.hue13.settled());
+      const cells = async () => {
+        const shown = [];
+        for (let e = 0; e < 17; ++e) {
+          shown.push(await screenPixel(page, ...cell(e)));
+        }
+        return shown;
+      };
+      const before = await cells();
+      await dropFiles(page, [file]);
+      await page.mouse.click(...await pagePoint(page, ...kFileTitle));
+      await page.evaluate(() => window.hue13.settled());
+      await page.mouse.click(...await pagePoint(page, ...kLoadItem));
+      await page.evaluate(() => window.hue13.settled());
+      await page.keyboard.type(dropped.name);
+      await page.keyboard.press('Enter');
+      await page.mouse.move(...await pagePoint(page, 310, 190)); // the arrow away from the grid
+      await page.evaluate(() => window.hue13.settled());
+      const want = dropped.shown(dropped.bytes, before);
+      assert.notDeepEqual(before.slice(0, 16), want.slice(0, 16));
+      assert.deepEqual(await cells(), want);
+      await page.close();
+    });
+  }
 });
 
 // Drops `files` on the canvas as the person would, through the browser's own drag and drop.

@@ -5,13 +5,12 @@
 // program waits for input; every event here only queues its step in the editor and wakes it, so
 // a page at rest runs no code at all. The canvas is the picture scaled by a whole number with
 // the 4:3 aspect (the editor scales it, the page copies the rows that changed once a frame).
-// Files live in the editor's folder /disk and in the browser's storage (hue13-disk.js): files
-// dropped on the page or chosen with "Open…" are put there for Load, and every file the editor
-// writes (Save as) is kept and downloaded.
+// Files live on the editor's disk, in memory (host/web/page_disk.h), and in the browser's storage
+// (hue13-disk.js): files dropped on the page or chosen with "Open…" are put on both for Load, and
+// every file the editor writes (Save as) is kept and downloaded.
 'use strict';
 
 (() => {
-  const kDisk = '/disk';
   const kStartupFiles = ['6x6.blf', 'MORWA.MNU', 'BUTTON.PIC'];
   const kPictureWidth = 320;
   const kPictureHeight = 240; // 200 rows shown as 4:3
@@ -54,7 +53,6 @@
   let editor = null;
   let wake = null;
   let buttons = 0;
-  const known = new Map(); // name -> mtime of the files the page knows it has kept
 
   const page = {
     wait() { return new Promise((resolve) => { wake = resolve; }); },
@@ -66,8 +64,12 @@
         document.exitPointerLock();
       }
     },
+    saved(name, bytes) {
+      hue13Disk.put(name, bytes);
+      download(name.split('/').pop(), bytes);
+      say('Saved ' + name + ' (kept on this page and downloaded).');
+    },
     idle() {
-      keepWrittenFiles();
       if (!api.ready) {
         api.ready = true;
         say('Drop palette files on the page or choose them with Open…; Save as downloads.');
@@ -212,6 +214,15 @@
     return base === '' || base === '.' || base === '..' ? null : base;
   }
 
+  // Puts a file on the editor's disk.
+  function putFile(name, bytes) {
+    const size = Math.max(1, bytes.length);
+    const memory = editor._malloc(size);
+    editor.HEAPU8.set(bytes, memory);
+    editor.ccall('hue13_put_file', null, ['string', 'number', 'number'], [name, memory, bytes.length]);
+    editor._free(memory);
+  }
+
   async function putFiles(files) {
     const put = [];
     for (const file of files) {
@@ -220,39 +231,12 @@
         continue;
       }
       const bytes = new Uint8Array(await file.arrayBuffer());
-      const path = kDisk + '/' + name;
-      editor.FS.writeFile(path, bytes);
-      known.set(name, editor.FS.stat(path).mtime.getTime());
+      putFile(name, bytes);
       await hue13Disk.put(name, bytes);
       put.push(name);
     }
     if (put.length > 0) {
       say('On the page\'s disk for Load: ' + put.join(', '));
-    }
-  }
-
-  // Keeps and downloads every file the editor wrote since the last look. This runs inside the
-  // editor's wait, so nothing may escape from it into the program.
-  function keepWrittenFiles() {
-    const FS = editor.FS;
-    for (const name of FS.readdir(kDisk)) {
-      if (name === '.' || name === '..' || isStartupFile(name)) {
-        continue;
-      }
-      try {
-        const path = kDisk + '/' + name;
-        const stat = FS.stat(path);
-        if (!FS.isFile(stat.mode) || known.get(name) === stat.mtime.getTime()) {
-          continue;
-        }
-        known.set(name, stat.mtime.getTime());
-        const bytes = FS.readFile(path);
-        hue13Disk.put(name, bytes);
-        download(name, bytes);
-        say('Saved ' + name + ' (kept on this page and downloaded).');
-      } catch (error) {
-        say('Cannot keep ' + name + ': ' + error);
-      }
     }
   }
 
@@ -290,16 +274,11 @@
     editor = await createHue13({ instantiateWasm, print: (l) => console.log(l),
                                  printErr: (l) => console.warn(l) });
     editor.page = page;
-    const FS = editor.FS;
-    FS.mkdir(kDisk);
     for (const [name, bytes] of await hue13Disk.all()) {
-      if (diskName(name) === name && !isStartupFile(name)) {
-        FS.writeFile(kDisk + '/' + name, bytes);
-        known.set(name, FS.stat(kDisk + '/' + name).mtime.getTime());
+      if (!isStartupFile(name)) {
+        putFile(name, bytes);
       }
     }
-    putStartupFiles(FS, kDisk);
-    FS.chdir(kDisk);
 
     fitCanvas();
     window.addEventListener('resize', fitCanvas);
