@@ -46,6 +46,7 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.idle_blocking = options.idle_blocking;
     window.record = options.record.value_or(std::filesystem::path());
     window.preview = options.preview.value_or(std::filesystem::path());
+    window.palette = options.palette.value_or(std::filesystem::path());
     return run_window(window, program_main);
 #else
     (void)options;

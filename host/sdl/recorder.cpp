@@ -42,7 +42,7 @@ constexpr std::array<std::pair<uint8_t, const char *>, 3> kButtonNames = {{
 
 } // namespace
 
-std::string Recorder::open(const std::filesystem::path &file) {
+std::string Recorder::open(const std::filesystem::path &file, const std::string &arguments) {
     close();
     auto out = std::make_unique<files::CarefulFile>(file);
     if (!out->is_open()) {
@@ -50,7 +50,8 @@ std::string Recorder::open(const std::filesystem::path &file) {
     }
     out_ = std::move(out);
     file_ = file;
-    line("# hue13 session; replay with: hue13 --script " + file.filename().string());
+    line("# hue13 session; replay with: hue13 --script " + file.filename().string() +
+         (arguments.empty() ? "" : " " + arguments));
     return {};
 }
 

@@ -26,8 +26,10 @@ class Recorder {
     ~Recorder() { close(); }
     Recorder(const Recorder &) = delete;
     Recorder &operator=(const Recorder &) = delete;
-    // An empty string on success, else the reason the file cannot be written.
-    std::string open(const std::filesystem::path &file);
+    // An empty string on success, else the reason the file cannot be written. The first line
+    // says how to replay it: `hue13 --script FILE` and `arguments`, the words the session's
+    // start depends on (the picture and palette that gave the start colours).
+    std::string open(const std::filesystem::path &file, const std::string &arguments = {});
     bool active() const { return out_ != nullptr; }
     // Puts the recording in place; the reason when that failed, else an empty string.
     std::string close();

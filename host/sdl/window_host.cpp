@@ -64,7 +64,18 @@ class WindowHost final : public pc::HostLink {
     WindowHost &operator=(const WindowHost &) = delete;
 
     std::string start_recording() {
-        return options_.record.empty() ? std::string() : recorder_.open(options_.record);
+        if (options_.record.empty()) {
+            return {};
+        }
+        // The start colours come from these; a replay needs them too.
+        std::string arguments;
+        if (!options_.preview.empty()) {
+            arguments = "--preview " + options_.preview.string();
+        }
+        if (!options_.palette.empty()) {
+            arguments += (arguments.empty() ? "" : " ") + options_.palette.string();
+        }
+        return recorder_.open(options_.record, arguments);
     }
     std::string end_recording() { return recorder_.close(); }
     bool failed() const { return failed_; }

@@ -22,6 +22,7 @@ struct WindowOptions {
     bool idle_blocking = true;     // off only to measure what blocking saves
     std::filesystem::path record;  // empty: no recording
     std::filesystem::path preview; // empty: no picture preview beside the window
+    std::filesystem::path palette; // the PALETTE the colours started in, for the replay line
 };
 
 // Runs the program in a window; the process's exit status. Without a display: one line on

@@ -73,6 +73,21 @@ TEST(Recorder, WritesEachStepAsTheScriptLineThatReplaysIt) {
     EXPECT_EQ(parsed.commands.size(), expected.size());
 }
 
+TEST(Recorder, TheFirstLineSaysHowToReplayWithTheSameStartColours) {
+    test::TempFolder folder;
+    const auto file = folder / "session.txt";
+    for (const std::string arguments : {"", "--preview art.png mine.gpl"}) {
+        {
+            Recorder recorder;
+            ASSERT_EQ(recorder.open(file, arguments), "");
+        }
+        const std::vector<std::string> lines = test::read_lines(file);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "# hue13 session; replay with: hue13 --script session.txt" +
+                                (arguments.empty() ? "" : " " + arguments));
+    }
+}
+
 TEST(Recorder, ReportsAFileItCannotWriteAndThenWritesNothing) {
     test::TempFolder folder;
     Recorder recorder;
