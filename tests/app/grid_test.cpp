@@ -73,7 +73,9 @@ TEST_F(Editor, SelectingDrawsFrameSwatchAndReadoutAndMovingErasesTheOldFrame) {
     draw_palette();
     apptest::set_register(17, 63, 5, 10);
     showmouse(1);
+    apptest::start_call_log();
     set_colour(30, 30);
+    EXPECT_EQ(apptest::cursor_and_drawing(), "hide draw show");
     EXPECT_EQ(activecolour, 17);
     EXPECT_TRUE(frame_is(17, 14));
     for (int y = 5; y <= 25; ++y) {
@@ -87,7 +89,7 @@ TEST_F(Editor, SelectingDrawsFrameSwatchAndReadoutAndMovingErasesTheOldFrame) {
     EXPECT_EQ(text_at(200, 50, 3), "63 ");
     EXPECT_EQ(text_at(200, 60, 2), "5 ");
     EXPECT_EQ(text_at(200, 70, 3), "10 ");
-    EXPECT_EQ(pc::machine().mouse().visibility(), 0) << "hidden and shown once";
+    EXPECT_EQ(pc::machine().mouse().visibility(), 0) << "shown again at the end";
 
     set_colour(39, 30); // cell 18, right neighbour: the shared line x = 36 is the new frame's
     EXPECT_TRUE(frame_is(18, 14));
