@@ -79,12 +79,13 @@ struct Rect {
 };
 
 struct Menus {
+    Menus() {} // provided, so that a const Menus member needs no initializer
     static constexpr int kBarRight = 65, kBarBottom = 9;
     static constexpr int kTitleLight[2] = {0, 30}; // the first column of each title's zone
     static constexpr Rect kDropDown[2] = {{3, 6, 66, 27}, {33, 6, 96, 27}};
     static constexpr int kItemRow[3] = {12, 18, 24}; // a row in the middle of each item's rows
-    const std::vector<std::vector<std::string>> items = {{"Load", "Save as...", "Exit"},
-                                                         {"Dither", "Load", "Save as..."}};
+    static inline const std::vector<std::vector<std::string>> items = {
+        {"Load", "Save as...", "Exit"}, {"Dither", "Load", "Save as..."}};
 
     // A point on title i: on its first letter.
     static Point title(int i) { return {i == 0 ? 3 : 33, 3}; }
@@ -92,7 +93,7 @@ struct Menus {
     // A point on item k (1-based) of menu i.
     static Point item(int i, int k) { return {kDropDown[i].x1 + 3, kItemRow[k - 1]}; }
     // The first menu and item holding `text`; {-1, -1} when there is none.
-    std::pair<int, int> find(const std::string &text) const {
+    static std::pair<int, int> find(const std::string &text) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             for (std::size_t k = 0; k < items[i].size(); ++k) {
                 if (items[i][k] == text) {
@@ -103,7 +104,7 @@ struct Menus {
         return {-1, -1};
     }
     // Script lines choosing the item `text`: a click on its title, a click on the item.
-    std::string choose(const std::string &text) const {
+    static std::string choose(const std::string &text) {
         auto [i, k] = find(text);
         Point t = title(i), p = item(i, k);
         return "click " + std::to_string(t.x) + ' ' + std::to_string(t.y) + "\nclick " +
