@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 
 namespace pc {
 
@@ -22,73 +23,39 @@ std::string hex(unsigned value) {
     return text;
 }
 
-std::string mouse_name(uint16_t function) {
-    switch (function) {
-    case 0x00:
-        return "mouse reset";
-    case 0x01:
-        return "mouse show";
-    case 0x02:
-        return "mouse hide";
-    case 0x03:
-        return "mouse status";
-    case 0x04:
-        return "mouse set position";
-    case 0x07:
-        return "mouse x range";
-    case 0x08:
-        return "mouse y range";
-    case 0x0B:
-        return "mouse motion";
-    case 0x1F:
-        return "mouse disable";
-    default:
-        return "mouse function " + hex(function);
-    }
-}
+struct Name {
+    uint16_t function;
+    const char *name;
+};
 
-std::string video_name(uint16_t function) {
-    switch (function) {
-    case 0x00:
-        return "set mode";
-    case 0x0F:
-        return "get mode";
-    case 0x02:
-        return "set text cursor";
-    case 0x1010:
-        return "set register";
-    default:
-        return "video function " + hex(function);
-    }
-}
+constexpr Name kVideoNames[] = {
+    {0x00, "set mode"}, {0x0F, "get mode"}, {0x02, "set text cursor"}, {0x1010, "set register"}};
+constexpr Name kMouseNames[] = {
+    {0x00, "mouse reset"},   {0x01, "mouse show"},         {0x02, "mouse hide"},
+    {0x03, "mouse status"},  {0x04, "mouse set position"}, {0x07, "mouse x range"},
+    {0x08, "mouse y range"}, {0x0B, "mouse motion"},       {0x1F, "mouse disable"}};
+constexpr Name kKeyboardNames[] = {{0x2108, "char input"},  {0x210B, "key status"},
+                                   {0x2102, "char output"}, {0x1602, "shift flags"},
+                                   {0x1603, "typematic"},   {0x0900, "keyboard interrupt"}};
 
-std::string keyboard_name(uint16_t function) {
-    switch (function) {
-    case 0x2108:
-        return "char input";
-    case 0x210B:
-        return "key status";
-    case 0x2102:
-        return "char output";
-    case 0x1602:
-        return "shift flags";
-    case 0x1603:
-        return "typematic";
-    case 0x0900:
-        return "keyboard interrupt";
-    default:
-        return "keyboard function " + hex(function);
+// The function's name in `names`, or `what` and its number.
+std::string name_in(std::span<const Name> names, uint16_t function, const char *what) {
+    for (const Name &n : names) {
+        if (n.function == function) {
+            return n.name;
+        }
     }
+    return std::string(what) + " function " + hex(function);
 }
 
 std::string service_name(const Call &call) {
     switch (call.service) {
     case Service::kVideo:
-        return video_name(call.function);
+        return name_in(kVideoNames, call.function, "video");
     case Service::kMouse:
-        return mouse_name(call.function);
+        return name_in(kMouseNames, call.function, "mouse");
     case Service::kKeyboard:
-        return keyboard_name(call.function);
+        return name_in(kKeyboardNames, call.function, "keyboard");
     case Service::kPort:
         return "out " + hex(call.function);
     case Service::kDisk:

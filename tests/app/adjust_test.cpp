@@ -102,13 +102,8 @@ TEST_F(Drag, MotionBeforeThePressDoesNotCount) {
 
 // The mouse calls of the log, as their descriptions.
 std::vector<std::string> mouse_calls() {
-    std::vector<std::string> out;
-    for (const pc::Call &call : pc::machine().call_log().calls()) {
-        if (call.service == pc::Service::kMouse) {
-            out.push_back(pc::describe(call));
-        }
-    }
-    return out;
+    return apptest::described_calls(
+        [](const pc::Call &call) { return call.service == pc::Service::kMouse; });
 }
 
 TEST_F(Drag, TheMotionCountersAreReadOnceAndDiscardedBeforeTheFirstButtonTest) {

@@ -9,6 +9,7 @@
 #include "gfx/graphics.h"
 #include "gfx/palette.h"
 #include "input/mouse.h"
+#include "menu/menus.h"
 #include "pc/machine.h"
 #include "pc/services.h"
 #include "support/step_host.h"
@@ -111,6 +112,23 @@ inline bool message_shown(const std::string &title) {
     int titlewidth = static_cast<int>(title.size() + 2) * kGlyph;
     int x = 160 - titlewidth / 2 + kGlyph;
     return pixel(160, 99) == 20 && text_at(x, 91, static_cast<int>(title.size()), 15, 20) == title;
+}
+
+// Entry k of menu m of the menu table, as the menu file would give it.
+inline void set_item(int m, int k, const char *text) {
+    std::strncpy(reinterpret_cast<char *>(menu[m][k]), text, 19);
+    menu[m][k][19] = 0;
+}
+
+// The calls of the call log that `wanted` picks, as their descriptions.
+template <typename Wanted> std::vector<std::string> described_calls(Wanted wanted) {
+    std::vector<std::string> out;
+    for (const pc::Call &call : pc::machine().call_log().calls()) {
+        if (wanted(call)) {
+            out.push_back(pc::describe(call));
+        }
+    }
+    return out;
 }
 
 // Turns the machine's call log on, afresh.

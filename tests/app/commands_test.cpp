@@ -15,14 +15,11 @@
 
 namespace {
 
+using apptest::set_item;
+
 using apptest::EditorInFolder;
 using apptest::message_shown;
 namespace fs = std::filesystem;
-
-void set_item(int m, int k, const char *text) {
-    std::strncpy(reinterpret_cast<char *>(menu[m][k]), text, 19);
-    menu[m][k][19] = 0;
-}
 
 std::vector<uint8_t> read_file(const fs::path &p) {
     std::ifstream in(p, std::ios::binary);

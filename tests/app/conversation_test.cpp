@@ -15,12 +15,9 @@
 
 namespace {
 
-using apptest::EditorInFolder;
+using apptest::set_item;
 
-void set_item(int m, int k, const char *text) {
-    std::strncpy(reinterpret_cast<char *>(menu[m][k]), text, 19);
-    menu[m][k][19] = 0;
-}
+using apptest::EditorInFolder;
 
 // File (Load, Save as..., Exit) as the table and as the menu file; File's title is at (5, 3) and
 // its item k answers in the rows 9 + 6 (k - 1) .. 14 + 6 (k - 1).

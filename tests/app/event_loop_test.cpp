@@ -222,13 +222,8 @@ TEST_F(Program, TheGridEndsAt148BeforeMainRunsAPressOnItsLastLinesIsNoGridPress)
 
 // The disk calls of the call log, as their descriptions.
 std::vector<std::string> disk_calls() {
-    std::vector<std::string> out;
-    for (const pc::Call &call : pc::machine().call_log().calls()) {
-        if (call.service == pc::Service::kDisk) {
-            out.push_back(pc::describe(call));
-        }
-    }
-    return out;
+    return apptest::described_calls(
+        [](const pc::Call &call) { return call.service == pc::Service::kDisk; });
 }
 
 TEST_F(Program, ItReadsTheFontTheMenusAndThePictureEachOpenedAndClosedInTurn) {
@@ -251,14 +246,10 @@ TEST_F(Program, ItReadsTheFontTheMenusAndThePictureEachOpenedAndClosedInTurn) {
 
 // The video calls and the mouse reset of the call log, as their descriptions.
 std::vector<std::string> mode_calls() {
-    std::vector<std::string> out;
-    for (const pc::Call &call : pc::machine().call_log().calls()) {
-        if (call.service == pc::Service::kVideo ||
-            (call.service == pc::Service::kMouse && call.function == 0)) {
-            out.push_back(pc::describe(call));
-        }
-    }
-    return out;
+    return apptest::described_calls([](const pc::Call &call) {
+        return call.service == pc::Service::kVideo ||
+               (call.service == pc::Service::kMouse && call.function == 0);
+    });
 }
 
 TEST_F(Program, ItSetsMode19AtStartAndTheModeItFoundAtTheEnd) {

@@ -13,17 +13,8 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::call;
 using test::MachineTest;
-
-REGS call(uint8_t intno, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    REGS r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    int86(intno, r);
-    return r;
-}
 
 class CallLog : public MachineTest {
   protected:

@@ -1,10 +1,11 @@
-// tests/pc/recording_host.h — a host that counts what the machine asks of it, and a fixture
-// that gives each test a freshly powered machine.
+// tests/pc/recording_host.h — a host that counts what the machine asks of it, a fixture that
+// gives each test a freshly powered machine, and a call of a service by its registers.
 //
 // Each wait runs the test's idle action, or ends the program when there is none.
 #pragma once
 
 #include "pc/machine.h"
+#include "pc/services.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,17 @@
 #include <functional>
 
 namespace test {
+
+// INT intno with these registers; the registers the service answers with.
+inline REGS call(uint8_t intno, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    REGS r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    int86(intno, r);
+    return r;
+}
 
 class RecordingHost : public pc::HostLink {
   public:

@@ -12,18 +12,9 @@
 
 namespace {
 
+using test::call;
 using test::MachineTest;
 using test::RecordingHost;
-
-REGS call(uint8_t intno, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    REGS r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    int86(intno, r);
-    return r;
-}
 
 class Services : public MachineTest {
   protected:
