@@ -44,33 +44,22 @@ std::string Presenter::open(bool fullscreen) {
         return error;
     }
     argb_.assign(pc::kDisplayBytes, 0);
-    converted_ = false;
-    scale_map_ = {};
-    scaled_current_ = false;
-    shown_current_ = false;
     SDL_ShowCursor(SDL_DISABLE); // the driver's arrow is drawn in its place
     update_refresh_period();
-    taken_ = false;
-    taken_converted_ = false;
-    needs_present_ = true;
     last_present_ = {};
+    invalidate();
     return {};
 }
 
 void Presenter::close() {
     window_.reset(); // and its surface
-    surface_ = nullptr;
+    surface_ = {};
     scale_map_ = {};
     scaled_.clear();
-    taken_ = false;
-    converted_ = false;
-    scaled_current_ = false;
-    shown_current_ = false;
 }
 
 void Presenter::invalidate() {
-    needs_present_ = true;
-    shown_current_ = false;
+    dirty_ = whole_ = true;
     if (window_) {
         update_refresh_period();
     }
@@ -115,118 +104,85 @@ bool Presenter::set_fullscreen(bool on) {
     return done;
 }
 
-bool Presenter::take(const pc::Machine &machine) {
-    const pc::MouseDriver &mouse = machine.mouse();
-    const bool cursor = mouse.visible();
-    const int cx = mouse.x() >> 1;
-    const int cy = mouse.y();
-    const uint64_t dac = machine.dac().generation();
+void Presenter::take(const pc::Machine &machine) {
     const auto pixels = machine.video().pixels();
-    if (taken_ && dac == taken_dac_ && cursor == taken_cursor_ &&
-        (!cursor || (cx == taken_cx_ && cy == taken_cy_)) &&
-        std::memcmp(pixels.data(), taken_pixels_.data(), pc::kDisplayBytes) == 0) {
+    std::copy(pixels.begin(), pixels.end(), taken_.begin());
+    const pc::MouseDriver &mouse = machine.mouse();
+    if (mouse.visible()) {
+        pc::compose_cursor(taken_, mouse.x() >> 1, mouse.y());
+    }
+    taken_palette_ = frame::palette32(machine.dac().registers());
+}
+
+bool Presenter::refresh(const pc::Machine &machine, Clock::time_point now) {
+    if (!window_) {
         return false;
     }
-    std::memcpy(taken_pixels_.data(), pixels.data(), pc::kDisplayBytes);
-    const auto registers = machine.dac().registers();
-    std::copy(registers.begin(), registers.end(), taken_registers_.begin());
-    taken_dac_ = dac;
-    taken_cursor_ = cursor;
-    taken_cx_ = cx;
-    taken_cy_ = cy;
-    taken_ = true;
-    taken_converted_ = false;
-    return true;
+    take(machine);
+    if (!dirty_ && taken_ == shown_ && taken_palette_ == shown_palette_) {
+        return false;
+    }
+    if (now < due()) {
+        return true;
+    }
+    draw();
+    last_present_ = Clock::now();
+    return false;
 }
 
-frame::Rows Presenter::convert() {
-    const std::size_t next = 1 - converted_index_;
-    std::array<uint8_t, pc::kDisplayBytes> &composed = composed_[next];
-    composed = taken_pixels_;
-    if (taken_cursor_) {
-        pc::compose_cursor(composed, taken_cx_, taken_cy_);
-    }
-    const frame::Palette32 palette =
-        frame::palette32(std::span<const uint8_t, pc::kDacBytes>(taken_registers_));
+// Shows the picture taken: what changed since the picture shown, or all of it while whole_.
+// Without a surface or room for the picture the window is drawn whole at the next invalidate().
+void Presenter::draw() {
+    dirty_ = false;
+    bool whole = whole_;
+    whole_ = true; // until the window shows the picture
     const std::span<uint32_t, pc::kDisplayBytes> argb(argb_.data(), pc::kDisplayBytes);
     frame::Rows rows{0, pc::kScreenHeight};
-    if (converted_) {
-        rows = frame::convert_changed(composed, composed_[converted_index_], palette,
-                                      converted_palette_, argb);
+    if (whole) {
+        frame::convert(taken_, taken_palette_, argb);
     } else {
-        frame::convert(composed, palette, argb);
+        rows = frame::convert_changed(taken_, shown_, taken_palette_, shown_palette_, argb);
     }
-    converted_index_ = next;
-    converted_palette_ = palette;
-    converted_ = true;
-    taken_converted_ = true;
-    return rows;
-}
+    shown_ = taken_;
+    shown_palette_ = taken_palette_;
 
-void Presenter::fit_picture(int w, int h) {
-    if (scale_map_.width == w && scale_map_.height == h) {
-        return;
-    }
-    // A new size: new sampling, and everything scaled and shown anew.
-    scale_map_ = frame::scale_map(w, h);
-    scaled_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000u);
-    scaled_current_ = false;
-    shown_current_ = false;
-}
-
-void Presenter::render() {
-    frame::Rows changed{};
-    if (!taken_converted_) {
-        changed = convert();
-    }
     // The surface is made anew when the window's size changes, and then holds nothing of ours.
     SDL_Surface *surface = SDL_GetWindowSurface(window_.get());
     if (surface == nullptr) {
-        scaled_current_ = scaled_current_ && changed.empty();
-        return; // drawn whole once there is a surface again
-    }
-    if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_) {
-        surface_ = surface;
-        surface_w_ = surface->w;
-        surface_h_ = surface->h;
-        shown_current_ = false;
+        return;
     }
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     const Layout now(surface->w, surface->h, ww, wh, options_.aspect);
     if (!now.valid()) {
-        scaled_current_ = scaled_current_ && changed.empty();
         if (SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0) {
             SDL_UpdateWindowSurface(window_.get());
         }
-        shown_current_ = false;
         return;
     }
     const Rect p = now.picture();
-    fit_picture(p.w, p.h);
-    if (!scaled_current_) {
-        changed = {0, pc::kScreenHeight};
+    const std::tuple shape{surface, surface->w, surface->h};
+    if (shape != surface_ || scale_map_.width != p.w || scale_map_.height != p.h) {
+        surface_ = shape;
+        scale_map_ = frame::scale_map(p.w, p.h);
+        scaled_.assign(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h), 0);
+        whole = true;
     }
     // Only the rows that show what changed are scaled and go to the display.
-    frame::Rows rows = frame::scale_rows(
+    rows = frame::scale_rows(
         std::span<const uint32_t, pc::kDisplayBytes>(argb_.data(), pc::kDisplayBytes), scale_map_,
-        changed, scaled_);
-    scaled_current_ = true;
-    const bool whole = !shown_current_;
-    if (whole) {
-        rows = {0, p.h};
-    }
-    if (!rows.empty()) {
-        draw(*surface, p, rows, whole);
-    }
+        whole ? frame::Rows{0, pc::kScreenHeight} : rows, scaled_);
+    whole_ = !copy_to_window(*surface, p, whole ? frame::Rows{0, p.h} : rows, whole);
 }
 
 // Copies the picture's `rows` into the surface (and, `whole`, the black around it), then sends
-// those rows, or all the window, to the display.
-void Presenter::draw(SDL_Surface &surface, const Rect &p, frame::Rows rows, bool whole) {
+// those rows, or all the window, to the display; whether it was done.
+bool Presenter::copy_to_window(SDL_Surface &surface, const Rect &p, frame::Rows rows, bool whole) {
+    if (rows.empty()) {
+        return true;
+    }
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
-        shown_current_ = false;
-        return;
+        return false;
     }
     if (whole) {
         const Uint32 black = SDL_MapRGB(surface.format, 0, 0, 0);
@@ -262,28 +218,8 @@ void Presenter::draw(SDL_Surface &surface, const Rect &p, frame::Rows rows, bool
         SDL_UnlockSurface(&surface);
     }
     const SDL_Rect band{p.x, p.y + rows.first, p.w, rows.count};
-    drawn = drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
-                            : SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1)) == 0;
-    shown_current_ = drawn;
-}
-
-bool Presenter::refresh(const pc::Machine &machine, Clock::time_point now) {
-    if (!window_) {
-        return false;
-    }
-    if (take(machine)) {
-        needs_present_ = true;
-    }
-    if (!needs_present_) {
-        return false;
-    }
-    if (now < due()) {
-        return true;
-    }
-    render();
-    last_present_ = Clock::now();
-    needs_present_ = false;
-    return false;
+    return drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
+                           : SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1)) == 0;
 }
 
 } // namespace sdl_host

@@ -8,12 +8,13 @@
 // step to the window is smoothed, so every row keeps its height and the edges between rows are
 // soft instead of some rows being a pixel taller than others.
 //
-// The scaling is done here, only for the rows that changed, and only those rows of the window
-// go to the display (SDL_UpdateWindowSurfaceRects): a click or a drag step sends a band of the
-// window, not all of it, which is most of what a frame costs. No renderer is made: on X11 the
-// surface is shared memory the X server reads, and where the video driver has no such surface
-// SDL puts a texture behind it (SDL_FRAMEBUFFER_ACCELERATION chooses the renderer for that).
-// The presents are paced here, at most one a refresh; there is no vsync to wait on.
+// The picture's rows are converted and scaled here, only those that changed since the frame
+// shown, and only those rows of the window go to the display (SDL_UpdateWindowSurfaceRects).
+// No renderer is made: on X11 the surface is shared memory the X server reads, and where the
+// video driver has no such surface SDL puts a texture behind it. bench_process window-latency
+// (a click or a drag step to its frame presented): median 0.4 ms, p99 0.8 ms; through a
+// streaming texture and SDL's OpenGL renderer, median 2.4 ms, p99 7.7 ms. The presents are paced
+// here, at most one a refresh; there is no vsync to wait on.
 #pragma once
 
 #include "host/frame/frame.h"
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace pc {
@@ -57,16 +59,14 @@ class Presenter {
     bool is_open() const { return window_ != nullptr; }
     SDL_Window *window() const { return window_.get(); }
 
-    // Takes the machine's picture when it changed since it was last taken, and presents it when
-    // a refresh has passed since the last presentation. True while something waits to be
-    // presented (then `due()` tells when).
+    // Takes the machine's picture and, when it differs from the one shown (or the window must
+    // be drawn anew), presents it once a refresh has passed since the last presentation. True
+    // while a picture waits to be presented (then `due()` tells when).
     bool refresh(const pc::Machine &machine, Clock::time_point now);
     Clock::time_point due() const { return last_present_ + refresh_period_; }
-    // Draws again at the next refresh, the whole window sent anew (it was exposed, resized or
-    // changed display).
+    // Draws the whole window anew at the next refresh (it was exposed, resized or changed
+    // display).
     void invalidate();
-    // The whole picture taken again at the next refresh (a mode was set).
-    void retake() { taken_ = false; }
 
     bool set_fullscreen(bool on);
     // Where the picture is in the window now.
@@ -79,42 +79,28 @@ class Presenter {
         void operator()(SDL_Window *w) const { SDL_DestroyWindow(w); }
     };
 
-    bool take(const pc::Machine &machine);
-    frame::Rows convert();
-    void fit_picture(int w, int h);
-    void render();
-    void draw(SDL_Surface &surface, const Rect &picture, frame::Rows rows, bool whole);
+    void take(const pc::Machine &machine);
+    void draw();
+    bool copy_to_window(SDL_Surface &surface, const Rect &picture, frame::Rows rows, bool whole);
     void update_refresh_period();
+
+    using Screen = std::array<uint8_t, pc::kDisplayBytes>;
 
     PresenterOptions options_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
-    SDL_Surface *surface_ = nullptr; // the window's, last drawn into: a new one holds nothing
-    int surface_w_ = 0, surface_h_ = 0;
-
-    // What was taken last: display memory, the DAC's generation and the cursor.
-    std::array<uint8_t, pc::kDisplayBytes> taken_pixels_{};
-    uint64_t taken_dac_ = 0;
-    bool taken_cursor_ = false;
-    int taken_cx_ = 0, taken_cy_ = 0;
-    bool taken_ = false;
-    bool taken_converted_ = false; // the frame taken last is converted
-    std::array<uint8_t, pc::kDacBytes> taken_registers_{};
-
-    // What was converted last, so that a frame converts only what changed since: the picture
-    // (display memory with the cursor over it) in one of two buffers, its colours, and the
-    // result; then that scaled to the picture's size (current while scaled_current_), which the
-    // window's surface holds too, and the display shows, while shown_current_.
-    std::array<std::array<uint8_t, pc::kDisplayBytes>, 2> composed_{};
-    std::size_t converted_index_ = 0; // composed_[converted_index_] was converted last
-    frame::Palette32 converted_palette_{};
+    // The picture taken last (display memory with the cursor over it, and the DAC's colours) and
+    // the one the window shows, converted in argb_ and scaled in scaled_. The window is drawn at
+    // the next refresh when the two differ or while dirty_; while whole_, all of it is drawn
+    // anew (a new window, surface or size, or a draw that failed) instead of what changed.
+    Screen taken_{}, shown_{};
+    frame::Palette32 taken_palette_{}, shown_palette_{};
     std::vector<uint32_t> argb_;
-    bool converted_ = false;
     frame::ScaleMap scale_map_;
     std::vector<uint32_t> scaled_;
-    bool scaled_current_ = false;
-    bool shown_current_ = false;
+    std::tuple<SDL_Surface *, int, int> surface_{}; // the window's surface drawn into last
+    bool dirty_ = true;
+    bool whole_ = true;
 
-    bool needs_present_ = false;
     Clock::time_point last_present_{};
     Clock::duration refresh_period_ = std::chrono::microseconds(16667);
 };

@@ -86,8 +86,7 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         if (presenter_.is_open()) {
-            presenter_.retake();
-            return;
+            return; // the new mode's picture is shown at the next refresh
         }
         if (const std::string error = presenter_.open(fullscreen_); !error.empty()) {
             std::fprintf(stderr, "hue13: %s\n", error.c_str());
