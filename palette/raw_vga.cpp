@@ -4,22 +4,21 @@
 namespace palconv {
 
 std::string decode_vga(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
-    if (bytes.size() != kRawSize) {
-        return file + ": a raw palette is 768 bytes, this file has " + std::to_string(bytes.size());
+    if (bytes.empty() || bytes.size() % 3 != 0 || bytes.size() > kRawSize) {
+        return file + ": a raw VGA palette is 3 bytes a colour, at most 768; this file has " +
+               std::to_string(bytes.size());
     }
-    for (std::size_t i = 0; i < kRawSize; ++i) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] > 63) {
             return file + ": byte " + std::to_string(i) + " is " + std::to_string(bytes[i]) +
                    ", above the 63 of a 6-bit palette (is it 8-bit? try --from rgb)";
         }
     }
-    Palette palette;
-    for (std::size_t i = 0; i < kMaxColours; ++i) {
-        palette.colours[i] = {to_8bit(bytes[3 * i]), to_8bit(bytes[3 * i + 1]),
-                              to_8bit(bytes[3 * i + 2])};
+    std::vector<Rgb> found;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        found.push_back({to_8bit(bytes[i]), to_8bit(bytes[i + 1]), to_8bit(bytes[i + 2])});
     }
-    out = palette;
-    return {};
+    return take_colours(found, file, out);
 }
 
 std::vector<uint8_t> encode_vga(const Palette &palette) {

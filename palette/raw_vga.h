@@ -1,7 +1,9 @@
 // palette/raw_vga.h — the raw VGA palette: 768 bytes of 6-bit components, as the DAC takes them.
 //
 // Red, green and blue of colour 0 to 255, one byte each, 0..63, no header: the file the editor's
-// Load and Save as read and write. Reading refuses any other size and any byte above 63.
+// Load and Save as read and write. A shorter file of whole colours (as `--fill none` writes, and
+// as Load applies to its entries only) reads as those colours; reading refuses any other size
+// and any byte above 63.
 #pragma once
 
 #include "palette/palette.h"

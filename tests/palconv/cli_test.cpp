@@ -410,6 +410,12 @@ TEST(Command, FillNoneWritesTheColoursAlone) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "") << "no note about black entries: there are none";
     EXPECT_EQ(read_bytes(dir / "mine.vga"), sixteen_in_six_bits());
+    // Read back, the short file holds the sixteen colours.
+    auto back = run_palconv(dir.path(), {"mine.vga", "back.hex"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(palconv_test::read_text(dir / "back.hex").size(), 16u * 7);
+    back = run_palconv(dir.path(), {"--fill", "none", "--to", "vga", "back.hex", "-"});
+    EXPECT_EQ(std::vector<uint8_t>(back.out.begin(), back.out.end()), sixteen_in_six_bits());
     // A PNG swatch of sixteen: one row of cells, a palette of sixteen entries.
     ASSERT_EQ(run_palconv(dir.path(), {"--fill", "none", "mine.gpl", "mine.png"}).status, 0);
     png::IndexedImage swatch;

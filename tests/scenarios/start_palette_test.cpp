@@ -69,6 +69,21 @@ TEST(StartPalette, APaletteFileIsInTheRegistersAndTheEditorsPaletteAtStart) {
     EXPECT_EQ(Bytes(saved.begin(), saved.end()), start.dac);
 }
 
+TEST(StartPalette, AShortRawFileSetsTheEntriesItHolds) {
+    // 48 bytes, as `palconv --fill none` writes sixteen colours.
+    const Scenario scenario;
+    Bytes six(48);
+    for (std::size_t i = 0; i < six.size(); ++i) {
+        six[i] = static_cast<uint8_t>(63 - i);
+    }
+    scenario.write_file("mine.vga", std::string(six.begin(), six.end()));
+    scenario.write_file("s.txt", "dump d.bin\nquit\n");
+    const auto run = scenario.run({"--script", "s.txt", "mine.vga"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expect_colours_then_defaults(scenario.read_dump("d.bin").dac, six, default_registers(),
+                                 "mine.vga");
+}
+
 TEST(StartPalette, APaletteThatCannotBeReadEndsBeforeTheEditorStarts) {
     struct Case {
         const char *file;
