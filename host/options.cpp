@@ -38,7 +38,8 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     app.add_flag("--version", version, "print the version");
     app.add_option("PALETTE", palette,
                    "a palette file of any format palconv reads: its N colours are in entries "
-                   "0..N-1 when the editor starts, the VGA defaults elsewhere");
+                   "0..N-1 when the editor starts, the VGA defaults elsewhere")
+        ->type_name("FILE");
     app.add_option("words", ignored)->group("");
 
     try {
