@@ -4,10 +4,12 @@
 # Each line: name, value, unit, then in brackets what it is compared with in the same run and
 # its goal (met or MISSED); a figure that cannot be taken says why. The window figures run under
 # an Xvfb of their own (started here, stopped by its pid), never on the user's display; without
-# Xvfb they are skipped. The editor's figures run in a scratch folder filled by `hue13 --init`,
+# Xvfb they are skipped. The web page's run in a headless chromium of their own, served on
+# 127.0.0.1 (bench/web_bench.mjs). The editor's figures run in a scratch folder filled by `hue13 --init`,
 # or from the folder HUE13_BENCH_DATA names (the three start-up files). Takes a minute or two.
 set -u
 
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 case $build in /*) ;; *) build=$(pwd)/$build ;; esac
 bench=$build/bench
@@ -58,6 +60,13 @@ if [ -x "$bench/bench_draw" ]; then
     "$bench/bench_draw"
 else
     skip box_screen "$bench/bench_draw not built (Google Benchmark missing?)"
+fi
+
+# The web page in a real browser (make web, make web-driver).
+if command -v node >/dev/null 2>&1; then
+    HUE13_WEB=$build/web node "$here/web_bench.mjs"
+else
+    skip web "node is not installed (Debian package nodejs)"
 fi
 
 if [ ! -x "$hue13" ]; then

@@ -197,6 +197,30 @@ describe('the person on the page', () => {
   }
 });
 
+describe('the page\'s disk', () => {
+  test('a file put on the page is still there after a reload', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const palette = Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 5 + 1) % 64));
+    const file = path.join(downloads, 'kept.pal');
+    fs.writeFileSync(file, palette);
+    await dropFiles(page, [file]);
+    await page.reload();
+    await page.waitForFunction(() => window.hue13?.ready === true);
+    await page.mouse.click(...await pagePoint(page, ...kFileTitle));
+    await page.evaluate(() => window.hue13.settled());
+    await page.mouse.click(...await pagePoint(page, ...kLoadItem));
+    await page.evaluate(() => window.hue13.settled());
+    await page.keyboard.type('kept.pal');
+    await page.keyboard.press('Enter');
+    await page.mouse.move(...await pagePoint(page, 310, 190));
+    await page.evaluate(() => window.hue13.settled());
+    const entry = 0x33;
+    assert.deepEqual(await screenPixel(page, ...cell(entry)),
+                     [0, 1, 2].map((c) => vga8(palette[3 * entry + c])));
+    await page.close();
+  });
+});
+
 // Drops `files` on the canvas as the person would, through the browser's own drag and drop.
 async function dropFiles(page, files) {
   const [x, y] = await pagePoint(page, 160, 100);
@@ -205,6 +229,8 @@ async function dropFiles(page, files) {
   for (const type of ['dragEnter', 'dragOver', 'drop']) {
     await session.send('Input.dispatchDragEvent', { type, x, y, data });
   }
-  await page.waitForFunction(() => /dropped/.test(document.getElementById('status').textContent));
+  const names = files.map((f) => path.basename(f));
+  await page.waitForFunction((want) => want.every((n) => document.getElementById('status')
+    .textContent.includes(n)), {}, names);
   await session.detach();
 }

@@ -20,7 +20,7 @@
   const status = document.getElementById('status');
   const context = canvas.getContext('2d', { alpha: false });
 
-  const api = { ready: false, runScript, settled, frames: 0 };
+  const api = { ready: false, runScript, settled, frames: 0, firstFrameMs: null };
   window.hue13 = api;
 
   // One compilation of the program serves the page's editor and every script run.
@@ -112,6 +112,7 @@
                                         rows.count * rows.width * 4);
     context.putImageData(new ImageData(bytes, rows.width, rows.count), 0, rows.first);
     api.frames++;
+    api.firstFrameMs ??= performance.now();
     window.dispatchEvent(new Event('hue13-frame'));
   }
 
