@@ -6,7 +6,6 @@
 // host/files, so a PNG is never left half written and a pipe never waited on.
 #include "host/png/png_file.h"
 
-#include "host/files/careful_file.h"
 #include "host/files/read_file.h"
 
 #include <png.h>
@@ -155,22 +154,11 @@ struct Prepared {
 
 // An empty string when `image` can be written (filling `prepared`), else the reason.
 std::string prepare(const IndexedImage &image, Prepared &prepared) {
-    if (image.width <= 0 || image.height <= 0) {
-        return "the image has no pixels";
+    if (std::string wrong = image_fault(image); !wrong.empty()) {
+        return wrong;
     }
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
-    if (image.pixels.size() != width * height) {
-        return "the pixels do not fill the image";
-    }
-    if (image.palette.empty() || image.palette.size() > 256) {
-        return "a palette needs 1 to 256 entries";
-    }
-    for (uint8_t index : image.pixels) {
-        if (index >= image.palette.size()) {
-            return "pixel index " + std::to_string(index) + " is beyond the palette";
-        }
-    }
     for (std::size_t i = 0; i < image.palette.size(); ++i) {
         prepared.palette[i] = {image.palette[i].r, image.palette[i].g, image.palette[i].b};
     }
@@ -264,14 +252,6 @@ std::string read_image(ReadStruct &codec, ErrorText &reason, IndexedImage &image
 
 } // namespace
 
-std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image) {
-    std::vector<uint8_t> bytes;
-    if (std::string wrong = encode_indexed(image, bytes); !wrong.empty()) {
-        return failure(file, wrong);
-    }
-    return files::write_file(file, bytes);
-}
-
 std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
     Prepared prepared;
     if (std::string wrong = prepare(image, prepared); !wrong.empty()) {
@@ -315,25 +295,6 @@ std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &na
         return failure(name, error);
     }
     return {};
-}
-
-std::vector<Rgb> from_vga_palette(std::span<const uint8_t, 768> registers) {
-    std::vector<Rgb> palette(256);
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = {vga_to_8bit(registers[3 * i]), vga_to_8bit(registers[3 * i + 1]),
-                      vga_to_8bit(registers[3 * i + 2])};
-    }
-    return palette;
-}
-
-IndexedImage screen_image(std::span<const uint8_t, 64000> pixels,
-                          std::span<const uint8_t, 768> registers) {
-    IndexedImage image;
-    image.width = 320;
-    image.height = 200;
-    image.pixels.assign(pixels.begin(), pixels.end());
-    image.palette = from_vga_palette(registers);
-    return image;
 }
 
 } // namespace png

@@ -43,6 +43,9 @@ std::string read_indexed(const std::filesystem::path &file, IndexedImage &image,
 // messages.
 std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
                            IndexedImage &image, int max_side = kMaxSide);
+// What keeps `image` from being written (no pixels, pixels that do not fill it, a palette of
+// other than 1..256 entries, an index beyond the palette); empty when it can be.
+std::string image_fault(const IndexedImage &image);
 // The bytes of a PNG file of `image`; an empty string on success, else the reason.
 std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes);
 

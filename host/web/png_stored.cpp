@@ -7,8 +7,6 @@
 // on the page.
 #include "host/png/png_file.h"
 
-#include "host/files/careful_file.h"
-
 #include <array>
 
 namespace png {
@@ -86,31 +84,12 @@ const std::string kNoReading = "PNG pictures cannot be read on the web page";
 
 } // namespace
 
-std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image) {
-    std::vector<uint8_t> bytes;
-    if (std::string wrong = encode_indexed(image, bytes); !wrong.empty()) {
-        return failure(file, wrong);
-    }
-    return files::write_file(file, bytes);
-}
-
 std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
-    if (image.width <= 0 || image.height <= 0) {
-        return "the image has no pixels";
+    if (std::string wrong = image_fault(image); !wrong.empty()) {
+        return wrong;
     }
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
-    if (image.pixels.size() != width * height) {
-        return "the pixels do not fill the image";
-    }
-    if (image.palette.empty() || image.palette.size() > 256) {
-        return "a palette needs 1 to 256 entries";
-    }
-    for (uint8_t index : image.pixels) {
-        if (index >= image.palette.size()) {
-            return "pixel index " + std::to_string(index) + " is beyond the palette";
-        }
-    }
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     put32(header, static_cast<uint32_t>(width));
@@ -142,25 +121,6 @@ std::string read_indexed(const std::filesystem::path &file, IndexedImage &, int)
 
 std::string decode_indexed(std::span<const uint8_t>, const std::string &name, IndexedImage &, int) {
     return failure(name, kNoReading);
-}
-
-std::vector<Rgb> from_vga_palette(std::span<const uint8_t, 768> registers) {
-    std::vector<Rgb> palette(256);
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = {vga_to_8bit(registers[3 * i]), vga_to_8bit(registers[3 * i + 1]),
-                      vga_to_8bit(registers[3 * i + 2])};
-    }
-    return palette;
-}
-
-IndexedImage screen_image(std::span<const uint8_t, 64000> pixels,
-                          std::span<const uint8_t, 768> registers) {
-    IndexedImage image;
-    image.width = 320;
-    image.height = 200;
-    image.pixels.assign(pixels.begin(), pixels.end());
-    image.palette = from_vga_palette(registers);
-    return image;
 }
 
 } // namespace png

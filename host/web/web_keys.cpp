@@ -204,17 +204,19 @@ std::string_view effective_code(std::string_view code, KeyMods mods) {
     return code;
 }
 
-// The one character a key types, from its UTF-8 text; none for a name such as "Enter".
+// The one character a key types: its text when that is a single character (not a name such as
+// "Enter" or "Dead") that code page 437 has.
 std::optional<uint8_t> typed_character(std::string_view key) {
-    const std::vector<uint8_t> bytes = text::cp437_text(key);
-    if (bytes.size() != 1) {
+    if (key.empty()) {
         return std::nullopt;
     }
-    // A name of several characters that happens to hold one of code page 437 ("Dead" does not,
-    // but be sure): only a key whose text is one character types it.
     const auto lead = static_cast<unsigned char>(key[0]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (key.size() != length) {
+        return std::nullopt;
+    }
+    const std::vector<uint8_t> bytes = text::cp437_text(key);
+    if (bytes.size() != 1) {
         return std::nullopt;
     }
     return bytes[0];

@@ -132,12 +132,7 @@ describe('the person on the page', () => {
   test('Save as through the menu with typed keys downloads the 768-byte palette', async () => {
     const page = await openEditor(chromium.browser, server, { downloads });
     const defaults = runNative('dump s.bin\nquit\n').files['s.bin'].subarray(64000);
-    await page.mouse.click(...await pagePoint(page, ...kFileTitle));
-    await page.evaluate(() => window.hue13.settled());
-    await page.mouse.click(...await pagePoint(page, ...kSaveAsItem));
-    await page.evaluate(() => window.hue13.settled());
-    await page.keyboard.type('mine.pal');
-    await page.keyboard.press('Enter');
+    await chooseAndType(page, kSaveAsItem, 'mine.pal');
     const file = path.join(downloads, 'mine.pal');
     for (let i = 0; i < 100 && !fs.existsSync(file); ++i) {
       await new Promise((r) => setTimeout(r, 100));
@@ -181,14 +176,7 @@ describe('the person on the page', () => {
       };
       const before = await cells();
       await dropFiles(page, [file]);
-      await page.mouse.click(...await pagePoint(page, ...kFileTitle));
-      await page.evaluate(() => window.hue13.settled());
-      await page.mouse.click(...await pagePoint(page, ...kLoadItem));
-      await page.evaluate(() => window.hue13.settled());
-      await page.keyboard.type(dropped.name);
-      await page.keyboard.press('Enter');
-      await page.mouse.move(...await pagePoint(page, 310, 190)); // the arrow away from the grid
-      await page.evaluate(() => window.hue13.settled());
+      await chooseAndType(page, kLoadItem, dropped.name);
       const want = dropped.shown(dropped.bytes, before);
       assert.notDeepEqual(before.slice(0, 16), want.slice(0, 16));
       assert.deepEqual(await cells(), want);
@@ -206,20 +194,26 @@ describe('the page\'s disk', () => {
     await dropFiles(page, [file]);
     await page.reload();
     await page.waitForFunction(() => window.hue13?.ready === true);
-    await page.mouse.click(...await pagePoint(page, ...kFileTitle));
-    await page.evaluate(() => window.hue13.settled());
-    await page.mouse.click(...await pagePoint(page, ...kLoadItem));
-    await page.evaluate(() => window.hue13.settled());
-    await page.keyboard.type('kept.pal');
-    await page.keyboard.press('Enter');
-    await page.mouse.move(...await pagePoint(page, 310, 190));
-    await page.evaluate(() => window.hue13.settled());
+    await chooseAndType(page, kLoadItem, 'kept.pal');
     const entry = 0x33;
     assert.deepEqual(await screenPixel(page, ...cell(entry)),
                      [0, 1, 2].map((c) => vga8(palette[3 * entry + c])));
     await page.close();
   });
 });
+
+// Clicks the File menu's `item` and types `name` and Enter into its text field, as the person
+// would; then takes the arrow away from the grid and waits for the canvas.
+async function chooseAndType(page, item, name) {
+  for (const point of [kFileTitle, item]) {
+    await page.mouse.click(...await pagePoint(page, ...point));
+    await page.evaluate(() => window.hue13.settled());
+  }
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+  await page.mouse.move(...await pagePoint(page, 310, 190));
+  await page.evaluate(() => window.hue13.settled());
+}
 
 // Drops `files` on the canvas as the person would, through the browser's own drag and drop.
 async function dropFiles(page, files) {
