@@ -11,6 +11,7 @@
 // Run in a folder holding the three start-up files.
 #include "app/editor.h"
 #include "bench/figure.h"
+#include "host/files/native_file_system.h"
 #include "host/script/runner.h"
 #include "pc/machine.h"
 
@@ -108,6 +109,7 @@ int main() {
         std::cerr << error << '\n';
         return 1;
     }
+    files::mount_current_folder(pc::machine().disk()); // the editor's files, as hue13 has them
     pc::machine().power_on();
     runner.run(program_main);
     if (runner.program_ended_itself() || runner.clicks.empty()) {

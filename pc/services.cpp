@@ -4,6 +4,7 @@
 #include "pc/machine.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -37,12 +38,17 @@ uint16_t as_word(int16_t value) {
     return static_cast<uint16_t>(value);
 }
 
-// Entries of the call log, made only while a test has it on.
-void log_call(pc::Machine &m, pc::Service service, uint16_t function, std::vector<int> arguments,
-              std::vector<int> results = {}) {
-    pc::CallLog &log = m.call_log();
-    if (log.on()) {
-        log.record({service, function, std::move(arguments), std::move(results), {}});
+// Entries of the call log, made only while a test has it on. The values come as initializer
+// lists, so a call with the log off allocates nothing: every port write of a palette goes by here.
+void record_call(pc::CallLog &log, pc::Service service, uint16_t function,
+                 std::initializer_list<int> arguments, std::initializer_list<int> results) {
+    log.record({service, function, std::vector<int>(arguments), std::vector<int>(results), {}});
+}
+
+inline void log_call(pc::Machine &m, pc::Service service, uint16_t function,
+                     std::initializer_list<int> arguments, std::initializer_list<int> results = {}) {
+    if (m.call_log().on()) [[unlikely]] {
+        record_call(m.call_log(), service, function, arguments, results);
     }
 }
 
