@@ -388,4 +388,15 @@ TEST_F(EditorWindowTest, FramesOfOnlyWhatChangedAddUpToTheWholeScreen) {
     EXPECT_EQ(differing, 0) << "first at window pixel " << first->first << ',' << first->second;
 }
 
+TEST_F(EditorWindowTest, WithAFontItRefusesTheWindowedEditorFailsNamingTheFile) {
+    files_.write_file("6x6.blf", std::string("\x00\x06", 2) + std::string(40, '\xff'));
+    xtest::Child child({test::Scenario::binary().string(), "--scale", "2"},
+                       on_server(files_.folder(), files_.path("stderr.txt")));
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.wait().value_or(-1), 1);
+    const std::string err = files_.read_file("stderr.txt");
+    EXPECT_NE(err.find("without its font: 6x6.blf: a font of 0x6 pixel glyphs"), std::string::npos)
+        << err;
+}
+
 } // namespace
