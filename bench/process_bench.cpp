@@ -322,7 +322,7 @@ Startup window_startup_with(const std::string &hue13, const std::string &probe,
     }
     Startup s{median(present), median(idle), bench::spread(rss).max, {}, renderer, true};
     s.breakdown = "exec and libraries " + bench::num(median(parts["load"])) +
-                  ", main to SDL_Init (the window module) " +
+                  ", main to SDL_Init (the window module, the keyboard map) " +
                   bench::num(median(parts["main"])) + ", SDL_Init " +
                   bench::num(median(parts["init"])) + ", window " +
                   bench::num(median(parts["window"])) + ", its surface " +

@@ -9,23 +9,79 @@
 #endif
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace sdl_host {
 namespace {
 
+// The keysyms of dead keys, from dead_grave to dead_longsolidusoverlay (X11/keysymdef.h).
+constexpr unsigned long kFirstDeadKey = 0xFE50;
+constexpr unsigned long kLastDeadKey = 0xFE93;
+constexpr unsigned long kComposeKey = 0xFF20; // Multi_key
+
+bool has_env(const char *name) {
+    const char *value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// A Compose file of the user's, which may start sequences with any key.
+bool own_compose_file() {
+    const char *home = std::getenv("HOME");
+    std::error_code error;
+    return has_env("XCOMPOSEFILE") ||
+           (home != nullptr &&
+            std::filesystem::exists(std::filesystem::path(home) / ".XCompose", error));
+}
+
 #if defined(HUE13_HAVE_XLIB)
 XErrorHandler previous_handler = nullptr;
 
-int on_x_error(Display *display, XErrorEvent *error) {
+int on_x_error(::Display *display, XErrorEvent *error) {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
         return 0; // a wake-up sent to a window that was just closed
     }
     return previous_handler != nullptr ? previous_handler(display, error) : 0;
 }
+
+bool x_keyboard_composes(::Display *x) {
+    int first = 0, last = 0, per_key = 0;
+    XDisplayKeycodes(x, &first, &last);
+    KeySym *map = XGetKeyboardMapping(x, static_cast<KeyCode>(first), last - first + 1, &per_key);
+    if (map == nullptr) {
+        return true; // unknown: Xlib's method stays
+    }
+    const bool composes = keyboard_composes(
+        {map, static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(per_key)});
+    XFree(map);
+    return composes;
+}
 #endif
 
 } // namespace
+
+bool keyboard_composes(std::span<const unsigned long> keysyms) {
+    for (const unsigned long keysym : keysyms) {
+        if ((keysym >= kFirstDeadKey && keysym <= kLastDeadKey) || keysym == kComposeKey) {
+            return true;
+        }
+    }
+    return false;
+}
+
+#if defined(HUE13_HAVE_XLIB)
+struct VideoDefaults::Display {
+    ::Display *x = XOpenDisplay(nullptr);
+    ~Display() {
+        if (x != nullptr) {
+            XCloseDisplay(x);
+        }
+    }
+};
+#else
+struct VideoDefaults::Display {};
+#endif
 
 VideoDefaults::VideoDefaults() {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
@@ -34,8 +90,20 @@ VideoDefaults::VideoDefaults() {
     if (const XErrorHandler current = XSetErrorHandler(on_x_error); current != on_x_error) {
         previous_handler = current;
     }
+    const char *driver = std::getenv("SDL_VIDEODRIVER");
+    const bool x11 = has_env("DISPLAY") && (driver == nullptr || std::string_view(driver) == "x11");
+    if (!x11 || std::getenv("XMODIFIERS") != nullptr || own_compose_file()) {
+        return; // not X, or the user chose an input method or composes
+    }
+    display_ = std::make_unique<Display>();
+    if (display_->x != nullptr && !x_keyboard_composes(display_->x)) {
+        // An input method no server offers: Xlib opens none, and reads no Compose table.
+        setenv("XMODIFIERS", "@im=hue13-none", 0);
+    }
 #endif
 }
+
+VideoDefaults::~VideoDefaults() = default;
 
 void VideoDefaults::started() const {
     const char *driver = SDL_GetCurrentVideoDriver();

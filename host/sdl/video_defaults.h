@@ -1,11 +1,18 @@
 // host/sdl/video_defaults.h — what SDL is told before it starts, so that a window opens quickly.
 //
-// No GPU: the editor's window is drawn into the window's own surface, which on X11 SDL is told to
-// keep in shared memory the X server reads (SDL_FRAMEBUFFER_ACCELERATION 0), and the preview's
-// renderer is the software one (SDL_RENDER_DRIVER). bench_process window-startup: 27 ms and
-// 13.6 MB to the first frame this way, 115 ms and 101 MB through OpenGL; a click's frame
-// (window-latency) presents in a median of 0.4 ms, through OpenGL in 2.4 ms. Either variable in
-// the environment still chooses.
+// Each only where the user has not chosen otherwise:
+// - No GPU: the editor's window is drawn into the window's own surface, which on X11 SDL is told
+//   to keep in shared memory the X server reads (SDL_FRAMEBUFFER_ACCELERATION 0), and the
+//   preview's renderer is the software one (SDL_RENDER_DRIVER). bench_process window-startup:
+//   27 ms and 13.6 MB to the first frame this way, 115 ms and 101 MB through OpenGL; a click's
+//   frame (window-latency) presents in a median of 0.4 ms, through OpenGL in 2.4 ms. Either
+//   variable in the environment still chooses.
+// - No X input method when the keyboard has nothing to compose with: no dead keys and no Compose
+//   key in its map, no Compose file of the user's, and XMODIFIERS unset. Opening Xlib's own
+//   method reads the locale's whole Compose table at every start: SDL_Init takes 66 million
+//   instructions with it and 17 million without (callgrind), 20 ms against 9 ms on a loaded
+//   machine, where window-startup then came to 57-60 ms, past its goal of 50. Without the method
+//   a key's text is its own character.
 //
 // And one fault of Xlib's is passed over: SDL wakes its own wait for events by sending its
 // window an event through a second connection. When the window is destroyed just then (it was
@@ -14,17 +21,33 @@
 // other error goes to the handler that was there before, SDL's included.
 #pragma once
 
+#include <memory>
+#include <span>
+
 namespace sdl_host {
+
+// Whether a keyboard map (X keysyms) composes: a dead key or the Compose (Multi_key) key in it.
+bool keyboard_composes(std::span<const unsigned long> keysyms);
 
 class VideoDefaults {
   public:
-    // Sets the hints and the error handler; to be made just before SDL_Init.
+    // Sets the hints, the environment and the error handler; to be made just before SDL_Init.
     VideoDefaults();
+    // Closes the connection to the X server that the keyboard map was read through. Made after
+    // SDL_Init, so that an X server left without clients (Xvfb resets then, which takes it tens
+    // of milliseconds) does not reset just before SDL connects.
+    ~VideoDefaults();
     // To be called once SDL_Init has chosen the video driver, before a window's surface is made:
     // the surface kept in memory is X11's own, and a driver without one (Wayland, KMS/DRM) shows
     // a surface through a texture, which SDL makes only when SDL_FRAMEBUFFER_ACCELERATION lets
     // it. Elsewhere than on X11 SDL is left to choose, unless the user did.
     void started() const;
+    VideoDefaults(const VideoDefaults &) = delete;
+    VideoDefaults &operator=(const VideoDefaults &) = delete;
+
+  private:
+    struct Display;
+    std::unique_ptr<Display> display_;
 };
 
 } // namespace sdl_host

@@ -506,9 +506,10 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "hue13");
-    const VideoDefaults defaults;
+    auto defaults = std::make_unique<VideoDefaults>();
     const SdlVideo sdl;
-    defaults.started();
+    defaults->started();
+    defaults.reset();
     if (!sdl.ok()) {
         say_no_display(SDL_GetError());
         return 1;

@@ -1,6 +1,8 @@
 // Tests of what SDL is told before it starts: each default gives way to the user's own choice,
-// and the wake-up SDL sends to a window that was just closed ends nothing.
+// the X input method is left out only when the keyboard has nothing to compose with, and the
+// wake-up SDL sends to a window that was just closed ends nothing.
 #include "host/sdl/video_defaults.h"
+#include "tests/window/window_support.h"
 #include "tests/window/xsession.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +19,7 @@
 // Last: Xlib's macros (None, Bool) would clash with names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -92,16 +96,64 @@ class VideoDefaultsOnX : public ::testing::Test {
         }
         x_ = XOpenDisplay(server_.display().c_str());
         ASSERT_NE(x_, nullptr);
+        int first = 0;
+        XDisplayKeycodes(x_, &first, &spare_key_);
     }
     void TearDown() override {
         if (x_ != nullptr) {
+            map_spare_key(NoSymbol);
             XCloseDisplay(x_);
         }
+    }
+    // Puts `keysym` on a key that Xvfb leaves unused.
+    void map_spare_key(KeySym keysym) {
+        XChangeKeyboardMapping(x_, spare_key_, 1, &keysym, 1);
+        XSync(x_, False);
     }
 
     xtest::Xvfb server_;
     Display *x_ = nullptr;
+    int spare_key_ = 0;
 };
+
+TEST_F(VideoDefaultsOnX, TheInputMethodIsLeftOutOnlyWhenNothingComposes) {
+    test::TempFolder home, own_home, cache;
+    std::ofstream(own_home / ".XCompose") << "include \"%L\"\n";
+    struct Case {
+        const char *what;
+        KeySym spare;
+        std::optional<std::string> xmodifiers, compose_file;
+        bool own_compose = false;
+        bool left_out = false;
+    };
+    const Case cases[] = {
+        {"nothing composes", NoSymbol, std::nullopt, std::nullopt, false, true},
+        {"a dead key", XK_dead_acute, std::nullopt, std::nullopt},
+        {"the Compose key", XK_Multi_key, std::nullopt, std::nullopt},
+        {"the user's Compose file", NoSymbol, std::nullopt, "/etc/hostname"},
+        {"the user's ~/.XCompose", NoSymbol, std::nullopt, std::nullopt, true},
+        {"the user's input method", NoSymbol, "@im=ibus", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        map_spare_key(c.spare);
+        Environment env;
+        env.set("DISPLAY", server_.display());
+        env.set("SDL_VIDEODRIVER", std::nullopt);
+        env.set("HOME", (c.own_compose ? own_home : home).path().string());
+        env.set("XDG_CACHE_HOME", cache.path().string());
+        env.set("XMODIFIERS", c.xmodifiers);
+        env.set("XCOMPOSEFILE", c.compose_file);
+        env.set("XCOMPOSECACHE", std::nullopt);
+        const sdl_host::VideoDefaults defaults;
+        const std::optional<std::string> now = Environment::get("XMODIFIERS");
+        if (c.left_out) {
+            EXPECT_TRUE(now && now->starts_with("@im=")) << c.what;
+            EXPECT_EQ(Environment::get("XCOMPOSECACHE"), std::nullopt) << c.what;
+        } else {
+            EXPECT_EQ(now, c.xmodifiers) << c.what;
+        }
+    }
+}
 
 std::vector<int> errors_seen;
 
