@@ -79,20 +79,28 @@ describe('the script API', () => {
     await page.close();
   });
 
-  test('a click, a drag and a Dither give the native bytes; a shot shows the same picture',
-       async () => {
+  test('a click, a drag, a Dither, Save as and Load give the native bytes; a shot shows the ' +
+       'same picture', async () => {
     const page = await openEditor(chromium.browser, server);
+    const menu = (item, name) => [`click ${kFileTitle.join(' ')}`, `click ${item.join(' ')}`,
+                                  `type ${name}`, 'key enter'];
     const script = ['click 30 30', 'move 161 21', 'press left', 'mickeys 0 100', 'release left',
                     'click 21 21 right', `click ${kColourTitle.join(' ')}`,
                     `click ${kDitherItem.join(' ')}`, 'dump edited.bin', 'shot edited.png',
-                    'state', 'quit'].join('\n') + '\n';
+                    ...menu(kSaveAsItem, 'edited.pal'), 'click 30 30', 'move 161 21',
+                    'press left', 'mickeys 0 -60', 'release left', ...menu(kLoadItem, 'edited.pal'),
+                    'dump loaded.bin', 'state', 'quit'].join('\n') + '\n';
     const web = await runInPage(page, script);
     const native = runNative(script);
     assert.equal(web.status, native.status, web.stderr);
     assert.equal(web.stdout, native.stdout);
-    assert.deepEqual(Object.keys(web.files).sort(), ['edited.bin', 'edited.png']);
+    assert.deepEqual(Object.keys(web.files).sort(),
+                     ['edited.bin', 'edited.pal', 'edited.png', 'loaded.bin']);
+    for (const name of ['edited.bin', 'edited.pal', 'loaded.bin']) {
+      assert.ok(web.files[name].equals(native.files[name]), `${name} differs`);
+    }
     const dump = web.files['edited.bin'];
-    assert.ok(dump.equals(native.files['edited.bin']), 'the edited dumps differ');
+    assert.ok(dump.subarray(64000).equals(web.files['edited.pal']), 'Save as wrote the registers');
     assert.notDeepEqual(dump.subarray(64000, 64000 + 18 * 3),
                         runNative('dump s.bin\nquit\n').files['s.bin'].subarray(64000, 64000 + 18 * 3),
                         'the script changed entries 0..17');
@@ -126,6 +134,56 @@ describe('the person on the page', () => {
     await page.evaluate(() => window.hue13.settled());
     assert.notDeepEqual(colour, [0, 0, 0]);
     assert.deepEqual(await screenPixel(page, ...kSwatch), colour);
+    await page.close();
+  });
+
+  test('the picture is a whole number of screens, 4:3, and the arrow follows the pointer',
+       async () => {
+    const page = await openEditor(chromium.browser, server);
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height };
+    });
+    assert.equal(size.w % 320, 0);
+    assert.equal(size.h, (size.w / 320) * 240, '4:3');
+    assert.deepEqual([size.cssW, size.cssH], [size.w, size.h], 'one canvas pixel per page pixel');
+    const arrow = async (x, y) => { // the colours under the arrow's 16 x 16 square
+      const seen = new Set();
+      for (let dy = 0; dy < 16; ++dy) {
+        for (let dx = 0; dx < 16; ++dx) {
+          seen.add((await screenPixel(page, x + dx, y + dy)).join());
+        }
+      }
+      return seen;
+    };
+    assert.deepEqual(await arrow(200, 150), new Set(['0,0,0']), 'an empty place before');
+    await page.mouse.move(...await pagePoint(page, 200, 150));
+    await page.evaluate(() => window.hue13.settled());
+    assert.ok((await arrow(200, 150)).has('255,255,255'), 'the arrow in entry 15 where it points');
+    await page.close();
+  });
+
+  test('a drag on a colour button locks the pointer and changes that component only', async () => {
+    const page = await openEditor(chromium.browser, server);
+    await page.mouse.click(...await pagePoint(page, ...cell(17)));
+    await page.evaluate(() => window.hue13.settled());
+    const before = await screenPixel(page, ...kSwatch);
+    const [x, y] = await pagePoint(page, 161, 21); // the red button
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.evaluate(() => window.hue13.settled());
+    const locked = () => page.evaluate(() => document.pointerLockElement?.id ?? null);
+    assert.equal(await locked(), 'screen', 'locked while the cursor is hidden and a button held');
+    for (let i = 1; i <= 10; ++i) {
+      await page.mouse.move(x, y + i * 20);
+    }
+    await page.mouse.up();
+    await page.evaluate(() => window.hue13.settled());
+    assert.equal(await locked(), null, 'let go after the release');
+    const after = await screenPixel(page, ...kSwatch);
+    assert.notEqual(after[0], before[0]);
+    assert.deepEqual(after.slice(1), before.slice(1));
     await page.close();
   });
 
