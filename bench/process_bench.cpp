@@ -465,7 +465,7 @@ int window_y(int y) {
 
 std::string find_window() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        if (FILE *p = popen("xdotool search --name '^hue13$' 2>/dev/null", "r")) {
+        if (FILE *p = popen("xdotool search --name '^hue13 - ' 2>/dev/null", "r")) {
             char line[64] = {};
             const bool got = std::fgets(line, sizeof line, p) != nullptr;
             pclose(p);

@@ -10,6 +10,8 @@
 // After the program ended, a start-up file that was missing from the current folder when it started
 // is named, with the way to get it.
 #include "app/editor.h"
+#include "app/host_palette.h"
+#include "app/palfile.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "host/script/runner.h"
@@ -47,6 +49,13 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.record = options.record.value_or(std::filesystem::path());
     window.preview = options.preview.value_or(std::filesystem::path());
     window.palette = options.palette.value_or(std::filesystem::path());
+    window.status_line = options.status_line;
+    window.set_working_palette = set_working_palette;
+    window.save_palette = [](const std::filesystem::path &file, std::span<const uint8_t, 768> p) {
+        return savepalette(file.c_str(), p.data()) == palsaved
+                   ? std::string()
+                   : "cannot write the palette to " + file.string();
+    };
     return run_window(window, program_main);
 #else
     (void)options;

@@ -17,7 +17,7 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                                  std::ostream &out, std::ostream &err) {
     CLI::App app("hue13 — an editor for the 256 colour registers of a VGA in mode 13h", "hue13");
     int scale = 0;
-    bool no_aspect = false, version = false, no_idle = false;
+    bool no_aspect = false, version = false, no_idle = false, no_status = false;
     std::string record, script, preview, palette;
     std::vector<std::string> ignored; // words after the palette
 
@@ -33,6 +33,7 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "show an indexed PNG (or a raw 320x200 picture) in the palette being edited, "
                    "in a second window; with --script, the picture that `preview FILE` writes")
         ->type_name("FILE");
+    app.add_flag("--no-status", no_status, "no status line under the picture (Ctrl+F6 toggles)");
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");
@@ -41,6 +42,13 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "0..N-1 when the editor starts, the VGA defaults elsewhere")
         ->type_name("FILE");
     app.add_option("words", ignored)->group("");
+    app.footer("Keys of the window (the editor never sees them):\n"
+               "  Alt+Enter               full screen and back\n"
+               "  Ctrl+F5                 screenshot (hue13-0001.png, the next free number)\n"
+               "  Ctrl+Z                  undo a palette change\n"
+               "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
+               "  Ctrl+F6                 status line off and on\n"
+               "  Alt+F4                  close the window (asks first over unsaved changes)");
 
     try {
         app.parse(argc, argv);
@@ -58,6 +66,7 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     options.scale = scale;
     options.aspect = !no_aspect;
     options.idle_blocking = !no_idle;
+    options.status_line = !no_status;
     if (app.count("--record") != 0) {
         options.record = record;
     }

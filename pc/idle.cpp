@@ -24,7 +24,7 @@ IdleDetector::InputState IdleDetector::capture(const Machine &machine) {
     };
 }
 
-bool IdleDetector::poll(const Machine &machine) {
+bool IdleDetector::poll(const Machine &machine, PollKind kind) {
     if (!enabled_) {
         polls_ = 0;
         return false;
@@ -37,11 +37,13 @@ bool IdleDetector::poll(const Machine &machine) {
         state_ = now;
         screen_.assign(pixels.begin(), pixels.end());
         polls_ = 1;
+        kinds_ = kind;
     };
     if (polls_ == 0 || now != state_) {
         start_run();
         return false;
     }
+    kinds_ |= kind;
     if (++polls_ < kIdlePolls) {
         return false;
     }
@@ -50,6 +52,7 @@ bool IdleDetector::poll(const Machine &machine) {
         return false;
     }
     polls_ = 0;
+    last_wait_kinds_ = kinds_;
     return true;
 }
 

@@ -18,11 +18,11 @@ void Machine::power_on() {
     disk_.close_all();
 }
 
-void Machine::poll() {
+void Machine::poll(PollKind kind) {
     if (host_ != nullptr) {
         host_->on_poll(*this);
     }
-    if (!idle_.poll(*this)) {
+    if (!idle_.poll(*this, kind)) {
         return;
     }
     if (host_ == nullptr) {
@@ -31,6 +31,11 @@ void Machine::poll() {
     }
     host_->on_idle(*this);
     idle_.restart();
+}
+
+bool Machine::waits_on_pointer_alone() const {
+    return idle_.last_wait_kinds() == kPollPointer && mouse_.buttons() == 0 && mouse_.visible() &&
+           video_.graphics();
 }
 
 Machine &machine() {

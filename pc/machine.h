@@ -48,7 +48,11 @@ class Machine {
     void power_on();
 
     // Called by every input service: tells the host, and hands it control when the program waits.
-    void poll();
+    void poll(PollKind kind);
+    // The program waits as the editor's main loop does: it polled the pointer and its buttons
+    // alone, no button is held, the cursor is shown, in mode 13h. Only then may a host set the
+    // program's working palette (undo and redo; app/host_palette.h).
+    bool waits_on_pointer_alone() const;
 
     // What DOS character output (INT 21h 02h) has written so far.
     std::string &console() { return console_; }

@@ -140,7 +140,7 @@ void mouse_function(pc::Machine &m, REGS &regs) {
         mouse.hide();
         break;
     case 0x03:
-        m.poll();
+        m.poll(pc::kPollPointer);
         regs.cx = as_word(mouse.x());
         regs.dx = as_word(mouse.y());
         regs.bx = mouse.buttons();
@@ -155,7 +155,7 @@ void mouse_function(pc::Machine &m, REGS &regs) {
         mouse.set_y_range(as_signed(regs.cx), as_signed(regs.dx));
         break;
     case 0x0B: {
-        m.poll();
+        m.poll(pc::kPollMotion);
         const pc::MotionCounts counts = mouse.read_motion();
         regs.cx = as_word(counts.dx);
         regs.dx = as_word(counts.dy);
@@ -181,13 +181,13 @@ void dos_service(pc::Machine &m, REGS &regs) {
         // Taking the byte is a poll too, so a program that reads keys as fast as they come
         // still lets the host see it.
         do {
-            m.poll();
+            m.poll(pc::kPollKeyboard);
         } while (!keyboard.char_ready());
         set_low(regs.ax, keyboard.read_char().value_or(0));
         log_call(m, pc::Service::kKeyboard, 0x2108, {}, {low(regs.ax)});
         break;
     case 0x0B:
-        m.poll();
+        m.poll(pc::kPollKeyboard);
         set_low(regs.ax, keyboard.char_ready() ? 0xFF : 0x00);
         log_call(m, pc::Service::kKeyboard, 0x210B, {}, {low(regs.ax)});
         break;
@@ -203,7 +203,7 @@ void keyboard_service(pc::Machine &m, REGS &regs) {
         return;
     }
     if (high(regs.ax) == 0x02) {
-        m.poll();
+        m.poll(pc::kPollKeyboard);
         set_low(regs.ax, m.keyboard().shift_flags());
         log_call(m, pc::Service::kKeyboard, 0x1602, {}, {low(regs.ax)});
     }
@@ -261,7 +261,7 @@ uint8_t inportb(uint16_t port) {
     case pc::kDacDataPort:
         return m.dac().read_port(port);
     case kKeyboardDataPort:
-        m.poll();
+        m.poll(pc::kPollKeyboard);
         return m.keyboard().port60();
     default:
         return 0xFF;

@@ -40,9 +40,22 @@ bool InputQueue::has_mickeys() const {
                        [](const InputStep &s) { return s.kind == InputStep::Kind::Mickeys; });
 }
 
+std::optional<InputStep::Kind> InputQueue::take_palette_step() {
+    if (steps_.empty() || (steps_.front().kind != InputStep::Kind::Undo &&
+                           steps_.front().kind != InputStep::Kind::Redo)) {
+        return std::nullopt;
+    }
+    const InputStep::Kind kind = steps_.front().kind;
+    steps_.pop_front();
+    return kind;
+}
+
 bool InputQueue::deliver(pc::Machine &machine, Recorder &recorder) {
     while (!steps_.empty()) {
         const InputStep step = steps_.front();
+        if (step.kind == InputStep::Kind::Undo || step.kind == InputStep::Kind::Redo) {
+            return false; // the host's, taken by take_palette_step
+        }
         steps_.pop_front();
         if (step.kind == InputStep::Kind::Key) {
             --keys_;
@@ -88,6 +101,9 @@ bool InputQueue::deliver_step(const InputStep &step, pc::Machine &machine, Recor
             recorder.key(step.key);
         }
         return true;
+    case InputStep::Kind::Undo:
+    case InputStep::Kind::Redo:
+        return false;
     }
     return false;
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace pc {
 class Machine;
@@ -23,7 +24,9 @@ class Machine;
 namespace sdl_host {
 
 struct InputStep {
-    enum class Kind { Move, Mickeys, Buttons, Key };
+    // Undo and Redo are the host's own (palette states, undo_history.h): the queue keeps them in
+    // their place among the person's steps but never delivers them to the PC.
+    enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo };
     Kind kind = Kind::Move;
     int x = 0, y = 0;    // Move: screen pixel; Mickeys: the counts
     uint8_t buttons = 0; // Buttons: every button held after the change
@@ -36,6 +39,7 @@ struct InputStep {
     static InputStep typed(pc::Keystroke key, bool repeat = false) {
         return {Kind::Key, 0, 0, 0, key, repeat};
     }
+    static InputStep palette(bool redo) { return {redo ? Kind::Redo : Kind::Undo}; }
 };
 
 class InputQueue {
@@ -49,8 +53,10 @@ class InputQueue {
     void drop_trailing_moves();
 
     // Delivers the first step that changes something to the machine (and to the recorder),
-    // skipping those that would not; false when none was left.
+    // skipping those that would not; false when none was left before an undo or redo step.
     bool deliver(pc::Machine &machine, Recorder &recorder);
+    // The undo or redo step at the front, taken from the queue; nothing when another is there.
+    std::optional<InputStep::Kind> take_palette_step();
 
     bool empty() const { return steps_.empty(); }
     std::size_t size() const { return steps_.size(); }

@@ -15,10 +15,16 @@ int clamp_floor(double v, int high) {
 
 } // namespace
 
-Layout::Layout(int drawable_w, int drawable_h, int window_w, int window_h, bool aspect) {
+Layout::Layout(int drawable_w, int drawable_h, int window_w, int window_h, bool aspect,
+               int status_h) {
     if (drawable_w <= 0 || drawable_h <= 0) {
         return;
     }
+    if (status_h > 0 && status_h < drawable_h) {
+        status_ = {0, drawable_h - status_h, drawable_w, status_h};
+    }
+    const int full_h = drawable_h;
+    drawable_h -= status_.h;
     const int height = picture_height(aspect);
     scale_ = std::min(drawable_w / kPictureWidth, drawable_h / height);
     int w = 0, h = 0;
@@ -34,13 +40,13 @@ Layout::Layout(int drawable_w, int drawable_h, int window_w, int window_h, bool 
     }
     picture_ = {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
     drawable_w_ = drawable_w;
-    drawable_h_ = drawable_h;
+    drawable_h_ = full_h;
     if (window_w > 0 && window_h > 0) {
         window_w_ = window_w;
         window_h_ = window_h;
     } else {
         window_w_ = drawable_w;
-        window_h_ = drawable_h;
+        window_h_ = full_h;
     }
 }
 
@@ -80,10 +86,10 @@ Layout::Ratio Layout::mickeys_y() const {
     return {2LL * drawable_h_ * pc::kScreenHeight, 1LL * window_h_ * picture_.h};
 }
 
-int comfortable_scale(int usable_w, int usable_h, bool aspect) {
+int comfortable_scale(int usable_w, int usable_h, bool aspect, int status_h) {
     // Nine tenths of the usable area leaves room for the window's frame and title.
     const int sx = usable_w * 9 / 10 / kPictureWidth;
-    const int sy = usable_h * 9 / 10 / picture_height(aspect);
+    const int sy = usable_h * 9 / 10 / (picture_height(aspect) + status_h);
     return std::max(1, std::min(sx, sy));
 }
 

@@ -3,7 +3,10 @@
 // The picture is 320 wide and 240 high when it is shown as a CRT showed it (4:3, each row 1.2
 // times as high as a pixel is wide), or 200 high with square pixels, times the largest whole
 // scale that fits the window's drawable area; it is centred and the rest is black (letterboxed).
-// A window smaller than one scale gets the picture shrunk to fit, keeping its shape.
+// A window smaller than one scale gets the picture shrunk to fit, keeping its shape. A status
+// line (status_line.h), when shown, takes a band of its own at the bottom of the window, the
+// whole width, and the picture is fitted in what is left above it; so a window opened for its
+// scale has the picture at its top left, at that scale, with the line under it.
 //
 // The pointer arrives in window coordinates, which on a HiDPI display are not the drawable's
 // pixels: `pixel_ratio` converts between them. Positions go to screen pixels (clamped to the
@@ -35,10 +38,13 @@ struct WindowPoint {
 class Layout {
   public:
     Layout() = default;
-    // drawable_*: the drawable area in pixels; window_*: the window's size in its coordinates.
-    Layout(int drawable_w, int drawable_h, int window_w, int window_h, bool aspect);
+    // drawable_*: the drawable area in pixels; window_*: the window's size in its coordinates;
+    // status_h: the status line's height in drawable pixels (0: none).
+    Layout(int drawable_w, int drawable_h, int window_w, int window_h, bool aspect,
+           int status_h = 0);
 
     Rect picture() const { return picture_; } // in drawable pixels
+    Rect status() const { return status_; }   // in drawable pixels; empty: no status line
     int scale() const { return scale_; }      // 0 when the picture had to be shrunk
     bool valid() const { return picture_.w > 0 && picture_.h > 0; }
 
@@ -56,6 +62,7 @@ class Layout {
 
   private:
     Rect picture_{};
+    Rect status_{};
     int scale_ = 0;
     // Drawable pixels per window unit, as drawable size over window size.
     int drawable_w_ = 1, drawable_h_ = 1, window_w_ = 1, window_h_ = 1;
@@ -67,8 +74,9 @@ constexpr int picture_height(bool aspect) {
 }
 
 // The largest whole scale whose window fits in `usable_w` x `usable_h` with room to spare for
-// the desktop's frame and panels; at least 1.
-int comfortable_scale(int usable_w, int usable_h, bool aspect);
+// the desktop's frame and panels, with a status line `status_h` high at scale 1 under the
+// picture; at least 1.
+int comfortable_scale(int usable_w, int usable_h, bool aspect, int status_h = 0);
 
 // Turns relative motion into whole mickeys, keeping the fraction left over for the next motion
 // (exactly: six motions of a third of a mickey's worth each give two mickeys, never one).

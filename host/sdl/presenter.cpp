@@ -2,6 +2,7 @@
 #include "host/sdl/presenter.h"
 
 #include "host/frame/frame.h"
+#include "host/sdl/desktop.h"
 #include "pc/cursor.h"
 #include "pc/machine.h"
 
@@ -25,19 +26,27 @@ std::string Presenter::open(bool fullscreen) {
     if (scale <= 0) {
         SDL_Rect usable{};
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                    ? comfortable_scale(usable.w, usable.h, options_.aspect)
+                    ? comfortable_scale(usable.w, usable.h, options_.aspect,
+                                        options_.status_line ? kStatusLineHeight : 0)
                     : 2;
     }
+    text_scale_ = scale;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   scale * kPictureWidth, scale * height, flags));
+                                   scale * kPictureWidth, scale * height + status_height(), flags));
     if (!window_) {
         return std::string("cannot open a window: ") + SDL_GetError();
     }
     SDL_SetWindowMinimumSize(window_.get(), kPictureWidth, height);
+    if (!title_.empty()) {
+        set_window_title(window_.get(), title_);
+    }
+    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kPictureWidth,
+                 scale * height + status_height()};
+    drawn_status_.clear();
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         const std::string error = std::string("cannot draw into the window: ") + SDL_GetError();
         close();
@@ -53,6 +62,7 @@ std::string Presenter::open(bool fullscreen) {
 
 void Presenter::close() {
     window_.reset(); // and its surface
+    made_fullscreen_ = false;
     surface_ = {};
     scale_map_ = {};
     scaled_.clear();
@@ -82,7 +92,52 @@ Layout Presenter::layout() const {
     int dw = 0, dh = 0, ww = 0, wh = 0;
     SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
     SDL_GetWindowSize(window_.get(), &ww, &wh);
-    return Layout(dw, dh, ww, wh, options_.aspect);
+    return Layout(dw, dh, ww, wh, options_.aspect,
+                  wh > 0 ? status_height() * dh / wh : status_height());
+}
+
+int Presenter::status_height() const {
+    return options_.status_line ? kStatusLineHeight * text_scale_ : 0;
+}
+
+int Presenter::status_scale(const Layout &layout) const {
+    return std::max(1, layout.status().h / kStatusLineHeight);
+}
+
+void Presenter::set_status_line(bool shown) {
+    if (shown == options_.status_line) {
+        return;
+    }
+    const int line = kStatusLineHeight * text_scale_;
+    options_.status_line = shown;
+    if (window_ && !fullscreen()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_.get(), &w, &h);
+        SDL_SetWindowSize(window_.get(), w, shown ? h + line : std::max(1, h - line));
+    }
+    set_status(status_);
+    invalidate();
+}
+
+void Presenter::set_status(const StatusInfo &info) {
+    status_ = info;
+    const Layout now = layout();
+    std::string text;
+    if (now.status().h > 0) {
+        text = sdl_host::status_text(info, status_columns(now.status().w, status_scale(now)));
+    }
+    if (text != status_text_) {
+        status_text_ = std::move(text);
+        dirty_ = true;
+    }
+}
+
+void Presenter::set_title(const std::string &title) {
+    if (title == title_) {
+        return;
+    }
+    title_ = title;
+    set_window_title(window_.get(), title_);
 }
 
 void Presenter::warp_to(ScreenPoint p) {
@@ -94,12 +149,45 @@ void Presenter::warp_to(ScreenPoint p) {
     SDL_WarpMouseInWindow(window_.get(), w.x, w.y);
 }
 
+bool Presenter::fullscreen() const {
+    return window_ &&
+           (made_fullscreen_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
 bool Presenter::set_fullscreen(bool on) {
     if (!window_) {
         return true;
     }
-    const bool done =
-        SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    SDL_Window *w = window_.get();
+    const bool was_on = fullscreen();
+    if (on && !was_on) {
+        SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+    }
+    bool done = true;
+    if (on != was_on && (made_fullscreen_ || !window_manager_runs(w))) {
+        // No window manager to give full screen: a borderless window over the whole display.
+        SDL_Rect display{};
+        if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &display) == 0) {
+            SDL_SetWindowBordered(w, SDL_FALSE);
+            SDL_SetWindowPosition(w, display.x, display.y);
+            SDL_SetWindowSize(w, display.w, display.h);
+            made_fullscreen_ = true;
+        } else if (!on) {
+            SDL_SetWindowBordered(w, SDL_TRUE);
+            made_fullscreen_ = false;
+        } else {
+            done = false;
+        }
+    } else if (on != was_on) {
+        done = SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    }
+    if (done && !on && was_on) {
+        // Back where it was and as large, also where no window manager puts it back: the
+        // picture then keeps its place and size in the window.
+        SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+    }
     invalidate();
     return done;
 }
@@ -153,7 +241,8 @@ void Presenter::draw() {
     }
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
-    const Layout now(surface->w, surface->h, ww, wh, options_.aspect);
+    const Layout now(surface->w, surface->h, ww, wh, options_.aspect,
+                     wh > 0 ? status_height() * surface->h / wh : status_height());
     if (!now.valid()) {
         if (SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0) {
             SDL_UpdateWindowSurface(window_.get());
@@ -172,13 +261,18 @@ void Presenter::draw() {
     rows = frame::scale_rows(
         std::span<const uint32_t, pc::kDisplayBytes>(argb_.data(), pc::kDisplayBytes), scale_map_,
         whole ? frame::Rows{0, pc::kScreenHeight} : rows, scaled_);
-    whole_ = !copy_to_window(*surface, p, whole ? frame::Rows{0, p.h} : rows, whole);
+    whole_ = !copy_to_window(*surface, now, whole ? frame::Rows{0, p.h} : rows, whole);
 }
 
-// Copies the picture's `rows` into the surface (and, `whole`, the black around it), then sends
-// those rows, or all the window, to the display; whether it was done.
-bool Presenter::copy_to_window(SDL_Surface &surface, const Rect &p, frame::Rows rows, bool whole) {
-    if (rows.empty()) {
+// Copies the picture's `rows` into the surface (and, `whole`, the black around it) and the status
+// line when its text changed, then sends those rows and that line, or all the window, to the
+// display; whether it was done.
+bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout, frame::Rows rows,
+                               bool whole) {
+    const Rect p = layout.picture();
+    const Rect line = layout.status();
+    const bool status = line.h > 0 && (whole || status_text_ != drawn_status_);
+    if (rows.empty() && !status) {
         return true;
     }
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
@@ -203,7 +297,9 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Rect &p, frame::Rows 
                    static_cast<std::ptrdiff_t>(p.x) * surface.format->BytesPerPixel;
     const Uint32 format = surface.format->format;
     bool drawn = true;
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+    if (rows.empty()) {
+        // only the status line
+    } else if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
         // 0xAARRGGBB as it is (RGB888 has the same layout with the top byte unused).
         for (int y = 0; y < rows.count; ++y) {
             std::memcpy(target + static_cast<std::ptrdiff_t>(y) * surface.pitch,
@@ -217,9 +313,24 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Rect &p, frame::Rows 
     if (SDL_MUSTLOCK(&surface)) {
         SDL_UnlockSurface(&surface);
     }
-    const SDL_Rect band{p.x, p.y + rows.first, p.w, rows.count};
-    return drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
-                           : SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1)) == 0;
+    std::array<SDL_Rect, 2> bands{};
+    std::size_t count = 0;
+    if (!rows.empty()) {
+        bands[count++] = {p.x, p.y + rows.first, p.w, rows.count};
+    }
+    if (status) {
+        draw_status_line(surface, line, status_text_, status_scale(layout));
+        bands[count++] = {line.x, line.y, line.w, line.h};
+    }
+    drawn = drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
+                            : SDL_UpdateWindowSurfaceRects(window_.get(), bands.data(),
+                                                           static_cast<int>(count))) == 0;
+    if (!drawn) {
+        drawn_status_.clear();
+    } else if (status) {
+        drawn_status_ = status_text_;
+    }
+    return drawn;
 }
 
 } // namespace sdl_host

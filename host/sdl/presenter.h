@@ -20,6 +20,7 @@
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/sdl/layout.h"
+#include "host/sdl/status_line.h"
 #include "pc/dac.h"
 #include "pc/video.h"
 
@@ -44,6 +45,7 @@ using Clock = std::chrono::steady_clock;
 struct PresenterOptions {
     int scale = 0; // 0: the largest whole scale that fits the desktop comfortably
     bool aspect = true;
+    bool status_line = true; // the line under the picture (status_line.h)
 };
 
 class Presenter {
@@ -68,7 +70,19 @@ class Presenter {
     // display).
     void invalidate();
 
+    // Full screen on and off; out of it, the window is where it was and as large. Without a
+    // window manager (desktop.h) full screen is a borderless window over the display.
     bool set_fullscreen(bool on);
+    bool fullscreen() const;
+    // Shows or hides the status line; out of full screen the window grows or shrinks by its
+    // height, so the picture keeps its size and place.
+    void set_status_line(bool shown);
+    bool status_line() const { return options_.status_line; }
+    // What the status line is to say; it is drawn anew, at the next refresh, when its text
+    // changed. The text it shows now (empty while it is hidden).
+    void set_status(const StatusInfo &info);
+    const std::string &status_text() const { return status_text_; }
+    void set_title(const std::string &title);
     // Where the picture is in the window now.
     Layout layout() const;
     // Puts the real pointer over a screen pixel.
@@ -81,7 +95,10 @@ class Presenter {
 
     void take(const pc::Machine &machine);
     void draw();
-    bool copy_to_window(SDL_Surface &surface, const Rect &picture, frame::Rows rows, bool whole);
+    bool copy_to_window(SDL_Surface &surface, const Layout &layout, frame::Rows rows, bool whole);
+    // The status line's height in window units, and its text scale in drawable pixels.
+    int status_height() const;
+    int status_scale(const Layout &layout) const;
     void update_refresh_period();
 
     using Screen = std::array<uint8_t, pc::kDisplayBytes>;
@@ -100,6 +117,14 @@ class Presenter {
     std::tuple<SDL_Surface *, int, int> surface_{}; // the window's surface drawn into last
     bool dirty_ = true;
     bool whole_ = true;
+
+    int text_scale_ = 1;           // the scale the window was opened at
+    Rect windowed_{};              // the window's place and size out of full screen
+    bool made_fullscreen_ = false; // full screen made here, without a window manager
+    StatusInfo status_;
+    std::string status_text_;  // for the band as it is now
+    std::string drawn_status_; // what the band shows
+    std::string title_;
 
     Clock::time_point last_present_{};
     Clock::duration refresh_period_ = std::chrono::microseconds(16667);

@@ -8,6 +8,8 @@
 // presentation a refresh.
 #include "host/sdl/window_host.h"
 
+#include "host/sdl/close_question.h"
+#include "host/sdl/host_keys.h"
 #include "host/sdl/input_queue.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/layout.h"
@@ -15,7 +17,9 @@
 #include "host/sdl/preview_window.h"
 #include "host/sdl/recorder.h"
 #include "host/sdl/screenshot.h"
+#include "host/sdl/undo_history.h"
 #include "host/sdl/video_defaults.h"
+#include "host/sdl/work_state.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
@@ -59,7 +63,7 @@ class WindowHost final : public pc::HostLink {
   public:
     explicit WindowHost(const WindowOptions &options)
         : options_(options), fullscreen_(options.fullscreen),
-          presenter_({options.scale, options.aspect}) {}
+          presenter_({options.scale, options.aspect, options.status_line}) {}
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
 
@@ -95,6 +99,7 @@ class WindowHost final : public pc::HostLink {
         }
         SDL_StartTextInput();
         position_sets_ = machine.mouse().position_set_generation();
+        update_status(machine);
         open_preview();
     }
 
@@ -109,21 +114,33 @@ class WindowHost final : public pc::HostLink {
         advance_clock(machine, now);
         pump(machine);
         follow_driver(machine);
+        update_status(machine);
         show(machine, now);
         check_quit();
     }
 
     void on_idle(pc::Machine &machine) override {
         advance_clock(machine, Clock::now());
+        note_wait(machine);
         pump(machine);
         follow_driver(machine);
         for (;;) {
             check_quit();
             update_mouse_mode(machine);
+            update_status(machine);
             const bool held_back = show(machine, Clock::now());
+            if (const auto step = queue_.take_palette_step()) {
+                if (step_palette(machine, *step == InputStep::Kind::Redo)) {
+                    return;
+                }
+                continue;
+            }
             if (queue_.deliver(machine, recorder_)) {
                 machine.keyboard().set_port60(port60_);
                 return;
+            }
+            if (!queue_.empty()) {
+                continue; // an undo or redo is next
             }
             if (!options_.idle_blocking) {
                 return;
@@ -135,6 +152,30 @@ class WindowHost final : public pc::HostLink {
                 timeout_ms = static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kIdleWakeMs));
             }
             wait_for_event(machine, timeout_ms);
+        }
+    }
+
+    // After the program ended by itself (File, Exit): over unsaved changes, asks whether to save
+    // them first, and saves them.
+    void ask_before_exit() {
+        if (!work_.started() || !work_.changed(last_waiting_) || !options_.save_palette) {
+            return;
+        }
+        for (;;) {
+            const std::filesystem::path file = work_.file_name();
+            const std::filesystem::path fresh = numbered_beside(file, ".");
+            const ExitAnswer answer = sdl_host::ask_before_exit(file, fresh);
+            if (answer == ExitAnswer::Quit) {
+                return;
+            }
+            const std::filesystem::path target = answer == ExitAnswer::SaveToFile ? file : fresh;
+            const std::string error = options_.save_palette(target, last_waiting_);
+            if (error.empty()) {
+                std::fprintf(stderr, "hue13: saved %s\n", target.string().c_str());
+                return;
+            }
+            std::fprintf(stderr, "hue13: %s\n", error.c_str());
+            tell_save_failed(target, error);
         }
     }
 
@@ -216,10 +257,10 @@ class WindowHost final : public pc::HostLink {
         }
         switch (event.type) {
         case SDL_QUIT:
-            quit_ = true;
+            quit_ = true; // a signal (Ctrl+C in the terminal): the person's own way out
             break;
         case SDL_WINDOWEVENT:
-            on_window_event(event.window);
+            on_window_event(machine, event.window);
             break;
         case SDL_MOUSEMOTION:
             on_motion(event.motion);
@@ -246,10 +287,10 @@ class WindowHost final : public pc::HostLink {
         }
     }
 
-    void on_window_event(const SDL_WindowEvent &window) {
+    void on_window_event(const pc::Machine &machine, const SDL_WindowEvent &window) {
         switch (window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            quit_ = true;
+            request_close(machine);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -303,19 +344,9 @@ class WindowHost final : public pc::HostLink {
         port60_ = scan;
         machine.keyboard().set_port60(scan);
         swallow_text_ = suppresses_text(key.keysym);
-        const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-        const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-        const SDL_Keycode sym = key.keysym.sym;
-        if (alt && !ctrl && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
-            if (!key.repeat) {
-                toggle_fullscreen();
-            }
-            swallow_text_ = true;
-            return;
-        }
-        if (ctrl && sym == SDLK_F5) {
-            if (!key.repeat) {
-                screenshot(machine);
+        if (const HostKey host_key = host_key_for(key.keysym); host_key != HostKey::None) {
+            if (!key.repeat || host_key == HostKey::Undo || host_key == HostKey::Redo) {
+                on_host_key(machine, host_key);
             }
             swallow_text_ = true;
             return;
@@ -346,6 +377,88 @@ class WindowHost final : public pc::HostLink {
     }
 
     // --- host keys ---
+
+    void on_host_key(pc::Machine &machine, HostKey key) {
+        switch (key) {
+        case HostKey::Fullscreen:
+            toggle_fullscreen();
+            break;
+        case HostKey::Screenshot:
+            screenshot(machine);
+            break;
+        case HostKey::Undo:
+        case HostKey::Redo:
+            queue_.push(InputStep::palette(key == HostKey::Redo));
+            break;
+        case HostKey::StatusLine:
+            presenter_.set_status_line(!presenter_.status_line());
+            update_status(machine);
+            break;
+        case HostKey::Close:
+            request_close(machine);
+            break;
+        case HostKey::None:
+            break;
+        }
+    }
+
+    // The window's close button or Alt+F4: over unsaved changes, only when the person says so.
+    void request_close(const pc::Machine &machine) {
+        if (!work_.changed(machine.dac().registers()) ||
+            ask_before_closing(presenter_.window(), work_.display_name()) == CloseAnswer::Quit) {
+            quit_ = true;
+        }
+    }
+
+    // --- palette states: undo and redo, the title and the status line ---
+
+    // Each wait of the program in its main loop ends a change: a palette that differs from the
+    // state kept last is kept, the first as the start palette.
+    void note_wait(const pc::Machine &machine) {
+        if (!machine.waits_on_pointer_alone()) {
+            return;
+        }
+        const auto registers = machine.dac().registers();
+        work_.start(registers);
+        history_.keep(registers);
+        std::copy(registers.begin(), registers.end(), last_waiting_.begin());
+    }
+
+    // Puts back the state one step back (or forward), only while the program waits in its main
+    // loop; true when the palette changed. Asked at any other time, the step is dropped.
+    bool step_palette(pc::Machine &machine, bool redo) {
+        if (!options_.set_working_palette || !machine.waits_on_pointer_alone()) {
+            return false;
+        }
+        const std::optional<PaletteState> state = redo ? history_.redo() : history_.undo();
+        if (!state) {
+            return false;
+        }
+        options_.set_working_palette(state->data());
+        last_waiting_ = *state;
+        return true;
+    }
+
+    void update_status(const pc::Machine &machine) {
+        if (!presenter_.is_open()) {
+            return;
+        }
+        const auto registers = machine.dac().registers();
+        presenter_.set_title(work_.title(registers));
+        StatusInfo info;
+        info.file = work_.file_name().empty() ? std::string() : work_.display_name();
+        info.changed = work_.changed(registers);
+        if (relative_ || pointer_in_window()) {
+            const int x = std::clamp(machine.mouse().x() >> 1, 0, pc::kScreenWidth - 1);
+            const int y = std::clamp(static_cast<int>(machine.mouse().y()), 0,
+                                     pc::kScreenHeight - 1);
+            const uint8_t index =
+                machine.video().pixels()[static_cast<std::size_t>(y * pc::kScreenWidth + x)];
+            const std::size_t at = 3u * index;
+            info.entry = StatusEntry{index, registers[at], registers[at + 1], registers[at + 2]};
+        }
+        presenter_.set_status(info);
+    }
 
     void toggle_fullscreen() {
         fullscreen_ = !fullscreen_;
@@ -432,6 +545,9 @@ class WindowHost final : public pc::HostLink {
     uint64_t position_sets_ = 0;
     bool quit_ = false;
     bool failed_ = false;
+    UndoHistory history_;
+    WorkState work_;
+    PaletteState last_waiting_{}; // the registers when the program last waited in its main loop
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();
@@ -488,11 +604,34 @@ bool display_named() {
 #endif
 }
 
-void say_no_display(const char *why) {
+// The display the window was to open on, as the environment names it: ":0 (DISPLAY)".
+std::string display_description() {
+    std::string named;
+    for (const char *variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        if (has_env(variable)) {
+            named += (named.empty() ? "" : ", ") + std::string(std::getenv(variable)) + " (" +
+                     variable + ")";
+        }
+    }
+    return named;
+}
+
+// Only a desktop's own display will do: SDL is held to X11 and Wayland unless SDL_VIDEODRIVER
+// chooses, so a display that cannot be reached fails at once instead of SDL falling back on a
+// screen no one sees.
+void keep_to_desktop_displays() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    if (!has_env("SDL_VIDEODRIVER")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    }
+#endif
+}
+
+void say_no_display(const std::string &why) {
     std::fprintf(stderr,
                  "hue13: no display to open a window on (%s); use --script FILE to run "
                  "without one\n",
-                 why);
+                 why.c_str());
 }
 
 } // namespace
@@ -502,16 +641,21 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
+    keep_to_desktop_displays();
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_CENTER, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "hue13");
+    // Closing the window is a question first (close_question.h), never an SDL_QUIT of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     auto defaults = std::make_unique<VideoDefaults>();
     const SdlVideo sdl;
     defaults->started();
     defaults.reset();
     if (!sdl.ok()) {
-        say_no_display(SDL_GetError());
+        const std::string display = display_description();
+        say_no_display(display.empty() ? std::string(SDL_GetError())
+                                       : "cannot reach " + display + ": " + SDL_GetError());
         return 1;
     }
     WindowHost host(options);
@@ -520,8 +664,11 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         return 1;
     }
     pc::machine().power_on();
-    pc::run_program(host, program);
+    const bool ended_by_itself = pc::run_program(host, program);
     host.close_window();
+    if (ended_by_itself && !host.failed()) {
+        host.ask_before_exit();
+    }
     if (const std::string error = host.end_recording(); !error.empty()) {
         std::fprintf(stderr, "hue13: %s\n", error.c_str());
         return 1;

@@ -8,10 +8,18 @@
 // be recorded as a script. While the program waits and no event is pending the host blocks on the
 // next event, so a waiting editor costs no CPU. A picture preview (preview_window.h), when one is
 // asked for, opens beside the window and is shown through the same DAC at the same pace.
+//
+// Around the picture the host adds what is its own: the title with the file's name and an
+// unsaved mark (work_state.h), the status line (status_line.h), undo and redo of palette changes
+// (undo_history.h, host_keys.h) and the questions before closing over unsaved changes
+// (close_question.h).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
+#include <string>
 
 namespace sdl_host {
 
@@ -23,6 +31,13 @@ struct WindowOptions {
     std::filesystem::path record;  // empty: no recording
     std::filesystem::path preview; // empty: no picture preview beside the window
     std::filesystem::path palette; // the PALETTE the colours started in, for the replay line
+    bool status_line = true;       // the line under the picture (status_line.h)
+    // Sets the program's working palette and the colour registers together
+    // (app/host_palette.h); empty: no undo and redo.
+    std::function<void(const uint8_t *)> set_working_palette;
+    // Writes a palette file as Save writes one; the reason on failure. Empty: Exit asks nothing.
+    std::function<std::string(const std::filesystem::path &, std::span<const uint8_t, 768>)>
+        save_palette;
 };
 
 // Runs the program in a window; the process's exit status. Without a display: one line on

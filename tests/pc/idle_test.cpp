@@ -17,7 +17,7 @@ int first_idle_poll(pc::Machine &m, int change_at, const std::function<void(pc::
         if (poll == change_at && change) {
             change(m);
         }
-        if (m.idle().poll(m)) {
+        if (m.idle().poll(m, pc::kPollPointer)) {
             return poll;
         }
     }
@@ -101,7 +101,7 @@ TEST(Idle, AKeyNothingReadsDoesNotKeepTheProgramBusy) {
 TEST(Idle, RestartAndDisable) {
     auto m = powered_machine();
     for (int i = 0; i < 10; ++i) {
-        EXPECT_FALSE(m->idle().poll(*m));
+        EXPECT_FALSE(m->idle().poll(*m, pc::kPollPointer));
     }
     m->idle().restart();
     EXPECT_EQ(first_idle_poll(*m, 0, nullptr), pc::kIdlePolls);

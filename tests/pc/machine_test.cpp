@@ -42,9 +42,9 @@ TEST_F(MachineTest, PollHandsTheWaitingProgramToTheHost) {
 
 TEST_F(MachineTest, PollWithoutAHostEndsAWaitingProgram) {
     for (int i = 1; i < pc::kIdlePolls; ++i) {
-        m().poll();
+        m().poll(pc::kPollPointer);
     }
-    EXPECT_THROW(m().poll(), pc::ProgramEnd);
+    EXPECT_THROW(m().poll(pc::kPollPointer), pc::ProgramEnd);
 }
 
 TEST_F(MachineTest, RunProgramEndedByTheHostReleasesTheHeapAndRestoresTheMode) {
@@ -155,7 +155,7 @@ TEST_F(MachineTest, PowerOnResetsTheDevicesButNotTheHostOrLiveBlocks) {
     mem_free(held);
     int idle_at = 0;
     for (int i = 1; i <= pc::kIdlePolls && idle_at == 0; ++i) {
-        idle_at = m().idle().poll(m()) ? i : 0;
+        idle_at = m().idle().poll(m(), pc::kPollPointer) ? i : 0;
     }
     EXPECT_EQ(idle_at, pc::kIdlePolls);
 }

@@ -31,7 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char *kTitle = "hue13";
+constexpr const char *kTitle = "hue13 - .*"; // WM_NAME, as xdotool reads it
 
 // The editor's screen: the grid's corner and the cell pitch, and the colours of its frames.
 constexpr int kGridLeft = 20, kGridTop = 20, kCell = 8;

@@ -22,7 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char *kTitle = "hue13";
+constexpr const char *kTitle = "hue13 - .*"; // WM_NAME, as xdotool reads it
 
 // 8-bit colours of the fake program's registers, through v << 2 | v >> 4.
 constexpr uint32_t kBackgroundRgb = 0x285179; // register 1: (10, 20, 30)
@@ -230,7 +230,7 @@ TEST_F(WindowTest, APreviewShowsItsPictureThroughTheDacAndClosesAlone) {
     const auto picture = folder_ / "picture.raw";
     std::ofstream(picture, std::ios::binary) << std::string(64000, char{fake::kBackground});
     open({"--scale", "1", "--preview", picture.string()});
-    const unsigned long preview = x_->find_window(std::string(kTitle) + " preview.*picture.raw");
+    const unsigned long preview = x_->find_window(std::string("hue13") + " preview.*picture.raw");
     ASSERT_NE(preview, 0u);
     const xtest::Geometry editor = x_->geometry(window_), beside = x_->geometry(preview);
     EXPECT_GE(beside.x, editor.x + editor.w) << "placed to the editor's right";
@@ -240,7 +240,7 @@ TEST_F(WindowTest, APreviewShowsItsPictureThroughTheDacAndClosesAlone) {
     expect_line("key 1");
     EXPECT_EQ(x_->wait_pixel(preview, 10, 10, 0x0404FB), 0x0404FBu);
     x_->close(preview);
-    EXPECT_TRUE(x_->wait_gone(std::string(kTitle) + " preview.*"));
+    EXPECT_TRUE(x_->wait_gone(std::string("hue13") + " preview.*"));
     x_->type("p");
     expect_line("key 112");
     EXPECT_TRUE(program_->read_line().value_or("").starts_with("polls")) << "still running";

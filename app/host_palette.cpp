@@ -1,0 +1,13 @@
+// app/host_palette.cpp — the host's way to set the working palette (undo and redo).
+
+#include "app/host_palette.h"
+
+#include "app/editor.h"
+#include "gfx/palette.h"
+
+#include <cstring>
+
+void set_working_palette(const uint8_t *colours) {
+    std::memcpy(pal, colours, sizeof pal);
+    set_palette(reinterpret_cast<const int8_t *>(pal));
+}

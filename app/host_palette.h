@@ -1,0 +1,18 @@
+// app/host_palette.h — the one way a host sets the editor's working palette, for undo and redo.
+//
+// pal is the working palette: the main loop copies it from the colour registers when it starts,
+// and every change (a drag on a colour button, Dither, Load) changes pal and writes it whole to
+// the registers; the next change goes on from pal, or from the registers, which then agree. A
+// host that puts back an earlier palette therefore sets both at once, here, and nothing else.
+// It may do so only while the PC reports the program waiting in its main loop
+// (pc::Machine::waits_on_pointer_alone): there no drag holds a component it read before, no
+// dialog is open, and every command starts from pal and the registers afresh. The readout beside
+// the buttons is left as it is, as Load leaves it; the grid and the swatch show the new colours
+// through the registers.
+#pragma once
+
+#include <cstdint>
+
+// Sets pal to `colours` (768 bytes, red, green and blue per entry) and the colour registers to
+// pal.
+void set_working_palette(const uint8_t *colours);

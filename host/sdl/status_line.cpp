@@ -1,0 +1,92 @@
+// host/sdl/status_line.cpp — the line under the picture: the entry under the pointer and the file.
+#include "host/sdl/status_line.h"
+
+#include "host/sdl/keymap.h"
+#include "host/sdl/status_font.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sdl_host {
+namespace {
+
+constexpr uint8_t kBullet = 7; // the code page's bullet
+constexpr const char *kUntitled = "untitled";
+
+unsigned to_8bit(uint8_t v) {
+    return static_cast<unsigned>(v << 2 | v >> 4);
+}
+
+Uint32 map(const SDL_Surface &surface, uint32_t rgb) {
+    return SDL_MapRGB(surface.format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                      static_cast<Uint8>(rgb));
+}
+
+} // namespace
+
+std::string status_text(const StatusInfo &info, int columns) {
+    if (columns <= 0) {
+        return {};
+    }
+    std::string left;
+    if (info.entry) {
+        const StatusEntry &e = *info.entry;
+        char text[64];
+        std::snprintf(text, sizeof text, "entry %3u  r %2u g %2u b %2u  #%02X%02X%02X",
+                      unsigned{e.index}, unsigned{e.red}, unsigned{e.green}, unsigned{e.blue},
+                      to_8bit(e.red), to_8bit(e.green), to_8bit(e.blue));
+        left = text;
+    }
+    std::string right;
+    if (info.file.empty()) {
+        right = kUntitled;
+    } else {
+        const std::vector<uint8_t> name = cp437_text(info.file);
+        right.assign(name.begin(), name.end());
+    }
+    if (info.changed) {
+        right += ' ';
+        right += static_cast<char>(kBullet);
+    }
+    const auto width = static_cast<std::size_t>(columns);
+    left = left.substr(0, width);
+    // At least two blanks between the two halves; the name gives way, keeping its end.
+    const std::size_t room = width > left.size() + 2 ? width - left.size() - 2 : 0;
+    if (right.size() > room) {
+        right = room > 2 ? ".." + right.substr(right.size() - (room - 2)) : std::string();
+    }
+    std::string line = left;
+    line.append(width - left.size() - right.size(), ' ');
+    return line + right;
+}
+
+int status_columns(int width, int text_scale) {
+    const int scale = std::max(1, text_scale);
+    return std::max(0, (width - 2 * kStatusMarginX * scale) / (kGlyphSize * scale));
+}
+
+void draw_status_line(SDL_Surface &surface, const Rect &band, const std::string &text,
+                      int text_scale) {
+    const SDL_Rect whole{band.x, band.y, band.w, band.h};
+    SDL_FillRect(&surface, &whole, map(surface, kStatusBackground));
+    const int s = std::max(1, text_scale);
+    const Uint32 ink = map(surface, kStatusText);
+    const int top = band.y + kStatusMarginY * s;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto code = static_cast<uint8_t>(text[i]);
+        const int left = band.x + (kStatusMarginX + kGlyphSize * static_cast<int>(i)) * s;
+        if (left + kGlyphSize * s > band.x + band.w) {
+            break;
+        }
+        for (int y = 0; y < kGlyphSize; ++y) {
+            for (int x = 0; x < kGlyphSize; ++x) {
+                if (glyph_pixel(code, x, y)) {
+                    const SDL_Rect dot{left + x * s, top + y * s, s, s};
+                    SDL_FillRect(&surface, &dot, ink);
+                }
+            }
+        }
+    }
+}
+
+} // namespace sdl_host

@@ -1,0 +1,58 @@
+// host/sdl/window_title.cpp — the window's title, in UTF-8 whatever the process's locale.
+#include "host/sdl/window_title.h"
+
+#include <SDL_syswm.h>
+
+#if defined(HUE13_HAVE_XLIB)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+#include <string_view>
+
+namespace sdl_host {
+
+std::string ascii_title(const std::string &utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const std::string_view sequence(utf8.data() + i, std::min(length, utf8.size() - i));
+        out += sequence == "\u2014" ? '-' : sequence == "\u2022" ? '*' : '?';
+        i += sequence.size();
+    }
+    return out;
+}
+
+void set_window_title(SDL_Window *window, const std::string &utf8) {
+    if (window == nullptr) {
+        return;
+    }
+    SDL_SetWindowTitle(window, utf8.c_str());
+#if defined(HUE13_HAVE_XLIB)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    Display *display = info.info.x11.display;
+    const Window xwindow = info.info.x11.window;
+    const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8_string = XInternAtom(display, "UTF8_STRING", False);
+    XChangeProperty(display, xwindow, net_wm_name, utf8_string, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(utf8.data()),
+                    static_cast<int>(utf8.size()));
+    const std::string ascii = ascii_title(utf8);
+    XChangeProperty(display, xwindow, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(ascii.data()),
+                    static_cast<int>(ascii.size()));
+    XFlush(display);
+#endif
+}
+
+} // namespace sdl_host

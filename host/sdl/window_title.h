@@ -1,0 +1,20 @@
+// host/sdl/window_title.h — the window's title, in UTF-8 whatever the process's locale.
+//
+// The title holds a dash and a bullet ("hue13 — mine.gpl •"). SDL converts a title through the
+// C library's locale, which the program keeps at "C", and on X11 the UTF-8 name a desktop shows
+// (_NET_WM_NAME) is then not updated at all. So on X11 the names are set here: _NET_WM_NAME in
+// UTF-8, and the old WM_NAME in plain ASCII ("hue13 - mine.gpl *") for tools that read only it.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace sdl_host {
+
+void set_window_title(SDL_Window *window, const std::string &utf8);
+
+// The title in ASCII: the dash as "-", the bullet as "*", any other character beyond ASCII "?".
+std::string ascii_title(const std::string &utf8);
+
+} // namespace sdl_host
