@@ -2,6 +2,7 @@
 #include "host/sdl/close_question.h"
 
 #include <array>
+#include <cstdio>
 #include <system_error>
 
 namespace sdl_host {
@@ -13,17 +14,17 @@ constexpr const char *kQuestionTitle = "hue13 — unsaved changes";
 // Esc); the id of the button chosen, or `none` when the box was closed without an answer or
 // could not be shown.
 template <std::size_t N>
-int ask(SDL_Window *window, const std::string &text, const std::array<SDL_MessageBoxButtonData, N> &buttons,
-        int none) {
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING,
-                                 window,
-                                 kQuestionTitle,
-                                 text.c_str(),
-                                 static_cast<int>(N),
-                                 buttons.data(),
-                                 nullptr};
+int ask(SDL_Window *window, const std::string &text,
+        const std::array<SDL_MessageBoxButtonData, N> &buttons, int none) {
+    const SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_WARNING, window,         kQuestionTitle, text.c_str(),
+        static_cast<int>(N),    buttons.data(), nullptr};
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) {
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        std::fprintf(stderr, "hue13: cannot ask (%s)\n", SDL_GetError());
+        return none;
+    }
+    if (chosen < 0) {
         return none;
     }
     return chosen;
@@ -38,8 +39,8 @@ CloseAnswer ask_before_closing(SDL_Window *window, const std::string &file) {
         {kEnterAndEsc, static_cast<int>(CloseAnswer::KeepEditing), "Keep editing"},
         {0, static_cast<int>(CloseAnswer::Quit), "Quit without saving"},
     }};
-    const std::string text = "The palette has changes that are in no file (" + file +
-                             "). Quit without saving them?";
+    const std::string text =
+        "The palette has changes that are in no file (" + file + "). Quit without saving them?";
     return static_cast<CloseAnswer>(
         ask(window, text, buttons, static_cast<int>(CloseAnswer::KeepEditing)));
 }

@@ -450,8 +450,8 @@ class WindowHost final : public pc::HostLink {
         info.changed = work_.changed(registers);
         if (relative_ || pointer_in_window()) {
             const int x = std::clamp(machine.mouse().x() >> 1, 0, pc::kScreenWidth - 1);
-            const int y = std::clamp(static_cast<int>(machine.mouse().y()), 0,
-                                     pc::kScreenHeight - 1);
+            const int y =
+                std::clamp(static_cast<int>(machine.mouse().y()), 0, pc::kScreenHeight - 1);
             const uint8_t index =
                 machine.video().pixels()[static_cast<std::size_t>(y * pc::kScreenWidth + x)];
             const std::size_t at = 3u * index;
@@ -604,26 +604,34 @@ bool display_named() {
 #endif
 }
 
-// The display the window was to open on, as the environment names it: ":0 (DISPLAY)".
+// The display the window was to open on, as the environment names it: ":0 named by DISPLAY".
 std::string display_description() {
     std::string named;
-    for (const char *variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         if (has_env(variable)) {
-            named += (named.empty() ? "" : ", ") + std::string(std::getenv(variable)) + " (" +
-                     variable + ")";
+            named += (named.empty() ? "" : ", ") + std::string(std::getenv(variable)) +
+                     " named by " + variable;
         }
     }
     return named;
 }
 
-// Only a desktop's own display will do: SDL is held to X11 and Wayland unless SDL_VIDEODRIVER
-// chooses, so a display that cannot be reached fails at once instead of SDL falling back on a
-// screen no one sees.
-void keep_to_desktop_displays() {
+// Only a desktop's own display will do, and only one that is named: unless SDL_VIDEODRIVER
+// chooses, SDL tries X11 when DISPLAY is set and Wayland when WAYLAND_DISPLAY is, so a display
+// that cannot be reached fails at once instead of SDL falling back on a screen no one sees.
+void keep_to_named_displays() {
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
-    if (!has_env("SDL_VIDEODRIVER")) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    if (has_env("SDL_VIDEODRIVER")) {
+        return;
     }
+    std::string drivers;
+    if (has_env("DISPLAY")) {
+        drivers = "x11";
+    }
+    if (has_env("WAYLAND_DISPLAY")) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 #endif
 }
 
@@ -641,7 +649,7 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
-    keep_to_desktop_displays();
+    keep_to_named_displays();
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_CENTER, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -654,8 +662,7 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
     defaults.reset();
     if (!sdl.ok()) {
         const std::string display = display_description();
-        say_no_display(display.empty() ? std::string(SDL_GetError())
-                                       : "cannot reach " + display + ": " + SDL_GetError());
+        say_no_display(display.empty() ? std::string(SDL_GetError()) : "cannot reach " + display);
         return 1;
     }
     WindowHost host(options);

@@ -7,6 +7,7 @@
 #include "app_fixture.h"
 
 #include "app/event_loop.h"
+#include "app/host_palette.h"
 
 #include <fstream>
 
@@ -292,6 +293,53 @@ TEST_F(Program, ItSetsMode19AtStartAndTheModeItFoundAtTheEnd) {
             EXPECT_EQ(pc::machine().mouse().visibility(), -1) << "the cursor was never shown";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Undo and redo: a host sets pal and the registers together while the main loop waits, and the
+// next drag goes on from the colours it set. The PC tells that wait from a drag's and a dialog's.
+TEST_F(Loop, APaletteSetWhileTheMainLoopWaitsIsWhereTheNextDragGoesOn) {
+    write_picture(8, 9, 72); // the red button at x 160..167, y 20..28
+    auto restored = pc::kVgaDefaultPalette;
+    restored[0] = 30; // entry 0, the active colour, red 30
+    restored[3 * 200 + 2] = 7;
+    std::vector<std::pair<const char *, bool>> waits; // where, waits_on_pointer_alone
+    const auto note = [&](const char *where) {
+        return [&waits, where](pc::Machine &m) {
+            waits.emplace_back(where, m.waits_on_pointer_alone());
+        };
+    };
+    test::StepHost host;
+    host.then(note("main loop"));
+    host.then([&](pc::Machine &) { set_working_palette(restored.data()); });
+    host.move(163, 24).press().then(note("drag"));
+    host.mickeys(0, 10).release().then(note("main loop after the drag"));
+    std::array<uint8_t, 768> after_drag{};
+    std::array<uint8_t, 768> pal_after_drag{};
+    host.then([&](pc::Machine &) {
+        after_drag = apptest::registers();
+        std::copy(std::begin(pal), std::end(pal), pal_after_drag.begin());
+    });
+    host.click(5, 3).click(10, 11).then(note("Load dialog"));
+    host.key(27); // Cancel
+    host.then(note("main loop after the dialog"));
+    exit_by_menu(host);
+    ASSERT_TRUE(host.run(handle_menu_IO));
+
+    auto want = restored;
+    want[0] = 32; // 10 counts down: red + 2, from the colour set
+    EXPECT_EQ(after_drag, want);
+    EXPECT_EQ(pal_after_drag, want) << "pal and the registers agree";
+    const std::vector<std::pair<const char *, bool>> expected = {
+        {"main loop", true},
+        {"drag", false},
+        {"main loop after the drag", true},
+        {"Load dialog", false},
+        {"main loop after the dialog", true}};
+    EXPECT_EQ(waits, expected);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // tests/window/window_fake_main.cpp — the fake program in a window, as its own process.
 //
-// window_fake [--scale N] [--no-aspect] [--fullscreen] [--no-idle] [--record FILE]
+// window_fake [--scale N] [--no-aspect] [--no-status] [--fullscreen] [--no-idle] [--record FILE]
 //             [--dump FILE] [--text-first] [--preview FILE]
 // The program's lines go to standard output (flushed at once); in text mode it waits for a
 // line on standard input. The exit status is run_window's.
@@ -22,6 +22,8 @@ int main(int argc, char **argv) {
             options.scale = std::atoi(argv[++i]);
         } else if (arg == "--no-aspect") {
             options.aspect = false;
+        } else if (arg == "--no-status") {
+            options.status_line = false;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--no-idle") {

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -72,11 +73,13 @@ TEST_F(WindowTest, WindowSizeIsTheScaleTimes320By240OrBy200WithSquarePixels) {
         std::vector<std::string> args;
         int w, h;
     };
+    // The status line adds 8 rows times the scale under the picture.
     const Case cases[] = {
-        {{"--scale", "2"}, 640, 480},
-        {{"--scale", "2", "--no-aspect"}, 640, 400},
-        {{"--scale", "1"}, 320, 240},
-        {{}, 960, 720}, // the largest that fits a 1280x1024 screen comfortably
+        {{"--scale", "2"}, 640, 496},
+        {{"--scale", "2", "--no-aspect"}, 640, 416},
+        {{"--scale", "2", "--no-status"}, 640, 480},
+        {{"--scale", "1"}, 320, 248},
+        {{}, 960, 744}, // the largest that fits a 1280x1024 screen comfortably
     };
     for (const auto &c : cases) {
         std::string what;
@@ -109,8 +112,10 @@ TEST_F(WindowTest, AClickLandsInDriverUnitsOnTheScreenPixelUnderThePointer) {
         {{"--scale", "2", "--no-aspect"}, 0, 0, 200, 200, "press 200 100"},
         {{"--scale", "3"}, 0, 0, 300, 360, "press 200 100"},
         // Resized wider: the picture stays at scale 2, centred between black bars.
-        {{"--scale", "2"}, 800, 480, 280, 240, "press 200 100"},
-        {{"--scale", "2"}, 800, 480, 20, 240, "press 0 100"}, // on the left bar: the edge
+        {{"--scale", "2"}, 800, 496, 280, 240, "press 200 100"},
+        {{"--scale", "2"}, 800, 496, 20, 240, "press 0 100"}, // on the left bar: the edge
+        // On the status line under the picture: the bottom row.
+        {{"--scale", "2"}, 0, 0, 200, 490, "press 200 199"},
     };
     for (const auto &c : cases) {
         const std::string what =
@@ -140,6 +145,9 @@ TEST_F(WindowTest, KeysArriveAsDosDeliversThemAndHostKeysNever) {
     x_->key("shift+Tab");
     x_->key("alt+x");  // 0 and the scan code, and no "x" typed besides
     x_->key("ctrl+1"); // nothing at all
+    for (const char *host_key : {"ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+F6", "ctrl+F6"}) {
+        x_->key(host_key); // the window's own: undo, redo, the status line
+    }
     x_->type("Z");
     x_->type("q");
     for (const char *line : {"key 97", "key 13", "key 0", "key 75", "key 1", "key 0", "key 133",
@@ -302,15 +310,26 @@ TEST_F(WindowTest, AWaitingProgramIsHeldStillAndStaysResponsive) {
 }
 
 TEST_F(WindowTest, WithoutADisplayItSaysToUseScriptAndFails) {
-    xtest::Child::Options options;
-    options.folder = folder_.path();
-    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    options.stderr_file = folder_ / "stderr.txt";
-    xtest::Child child({WINDOW_FAKE, "--scale", "2"}, options);
-    EXPECT_EQ(child.wait().value_or(-1), 1);
-    const std::vector<std::string> lines = test::read_lines(folder_ / "stderr.txt");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("--script"), std::string::npos) << lines[0];
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string named; // what the line must name
+    };
+    // :199 has no server (the tests' own start at :90): it must fail at once, not run unseen.
+    const Case cases[] = {{{}, "DISPLAY"}, {{{"DISPLAY", ":199"}}, ":199 named by DISPLAY"}};
+    for (const Case &c : cases) {
+        xtest::Child::Options options;
+        options.folder = folder_.path();
+        options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+        options.env = c.env;
+        options.stderr_file = folder_ / "stderr.txt";
+        xtest::Child child({WINDOW_FAKE, "--scale", "2"}, options);
+        // A generous bound: a host that falls back on an unseen screen never ends by itself.
+        EXPECT_EQ(child.wait(10s).value_or(-1), 1) << c.named;
+        const std::vector<std::string> lines = test::read_lines(folder_ / "stderr.txt");
+        ASSERT_EQ(lines.size(), 1u) << c.named;
+        EXPECT_NE(lines[0].find("--script"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+    }
 }
 
 // The person's session, recorded, and the same session replayed by the script host.

@@ -445,6 +445,71 @@ void XSession::resize(unsigned long window, int w, int h) {
     xdotool({"windowsize", std::to_string(window), std::to_string(w), std::to_string(h)});
 }
 
+std::string XSession::title(unsigned long window) {
+    if (display_ == nullptr) {
+        return {};
+    }
+    Display *d = dpy(display_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &items, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        name.assign(reinterpret_cast<const char *>(data), items);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return name;
+}
+
+unsigned long XSession::find_titled(const std::string &wanted, std::chrono::milliseconds patience) {
+    if (display_ == nullptr) {
+        return 0;
+    }
+    Display *d = dpy(display_);
+    const auto deadline = Clock::now() + patience;
+    do {
+        Window root = 0, parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        unsigned long found = 0;
+        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) != 0) {
+            for (unsigned int i = 0; i < count && found == 0; ++i) {
+                if (title(children[i]) == wanted) {
+                    found = children[i];
+                }
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+        }
+        if (found != 0) {
+            return found;
+        }
+        pause_a_little();
+    } while (Clock::now() < deadline);
+    return 0;
+}
+
+std::string XSession::wait_title(unsigned long window, const std::string &expected,
+                                 std::chrono::milliseconds patience) {
+    const auto deadline = Clock::now() + patience;
+    std::string seen;
+    do {
+        seen = title(window);
+        if (seen == expected) {
+            return seen;
+        }
+        pause_a_little();
+    } while (Clock::now() < deadline);
+    return seen;
+}
+
 void XSession::close(unsigned long window) {
     if (display_ == nullptr) {
         return;

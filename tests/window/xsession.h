@@ -149,6 +149,16 @@ class XSession {
     void key(const std::string &keys); // "Return", "ctrl+F5", ...
     void resize(unsigned long window, int w, int h);
 
+    // The window's name as a desktop shows it (_NET_WM_NAME, UTF-8); empty when it has none.
+    std::string title(unsigned long window);
+    // The top-level window whose _NET_WM_NAME is exactly `title` (waiting until it exists), or
+    // 0; for windows whose WM_NAME xdotool cannot read (a message box's, in UTF-8).
+    unsigned long find_titled(const std::string &title,
+                              std::chrono::milliseconds patience = kPatience);
+    // Waits until the window's title is `title`; the last title seen.
+    std::string wait_title(unsigned long window, const std::string &title,
+                           std::chrono::milliseconds patience = kPatience);
+
     // Asks the window to close, as its close button would (WM_DELETE_WINDOW).
     void close(unsigned long window);
     Picture picture(unsigned long window);

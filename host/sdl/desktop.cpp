@@ -1,5 +1,5 @@
-// host/sdl/window_title.cpp — the window's title, in UTF-8 whatever the process's locale.
-#include "host/sdl/window_title.h"
+// host/sdl/desktop.cpp — what the window asks of the desktop beyond what SDL does for it.
+#include "host/sdl/desktop.h"
 
 #include <SDL_syswm.h>
 
@@ -52,6 +52,37 @@ void set_window_title(SDL_Window *window, const std::string &utf8) {
                     reinterpret_cast<const unsigned char *>(ascii.data()),
                     static_cast<int>(ascii.size()));
     XFlush(display);
+#endif
+}
+
+bool window_manager_runs(SDL_Window *window) {
+#if defined(HUE13_HAVE_XLIB)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display *display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char *data = nullptr;
+    const bool announced =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &items, &after, &data) == Success &&
+        items == 1;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return announced;
+#else
+    (void)window;
+    return true;
 #endif
 }
 

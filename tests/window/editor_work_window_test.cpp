@@ -1,0 +1,178 @@
+// What the window adds around the editor's screen, tried on the editor itself as a person
+// works it: the title with the file and its unsaved mark, undo and redo, the questions before
+// closing over changes, the status line under the picture and full screen there and back.
+#include "host/sdl/status_line.h"
+#include "tests/window/editor_window.h"
+#include "tools/glyph_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace editor_window;
+
+constexpr const char *kUntitled = "hue13 — untitled";
+constexpr const char *kUntitledChanged = "hue13 — untitled •";
+constexpr const char *kQuestion = "hue13 — unsaved changes";
+constexpr int kCell = 104;
+
+class WorkWindowTest : public EditorWindowTest {
+  protected:
+    // Selects kCell and raises its red by a drag; the colour the cell shows then.
+    uint32_t raise_red() {
+        const uint32_t before = rgb_of(default_palette(), kCell);
+        click(cell_middle(kCell));
+        drag_button(0, 4, 12);
+        EXPECT_TRUE(wait_pixel_not(cell_middle(kCell), before)) << "the drag changed nothing";
+        return x_->picture(window_).at(wx(cell_middle(kCell)), wy(cell_middle(kCell)));
+    }
+    // The question window, once it is there.
+    unsigned long question(std::chrono::milliseconds patience = xtest::kPatience) {
+        return x_->find_titled(kQuestion, patience);
+    }
+};
+
+TEST_F(WorkWindowTest, ADragMarksTheTitleAndUndoAndRedoMoveTheColourOnTheScreen) {
+    open({}, true);
+    const uint32_t start = rgb_of(default_palette(), kCell);
+    EXPECT_EQ(x_->wait_title(window_, kUntitled), kUntitled);
+    const uint32_t raised = raise_red();
+    EXPECT_EQ(x_->wait_title(window_, kUntitledChanged), kUntitledChanged);
+
+    x_->key("ctrl+z");
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), start), start) << "undo";
+    EXPECT_EQ(x_->wait_title(window_, kUntitled), kUntitled) << "back to the start palette";
+    x_->key("ctrl+y");
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), raised), raised) << "redo";
+    EXPECT_EQ(x_->wait_title(window_, kUntitledChanged), kUntitledChanged);
+    x_->key("ctrl+z");
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), start), start);
+    x_->key("ctrl+shift+z");
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), raised), raised) << "redo by Ctrl+Shift+Z";
+    x_->key("ctrl+y"); // nothing ahead: nothing changes
+    x_->key("ctrl+z");
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), start), start);
+}
+
+TEST_F(WorkWindowTest, ClosingOverChangesAsksFirstAndWithoutChangesEndsAtOnce) {
+    open({}, true);
+    raise_red();
+    EXPECT_EQ(x_->wait_title(window_, kUntitledChanged), kUntitledChanged);
+    x_->close(window_);
+    const unsigned long box = question();
+    ASSERT_NE(box, 0u) << "no question over unsaved changes";
+    EXPECT_FALSE(editor_->wait(0ms).has_value()) << "the editor ended without asking";
+    x_->focus(box);
+    x_->key("Escape"); // keep editing
+    for (int i = 0; i < 500 && question(0ms) != 0; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(question(0ms), 0u) << "the question stayed";
+    EXPECT_FALSE(editor_->wait(0ms).has_value()) << "keep editing ended the editor";
+
+    // Undone back to the start palette, nothing is unsaved: closing ends it, status 0.
+    x_->focus(window_);
+    x_->key("ctrl+z");
+    EXPECT_EQ(x_->wait_title(window_, kUntitled), kUntitled);
+    EXPECT_EQ(close_window(), 0);
+    EXPECT_EQ(question(0ms), 0u);
+}
+
+TEST_F(WorkWindowTest, ExitOverChangesSavesToANewNumberedFileOnEnter) {
+    files_.write_file("untitled-1.pal", "taken");
+    open({}, true);
+    const uint32_t raised = raise_red();
+    choose("Exit");
+    const unsigned long box = question();
+    ASSERT_NE(box, 0u) << "no question before the editor ended";
+    x_->focus(box);
+    x_->key("Return");
+    EXPECT_EQ(editor_->wait().value_or(-1), 0);
+    ASSERT_TRUE(wait_file(files_.path("untitled-2.pal"), 768u));
+    EXPECT_EQ(files_.read_file("untitled-1.pal"), "taken") << "a file was overwritten";
+    std::string expected = default_palette();
+    for (int k = 0; k < 3; ++k) {
+        // The window shows v << 2 | v >> 4 for a 6-bit v: v is the top six bits.
+        expected[static_cast<std::size_t>(3 * kCell + k)] =
+            static_cast<char>((raised >> (16 - 8 * k) & 0xFF) >> 2);
+    }
+    EXPECT_EQ(files_.read_file("untitled-2.pal"), expected);
+}
+
+TEST_F(WorkWindowTest, ExitWithoutChangesEndsAtOnce) {
+    open({}, true);
+    choose("Exit");
+    EXPECT_EQ(editor_->wait().value_or(-1), 0);
+    EXPECT_EQ(question(0ms), 0u);
+}
+
+// The status line's text as the window must draw it: the project's glyphs at scale 2 in the
+// band under the picture, ink in the host's text colour on its background.
+bool shows_text(const xtest::Picture &shown, const std::string &text,
+                const tools::GlyphSheet &font) {
+    constexpr int kScale = 2, kTop = 480;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int left = (sdl_host::kStatusMarginX + 6 * static_cast<int>(i)) * kScale;
+        for (int y = 0; y < 6 * kScale; ++y) {
+            for (int x = 0; x < 6 * kScale; ++x) {
+                const bool ink =
+                    font.pixel(static_cast<unsigned char>(text[i]), x / kScale, y / kScale);
+                const uint32_t want = ink ? sdl_host::kStatusText : sdl_host::kStatusBackground;
+                if (shown.at(left + x, kTop + sdl_host::kStatusMarginY * kScale + y) != want) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+TEST_F(WorkWindowTest, TheStatusLineReadsTheEntryUnderThePointerAndCtrlF6TurnsItOff) {
+    tools::GlyphSheet font;
+    ASSERT_EQ(tools::read_glyph_sheet(HUE13_SOURCE_DIR "/data/font6x6.txt", font), "");
+    open({}, true);
+    const std::string palette = default_palette();
+    const auto component = [&](int k) {
+        return static_cast<unsigned>(palette[static_cast<std::size_t>(3 * kCell + k)]);
+    };
+    char text[64];
+    std::snprintf(text, sizeof text, "entry %u  r %2u g %2u b %2u  #%06X", unsigned{kCell},
+                  component(0), component(1), component(2), rgb_of(palette, kCell));
+    move(cell_middle(kCell));
+    const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < deadline) {
+        const xtest::Picture picture = x_->picture(window_);
+        shown = picture.h == 496 && shows_text(picture, text, font);
+    }
+    EXPECT_TRUE(shown) << "the status line does not read \"" << text << "\"";
+
+    x_->key("ctrl+F6");
+    EXPECT_TRUE(x_->wait_size(window_, 640, 480)) << "the line off: the picture alone";
+    const editor::Point clear_of_arrow{cell_corner(kCell).x + 1, cell_corner(kCell).y + 1};
+    EXPECT_EQ(wait_pixel(clear_of_arrow, rgb_of(palette, kCell)), rgb_of(palette, kCell))
+        << "the picture kept its place";
+    x_->key("ctrl+F6");
+    EXPECT_TRUE(x_->wait_size(window_, 640, 496));
+}
+
+TEST_F(WorkWindowTest, FullScreenAndBackKeepsThePicturesPlaceAndSize) {
+    open({}, true);
+    const xtest::Geometry before = x_->geometry(window_);
+    x_->key("alt+Return");
+    ASSERT_TRUE(x_->wait_size(window_, 1280, 1024)) << "full screen on the 1280 x 1024 server";
+    x_->key("alt+Return");
+    ASSERT_TRUE(x_->wait_size(window_, before.w, before.h));
+    const xtest::Geometry after = x_->geometry(window_);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    const uint32_t cell = rgb_of(default_palette(), kCell);
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), cell), cell) << "the picture in its place";
+    EXPECT_EQ(close_window(), 0);
+}
+
+} // namespace
