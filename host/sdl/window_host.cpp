@@ -419,7 +419,16 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         const auto registers = machine.dac().registers();
-        work_.start(registers);
+        const pc::FileRecord &last = machine.disk().last_file();
+        if (!work_.started()) {
+            // The start-up files were read before: only files read or written from now on
+            // (Load, Save as) are palette files.
+            work_.start(registers, options_.palette);
+            files_seen_ = last.serial;
+        } else if (last.serial != files_seen_) {
+            files_seen_ = last.serial;
+            work_.file(last.name, registers);
+        }
         history_.keep(registers);
         std::copy(registers.begin(), registers.end(), last_waiting_.begin());
     }
@@ -548,6 +557,7 @@ class WindowHost final : public pc::HostLink {
     UndoHistory history_;
     WorkState work_;
     PaletteState last_waiting_{}; // the registers when the program last waited in its main loop
+    uint64_t files_seen_ = 0;     // the disk's serial of the file last recorded in work_
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();

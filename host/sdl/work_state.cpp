@@ -5,18 +5,19 @@
 
 namespace sdl_host {
 
-void WorkState::start(Colours registers) {
+void WorkState::start(Colours registers, const std::filesystem::path &name) {
     if (baseline_) {
         return;
     }
+    file_ = name;
     baseline_.emplace();
     std::copy(registers.begin(), registers.end(), baseline_->begin());
 }
 
-void WorkState::file(const std::filesystem::path &name, Colours content) {
+void WorkState::file(const std::filesystem::path &name, Colours registers) {
     file_ = name;
     baseline_.emplace();
-    std::copy(content.begin(), content.end(), baseline_->begin());
+    std::copy(registers.begin(), registers.end(), baseline_->begin());
 }
 
 std::string WorkState::display_name() const {

@@ -2,8 +2,10 @@
 //
 // The title ("hue13 — mine.gpl", "hue13 — untitled"), the status line's file name and mark, and
 // the questions before closing all ask this one place. The palette has unsaved changes when the
-// colour registers differ from the content of the file last read or written, or, before any
-// file, from the start palette.
+// colour registers differ from what they held when the file last read or written was read or
+// written (the file's content, and for a file of fewer than 256 colours the rest as they were
+// beside it), or, before any file, from the start palette (a PALETTE given on the command line
+// names the file then).
 #pragma once
 
 #include "pc/dac.h"
@@ -21,11 +23,12 @@ class WorkState {
   public:
     using Colours = std::span<const uint8_t, pc::kDacBytes>;
 
-    // The palette the editor starts with (the first state it waits in), once.
-    void start(Colours registers);
+    // The palette the editor starts with (the first state it waits in), once; `name` the
+    // palette file it came from, if any.
+    void start(Colours registers, const std::filesystem::path &name = {});
     bool started() const { return baseline_.has_value(); }
-    // A file was read or written: its name and what it held, as the registers take it.
-    void file(const std::filesystem::path &name, Colours content);
+    // A file was read or written: its name and the registers just after.
+    void file(const std::filesystem::path &name, Colours registers);
 
     const std::filesystem::path &file_name() const { return file_; }
     // The file's name as the title shows it; "untitled" before any file.

@@ -185,20 +185,21 @@ class EditorWindowTest : public xtest::XServerTest {
     // A drag on colour button b (0 red, 1 green, 2 blue): pressed on its middle, moved down in
     // `steps` motions of `rows` window rows, released. The mouse moves only once the editor has
     // hidden the cursor: then the host follows the mouse's own motion, not the pointer's.
-    void drag_button(int b, int steps, int rows) {
+    // `arrow`: the colour of the arrow's body (entry 15) in the palette shown.
+    void drag_button(int b, int steps, int rows, uint32_t arrow = kWhite) {
         const editor::Point size = editor::button_size();
         const editor::Point middle{160 + 10 * b + size.x / 2, 20 + size.y / 2};
         // Under the arrow's body, two rows below its hot spot: the button's face once it is gone.
         const editor::Point body{middle.x + 1, middle.y + 2};
         move(middle);
-        ASSERT_EQ(wait_pixel(body, kWhite), kWhite) << "the arrow over the button";
+        ASSERT_EQ(wait_pixel(body, arrow), arrow) << "the arrow over the button";
         x_->press(1);
-        ASSERT_TRUE(wait_pixel_not(body, kWhite)) << "the cursor stayed during the drag";
+        ASSERT_TRUE(wait_pixel_not(body, arrow)) << "the cursor stayed during the drag";
         for (int i = 0; i < steps; ++i) {
             x_->move_by(0, rows);
         }
         x_->release(1);
-        EXPECT_EQ(wait_pixel(body, kWhite), kWhite) << "the arrow back where the drag began";
+        EXPECT_EQ(wait_pixel(body, arrow), arrow) << "the arrow back where the drag began";
     }
 
     // Closes the editor's window and waits for it to end; its exit status.

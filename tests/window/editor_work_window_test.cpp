@@ -22,11 +22,12 @@ constexpr int kCell = 104;
 
 class WorkWindowTest : public EditorWindowTest {
   protected:
-    // Selects kCell and raises its red by a drag; the colour the cell shows then.
-    uint32_t raise_red() {
-        const uint32_t before = rgb_of(default_palette(), kCell);
+    // Selects kCell and raises its red by a drag; the colour the cell shows then. `before`: its
+    // colour, `arrow`: the arrow's body's, in the palette shown.
+    uint32_t raise_red(uint32_t before = rgb_of(default_palette(), kCell),
+                       uint32_t arrow = kWhite) {
         click(cell_middle(kCell));
-        drag_button(0, 4, 12);
+        drag_button(0, 4, 12, arrow);
         EXPECT_TRUE(wait_pixel_not(cell_middle(kCell), before)) << "the drag changed nothing";
         return x_->picture(window_).at(wx(cell_middle(kCell)), wy(cell_middle(kCell)));
     }
@@ -56,6 +57,51 @@ TEST_F(WorkWindowTest, ADragMarksTheTitleAndUndoAndRedoMoveTheColourOnTheScreen)
     x_->key("ctrl+y"); // nothing ahead: nothing changes
     x_->key("ctrl+z");
     EXPECT_EQ(wait_pixel(cell_middle(kCell), start), start);
+}
+
+// A dark palette of 16 colours in GIMP's format; each 8-bit value is exactly a 6-bit one as the
+// window shows it (v << 2 | v >> 4), so the grid must show these very values.
+constexpr uint32_t kDark[16] = {0x000000, 0x080814, 0x081428, 0x142841, 0x280814, 0x281408,
+                                0x412808, 0x144114, 0x084141, 0x282841, 0x411441, 0x414114,
+                                0x141414, 0x282828, 0x414141, 0x080808};
+
+std::string dark_gpl() {
+    std::string text = "GIMP Palette\nName: dark\n#\n";
+    for (uint32_t c : kDark) {
+        text += std::to_string(c >> 16) + ' ' + std::to_string(c >> 8 & 0xFF) + ' ' +
+                std::to_string(c & 0xFF) + " x\n";
+    }
+    return text;
+}
+
+TEST_F(WorkWindowTest, ThePaletteGivenIsInTheTitleAndTheGridAndLoadAndSaveRenameIt) {
+    files_.write_file("mine.gpl", dark_gpl());
+    std::string other = default_palette();
+    other.replace(3 * kCell, 3, "\x14\x1E\x28"); // (20, 30, 40)
+    files_.write_file("other.pal", other);
+    open({"mine.gpl"}, true);
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.gpl"), "hue13 — mine.gpl");
+    for (int i : {1, 3, 6, 10, 15}) {
+        const editor::Point p{cell_corner(i).x + 1, cell_corner(i).y + 1};
+        EXPECT_EQ(wait_pixel(p, kDark[i]), kDark[i]) << "entry " << i;
+    }
+    raise_red(rgb_of(default_palette(), kCell), kDark[15]);
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.gpl •"), "hue13 — mine.gpl •");
+    x_->key("ctrl+z");
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.gpl"), "hue13 — mine.gpl") << "undone";
+
+    choose("Load");
+    x_->type("other.pal");
+    x_->key("Return");
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — other.pal"), "hue13 — other.pal");
+    raise_red(rgb_of(other, kCell));
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — other.pal •"), "hue13 — other.pal •");
+    choose("Save as...");
+    x_->type("saved.pal");
+    x_->key("Return");
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — saved.pal"), "hue13 — saved.pal")
+        << "saved: the mark is gone";
+    EXPECT_EQ(close_window(), 0) << "nothing unsaved: no question";
 }
 
 TEST_F(WorkWindowTest, ClosingOverChangesAsksFirstAndWithoutChangesEndsAtOnce) {
