@@ -30,7 +30,7 @@ struct WindowOptions {
     bool idle_blocking = true;     // off only to measure what blocking saves
     std::filesystem::path record;  // empty: no recording
     std::filesystem::path preview; // empty: no picture preview beside the window
-    std::filesystem::path palette; // the PALETTE the colours started in, for the replay line
+    std::filesystem::path palette; // the PALETTE the colours started in: replay line, title
     bool status_line = true;       // the line under the picture (status_line.h)
     // Sets the program's working palette and the colour registers together
     // (app/host_palette.h); empty: no undo and redo.
