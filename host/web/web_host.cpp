@@ -44,6 +44,9 @@ namespace {
 
 using sdl_host::InputStep;
 
+// While the program works, the timer follows the page's clock every so many polls.
+constexpr uint64_t kPollsPerClock = 64;
+
 // The DAC's colours as the canvas takes them: bytes red, green, blue, alpha in memory.
 frame::Palette32 canvas_palette(std::span<const uint8_t, pc::kDacBytes> dac) {
     frame::Palette32 palette = frame::palette32(dac);
@@ -56,6 +59,12 @@ frame::Palette32 canvas_palette(std::span<const uint8_t, pc::kDacBytes> dac) {
 class WebHost final : public pc::HostLink {
   public:
     void on_mode_set(pc::Machine &) override { shown_ = false; }
+
+    void on_poll(pc::Machine &machine) override {
+        if (++polls_ % kPollsPerClock == 0) {
+            advance_clock(machine);
+        }
+    }
 
     void on_idle(pc::Machine &machine) override {
         advance_clock(machine);
@@ -205,6 +214,7 @@ class WebHost final : public pc::HostLink {
     bool locked_ = false;
     bool want_lock_ = false;
     double clock_ms_ = 0;
+    uint64_t polls_ = 0;
 };
 
 WebHost &host() {

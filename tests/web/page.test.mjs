@@ -143,11 +143,12 @@ describe('the person on the page', () => {
     const size = await page.evaluate(() => {
       const c = document.getElementById('screen');
       const r = c.getBoundingClientRect();
-      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height };
+      const ratio = window.devicePixelRatio;
+      return { w: c.width, h: c.height, cssW: r.width * ratio, cssH: r.height * ratio };
     });
     assert.equal(size.w % 320, 0);
     assert.equal(size.h, (size.w / 320) * 240, '4:3');
-    assert.deepEqual([size.cssW, size.cssH], [size.w, size.h], 'one canvas pixel per page pixel');
+    assert.deepEqual([size.cssW, size.cssH], [size.w, size.h], 'one canvas pixel per display pixel');
     const arrow = async (x, y) => { // the colours under the arrow's 16 x 16 square
       const seen = new Set();
       for (let dy = 0; dy < 16; ++dy) {

@@ -124,9 +124,12 @@
     });
   }
 
+  // The largest whole scale of 320 x 240 that fits, in the display's own pixels, so the picture
+  // stays crisp on a display of any pixel ratio.
   function fitCanvas() {
-    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / kPictureWidth,
-                                                  stage.clientHeight / kPictureHeight)));
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / kPictureWidth,
+                                                  stage.clientHeight * ratio / kPictureHeight)));
     const width = kPictureWidth * scale;
     const height = kPictureHeight * scale;
     if (canvas.width === width && canvas.height === height && editor.resized) {
@@ -134,8 +137,8 @@
     }
     canvas.width = width;
     canvas.height = height;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
     editor.resized = true;
     editor._hue13_resize(width, height);
     poke();
