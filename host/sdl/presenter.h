@@ -2,19 +2,19 @@
 //
 // Owns the SDL window and draws into the window's own surface. The picture is display memory
 // with the driver's cursor composed over it (while the cursor is shown), through the DAC; it is
-// taken again only when display memory, the DAC, the cursor's visibility or its place changed,
-// and presented at most once per display refresh. Shown as a CRT shows it (4:3), the 200 rows do
-// not scale by a whole number: they are first scaled by whole numbers, crisp, and then the last
-// step to the window is smoothed, so every row keeps its height and the edges between rows are
-// soft instead of some rows being a pixel taller than others.
+// presented when it differs from the picture shown, at most once per display refresh. Shown as a
+// CRT shows it (4:3), the 200 rows do not scale by a whole number: they are first scaled by whole
+// numbers, crisp, and then the last step to the window is smoothed, so every row keeps its height
+// and the edges between rows are soft instead of some rows being a pixel taller than others.
 //
 // The picture's rows are converted and scaled here, only those that changed since the frame
 // shown, and only those rows of the window go to the display (SDL_UpdateWindowSurfaceRects).
 // No renderer is made: on X11 the surface is shared memory the X server reads, and where the
 // video driver has no such surface SDL puts a texture behind it. bench_process window-latency
-// (a click or a drag step to its frame presented): median 0.4 ms, p99 0.8 ms; through a
-// streaming texture and SDL's OpenGL renderer, median 2.4 ms, p99 7.7 ms. The presents are paced
-// here, at most one a refresh; there is no vsync to wait on.
+// (a click or a drag step to its frame presented): median 0.4 ms, p99 0.8 ms; with
+// SDL_FRAMEBUFFER_ACCELERATION=opengl (a streaming texture behind the surface, drawn by SDL's
+// OpenGL renderer) median 2.4 ms, p99 7.7 ms. The presents are paced here, at most one a
+// refresh; there is no vsync to wait on.
 #pragma once
 
 #include "host/frame/frame.h"

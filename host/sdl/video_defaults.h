@@ -5,8 +5,10 @@
 //   to keep in shared memory the X server reads (SDL_FRAMEBUFFER_ACCELERATION 0), and the
 //   preview's renderer is the software one (SDL_RENDER_DRIVER). bench_process window-startup:
 //   27 ms and 13.6 MB to the first frame this way, 115 ms and 101 MB through OpenGL; a click's
-//   frame (window-latency) presents in a median of 0.4 ms, through OpenGL in 2.4 ms. Either
-//   variable in the environment still chooses.
+//   frame (window-latency) presents in a median of 0.4 ms, through OpenGL in 2.4 ms. With a
+//   --preview open, to the first wait: 50 ms and 16 MB with the software renderer, 150-240 ms
+//   and 103 MB with OpenGL's (/usr/bin/time, Xvfb). Either variable in the environment still
+//   chooses.
 // - No X input method when the keyboard has nothing to compose with: no dead keys and no Compose
 //   key in its map, no Compose file of the user's, and XMODIFIERS unset. Opening Xlib's own
 //   method reads the locale's whole Compose table at every start: SDL_Init takes 66 million
@@ -18,7 +20,8 @@
 // window an event through a second connection. When the window is destroyed just then (it was
 // closed), the server refuses that event with BadWindow, and Xlib's own handler would end the
 // process for it, with status 1, at SDL_Quit. The refusal is harmless, so it is ignored; every
-// other error goes to the handler that was there before, SDL's included.
+// other error goes to the handler that was there before, SDL's included (the test
+// AWakeUpSentToAClosedWindowEndsNothingAndOtherErrorsStillCount).
 #pragma once
 
 #include <memory>
