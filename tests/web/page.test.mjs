@@ -6,7 +6,6 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import zlib from 'node:zlib';
 
 import { launch, missing, openEditor, pagePoint, runInPage, runNative, screenPixel, serve }
   from './browser.mjs';
@@ -28,23 +27,6 @@ const kSwatch = [290, 15]; // the middle of the swatch, 280..300 x 5..25
 // The middle of the grid cell of palette entry `index` (cells of 8 pixels from (20, 20)).
 function cell(index) {
   return [20 + 8 * (index % 16) + 4, 20 + 8 * Math.floor(index / 16) + 4];
-}
-
-// A PNG's chunks: [{type, data}].
-function chunks(png) {
-  const out = [];
-  for (let at = 8; at < png.length;) {
-    const length = png.readUInt32BE(at);
-    out.push({ type: png.toString('latin1', at + 4, at + 8), data: png.subarray(at + 8, at + 8 + length) });
-    at += 12 + length;
-  }
-  return out;
-}
-function pngParts(png) {
-  const all = chunks(png);
-  const of = (type) => all.filter((c) => c.type === type);
-  return { header: of('IHDR')[0].data, palette: of('PLTE')[0].data,
-           rows: zlib.inflateSync(Buffer.concat(of('IDAT').map((c) => c.data))) };
 }
 
 const vga8 = (v) => (v << 2) | (v >> 4);
@@ -79,8 +61,8 @@ describe('the script API', () => {
     await page.close();
   });
 
-  test('a click, a drag, a Dither, Save as and Load give the native bytes; a shot shows the ' +
-       'same picture', async () => {
+  test('a click, a drag, a Dither, Save as and Load give the native bytes, dumps and shot alike',
+       async () => {
     const page = await openEditor(chromium.browser, server);
     const menu = (item, name) => [`click ${kFileTitle.join(' ')}`, `click ${item.join(' ')}`,
                                   `type ${name}`, 'key enter'];
@@ -96,7 +78,7 @@ describe('the script API', () => {
     assert.equal(web.stdout, native.stdout);
     assert.deepEqual(Object.keys(web.files).sort(),
                      ['edited.bin', 'edited.pal', 'edited.png', 'loaded.bin']);
-    for (const name of ['edited.bin', 'edited.pal', 'loaded.bin']) {
+    for (const name of ['edited.bin', 'edited.png', 'edited.pal', 'loaded.bin']) {
       assert.ok(web.files[name].equals(native.files[name]), `${name} differs`);
     }
     const dump = web.files['edited.bin'];
@@ -104,11 +86,6 @@ describe('the script API', () => {
     assert.notDeepEqual(dump.subarray(64000, 64000 + 18 * 3),
                         runNative('dump s.bin\nquit\n').files['s.bin'].subarray(64000, 64000 + 18 * 3),
                         'the script changed entries 0..17');
-    const w = pngParts(web.files['edited.png']);
-    const n = pngParts(native.files['edited.png']);
-    assert.ok(w.header.equals(n.header));
-    assert.ok(w.palette.equals(n.palette));
-    assert.ok(w.rows.equals(n.rows), 'the shots show different pictures');
     await page.close();
   });
 

@@ -1,39 +1,20 @@
-// host/web/png_stored.cpp — host/png/png_file.h for the web page, without libpng.
+// host/web/png_deflate.cpp — host/png/png_file.h for the web page: PNGs written as libpng
+// writes them, without libpng.
 //
-// The browser build has no libpng or zlib, so the page writes its indexed PNGs itself: the same
-// header, palette and pixel rows (filter type 0 on every row) as the desktop's files, with the
-// image data in stored deflate blocks. Every PNG reader shows the same picture; the bytes differ
-// from a compressed file's. Reading PNG pictures (the preview, a PNG's palette) is not offered
-// on the page.
+// The browser build has no libpng. The page writes its indexed PNGs with zlib (built from the
+// copy in Debian's binutils-source, host/web/CMakeLists.txt) exactly as libpng 1.6 writes the
+// desktop's: signature, IHDR, PLTE, then the rows unfiltered (libpng filters no palette image)
+// deflated at zlib's default level with a 32 KiB window, in IDAT chunks of 8,192 bytes (libpng's
+// buffer) and a last shorter one, then IEND. So a `shot` on the page is the native file byte for
+// byte. Reading PNG pictures (the preview, a PNG's palette) is not offered on the page.
 #include "host/png/png_file.h"
 
-#include <array>
+#include <zlib.h>
+
+#include <algorithm>
 
 namespace png {
 namespace {
-
-class Crc32 {
-  public:
-    Crc32() {
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            table_[n] = c;
-        }
-    }
-    uint32_t of(const std::vector<uint8_t> &bytes, std::size_t from) const {
-        uint32_t c = 0xFFFFFFFFu;
-        for (std::size_t i = from; i < bytes.size(); ++i) {
-            c = table_[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
-        }
-        return c ^ 0xFFFFFFFFu;
-    }
-
-  private:
-    std::array<uint32_t, 256> table_{};
-};
 
 void put32(std::vector<uint8_t> &out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -42,37 +23,29 @@ void put32(std::vector<uint8_t> &out, uint32_t v) {
 }
 
 void chunk(std::vector<uint8_t> &out, const char (&type)[5], const std::vector<uint8_t> &data) {
-    static const Crc32 crc;
     put32(out, static_cast<uint32_t>(data.size()));
     const std::size_t typed = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    put32(out, crc.of(out, typed));
+    put32(out, static_cast<uint32_t>(
+                   crc32(0, out.data() + typed, static_cast<uInt>(out.size() - typed))));
 }
 
-// A zlib stream of stored blocks holding `raw`.
-std::vector<uint8_t> stored_zlib(const std::vector<uint8_t> &raw) {
-    constexpr std::size_t kBlock = 65535;
-    std::vector<uint8_t> out = {0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min(kBlock, raw.size() - at);
-        const bool last = at + n == raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<uint8_t>(n));
-        out.push_back(static_cast<uint8_t>(n >> 8));
-        out.push_back(static_cast<uint8_t>(~n));
-        out.push_back(static_cast<uint8_t>(~n >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                   raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
+// `raw` deflated as libpng deflates image data: level 6, 32 KiB window, memory level 8, the
+// default strategy. Empty when zlib fails.
+std::vector<uint8_t> deflated(std::vector<uint8_t> &raw) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        return {};
     }
-    put32(out, b << 16 | a);
+    std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(raw.size())));
+    z.next_in = raw.data();
+    z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int status = deflate(&z, Z_FINISH);
+    out.resize(status == Z_STREAM_END ? z.total_out : 0);
+    deflateEnd(&z);
     return out;
 }
 
@@ -109,7 +82,16 @@ std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &byte
         const auto row = image.pixels.begin() + static_cast<std::ptrdiff_t>(y * width);
         raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(width));
     }
-    chunk(png, "IDAT", stored_zlib(raw));
+    const std::vector<uint8_t> data = deflated(raw);
+    if (data.empty()) {
+        return "zlib failed";
+    }
+    constexpr std::size_t kIdatBytes = 8192;
+    for (std::size_t at = 0; at < data.size(); at += kIdatBytes) {
+        const auto first = data.begin() + static_cast<std::ptrdiff_t>(at);
+        chunk(png, "IDAT",
+              {first, first + static_cast<std::ptrdiff_t>(std::min(kIdatBytes, data.size() - at))});
+    }
     chunk(png, "IEND", {});
     bytes = std::move(png);
     return {};
