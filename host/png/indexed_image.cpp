@@ -1,8 +1,9 @@
 // host/png/indexed_image.cpp — what the PNG files share whichever encoder writes them: checking
-// an image, writing its file carefully, and the screen as an image.
+// an image, writing and reading its file carefully, and the screen as an image.
 #include "host/png/png_file.h"
 
 #include "host/files/careful_file.h"
+#include "host/files/read_file.h"
 
 namespace png {
 
@@ -12,6 +13,14 @@ std::string write_indexed(const std::filesystem::path &file, const IndexedImage 
         return file.string() + ": " + wrong;
     }
     return files::write_file(file, bytes);
+}
+
+std::string read_indexed(const std::filesystem::path &file, IndexedImage &image, int max_side) {
+    const files::FileRead read = files::read_file(file, kMaxFileBytes, files::Limit::refuse);
+    if (!read.error.empty()) {
+        return file.string() + ": " + read.error;
+    }
+    return decode_indexed(read.bytes, file.string(), image, max_side);
 }
 
 std::string image_fault(const IndexedImage &image) {

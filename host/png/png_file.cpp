@@ -271,14 +271,6 @@ std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &byte
     return {};
 }
 
-std::string read_indexed(const std::filesystem::path &file, IndexedImage &image, int max_side) {
-    const files::FileRead read = files::read_file(file, kMaxFileBytes, files::Limit::refuse);
-    if (!read.error.empty()) {
-        return failure(file, read.error);
-    }
-    return decode_indexed(read.bytes, file.string(), image, max_side);
-}
-
 std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
                            IndexedImage &image, int max_side) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {

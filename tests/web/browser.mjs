@@ -99,29 +99,50 @@ export async function openEditor(browser, server, { downloads } = {}) {
   return page;
 }
 
-// Runs `script` through the page's script API: {status, stdout, stderr, files} with the files'
-// bytes as Buffers.
-export async function runInPage(page, script) {
-  const result = await page.evaluate(async (text) => {
-    const r = await window.hue13.runScript(text);
+// Runs `script` through the page's script API, with the files `given` ({name: Buffer}) in its
+// folder: {status, stdout, stderr, files} with the files' bytes as Buffers.
+export async function runInPage(page, script, given = {}) {
+  const result = await page.evaluate(async (text, given) => {
+    const bytes = Object.fromEntries(Object.entries(given).map(([n, b]) => [n, new Uint8Array(b)]));
+    const r = await window.hue13.runScript(text, bytes);
     const files = {};
-    for (const [name, bytes] of Object.entries(r.files)) {
-      files[name] = Array.from(bytes);
+    for (const [name, data] of Object.entries(r.files)) {
+      files[name] = Array.from(data);
     }
     return { status: r.status, stdout: r.stdout, stderr: r.stderr, files };
-  }, script);
+  }, script, Object.fromEntries(Object.entries(given).map(([n, b]) => [n, Array.from(b)])));
   for (const name of Object.keys(result.files)) {
     result.files[name] = Buffer.from(result.files[name]);
   }
   return result;
 }
 
-// Runs `script` with the native `hue13 --script` in a fresh folder holding the start-up files:
-// {status, stdout, files: name -> Buffer for every file it made}.
-export function runNative(script) {
+
+// The native palette converter beside hue13: converts `input` (name and bytes) to `output`.
+export function palconv(input, bytes, output) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-palconv-'));
+  try {
+    fs.writeFileSync(path.join(folder, input), bytes);
+    const run = spawnSync(path.join(path.dirname(hue13Binary), 'palconv'), [input, output],
+                          { cwd: folder });
+    if (run.status !== 0) {
+      throw new Error(`palconv ${input} ${output}: ${run.stderr}`);
+    }
+    return fs.readFileSync(path.join(folder, output));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Runs `script` with the native `hue13 --script` in a fresh folder holding the start-up files and
+// the files `given`: {status, stdout, files: name -> Buffer for every file it made}.
+export function runNative(script, given = {}) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-native-'));
   try {
     spawnSync(hue13Binary, ['--init'], { cwd: folder });
+    for (const [name, bytes] of Object.entries(given)) {
+      fs.writeFileSync(path.join(folder, name), bytes);
+    }
     const before = new Set(fs.readdirSync(folder));
     fs.writeFileSync(path.join(folder, '.script'), script);
     before.add('.script');

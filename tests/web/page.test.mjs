@@ -2,13 +2,14 @@
 // script host's bytes, and the person's clicks, keys, downloads and dropped files work on the
 // canvas as in the window.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launch, missing, openEditor, pagePoint, runInPage, runNative, screenPixel, serve }
-  from './browser.mjs';
+import { launch, missing, openEditor, pagePoint, palconv, runInPage, runNative, screenPixel,
+         serve } from './browser.mjs';
 
 if (missing()) {
   console.log(`skipped: ${missing()}`);
@@ -88,6 +89,41 @@ describe('the script API', () => {
                         'the script changed entries 0..17');
     await page.close();
   });
+
+  // PNG palettes: a swatch as palconv writes it (256 colours, 8 bits a pixel), and a picture
+  // ImageMagick writes interlaced with 4 bits a pixel; each must load as the native host loads it.
+  const swatchColours = Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 13 + 5) % 64));
+  const kPngPalettes = [
+    { what: 'a swatch', bytes: () => palconv('game.vga', swatchColours, 'swatch.png'),
+      colours: swatchColours },
+    { what: 'an interlaced 4-bit picture', bytes: () => {
+      const file = path.join(downloads, 'picture.png');
+      const made = spawnSync('convert', ['-size', '23x17', 'gradient:red-blue', '-colors', '12',
+                                         '-interlace', 'PNG', '-define', 'png:color-type=3',
+                                         '-define', 'png:bit-depth=4', file]);
+      assert.equal(made.status, 0, String(made.stderr));
+      return fs.readFileSync(file);
+    } },
+  ];
+  for (const png of kPngPalettes) {
+    test(`a PNG palette (${png.what}) loads as the native host loads it`, async () => {
+      const page = await openEditor(chromium.browser, server);
+      const given = { 'colours.png': png.bytes() };
+      const script = [`click ${kFileTitle.join(' ')}`, `click ${kLoadItem.join(' ')}`,
+                      'type colours.png', 'key enter', 'dump loaded.bin', 'quit'].join('\n') + '\n';
+      const web = await runInPage(page, script, given);
+      const native = runNative(script, given);
+      const start = runNative('dump start.bin\nquit\n').files['start.bin'];
+      assert.equal(web.status, native.status, web.stderr);
+      assert.ok(web.files['loaded.bin'].equals(native.files['loaded.bin']), 'the loads differ');
+      assert.ok(!web.files['loaded.bin'].subarray(64000).equals(start.subarray(64000)),
+                'the colours changed');
+      if (png.colours) {
+        assert.ok(web.files['loaded.bin'].subarray(64000).equals(png.colours));
+      }
+      await page.close();
+    });
+  }
 
   test('a bad line is refused as the native host refuses it', async () => {
     const page = await openEditor(chromium.browser, server);

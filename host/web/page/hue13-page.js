@@ -328,9 +328,9 @@
   }
 
   // Runs a script as `hue13 --script` does, on a fresh editor in a folder of its own holding the
-  // start-up files. Resolves to {status, stdout, stderr, files}: files maps every file the script
+  // start-up files and the files `given` ({name: Uint8Array}). Resolves to {status, stdout, stderr, files}: files maps every file the script
   // wrote (a relative name for one in its folder) to its bytes.
-  async function runScript(text) {
+  async function runScript(text, given = {}) {
     const out = [];
     const err = [];
     const run = await createHue13({ instantiateWasm, print: (l) => out.push(l),
@@ -340,6 +340,12 @@
     FS.mkdir(folder);
     putStartupFiles(FS, folder);
     FS.writeFile('/script', text);
+    for (const [name, bytes] of Object.entries(given)) {
+      const base = diskName(name);
+      if (base) {
+        FS.writeFile(folder + '/' + base, bytes);
+      }
+    }
     FS.chdir(folder);
     const before = listFiles(FS, '/');
     const status = run.ccall('hue13_run_script', 'number', ['string'], ['/script']);
