@@ -8,8 +8,12 @@
 #include <X11/Xproto.h>
 #endif
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -24,6 +28,16 @@ constexpr unsigned long kComposeKey = 0xFF20; // Multi_key
 bool has_env(const char *name) {
     const char *value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+// Where libdbus would find a session bus when DBUS_SESSION_BUS_ADDRESS is unset: a socket of
+// this user's at $XDG_RUNTIME_DIR/bus (systemd's user bus).
+bool user_bus_socket() {
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    const std::string bus = std::string(runtime != nullptr ? runtime : "") + "/bus";
+    return runtime != nullptr && lstat(bus.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+           st.st_uid == getuid();
 }
 
 // A Compose file of the user's, which may start sequences with any key.
@@ -86,6 +100,9 @@ struct VideoDefaults::Display {};
 VideoDefaults::VideoDefaults() {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !user_bus_socket()) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    }
 #if defined(HUE13_HAVE_XLIB)
     if (const XErrorHandler current = XSetErrorHandler(on_x_error); current != on_x_error) {
         previous_handler = current;

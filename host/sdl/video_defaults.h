@@ -15,6 +15,11 @@
 //   instructions with it and 17 million without (callgrind), 20 ms against 9 ms on a loaded
 //   machine, where window-startup then came to 57-60 ms, past its goal of 50. Without the method
 //   a key's text is its own character.
+// - No D-Bus session bus looked for where there is none (DBUS_SESSION_BUS_ADDRESS unset, and no
+//   $XDG_RUNTIME_DIR/bus socket of the user's): libdbus would start dbus-launch to make one that
+//   no desktop would hear, a process at every start (and a bus daemon left behind where
+//   dbus-x11 is installed). bench_process window-startup, with only a failed dbus-launch to
+//   start: 27 ms to the first frame (SDL_Init 7-9 ms) against 36 ms (SDL_Init 13 ms).
 //
 // And one fault of Xlib's is passed over: SDL wakes its own wait for events by sending its
 // window an event through a second connection. When the window is destroyed just then (it was

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -86,6 +89,38 @@ TEST(VideoDefaults, ElsewhereThanOnX11SdlChoosesHowTheSurfaceIsShown) {
     env.set("DISPLAY", std::nullopt);
     expect_framebuffer_hint_after_start(nullptr, nullptr);
     expect_framebuffer_hint_after_start("opengl", "opengl");
+}
+
+TEST(VideoDefaults, NoSessionBusIsLookedForWhereThereIsNone) {
+    test::TempFolder runtime;
+    const std::string bus = (runtime / "bus").string();
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    bus.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    test::TempFolder plain;
+    std::ofstream(plain / "bus") << "not a socket";
+
+    struct Case {
+        const char *what;
+        std::optional<std::string> address, runtime_dir, expected;
+    };
+    const Case cases[] = {
+        {"the user's address", "unix:path=/run/bus", runtime.path().string(), "unix:path=/run/bus"},
+        {"the user's bus socket", std::nullopt, runtime.path().string(), std::nullopt},
+        {"no runtime folder", std::nullopt, std::nullopt, "disabled:"},
+        {"a runtime folder without a bus", std::nullopt, plain.path().string(), "disabled:"},
+    };
+    for (const Case &c : cases) {
+        Environment env;
+        env.set("DISPLAY", std::nullopt);
+        env.set("DBUS_SESSION_BUS_ADDRESS", c.address);
+        env.set("XDG_RUNTIME_DIR", c.runtime_dir);
+        const sdl_host::VideoDefaults defaults;
+        EXPECT_EQ(Environment::get("DBUS_SESSION_BUS_ADDRESS"), c.expected) << c.what;
+    }
+    close(listener);
 }
 
 class VideoDefaultsOnX : public ::testing::Test {
