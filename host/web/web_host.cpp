@@ -10,6 +10,7 @@
 // The picture is scaled here, as in the window (host/frame/scale.h), into a buffer the size of
 // the canvas; the page copies the rows that changed to the canvas at its next animation frame.
 #include "host/web/web_host.h"
+
 #include "app/editor.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
