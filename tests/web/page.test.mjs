@@ -233,27 +233,33 @@ describe('the person on the page', () => {
       shown: (bytes, before) => [...kSixteen, before[16]],
     },
   ];
-  for (const dropped of kDropped) {
-    test(`a ${path.extname(dropped.name)} file dropped on the page is found by Load`, async () => {
-      const page = await openEditor(chromium.browser, server);
-      const file = path.join(downloads, dropped.name);
-      fs.writeFileSync(file, dropped.bytes);
-      await page.evaluate(() => window.hue13.settled());
-      const cells = async () => {
-        const shown = [];
-        for (let e = 0; e < 17; ++e) {
-          shown.push(await screenPixel(page, ...cell(e)));
-        }
-        return shown;
-      };
-      const before = await cells();
-      await dropFiles(page, [file]);
-      await chooseAndType(page, kLoadItem, dropped.name);
-      const want = dropped.shown(dropped.bytes, before);
-      assert.notDeepEqual(before.slice(0, 16), want.slice(0, 16));
-      assert.deepEqual(await cells(), want);
-      await page.close();
-    });
+  const kWays = [
+    { how: 'dropped on the page', put: dropFiles, cases: kDropped },
+    { how: 'chosen with Open…', put: chooseFiles, cases: kDropped.slice(1) },
+  ];
+  for (const { how, put, cases } of kWays) {
+    for (const dropped of cases) {
+      test(`a ${path.extname(dropped.name)} file ${how} is found by Load`, async () => {
+        const page = await openEditor(chromium.browser, server);
+        const file = path.join(downloads, dropped.name);
+        fs.writeFileSync(file, dropped.bytes);
+        await page.evaluate(() => window.hue13.settled());
+        const cells = async () => {
+          const shown = [];
+          for (let e = 0; e < 17; ++e) {
+            shown.push(await screenPixel(page, ...cell(e)));
+          }
+          return shown;
+        };
+        const before = await cells();
+        await put(page, [file]);
+        await chooseAndType(page, kLoadItem, dropped.name);
+        const want = dropped.shown(dropped.bytes, before);
+        assert.notDeepEqual(before.slice(0, 16), want.slice(0, 16));
+        assert.deepEqual(await cells(), want);
+        await page.close();
+      });
+    }
   }
 });
 
@@ -287,6 +293,20 @@ async function chooseAndType(page, item, name) {
   await page.evaluate(() => window.hue13.settled());
 }
 
+// Chooses `files` with the page's "Open…" button, as the person would.
+async function chooseFiles(page, files) {
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
+  await chooser.accept(files);
+  await waitForStatus(page, files);
+}
+
+// Waits until the page says it put `files` on its disk.
+async function waitForStatus(page, files) {
+  const names = files.map((f) => path.basename(f));
+  await page.waitForFunction((want) => want.every((n) => document.getElementById('status')
+    .textContent.includes(n)), {}, names);
+}
+
 // Drops `files` on the canvas as the person would, through the browser's own drag and drop.
 async function dropFiles(page, files) {
   const [x, y] = await pagePoint(page, 160, 100);
@@ -295,8 +315,6 @@ async function dropFiles(page, files) {
   for (const type of ['dragEnter', 'dragOver', 'drop']) {
     await session.send('Input.dispatchDragEvent', { type, x, y, data });
   }
-  const names = files.map((f) => path.basename(f));
-  await page.waitForFunction((want) => want.every((n) => document.getElementById('status')
-    .textContent.includes(n)), {}, names);
+  await waitForStatus(page, files);
   await session.detach();
 }
