@@ -7,10 +7,12 @@ import { launch, missing, openEditor, pagePoint, serve } from '../tests/web/brow
 const num = (v) => (v >= 100 ? v.toFixed(0) : v >= 10 ? v.toFixed(1) : v >= 1 ? v.toFixed(2)
                                                     : v.toPrecision(3));
 function figure(name, value, unit, comparison, goal, met) {
-  const tail = comparison + (goal ? `${comparison ? '; ' : ''}goal ${goal}: ${met ? 'met' : 'MISSED'}` : '');
+  const verdict = goal ? `goal ${goal}: ${met ? 'met' : 'MISSED'}` : '';
+  const tail = comparison + (comparison && verdict ? '; ' : '') + verdict;
   console.log(`${name} ${num(value)} ${unit} (${tail})`);
 }
-const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+const percentile = (sorted, p) =>
+  sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 
 if (missing()) {
   console.log(`web skipped (${missing()})`);
@@ -54,9 +56,10 @@ try {
     await page.evaluate(() => window.hue13.settled());
   }
   const latencies = (await page.evaluate(() => window.benchLatencies)).sort((a, b) => a - b);
-  figure('web_event_to_canvas_p99', percentile(latencies, 0.99), 'ms',
-         `${latencies.length} pointer moves, p50 ${num(percentile(latencies, 0.5))} ms; a display ` +
-         'frame is 16.7 ms', 'p99 under 2 frames (33 ms)', percentile(latencies, 0.99) < 33.4);
+  const p50 = percentile(latencies, 0.5);
+  const p99 = percentile(latencies, 0.99);
+  figure('web_event_to_canvas_p99', p99, 'ms', `${latencies.length} pointer moves, p50 ` +
+         `${num(p50)} ms; a display frame is 16.7 ms`, 'p99 under 2 frames (33 ms)', p99 < 33.4);
 
   // The idle page: main-thread task time per second of wall time, from the browser's own count.
   const session = await page.createCDPSession();

@@ -38,7 +38,8 @@ export function serve(folder = webFolder) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
+    response.writeHead(200, {
+      'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
                               'Cache-Control': 'no-store' });
     fs.createReadStream(file).pipe(response);
   });
@@ -146,7 +147,8 @@ export function runNative(script, given = {}) {
     const before = new Set(fs.readdirSync(folder));
     fs.writeFileSync(path.join(folder, '.script'), script);
     before.add('.script');
-    const run = spawnSync(hue13Binary, ['--script', '.script'], { cwd: folder, encoding: 'buffer' });
+    const run = spawnSync(hue13Binary, ['--script', '.script'],
+                          { cwd: folder, encoding: 'buffer' });
     const files = {};
     for (const name of fs.readdirSync(folder)) {
       if (!before.has(name)) {

@@ -58,7 +58,8 @@ describe('the script API', () => {
     assert.equal(web.stdout, native.stdout);
     assert.deepEqual(Object.keys(web.files), ['start.bin']);
     assert.equal(web.files['start.bin'].length, 64768);
-    assert.ok(web.files['start.bin'].equals(native.files['start.bin']), 'the start-up dumps differ');
+    assert.ok(web.files['start.bin'].equals(native.files['start.bin']),
+              'the start-up dumps differ');
     await page.close();
   });
 
@@ -84,9 +85,9 @@ describe('the script API', () => {
     }
     const dump = web.files['edited.bin'];
     assert.ok(dump.subarray(64000).equals(web.files['edited.pal']), 'Save as wrote the registers');
+    const start = runNative('dump s.bin\nquit\n').files['s.bin'];
     assert.notDeepEqual(dump.subarray(64000, 64000 + 18 * 3),
-                        runNative('dump s.bin\nquit\n').files['s.bin'].subarray(64000, 64000 + 18 * 3),
-                        'the script changed entries 0..17');
+                        start.subarray(64000, 64000 + 18 * 3), 'the script changed entries 0..17');
     await page.close();
   });
 
@@ -161,7 +162,8 @@ describe('the person on the page', () => {
     });
     assert.equal(size.w % 320, 0);
     assert.equal(size.h, (size.w / 320) * 240, '4:3');
-    assert.deepEqual([size.cssW, size.cssH], [size.w, size.h], 'one canvas pixel per display pixel');
+    assert.deepEqual([size.cssW, size.cssH], [size.w, size.h],
+                     'one canvas pixel per display pixel');
     const arrow = async (x, y) => { // the colours under the arrow's 16 x 16 square
       const seen = new Set();
       for (let dy = 0; dy < 16; ++dy) {
@@ -224,7 +226,8 @@ describe('the person on the page', () => {
     {
       name: 'dropped.pal', // raw 6-bit bytes: all 256 entries
       bytes: Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 7 + 3) % 64)),
-      shown: (bytes) => Array.from({ length: 17 }, (_, e) => [0, 1, 2].map((c) => vga8(bytes[3 * e + c]))),
+      shown: (bytes) => Array.from({ length: 17 },
+                                   (_, e) => [0, 1, 2].map((c) => vga8(bytes[3 * e + c]))),
     },
     {
       name: 'dropped.gpl', // a GIMP palette of 16 colours: entries 0..15, 16 keeps its colour

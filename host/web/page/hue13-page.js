@@ -223,7 +223,8 @@
     const size = Math.max(1, bytes.length);
     const memory = editor._malloc(size);
     editor.HEAPU8.set(bytes, memory);
-    editor.ccall('hue13_put_file', null, ['string', 'number', 'number'], [name, memory, bytes.length]);
+    editor.ccall('hue13_put_file', null, ['string', 'number', 'number'],
+                 [name, memory, bytes.length]);
     editor._free(memory);
   }
 
@@ -328,8 +329,9 @@
   }
 
   // Runs a script as `hue13 --script` does, on a fresh editor in a folder of its own holding the
-  // start-up files and the files `given` ({name: Uint8Array}). Resolves to {status, stdout, stderr, files}: files maps every file the script
-  // wrote (a relative name for one in its folder) to its bytes.
+  // start-up files and the files `given` ({name: Uint8Array}). Resolves to {status, stdout,
+  // stderr, files}: files maps every file the script wrote (a relative name for one in its
+  // folder) to its bytes.
   async function runScript(text, given = {}) {
     const out = [];
     const err = [];
