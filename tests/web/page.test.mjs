@@ -22,6 +22,7 @@ const kFileTitle = [3, 3];
 const kColourTitle = [33, 3];
 const kSaveAsItem = [6, 18];
 const kLoadItem = [6, 12];
+const kExitItem = [6, 24];
 const kDitherItem = [36, 12];
 const kSwatch = [290, 15]; // the middle of the swatch, 280..300 x 5..25
 
@@ -200,6 +201,17 @@ describe('the person on the page', () => {
     const after = await screenPixel(page, ...kSwatch);
     assert.notEqual(after[0], before[0]);
     assert.deepEqual(after.slice(1), before.slice(1));
+    await page.close();
+  });
+
+  test('Exit ends the editor and the page says so', async () => {
+    const page = await openEditor(chromium.browser, server);
+    for (const point of [kFileTitle, kExitItem]) {
+      await page.mouse.click(...await pagePoint(page, ...point));
+    }
+    await page.waitForFunction(() => window.hue13.ready === false);
+    assert.match(await page.evaluate(() => document.getElementById('status').textContent),
+                 /hue13 has ended/);
     await page.close();
   });
 
