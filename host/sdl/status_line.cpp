@@ -68,20 +68,29 @@ int status_columns(int width, int text_scale) {
 void draw_status_line(SDL_Surface &surface, const Rect &band, const std::string &text,
                       int text_scale) {
     const SDL_Rect whole{band.x, band.y, band.w, band.h};
-    SDL_FillRect(&surface, &whole, map(surface, kStatusBackground));
-    const int s = std::max(1, text_scale);
+    const Uint32 paper = map(surface, kStatusBackground);
     const Uint32 ink = map(surface, kStatusText);
+    SDL_FillRect(&surface, &whole, paper);
+    const int s = std::max(1, text_scale);
     const int top = band.y + kStatusMarginY * s;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t fit = static_cast<std::size_t>(status_columns(band.w, s));
+    const bool direct = surface.format->BytesPerPixel == 4 && !SDL_MUSTLOCK(&surface);
+    for (std::size_t i = 0; i < std::min(text.size(), fit); ++i) {
         const auto code = static_cast<uint8_t>(text[i]);
         const int left = band.x + (kStatusMarginX + kGlyphSize * static_cast<int>(i)) * s;
-        if (left + kGlyphSize * s > band.x + band.w) {
-            break;
-        }
-        for (int y = 0; y < kGlyphSize; ++y) {
-            for (int x = 0; x < kGlyphSize; ++x) {
-                if (glyph_pixel(code, x, y)) {
-                    const SDL_Rect dot{left + x * s, top + y * s, s, s};
+        for (int y = 0; y < kGlyphSize * s; ++y) {
+            auto *row =
+                reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(surface.pixels) +
+                                             static_cast<std::ptrdiff_t>(top + y) * surface.pitch) +
+                left;
+            for (int x = 0; x < kGlyphSize * s; ++x) {
+                if (!glyph_pixel(code, x / s, y / s)) {
+                    continue;
+                }
+                if (direct) {
+                    row[x] = ink; // a 32-bit surface, as a window's is: a pixel at a time
+                } else {
+                    const SDL_Rect dot{left + x, top + y, 1, 1};
                     SDL_FillRect(&surface, &dot, ink);
                 }
             }

@@ -221,8 +221,13 @@ TEST(CommandLine, VersionAndHelp) {
     const test::RunResult help = scenario.run({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *option : {"--scale", "--no-aspect", "--fullscreen", "--record", "--script",
-                               "--init", "--version"}) {
+                               "--init", "--version", "--no-status", "PALETTE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    // The window's own keys, which the editor never sees.
+    for (const char *key :
+         {"Alt+Enter", "Ctrl+F5", "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "Ctrl+F6", "Alt+F4"}) {
+        EXPECT_NE(help.out.find(key), std::string::npos) << key;
     }
 }
 
