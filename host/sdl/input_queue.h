@@ -24,7 +24,7 @@ class Machine;
 namespace sdl_host {
 
 struct InputStep {
-    // Undo and Redo are the host's own (palette states, undo_history.h): the queue keeps them in
+    // Undo and Redo are the host's own (palette states, work_state.h): the queue keeps them in
     // their place among the person's steps but never delivers them to the PC.
     enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo };
     Kind kind = Kind::Move;

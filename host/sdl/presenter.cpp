@@ -31,12 +31,14 @@ std::string Presenter::open(bool fullscreen) {
                     : 2;
     }
     text_scale_ = scale;
+    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kPictureWidth,
+                 scale * height + status_height()};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   scale * kPictureWidth, scale * height + status_height(), flags));
+    window_.reset(
+        SDL_CreateWindow(kTitle, windowed_.x, windowed_.y, windowed_.w, windowed_.h, flags));
     if (!window_) {
         return std::string("cannot open a window: ") + SDL_GetError();
     }
@@ -44,8 +46,6 @@ std::string Presenter::open(bool fullscreen) {
     if (!title_.empty()) {
         set_window_title(window_.get(), title_);
     }
-    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kPictureWidth,
-                 scale * height + status_height()};
     drawn_status_.clear();
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         const std::string error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -89,11 +89,16 @@ Layout Presenter::layout() const {
     if (!window_) {
         return {};
     }
-    int dw = 0, dh = 0, ww = 0, wh = 0;
+    int dw = 0, dh = 0;
     SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
+    return layout_in(dw, dh);
+}
+
+Layout Presenter::layout_in(int drawable_w, int drawable_h) const {
+    int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
-    return Layout(dw, dh, ww, wh, options_.aspect,
-                  wh > 0 ? status_height() * dh / wh : status_height());
+    return Layout(drawable_w, drawable_h, ww, wh, options_.aspect,
+                  wh > 0 ? status_height() * drawable_h / wh : status_height());
 }
 
 int Presenter::status_height() const {
@@ -239,10 +244,7 @@ void Presenter::draw() {
     if (surface == nullptr) {
         return;
     }
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_.get(), &ww, &wh);
-    const Layout now(surface->w, surface->h, ww, wh, options_.aspect,
-                     wh > 0 ? status_height() * surface->h / wh : status_height());
+    const Layout now = layout_in(surface->w, surface->h);
     if (!now.valid()) {
         if (SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0) {
             SDL_UpdateWindowSurface(window_.get());

@@ -93,6 +93,8 @@ class Presenter {
         void operator()(SDL_Window *w) const { SDL_DestroyWindow(w); }
     };
 
+    // The layout for a drawable area of that many pixels in the window as large as it is now.
+    Layout layout_in(int drawable_w, int drawable_h) const;
     void take(const pc::Machine &machine);
     void draw();
     bool copy_to_window(SDL_Surface &surface, const Layout &layout, frame::Rows rows, bool whole);

@@ -9,7 +9,6 @@
 #include "host/sdl/window_host.h"
 
 #include "host/sdl/close_question.h"
-#include "host/sdl/host_keys.h"
 #include "host/sdl/input_queue.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/layout.h"
@@ -17,7 +16,6 @@
 #include "host/sdl/preview_window.h"
 #include "host/sdl/recorder.h"
 #include "host/sdl/screenshot.h"
-#include "host/sdl/undo_history.h"
 #include "host/sdl/video_defaults.h"
 #include "host/sdl/work_state.h"
 #include "pc/machine.h"
@@ -35,6 +33,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace sdl_host {
 namespace {
@@ -336,10 +335,15 @@ class WindowHost final : public pc::HostLink {
         queue_.push(InputStep::held(buttons_));
     }
 
-    void on_key_down(pc::Machine &machine, const SDL_KeyboardEvent &key) {
+    // The shift flags as the key leaves them; the key's scan code.
+    static uint8_t key_event(pc::Machine &machine, const SDL_KeyboardEvent &key) {
         machine.keyboard().set_shift_flags(
             shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
-        const uint8_t scan = scan_code_for(key.keysym.scancode);
+        return scan_code_for(key.keysym.scancode);
+    }
+
+    void on_key_down(pc::Machine &machine, const SDL_KeyboardEvent &key) {
+        const uint8_t scan = key_event(machine, key);
         last_scan_ = scan;
         port60_ = scan;
         machine.keyboard().set_port60(scan);
@@ -357,10 +361,7 @@ class WindowHost final : public pc::HostLink {
     }
 
     void on_key_up(pc::Machine &machine, const SDL_KeyboardEvent &key) {
-        machine.keyboard().set_shift_flags(
-            shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
-        const uint8_t scan = scan_code_for(key.keysym.scancode);
-        if (scan != 0) {
+        if (const uint8_t scan = key_event(machine, key); scan != 0) {
             port60_ = static_cast<uint8_t>(scan | 0x80);
             machine.keyboard().set_port60(port60_);
         }
@@ -604,16 +605,6 @@ bool has_env(const char *name) {
     return value != nullptr && *value != '\0';
 }
 
-// On a Unix desktop a display is named by DISPLAY or WAYLAND_DISPLAY; without either, SDL could
-// only take over a console's screen, which is not what a window is for.
-bool display_named() {
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
-    return has_env("SDL_VIDEODRIVER") || has_env("DISPLAY") || has_env("WAYLAND_DISPLAY");
-#else
-    return true;
-#endif
-}
-
 // The display the window was to open on, as the environment names it: ":0 named by DISPLAY".
 std::string display_description() {
     std::string named;
@@ -626,23 +617,28 @@ std::string display_description() {
     return named;
 }
 
-// Only a desktop's own display will do, and only one that is named: unless SDL_VIDEODRIVER
-// chooses, SDL tries X11 when DISPLAY is set and Wayland when WAYLAND_DISPLAY is, so a display
-// that cannot be reached fails at once instead of SDL falling back on a screen no one sees.
-void keep_to_named_displays() {
+// On a Unix desktop a display is named by DISPLAY or WAYLAND_DISPLAY, and only a named one will
+// do: unless SDL_VIDEODRIVER chooses, SDL is told to try X11 when DISPLAY is set and Wayland when
+// WAYLAND_DISPLAY is, so a display that cannot be reached fails at once instead of SDL falling
+// back on a console's screen no one sees. False when no display is named.
+bool keep_to_named_displays() {
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
     if (has_env("SDL_VIDEODRIVER")) {
-        return;
+        return true;
     }
     std::string drivers;
-    if (has_env("DISPLAY")) {
-        drivers = "x11";
+    for (const auto &[variable, driver] :
+         {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+        if (has_env(variable)) {
+            drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+        }
     }
-    if (has_env("WAYLAND_DISPLAY")) {
-        drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) {
+        return false;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 #endif
+    return true;
 }
 
 void say_no_display(const std::string &why) {
@@ -655,11 +651,10 @@ void say_no_display(const std::string &why) {
 } // namespace
 
 int run_window(const WindowOptions &options, const std::function<void()> &program) {
-    if (!display_named()) {
+    if (!keep_to_named_displays()) {
         say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
-    keep_to_named_displays();
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_CENTER, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

@@ -11,7 +11,7 @@
 //
 // Around the picture the host adds what is its own: the title with the file's name and an
 // unsaved mark (work_state.h), the status line (status_line.h), undo and redo of palette changes
-// (undo_history.h, host_keys.h) and the questions before closing over unsaved changes
+// (work_state.h, keymap.h) and the questions before closing over unsaved changes
 // (close_question.h).
 #pragma once
 

@@ -1,4 +1,4 @@
-// host/sdl/work_state.cpp — which file the palette belongs to, and whether it has changed since.
+// host/sdl/work_state.cpp — the palette's file, whether it changed since, and its undo states.
 #include "host/sdl/work_state.h"
 
 #include <algorithm>
@@ -6,12 +6,9 @@
 namespace sdl_host {
 
 void WorkState::start(Colours registers, const std::filesystem::path &name) {
-    if (baseline_) {
-        return;
+    if (!baseline_) {
+        file(name, registers);
     }
-    file_ = name;
-    baseline_.emplace();
-    std::copy(registers.begin(), registers.end(), baseline_->begin());
 }
 
 void WorkState::file(const std::filesystem::path &name, Colours registers) {
@@ -30,6 +27,36 @@ bool WorkState::changed(Colours registers) const {
 
 std::string WorkState::title(Colours registers) const {
     return "hue13 — " + display_name() + (changed(registers) ? " •" : "");
+}
+
+bool UndoHistory::keep(std::span<const uint8_t, pc::kDacBytes> registers) {
+    if (!states_.empty() && std::equal(registers.begin(), registers.end(), current().begin())) {
+        return false;
+    }
+    if (!states_.empty()) {
+        states_.resize(current_ + 1); // what was ahead of the current state is gone
+    }
+    PaletteState &state = states_.emplace_back();
+    std::copy(registers.begin(), registers.end(), state.begin());
+    if (states_.size() > kUndoSteps + 1) {
+        states_.pop_front();
+    }
+    current_ = states_.size() - 1;
+    return true;
+}
+
+std::optional<PaletteState> UndoHistory::undo() {
+    if (current_ == 0 || states_.empty()) {
+        return std::nullopt;
+    }
+    return states_[--current_];
+}
+
+std::optional<PaletteState> UndoHistory::redo() {
+    if (states_.empty() || current_ + 1 >= states_.size()) {
+        return std::nullopt;
+    }
+    return states_[++current_];
 }
 
 } // namespace sdl_host

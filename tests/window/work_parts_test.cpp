@@ -3,10 +3,9 @@
 // the title, the numbered file beside the last one, and the picture's place above the line.
 #include "host/sdl/close_question.h"
 #include "host/sdl/desktop.h"
-#include "host/sdl/host_keys.h"
+#include "host/sdl/keymap.h"
 #include "host/sdl/layout.h"
 #include "host/sdl/status_line.h"
-#include "host/sdl/undo_history.h"
 #include "host/sdl/work_state.h"
 #include "tests/window/window_support.h"
 
