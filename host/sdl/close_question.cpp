@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdio>
+#include <span>
 #include <system_error>
+#include <vector>
 
 namespace sdl_host {
 namespace {
@@ -13,21 +15,17 @@ constexpr const char *kQuestionTitle = "hue13 — unsaved changes";
 // Shows a box with `buttons` (the first is the default for Enter, the one marked `escape` for
 // Esc); the id of the button chosen, or `none` when the box was closed without an answer or
 // could not be shown.
-template <std::size_t N>
 int ask(SDL_Window *window, const std::string &text,
-        const std::array<SDL_MessageBoxButtonData, N> &buttons, int none) {
+        std::span<const SDL_MessageBoxButtonData> buttons, int none) {
     const SDL_MessageBoxData box{
-        SDL_MESSAGEBOX_WARNING, window,         kQuestionTitle, text.c_str(),
-        static_cast<int>(N),    buttons.data(), nullptr};
+        SDL_MESSAGEBOX_WARNING,           window,         kQuestionTitle, text.c_str(),
+        static_cast<int>(buttons.size()), buttons.data(), nullptr};
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
         std::fprintf(stderr, "hue13: cannot ask (%s)\n", SDL_GetError());
         return none;
     }
-    if (chosen < 0) {
-        return none;
-    }
-    return chosen;
+    return chosen < 0 ? none : chosen;
 }
 
 } // namespace
@@ -52,18 +50,14 @@ ExitAnswer ask_before_exit(const std::filesystem::path &file,
     const std::string text =
         "The palette has changes that are in no file. Save them before hue13 ends?";
     const int none = static_cast<int>(ExitAnswer::SaveToNewFile);
-    if (file.empty()) {
-        const std::array<SDL_MessageBoxButtonData, 2> buttons{{
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, none, to_new.c_str()},
-            {0, static_cast<int>(ExitAnswer::Quit), "Quit without saving"},
-        }};
-        return static_cast<ExitAnswer>(ask(nullptr, text, buttons, none));
-    }
-    const std::array<SDL_MessageBoxButtonData, 3> buttons{{
+    std::vector<SDL_MessageBoxButtonData> buttons{
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, none, to_new.c_str()},
         {0, static_cast<int>(ExitAnswer::SaveToFile), to_file.c_str()},
         {0, static_cast<int>(ExitAnswer::Quit), "Quit without saving"},
-    }};
+    };
+    if (file.empty()) {
+        buttons.erase(buttons.begin() + 1); // no file to save to
+    }
     return static_cast<ExitAnswer>(ask(nullptr, text, buttons, none));
 }
 
@@ -79,12 +73,9 @@ std::filesystem::path numbered_beside(const std::filesystem::path &file,
     const std::string ext = file.empty() ? ".pal" : file.extension().string();
     for (int n = 1;; ++n) {
         std::filesystem::path candidate = where / (stem + "-" + std::to_string(n) + ext);
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error) && !error) {
+        std::error_code error; // on an error the save itself will say what is wrong
+        if (!std::filesystem::exists(candidate, error) || error) {
             return candidate;
-        }
-        if (error) {
-            return candidate; // the save itself will say what is wrong
         }
     }
 }

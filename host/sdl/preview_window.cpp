@@ -63,25 +63,19 @@ void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
     // A mode-13h screen is shown as a CRT showed it, like the editor's own window.
     const bool screen =
         picture_.width == preview::kRawWidth && picture_.height == preview::kRawHeight;
-    const int logical_w = picture_.width;
-    const int logical_h = aspect && screen ? 240 : picture_.height;
-    logical_w_ = logical_w;
-    logical_h_ = logical_h;
+    const int logical_w = logical_w_ = picture_.width;
+    const int logical_h = logical_h_ = aspect && screen ? 240 : picture_.height;
 
     const SDL_Rect usable = usable_bounds(0);
     const int room_w = usable.w * 9 / 10;
     const int room_h = usable.h * 9 / 10;
     const bool fits = logical_w <= room_w && logical_h <= room_h;
-    int width = 0, height = 0;
-    if (scale > 0) {
-        width = scale * logical_w;
-        height = scale * logical_h;
-    } else if (fits) {
+    if (scale <= 0 && fits) {
         scale = std::max(1, std::min(room_w / logical_w, room_h / logical_h));
         scale_chosen_ = true;
-        width = scale * logical_w;
-        height = scale * logical_h;
-    } else {
+    }
+    int width = scale * logical_w, height = scale * logical_h;
+    if (scale <= 0) {
         // Larger than the desktop: shown smaller, in proportion, the one case without a whole
         // scale.
         const double shrink = std::min(static_cast<double>(room_w) / logical_w,

@@ -45,6 +45,10 @@ constexpr auto kBusyLookInterval = std::chrono::milliseconds(8);
 // robust against a wake-up that never comes).
 constexpr int kIdleWakeMs = 1000;
 
+void say(const std::string &line) {
+    std::fprintf(stderr, "hue13: %s\n", line.c_str());
+}
+
 uint8_t button_bit(uint8_t sdl_button) {
     switch (sdl_button) {
     case SDL_BUTTON_LEFT:
@@ -92,7 +96,7 @@ class WindowHost final : public pc::HostLink {
             return; // the new mode's picture is shown at the next refresh
         }
         if (const std::string error = presenter_.open(fullscreen_); !error.empty()) {
-            std::fprintf(stderr, "hue13: %s\n", error.c_str());
+            say(error);
             failed_ = quit_ = true;
             return;
         }
@@ -170,10 +174,10 @@ class WindowHost final : public pc::HostLink {
             const std::filesystem::path target = answer == ExitAnswer::SaveToFile ? file : fresh;
             const std::string error = options_.save_palette(target, last_waiting_);
             if (error.empty()) {
-                std::fprintf(stderr, "hue13: saved %s\n", target.string().c_str());
+                say("saved " + target.string());
                 return;
             }
-            std::fprintf(stderr, "hue13: %s\n", error.c_str());
+            say(error);
             tell_save_failed(target, error);
         }
     }
@@ -480,11 +484,7 @@ class WindowHost final : public pc::HostLink {
     void screenshot(const pc::Machine &machine) {
         std::filesystem::path saved;
         const std::string error = save_screenshot(".", machine, saved);
-        if (error.empty()) {
-            std::fprintf(stderr, "hue13: saved %s\n", saved.filename().string().c_str());
-        } else {
-            std::fprintf(stderr, "hue13: %s\n", error.c_str());
-        }
+        say(error.empty() ? "saved " + saved.filename().string() : error);
     }
 
     // --- the real pointer and the driver's ---
@@ -672,7 +672,7 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
     }
     WindowHost host(options);
     if (const std::string error = host.start_recording(); !error.empty()) {
-        std::fprintf(stderr, "hue13: %s\n", error.c_str());
+        say(error);
         return 1;
     }
     pc::machine().power_on();
@@ -682,7 +682,7 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         host.ask_before_exit();
     }
     if (const std::string error = host.end_recording(); !error.empty()) {
-        std::fprintf(stderr, "hue13: %s\n", error.c_str());
+        say(error);
         return 1;
     }
     return host.failed() ? 1 : 0;

@@ -18,7 +18,8 @@ std::vector<std::filesystem::path> window_module_folders(const std::filesystem::
 
 RunWindow load_window_host(const std::filesystem::path &executable, std::string &error) {
     error.clear();
-    for (const std::filesystem::path &folder : window_module_folders(executable)) {
+    const std::vector<std::filesystem::path> folders = window_module_folders(executable);
+    for (const std::filesystem::path &folder : folders) {
         const std::filesystem::path file = folder / kWindowModule;
         std::error_code missing;
         if (!std::filesystem::exists(file, missing)) {
@@ -37,9 +38,8 @@ RunWindow load_window_host(const std::filesystem::path &executable, std::string 
         dlclose(module);
         return nullptr;
     }
-    error = std::string(kWindowModule) + " is neither in " +
-            window_module_folders(executable)[0].string() + " nor in " +
-            window_module_folders(executable)[1].string();
+    error = std::string(kWindowModule) + " is neither in " + folders[0].string() + " nor in " +
+            folders[1].string();
     return nullptr;
 }
 
