@@ -3,6 +3,7 @@
 #include "host/sdl/keymap.h"
 
 #include <array>
+#include <utility>
 
 namespace sdl_host {
 namespace {
@@ -256,24 +257,19 @@ bool suppresses_text(const SDL_Keysym &key) {
 }
 
 uint8_t shift_flags_for(SDL_Keymod mod) {
+    constexpr std::array<std::pair<int, uint8_t>, 6> kFlags = {{
+        {KMOD_RSHIFT, 0x01},
+        {KMOD_LSHIFT, 0x02},
+        {KMOD_CTRL, 0x04},
+        {KMOD_ALT, 0x08},
+        {KMOD_NUM, 0x20},
+        {KMOD_CAPS, 0x40},
+    }};
     uint8_t flags = 0;
-    if (mod & KMOD_RSHIFT) {
-        flags |= 0x01;
-    }
-    if (mod & KMOD_LSHIFT) {
-        flags |= 0x02;
-    }
-    if (mod & KMOD_CTRL) {
-        flags |= 0x04;
-    }
-    if (mod & KMOD_ALT) {
-        flags |= 0x08;
-    }
-    if (mod & KMOD_NUM) {
-        flags |= 0x20;
-    }
-    if (mod & KMOD_CAPS) {
-        flags |= 0x40;
+    for (const auto &[held, bit] : kFlags) {
+        if ((mod & held) != 0) {
+            flags |= bit;
+        }
     }
     return flags;
 }

@@ -386,7 +386,9 @@ class WindowHost final : public pc::HostLink {
     void on_host_key(pc::Machine &machine, HostKey key) {
         switch (key) {
         case HostKey::Fullscreen:
-            toggle_fullscreen();
+            if (presenter_.set_fullscreen(!fullscreen_)) {
+                fullscreen_ = !fullscreen_;
+            }
             break;
         case HostKey::Screenshot:
             screenshot(machine);
@@ -472,13 +474,6 @@ class WindowHost final : public pc::HostLink {
             info.entry = StatusEntry{index, registers[at], registers[at + 1], registers[at + 2]};
         }
         presenter_.set_status(info);
-    }
-
-    void toggle_fullscreen() {
-        fullscreen_ = !fullscreen_;
-        if (!presenter_.set_fullscreen(fullscreen_)) {
-            fullscreen_ = !fullscreen_;
-        }
     }
 
     void screenshot(const pc::Machine &machine) {
