@@ -29,7 +29,7 @@ int main(int argc, char **argv) {
     }
     std::ofstream out(argv[2], std::ios::trunc);
     out << "// Made by glyphcode from " << argv[1] << "; do not edit.\n"
-        << "#include \"host/sdl/status_font.h\"\n\n"
+        << "#include \"host/sdl/status_line.h\"\n\n"
         << "namespace sdl_host {\n\n"
         << "const std::array<uint64_t, 256> kStatusGlyphs = {\n";
     for (int code = 0; code < tools::kGlyphCount; ++code) {

@@ -2,7 +2,6 @@
 #include "host/sdl/status_line.h"
 
 #include "host/sdl/keymap.h"
-#include "host/sdl/status_font.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +19,11 @@ unsigned to_8bit(uint8_t v) {
 Uint32 map(const SDL_Surface &surface, uint32_t rgb) {
     return SDL_MapRGB(surface.format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                       static_cast<Uint8>(rgb));
+}
+
+bool glyph_pixel(uint8_t code, int x, int y) {
+    const int bit = (kGlyphSize - 1 - y) * kGlyphSize + (kGlyphSize - 1 - x);
+    return ((kStatusGlyphs[code] >> bit) & 1u) != 0;
 }
 
 } // namespace

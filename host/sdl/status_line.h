@@ -7,12 +7,16 @@
 // the palette entry of the screen pixel under the pointer (its index, its 6-bit red, green and
 // blue, the 8-bit colour the window shows for it), and at the right the file last read or
 // written ("untitled" before any), with " •" while the registers differ from its content.
+//
+// The font is the project's 6x6 glyph sheet (data/font6x6.txt), compiled in by glyphcode, so the
+// line reads the same whatever start-up files the folder holds.
 #pragma once
 
 #include "host/sdl/layout.h"
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +31,11 @@ inline constexpr int kStatusMarginX = 2;
 inline constexpr int kStatusMarginY = 1;
 inline constexpr uint32_t kStatusBackground = 0x2C3036; // 0xRRGGBB, the host's own
 inline constexpr uint32_t kStatusText = 0xE8E8E8;
+
+inline constexpr int kGlyphSize = 6;
+// Per code of the PC's code page, 36 bits row by row from the top; the first pixel of a row is
+// its highest bit (made by glyphcode).
+extern const std::array<uint64_t, 256> kStatusGlyphs;
 
 struct StatusEntry {
     uint8_t index = 0;
