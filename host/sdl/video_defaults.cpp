@@ -25,11 +25,6 @@ constexpr unsigned long kFirstDeadKey = 0xFE50;
 constexpr unsigned long kLastDeadKey = 0xFE93;
 constexpr unsigned long kComposeKey = 0xFF20; // Multi_key
 
-bool has_env(const char *name) {
-    const char *value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
 // Where libdbus would find a session bus when DBUS_SESSION_BUS_ADDRESS is unset: a socket of
 // this user's at $XDG_RUNTIME_DIR/bus (systemd's user bus).
 bool user_bus_socket() {
@@ -74,6 +69,11 @@ bool x_keyboard_composes(::Display *x) {
 #endif
 
 } // namespace
+
+bool has_env(const char *name) {
+    const char *value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
 
 bool keyboard_composes(std::span<const unsigned long> keysyms) {
     for (const unsigned long keysym : keysyms) {

@@ -34,6 +34,9 @@
 
 namespace sdl_host {
 
+// Whether the environment variable is set and not empty.
+bool has_env(const char *name);
+
 // Whether a keyboard map (X keysyms) composes: a dead key or the Compose (Multi_key) key in it.
 bool keyboard_composes(std::span<const unsigned long> keysyms);
 

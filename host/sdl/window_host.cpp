@@ -184,8 +184,7 @@ class WindowHost final : public pc::HostLink {
 
     void close_window() {
         if (relative_) {
-            SDL_SetRelativeMouseMode(SDL_FALSE);
-            relative_ = false;
+            leave_relative();
         }
         preview_.reset();
         presenter_.close();
@@ -529,9 +528,13 @@ class WindowHost final : public pc::HostLink {
             mickeys_.clear();
             return;
         }
+        leave_relative();
+        warp_to_driver(machine);
+    }
+
+    void leave_relative() {
         SDL_SetRelativeMouseMode(SDL_FALSE);
         relative_ = false;
-        warp_to_driver(machine);
     }
 
     WindowOptions options_;
@@ -594,11 +597,6 @@ class SdlVideo {
   private:
     bool ok_;
 };
-
-bool has_env(const char *name) {
-    const char *value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
 
 // The display the window was to open on, as the environment names it: ":0 named by DISPLAY".
 std::string display_description() {
