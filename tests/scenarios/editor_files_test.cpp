@@ -28,13 +28,8 @@ class Files : public ::testing::Test {
         return r;
     }
     Dump dump(const std::string &name) const { return scenario.read_dump(name); }
-    // Lines that load or save `name`, typed and ended with Enter.
-    std::string load(const std::string &name) const {
-        return menus.choose("Load") + "type " + name + "\nkey enter\n";
-    }
-    std::string save(const std::string &name) const {
-        return menus.choose("Save as...") + "type " + name + "\nkey enter\n";
-    }
+    static std::string load(const std::string &name) { return editor::Menus::load(name); }
+    static std::string save(const std::string &name) { return editor::Menus::save(name); }
     std::string bytes(std::size_t n, int seed) const {
         std::string s(n, '\0');
         for (std::size_t i = 0; i < n; ++i) {

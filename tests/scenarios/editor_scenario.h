@@ -110,7 +110,19 @@ struct Menus {
         return "click " + std::to_string(t.x) + ' ' + std::to_string(t.y) + "\nclick " +
                std::to_string(p.x) + ' ' + std::to_string(p.y) + '\n';
     }
+    // Script lines that load or save `name`: the item chosen, the name typed, Enter.
+    static std::string load(const std::string &name) {
+        return choose("Load") + "type " + name + "\nkey enter\n";
+    }
+    static std::string save(const std::string &name) {
+        return choose("Save as...") + "type " + name + "\nkey enter\n";
+    }
 };
+
+// An 8-bit component to 6 bits, rounded to the nearest, as palette files are read.
+inline uint8_t six_bits(int v) {
+    return static_cast<uint8_t>((v * 63 + 127) / 255);
+}
 
 // A scenario folder with the start-up files and the menu file above.
 class MenuScenario : public test::Scenario {

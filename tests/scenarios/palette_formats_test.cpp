@@ -16,10 +16,7 @@ using test::Dump;
 using test::Scenario;
 using Bytes = std::vector<uint8_t>;
 
-// An 8-bit component to 6 bits, rounded to the nearest.
-uint8_t six_bits(int v) {
-    return static_cast<uint8_t>((v * 63 + 127) / 255);
-}
+using editor::six_bits;
 
 // A 6-bit component to 8 bits, as the DAC drives it.
 int eight_bits(uint8_t v) {
@@ -122,12 +119,8 @@ class PaletteFormats : public ::testing::Test {
         return r;
     }
     Dump dump(const std::string &name) const { return scenario.read_dump(name); }
-    std::string load(const std::string &name) const {
-        return menus.choose("Load") + "type " + name + "\nkey enter\n";
-    }
-    std::string save(const std::string &name) const {
-        return menus.choose("Save as...") + "type " + name + "\nkey enter\n";
-    }
+    static std::string load(const std::string &name) { return editor::Menus::load(name); }
+    static std::string save(const std::string &name) { return editor::Menus::save(name); }
     // The registers as text: a hex list line, a GIMP line, a JASC line for each entry.
     static std::string hex_lines(const Bytes &dac) {
         std::string text;

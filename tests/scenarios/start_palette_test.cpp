@@ -14,10 +14,7 @@ using test::Dump;
 using test::Scenario;
 using Bytes = std::vector<uint8_t>;
 
-// An 8-bit component to 6 bits, rounded to the nearest.
-uint8_t six_bits(int v) {
-    return static_cast<uint8_t>((v * 63 + 127) / 255);
-}
+using editor::six_bits;
 
 // Sixteen colours (16i, 255 - 16i, 7) with names, as a pixel artist's GIMP palette holds them;
 // their 6-bit values go to `six`.
