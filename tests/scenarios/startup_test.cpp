@@ -79,9 +79,9 @@ TEST(Startup, AScriptLineOverTheLimitIsABadLineSoAnEndlessInputIsRefused) {
     EXPECT_EQ(too_long.out, "") << "nothing ran";
 }
 
-TEST(Startup, NoMessageWhenEveryStartupFileIsThere) {
-    const Scenario scenario;
-    const test::RunResult run = scenario.run_script("state\nquit\n");
+// The editor started and waits in mode 19 with the cursor shown at the centre, and the host said
+// nothing about its files.
+void expect_editor_waits_without_a_word(const test::RunResult &run) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(lines_of(run.out),
@@ -89,14 +89,14 @@ TEST(Startup, NoMessageWhenEveryStartupFileIsThere) {
                   R"({"mode":19,"cursor":0,"x":160,"y":100,"buttons":0,"running":true})"}));
 }
 
+TEST(Startup, NoMessageWhenEveryStartupFileIsThere) {
+    const Scenario scenario;
+    expect_editor_waits_without_a_word(scenario.run_script("state\nquit\n"));
+}
+
 TEST(Startup, StartUpFilesMissingHereAreTakenFromWhereHue13IsInstalled) {
     const Scenario scenario({"6x6.blf", "MORWA.MNU", "BUTTON.PIC"});
-    const test::RunResult run = scenario.run_script("state\nquit\n");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(lines_of(run.out),
-              (std::vector<std::string>{
-                  R"({"mode":19,"cursor":0,"x":160,"y":100,"buttons":0,"running":true})"}));
+    expect_editor_waits_without_a_word(scenario.run_script("state\nquit\n"));
     EXPECT_FALSE(scenario.exists("6x6.blf")) << "read where it is, not copied";
 }
 
