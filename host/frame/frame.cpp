@@ -32,10 +32,16 @@ void convert(std::span<const uint8_t, pc::kDisplayBytes> pixels, const Palette32
                    [&](uint8_t index) { return palette[index]; });
 }
 
-Rows convert_changed(std::span<const uint8_t, pc::kDisplayBytes> pixels,
-                     std::span<const uint8_t, pc::kDisplayBytes> previous_pixels,
-                     const Palette32 &palette, const Palette32 &previous_palette,
-                     std::span<uint32_t, pc::kDisplayBytes> out) {
+Changed whole_screen() {
+    Changed all{};
+    all.fill({0, pc::kScreenWidth});
+    return all;
+}
+
+Changed convert_changed(std::span<const uint8_t, pc::kDisplayBytes> pixels,
+                        std::span<const uint8_t, pc::kDisplayBytes> previous_pixels,
+                        const Palette32 &palette, const Palette32 &previous_palette,
+                        std::span<uint32_t, pc::kDisplayBytes> out) {
     // The entries whose colour changed: a few are looked for with memchr, which reads a row
     // sixteen bytes at a time; more are marked in a table that every pixel is looked up in.
     constexpr std::size_t kRow = pc::kScreenWidth;
@@ -56,19 +62,28 @@ Rows convert_changed(std::span<const uint8_t, pc::kDisplayBytes> pixels,
         }
         return std::any_of(row.begin(), row.end(), [&](uint8_t p) { return recoloured[p]; });
     };
-    Rows rows;
-    for (int row = 0; row < pc::kScreenHeight; ++row) {
-        const std::size_t at = static_cast<std::size_t>(row) * kRow;
-        const auto now = pixels.subspan(at, kRow);
-        if (std::memcmp(now.data(), previous_pixels.data() + at, kRow) == 0 &&
-            !shows_recoloured(now)) {
+    Changed changed{};
+    for (std::size_t row = 0; row < changed.size(); ++row) {
+        const std::size_t at = row * kRow;
+        const uint8_t *now = pixels.data() + at;
+        const uint8_t *before = previous_pixels.data() + at;
+        if (std::memcmp(now, before, kRow) == 0 && !shows_recoloured({now, kRow})) {
             continue;
         }
-        std::transform(now.begin(), now.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+        // A row that gets here has at least one such pixel.
+        const auto differs = [&](std::size_t x) { return now[x] != before[x] || recoloured[now[x]]; };
+        std::size_t first = 0, last = kRow - 1;
+        while (!differs(first)) {
+            ++first;
+        }
+        while (!differs(last)) {
+            --last;
+        }
+        std::transform(now + first, now + last + 1, out.begin() + static_cast<std::ptrdiff_t>(at + first),
                        [&](uint8_t index) { return palette[index]; });
-        rows = rows.empty() ? Rows{row, 1} : Rows{rows.first, row - rows.first + 1};
+        changed[row] = {static_cast<int>(first), static_cast<int>(last - first + 1)};
     }
-    return rows;
+    return changed;
 }
 
 } // namespace frame

@@ -21,20 +21,27 @@ Palette32 palette32(std::span<const uint8_t, pc::kDacBytes> dac);
 void convert(std::span<const uint8_t, pc::kDisplayBytes> pixels, const Palette32 &palette,
              std::span<uint32_t, pc::kDisplayBytes> out);
 
-// The screen rows [first, first + count) a conversion wrote; count 0 when it wrote none.
-struct Rows {
-    int first = 0;
+// The pixels [x, x + count) of one screen row; count 0: none.
+struct Span {
+    int x = 0;
     int count = 0;
     bool empty() const { return count == 0; }
-    bool operator==(const Rows &) const = default;
+    bool operator==(const Span &) const = default;
 };
 
+// What a conversion wrote: a span for each screen row, empty where the row is as it was.
+using Changed = std::array<Span, pc::kScreenHeight>;
+
+// Every pixel of the screen, as a conversion of all of it writes.
+Changed whole_screen();
+
 // Brings `out`, which holds the conversion of `previous_pixels` through `previous_palette`, to
-// what convert(pixels, palette) would leave, converting only the rows whose indices changed and
-// those that show an entry whose colour changed. Returns the rows it wrote.
-Rows convert_changed(std::span<const uint8_t, pc::kDisplayBytes> pixels,
-                     std::span<const uint8_t, pc::kDisplayBytes> previous_pixels,
-                     const Palette32 &palette, const Palette32 &previous_palette,
-                     std::span<uint32_t, pc::kDisplayBytes> out);
+// what convert(pixels, palette) would leave, converting in each row only from the first to the
+// last pixel whose index changed or that shows an entry whose colour changed. Returns what it
+// wrote.
+Changed convert_changed(std::span<const uint8_t, pc::kDisplayBytes> pixels,
+                        std::span<const uint8_t, pc::kDisplayBytes> previous_pixels,
+                        const Palette32 &palette, const Palette32 &previous_palette,
+                        std::span<uint32_t, pc::kDisplayBytes> out);
 
 } // namespace frame

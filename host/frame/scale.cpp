@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace frame {
 namespace {
@@ -79,49 +80,75 @@ ScaleMap scale_map(int width, int height) {
     return map;
 }
 
-Rows scale_rows(std::span<const uint32_t, pc::kDisplayBytes> argb, const ScaleMap &map,
-                Rows changed, std::span<uint32_t> out) {
-    if (changed.empty() || map.height <= 0 ||
-        out.size() < static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height)) {
-        return {};
-    }
-    const int last = changed.first + changed.count - 1;
-    // The rows are in screen order, so those showing a changed row are one band.
-    const auto touches = [&](const RowBlend &r) {
-        return std::max(r.first, r.second) >= changed.first && std::min(r.first, r.second) <= last;
-    };
-    const auto begin = std::find_if(map.rows.begin(), map.rows.end(), touches);
-    if (begin == map.rows.end()) {
-        return {};
-    }
-    const auto end = std::find_if_not(begin, map.rows.end(), touches);
-    const int first_out = static_cast<int>(begin - map.rows.begin());
-    const int count_out = static_cast<int>(end - begin);
-
+std::vector<Area> scale_changed(std::span<const uint32_t, pc::kDisplayBytes> argb,
+                                const ScaleMap &map, const Changed &changed,
+                                std::span<uint32_t> out) {
+    std::vector<Area> areas;
     const auto width = static_cast<std::size_t>(map.width);
-    std::array<uint32_t, kWidth> line{};
-    const RowBlend *previous = nullptr;
-    for (int y = first_out; y < first_out + count_out; ++y) {
+    if (map.height <= 0 || out.size() < width * static_cast<std::size_t>(map.height)) {
+        return areas;
+    }
+    // Widens `range` (output columns [first, second)) by those that show the span: the map is
+    // in screen order.
+    const auto add_columns = [&](std::pair<int, int> &range, Span s) {
+        const auto lo = std::lower_bound(map.columns.begin(), map.columns.end(), s.x);
+        const auto hi = std::lower_bound(lo, map.columns.end(), s.x + s.count);
+        const int l = static_cast<int>(lo - map.columns.begin());
+        const int h = static_cast<int>(hi - map.columns.begin());
+        if (l < h) {
+            range = range.first < range.second
+                        ? std::pair{std::min(range.first, l), std::max(range.second, h)}
+                        : std::pair{l, h};
+        }
+    };
+    for (int y = 0; y < map.height; ++y) {
         const RowBlend &r = map.rows[static_cast<std::size_t>(y)];
-        uint32_t *dst = out.data() + static_cast<std::size_t>(y) * width;
-        if (previous != nullptr && *previous == r) {
-            std::memcpy(dst, dst - width, width * sizeof(uint32_t));
+        std::pair range{0, 0};
+        add_columns(range, changed[static_cast<std::size_t>(r.first)]);
+        add_columns(range, changed[static_cast<std::size_t>(r.second)]);
+        const auto [lo, hi] = range;
+        if (lo >= hi) {
             continue;
         }
-        previous = &r;
-        const uint32_t *src = argb.data() + static_cast<std::size_t>(r.first) * kWidth;
-        if (r.weight != 0) {
-            const uint32_t *other = argb.data() + static_cast<std::size_t>(r.second) * kWidth;
-            for (int x = 0; x < kWidth; ++x) {
-                line[static_cast<std::size_t>(x)] = blend(src[x], other[x], r.weight);
-            }
-            src = line.data();
-        }
-        for (std::size_t x = 0; x < width; ++x) {
-            dst[x] = src[map.columns[x]];
+        if (!areas.empty() && areas.back().y + areas.back().h == y) {
+            Area &a = areas.back();
+            const int right = std::max(a.x + a.w, hi);
+            a.x = std::min(a.x, lo);
+            a.w = right - a.x;
+            ++a.h;
+        } else {
+            areas.push_back({lo, y, hi - lo, 1});
         }
     }
-    return {first_out, count_out};
+
+    std::array<uint32_t, kWidth> line{};
+    for (const Area &a : areas) {
+        const int first = map.columns[static_cast<std::size_t>(a.x)];
+        const int last = map.columns[static_cast<std::size_t>(a.x + a.w - 1)];
+        const auto bytes = static_cast<std::size_t>(a.w) * sizeof(uint32_t);
+        const RowBlend *previous = nullptr;
+        for (int y = a.y; y < a.y + a.h; ++y) {
+            const RowBlend &r = map.rows[static_cast<std::size_t>(y)];
+            uint32_t *dst = out.data() + static_cast<std::size_t>(y) * width;
+            if (previous != nullptr && *previous == r) {
+                std::memcpy(dst + a.x, dst - width + a.x, bytes);
+                continue;
+            }
+            previous = &r;
+            const uint32_t *src = argb.data() + static_cast<std::size_t>(r.first) * kWidth;
+            if (r.weight != 0) {
+                const uint32_t *other = argb.data() + static_cast<std::size_t>(r.second) * kWidth;
+                for (int x = first; x <= last; ++x) {
+                    line[static_cast<std::size_t>(x)] = blend(src[x], other[x], r.weight);
+                }
+                src = line.data();
+            }
+            for (int x = a.x; x < a.x + a.w; ++x) {
+                dst[x] = src[map.columns[static_cast<std::size_t>(x)]];
+            }
+        }
+    }
+    return areas;
 }
 
 } // namespace frame

@@ -34,10 +34,18 @@ struct ScaleMap {
 
 ScaleMap scale_map(int width, int height);
 
-// Writes the output rows that show any of the screen rows `changed` of `argb` into `out`
-// (map.width x map.height pixels, row after row) and returns them; other rows are left as they
-// are.
-Rows scale_rows(std::span<const uint32_t, pc::kDisplayBytes> argb, const ScaleMap &map,
-                Rows changed, std::span<uint32_t> out);
+// A rectangle of the scaled picture.
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Area &) const = default;
+};
+
+// Writes the output pixels that show any screen pixel `changed` names into `out` (map.width x
+// map.height pixels, row after row) and returns where: an area for each run of output rows that
+// show a change, from its leftmost to its rightmost such pixel, all of it written. Other pixels
+// are left as they are.
+std::vector<Area> scale_changed(std::span<const uint32_t, pc::kDisplayBytes> argb,
+                                const ScaleMap &map, const Changed &changed,
+                                std::span<uint32_t> out);
 
 } // namespace frame

@@ -229,12 +229,13 @@ void Presenter::draw() {
     dirty_ = false;
     bool whole = whole_;
     whole_ = true; // until the window shows the picture
-    const std::span<uint32_t, pc::kDisplayBytes> argb(argb_.data(), pc::kDisplayBytes);
-    frame::Rows rows{0, pc::kScreenHeight};
+    const std::span<const uint32_t, pc::kDisplayBytes> argb(argb_.data(), pc::kDisplayBytes);
+    frame::Changed changed = frame::whole_screen();
     if (whole) {
-        frame::convert(taken_, taken_palette_, argb);
+        frame::convert(taken_, taken_palette_, std::span<uint32_t, pc::kDisplayBytes>(argb_));
     } else {
-        rows = frame::convert_changed(taken_, shown_, taken_palette_, shown_palette_, argb);
+        changed = frame::convert_changed(taken_, shown_, taken_palette_, shown_palette_,
+                                         std::span<uint32_t, pc::kDisplayBytes>(argb_));
     }
     shown_ = taken_;
     shown_palette_ = taken_palette_;
@@ -259,22 +260,21 @@ void Presenter::draw() {
         scaled_.assign(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h), 0);
         whole = true;
     }
-    // Only the rows that show what changed are scaled and go to the display.
-    rows = frame::scale_rows(
-        std::span<const uint32_t, pc::kDisplayBytes>(argb_.data(), pc::kDisplayBytes), scale_map_,
-        whole ? frame::Rows{0, pc::kScreenHeight} : rows, scaled_);
-    whole_ = !copy_to_window(*surface, now, whole ? frame::Rows{0, p.h} : rows, whole);
+    // Only the pixels that show what changed are scaled and go to the display.
+    const std::vector<frame::Area> areas = frame::scale_changed(
+        argb, scale_map_, whole ? frame::whole_screen() : changed, scaled_);
+    whole_ = !copy_to_window(*surface, now, areas, whole);
 }
 
-// Copies the picture's `rows` into the surface (and, `whole`, the black around it) and the status
-// line when its text changed, then sends those rows and that line, or all the window, to the
-// display; whether it was done.
-bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout, frame::Rows rows,
-                               bool whole) {
+// Copies the picture's `areas` into the surface (and, `whole`, the black around it) and the
+// status line when its text changed, then sends those to the display, or all the window; whether
+// it was done.
+bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
+                               std::span<const frame::Area> areas, bool whole) {
     const Rect p = layout.picture();
     const Rect line = layout.status();
     const bool status = line.h > 0 && (whole || status_text_ != drawn_status_);
-    if (rows.empty() && !status) {
+    if (areas.empty() && !status) {
         return true;
     }
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
@@ -292,41 +292,38 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout, frame
             }
         }
     }
-    const auto source_pitch = static_cast<std::size_t>(p.w) * sizeof(uint32_t);
-    const uint32_t *source = scaled_.data() + static_cast<std::ptrdiff_t>(rows.first) * p.w;
-    auto *target = static_cast<uint8_t *>(surface.pixels) +
-                   static_cast<std::ptrdiff_t>(p.y + rows.first) * surface.pitch +
-                   static_cast<std::ptrdiff_t>(p.x) * surface.format->BytesPerPixel;
     const Uint32 format = surface.format->format;
+    const int source_pitch = p.w * static_cast<int>(sizeof(uint32_t));
     bool drawn = true;
-    if (rows.empty()) {
-        // only the status line
-    } else if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
-        // 0xAARRGGBB as it is (RGB888 has the same layout with the top byte unused).
-        for (int y = 0; y < rows.count; ++y) {
-            std::memcpy(target + static_cast<std::ptrdiff_t>(y) * surface.pitch,
-                        source + static_cast<std::ptrdiff_t>(y) * p.w, source_pitch);
+    std::vector<SDL_Rect> sent;
+    for (const frame::Area &a : areas) {
+        const uint32_t *source = scaled_.data() + static_cast<std::ptrdiff_t>(a.y) * p.w + a.x;
+        auto *target = static_cast<uint8_t *>(surface.pixels) +
+                       static_cast<std::ptrdiff_t>(p.y + a.y) * surface.pitch +
+                       static_cast<std::ptrdiff_t>(p.x + a.x) * surface.format->BytesPerPixel;
+        if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+            // 0xAARRGGBB as it is (RGB888 has the same layout with the top byte unused).
+            for (int y = 0; y < a.h; ++y) {
+                std::memcpy(target + static_cast<std::ptrdiff_t>(y) * surface.pitch,
+                            source + static_cast<std::ptrdiff_t>(y) * p.w,
+                            static_cast<std::size_t>(a.w) * sizeof(uint32_t));
+            }
+        } else {
+            drawn = drawn && SDL_ConvertPixels(a.w, a.h, SDL_PIXELFORMAT_ARGB8888, source,
+                                               source_pitch, format, target, surface.pitch) == 0;
         }
-    } else {
-        drawn =
-            SDL_ConvertPixels(p.w, rows.count, SDL_PIXELFORMAT_ARGB8888, source,
-                              static_cast<int>(source_pitch), format, target, surface.pitch) == 0;
+        sent.push_back({p.x + a.x, p.y + a.y, a.w, a.h});
     }
     if (SDL_MUSTLOCK(&surface)) {
         SDL_UnlockSurface(&surface);
     }
-    std::array<SDL_Rect, 2> bands{};
-    std::size_t count = 0;
-    if (!rows.empty()) {
-        bands[count++] = {p.x, p.y + rows.first, p.w, rows.count};
-    }
     if (status) {
         draw_status_line(surface, line, status_text_, status_scale(layout));
-        bands[count++] = {line.x, line.y, line.w, line.h};
+        sent.push_back({line.x, line.y, line.w, line.h});
     }
     drawn = drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
-                            : SDL_UpdateWindowSurfaceRects(window_.get(), bands.data(),
-                                                           static_cast<int>(count))) == 0;
+                            : SDL_UpdateWindowSurfaceRects(window_.get(), sent.data(),
+                                                           static_cast<int>(sent.size()))) == 0;
     if (!drawn) {
         drawn_status_.clear();
     } else if (status) {

@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -97,7 +98,8 @@ class Presenter {
     Layout layout_in(int drawable_w, int drawable_h) const;
     void take(const pc::Machine &machine);
     void draw();
-    bool copy_to_window(SDL_Surface &surface, const Layout &layout, frame::Rows rows, bool whole);
+    bool copy_to_window(SDL_Surface &surface, const Layout &layout,
+                        std::span<const frame::Area> areas, bool whole);
     // The status line's height in window units, and its text scale in drawable pixels.
     int status_height() const;
     int status_scale(const Layout &layout) const;

@@ -167,22 +167,19 @@ class WebHost final : public pc::HostLink {
             pc::compose_cursor(composed_, mouse.x() >> 1, mouse.y());
         }
         const frame::Palette32 palette = canvas_palette(machine.dac().registers());
-        frame::Rows rows{0, pc::kScreenHeight};
+        frame::Changed changed = frame::whole_screen();
         if (!shown_) {
             frame::convert(composed_, palette, converted_);
         } else {
-            rows = frame::convert_changed(composed_, previous_, palette, previous_palette_,
-                                          converted_);
+            changed = frame::convert_changed(composed_, previous_, palette, previous_palette_,
+                                             converted_);
         }
         shown_ = true;
         previous_ = composed_;
         previous_palette_ = palette;
-        if (rows.empty()) {
-            return;
-        }
-        const frame::Rows out = frame::scale_rows(converted_, map_, rows, picture_);
-        if (!out.empty()) {
-            hue13_page_blit(picture_.data(), map_.width, out.first, out.count);
+        // The page takes whole rows.
+        for (const frame::Area &a : frame::scale_changed(converted_, map_, changed, picture_)) {
+            hue13_page_blit(picture_.data(), map_.width, a.y, a.h);
         }
     }
 

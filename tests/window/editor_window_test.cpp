@@ -176,8 +176,8 @@ TEST_F(EditorWindowTest, FramesOfOnlyWhatChangedAddUpToTheWholeScreen) {
     std::vector<uint32_t> argb(pc::kDisplayBytes), scaled(640 * 480);
     frame::convert(std::span<const uint8_t, pc::kDisplayBytes>(composed.data(), composed.size()),
                    palette, std::span<uint32_t, pc::kDisplayBytes>(argb));
-    frame::scale_rows(std::span<const uint32_t, pc::kDisplayBytes>(argb),
-                      frame::scale_map(640, 480), {0, 200}, scaled);
+    frame::scale_changed(std::span<const uint32_t, pc::kDisplayBytes>(argb),
+                         frame::scale_map(640, 480), frame::whole_screen(), scaled);
 
     const xtest::Picture shown = x_->picture(window_);
     ASSERT_EQ(shown.w, 640);

@@ -93,9 +93,9 @@ TEST(Convert, LooksUpEveryPixelWhateverTheRunsOfEqualIndices) {
 }
 
 // A conversion brought up to date step by step is the conversion made afresh, and it writes
-// nothing outside the rows it names: every step changes the screen, the colours or both, in
+// nothing outside the spans it names: every step changes the screen, the colours or both, in
 // the ways the editor does (one register, a range, all of them; a few pixels, a block, noise).
-TEST(ConvertChanged, EndsAsAFullConversionAndWritesOnlyTheRowsItNames) {
+TEST(ConvertChanged, EndsAsAFullConversionAndWritesOnlyTheSpansItNames) {
     using Screen = std::array<uint8_t, pc::kDisplayBytes>;
     using Argb = std::array<uint32_t, pc::kDisplayBytes>;
     std::mt19937 random(13);
@@ -141,26 +141,52 @@ TEST(ConvertChanged, EndsAsAFullConversionAndWritesOnlyTheRowsItNames) {
                 next_palette[entry] = 0xFF000000u | (static_cast<uint32_t>(random()) & 0xFFFFFF);
             }
             const Argb before = out;
-            const frame::Rows rows =
+            const frame::Changed written =
                 frame::convert_changed(next, screen, next_palette, palette, out);
             Argb expected{};
             frame::convert(next, next_palette, expected);
             std::size_t wrong = 0, outside = 0;
             for (std::size_t i = 0; i < pc::kDisplayBytes; ++i) {
-                const int row = static_cast<int>(i / pc::kScreenWidth);
+                const frame::Span span = written[i / pc::kScreenWidth];
+                const auto x = static_cast<int>(i % pc::kScreenWidth);
                 wrong += out[i] != expected[i];
-                outside +=
-                    (row < rows.first || row >= rows.first + rows.count) && out[i] != before[i];
+                outside += (x < span.x || x >= span.x + span.count) && out[i] != before[i];
             }
             ASSERT_EQ(wrong, 0u) << step.what << ", round " << round;
-            ASSERT_EQ(outside, 0u)
-                << step.what << ", round " << round << ": rows " << rows.first << "+" << rows.count;
+            ASSERT_EQ(outside, 0u) << step.what << ", round " << round;
             if (step.pixels == 0 && step.entries == 0) {
-                EXPECT_TRUE(rows.empty()) << "an unchanged frame writes nothing";
+                EXPECT_EQ(written, frame::Changed{}) << "an unchanged frame writes nothing";
             }
             screen = next;
             palette = next_palette;
         }
+    }
+}
+
+// Each row names from its first to its last pixel that changed index or shows a recoloured
+// entry, so only that much of the window is drawn again.
+TEST(ConvertChanged, NamesFromTheFirstToTheLastChangedPixelOfEachRow) {
+    using Screen = std::array<uint8_t, pc::kDisplayBytes>;
+    const frame::Palette32 palette = distinct_palette();
+    Screen before{};
+    before.fill(9);
+    before[7 * 320 + 10] = before[7 * 320 + 200] = 3; // entry 3 shown twice in row 7
+    Screen after = before;
+    after[20 * 320 + 0] = 1;   // the first pixel of row 20
+    after[21 * 320 + 319] = 1; // the last of row 21
+    after[22 * 320 + 5] = after[22 * 320 + 6] = after[22 * 320 + 300] = 2;
+    frame::Palette32 recoloured = palette;
+    recoloured[3] ^= 0xFFFFFFu;
+    std::array<uint32_t, pc::kDisplayBytes> out{};
+    frame::convert(before, palette, out);
+    const frame::Changed changed = frame::convert_changed(after, before, recoloured, palette, out);
+    frame::Changed expected{};
+    expected[7] = {10, 191};
+    expected[20] = {0, 1};
+    expected[21] = {319, 1};
+    expected[22] = {5, 296};
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        EXPECT_EQ(changed[row], expected[row]) << "row " << row;
     }
 }
 

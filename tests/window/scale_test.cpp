@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,7 +35,8 @@ TEST(Scale, WholeNumberScalesRepeatEveryPixelExactly) {
     for (const int k : {1, 2, 3, 4, 5, 6, 7}) {
         const frame::ScaleMap map = frame::scale_map(320 * k, 200 * k);
         std::vector<uint32_t> out(static_cast<std::size_t>(map.width * map.height));
-        EXPECT_EQ(frame::scale_rows(view(screen), map, {0, 200}, out), (frame::Rows{0, 200 * k}));
+        EXPECT_EQ(frame::scale_changed(view(screen), map, frame::whole_screen(), out),
+                  (std::vector<frame::Area>{{0, 0, 320 * k, 200 * k}}));
         for (int y = 0; y < map.height; ++y) {
             for (int x = 0; x < map.width; ++x) {
                 ASSERT_EQ(out[static_cast<std::size_t>(y * map.width + x)],
@@ -79,7 +82,7 @@ TEST(Scale, BlendsEachChannelAndKeepsSolidColoursExact) {
     }
     const frame::ScaleMap map = frame::scale_map(640, 480);
     std::vector<uint32_t> out(static_cast<std::size_t>(map.width * map.height));
-    frame::scale_rows(view(screen), map, {0, 200}, out);
+    frame::scale_changed(view(screen), map, frame::whole_screen(), out);
     for (int y = 0; y < map.height; ++y) {
         const frame::RowBlend &r = map.rows[static_cast<std::size_t>(y)];
         const uint32_t a = r.first == 1 ? 0xFFE0C0A0u : 0xFF204060u;
@@ -96,32 +99,69 @@ TEST(Scale, BlendsEachChannelAndKeepsSolidColoursExact) {
     }
 }
 
-TEST(Scale, WritesOnlyTheRowsShowingWhatChanged) {
+// An output pixel shows a change when either screen pixel it is sampled from changed.
+bool shows(const frame::ScaleMap &map, const frame::Changed &changed, int x, int y) {
+    const frame::RowBlend &r = map.rows[static_cast<std::size_t>(y)];
+    const int column = map.columns[static_cast<std::size_t>(x)];
+    const auto in = [&](int row) {
+        const frame::Span s = changed[static_cast<std::size_t>(row)];
+        return column >= s.x && column < s.x + s.count;
+    };
+    return in(r.first) || (r.weight != 0 && in(r.second));
+}
+
+// Changes two rows apart, one far below them at the right edge, and one in a column that a
+// picture half as wide does not sample.
+TEST(Scale, WritesOnlyTheAreasShowingWhatChanged) {
     struct Case {
         int width, height;
     };
-    const Case cases[] = {{640, 400}, {640, 480}, {960, 720}, {300, 187}};
+    const Case cases[] = {{640, 400}, {640, 480}, {960, 720}, {300, 187}, {160, 100}};
     const Screen screen = numbered();
+    frame::Changed changed{};
+    changed[50] = {100, 10};
+    changed[52] = {10, 3};
+    changed[150] = {300, 20};
+    changed[199] = {0, 1}; // column 0 alone: not sampled when the picture is half as wide
     constexpr uint32_t kUntouched = 0x12345678u;
     for (const Case &c : cases) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         const frame::ScaleMap map = frame::scale_map(c.width, c.height);
         std::vector<uint32_t> full(static_cast<std::size_t>(c.width * c.height));
-        frame::scale_rows(view(screen), map, {0, 200}, full);
+        frame::scale_changed(view(screen), map, frame::whole_screen(), full);
         std::vector<uint32_t> out(full.size(), kUntouched);
-        const frame::Rows written = frame::scale_rows(view(screen), map, {50, 3}, out);
-        ASSERT_FALSE(written.empty());
+        const std::vector<frame::Area> areas = frame::scale_changed(view(screen), map, changed, out);
+        ASSERT_GE(areas.size(), 2u) << size;
+        const auto inside = [&](int x, int y) {
+            return std::any_of(areas.begin(), areas.end(), [&](const frame::Area &a) {
+                return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h;
+            });
+        };
         for (int y = 0; y < c.height; ++y) {
-            const frame::RowBlend &r = map.rows[static_cast<std::size_t>(y)];
-            const bool shows = r.second >= 50 && r.first <= 52;
-            const bool inside = y >= written.first && y < written.first + written.count;
-            EXPECT_EQ(shows, inside) << c.width << "x" << c.height << " row " << y;
             for (int x = 0; x < c.width; ++x) {
                 const std::size_t i = static_cast<std::size_t>(y * c.width + x);
-                ASSERT_EQ(out[i], inside ? full[i] : kUntouched)
-                    << c.width << "x" << c.height << " at " << x << "," << y;
+                ASSERT_TRUE(!shows(map, changed, x, y) || inside(x, y))
+                    << size << ": " << x << "," << y << " shows a change outside every area";
+                ASSERT_EQ(out[i], inside(x, y) ? full[i] : kUntouched)
+                    << size << " at " << x << "," << y;
             }
         }
-        EXPECT_TRUE(frame::scale_rows(view(screen), map, {}, out).empty());
+        // Each area is as small as what it shows: a change in its first and last row and in
+        // its first and last column.
+        for (const frame::Area &a : areas) {
+            bool top = false, bottom = false, left = false, right = false;
+            for (int x = a.x; x < a.x + a.w; ++x) {
+                top = top || shows(map, changed, x, a.y);
+                bottom = bottom || shows(map, changed, x, a.y + a.h - 1);
+            }
+            for (int y = a.y; y < a.y + a.h; ++y) {
+                left = left || shows(map, changed, a.x, y);
+                right = right || shows(map, changed, a.x + a.w - 1, y);
+            }
+            EXPECT_TRUE(top && bottom && left && right)
+                << size << ": area " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+        }
+        EXPECT_TRUE(frame::scale_changed(view(screen), map, {}, out).empty()) << size;
     }
 }
 
@@ -129,7 +169,7 @@ TEST(Scale, ShrunkPicturesSampleEveryOutputPixelFromTheScreen) {
     const Screen screen = numbered();
     const frame::ScaleMap map = frame::scale_map(160, 100);
     std::vector<uint32_t> out(static_cast<std::size_t>(map.width * map.height));
-    frame::scale_rows(view(screen), map, {0, 200}, out);
+    frame::scale_changed(view(screen), map, frame::whole_screen(), out);
     // Column x shows screen column 2x + 1 (the middle of the pair); rows blend pairs halfway.
     EXPECT_EQ(map.columns[0], 1);
     EXPECT_EQ(map.columns[159], 319);
