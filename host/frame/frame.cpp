@@ -1,8 +1,11 @@
 // host/frame/frame.cpp — display memory through the DAC to 32-bit pixels.
 //
-// One table look-up a pixel, and only in the rows that need it: those whose indices changed and
-// those that show an entry whose colour changed. bench_frame, on the editor's screen: a drag step
-// 2.6 us, a grid click 2.3 us (a copy of the 256,000 bytes: 3 us); the whole screen 22 us. Eight
+// One table look-up a pixel, and only where it is needed: in each row from the first to the last
+// pixel whose index changed or that shows an entry whose colour changed. bench_frame, on the
+// editor's screen: a drag step 2.9 us, a grid click 2.7 us (a copy of the 256,000 bytes: 2.4 us);
+// the whole screen 19 us. On a screen of noise, where a recoloured entry is in every row, a drag
+// step takes 45 us against 24 us converting whole rows: the search for a row's first and last
+// such pixel costs more there than it saves, but the window then sends less (scale.cpp). Eight
 // pixels at a time with SSE2 stores made the whole screen 10-13 us and a click 1.5 us, which a
 // window event's millisecond does not notice, so the plain loop is kept.
 #include "host/frame/frame.h"
@@ -71,7 +74,9 @@ Changed convert_changed(std::span<const uint8_t, pc::kDisplayBytes> pixels,
             continue;
         }
         // A row that gets here has at least one such pixel.
-        const auto differs = [&](std::size_t x) { return now[x] != before[x] || recoloured[now[x]]; };
+        const auto differs = [&](std::size_t x) {
+            return now[x] != before[x] || recoloured[now[x]];
+        };
         std::size_t first = 0, last = kRow - 1;
         while (!differs(first)) {
             ++first;
@@ -79,7 +84,8 @@ Changed convert_changed(std::span<const uint8_t, pc::kDisplayBytes> pixels,
         while (!differs(last)) {
             --last;
         }
-        std::transform(now + first, now + last + 1, out.begin() + static_cast<std::ptrdiff_t>(at + first),
+        std::transform(now + first, now + last + 1,
+                       out.begin() + static_cast<std::ptrdiff_t>(at + first),
                        [&](uint8_t index) { return palette[index]; });
         changed[row] = {static_cast<int>(first), static_cast<int>(last - first + 1)};
     }

@@ -2,16 +2,23 @@
 //
 // A row is blended once at screen width (320 pixels) and then widened through the column map, so
 // the blend costs the same at every scale; a row equal in its sampling to the one just written is
-// copied from it. Only the rows showing what changed are scaled. At 640x480 the whole picture
-// takes 140 us and ten changed rows 8 us; widening with stores unrolled for each whole scale
-// made that 100 and 5 us, which a window event's millisecond does not notice. SDL's own scaling
-// (nearest or linear, of the whole picture) would keep neither the rows' heights nor the
-// columns crisp.
+// copied from it. At 640x480 the whole picture takes 140 us; widening with stores unrolled for
+// each whole scale made that 100 us, which a window event's millisecond does not notice. SDL's
+// own scaling (nearest or linear, of the whole picture) would keep neither the rows' heights nor
+// the columns crisp.
+//
+// Only the pixels showing what changed are scaled, an area for each run of output rows, and only
+// those areas go to the display. A click on the grid changes two cells and a line of text, a
+// drag step a swatch, a cell and a number, but whole rows from the first change to the last were
+// 110-230 of the 480 rows at --scale 2. Areas instead of that band, bench_process window-latency
+// on one Xvfb, alternating runs: median 390-398 us against 523-526, the host's part (event to
+// upload) 221-235 us against 324-326, SDL and the X server's part 158-161 us against 193-203.
 #include "host/frame/scale.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace frame {
@@ -88,25 +95,25 @@ std::vector<Area> scale_changed(std::span<const uint32_t, pc::kDisplayBytes> arg
     if (map.height <= 0 || out.size() < width * static_cast<std::size_t>(map.height)) {
         return areas;
     }
-    // Widens `range` (output columns [first, second)) by those that show the span: the map is
-    // in screen order.
-    const auto add_columns = [&](std::pair<int, int> &range, Span s) {
-        const auto lo = std::lower_bound(map.columns.begin(), map.columns.end(), s.x);
-        const auto hi = std::lower_bound(lo, map.columns.end(), s.x + s.count);
-        const int l = static_cast<int>(lo - map.columns.begin());
-        const int h = static_cast<int>(hi - map.columns.begin());
-        if (l < h) {
-            range = range.first < range.second
-                        ? std::pair{std::min(range.first, l), std::max(range.second, h)}
-                        : std::pair{l, h};
+    // The output columns [first, second) that show each screen row's change: the map is in
+    // screen order.
+    std::array<std::pair<int, int>, kHeight> shown{};
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        const Span s = changed[row];
+        if (!s.empty()) {
+            const auto lo = std::lower_bound(map.columns.begin(), map.columns.end(), s.x);
+            const auto hi = std::lower_bound(lo, map.columns.end(), s.x + s.count);
+            shown[row] = {static_cast<int>(lo - map.columns.begin()),
+                          static_cast<int>(hi - map.columns.begin())};
         }
-    };
+    }
     for (int y = 0; y < map.height; ++y) {
         const RowBlend &r = map.rows[static_cast<std::size_t>(y)];
-        std::pair range{0, 0};
-        add_columns(range, changed[static_cast<std::size_t>(r.first)]);
-        add_columns(range, changed[static_cast<std::size_t>(r.second)]);
-        const auto [lo, hi] = range;
+        auto [lo, hi] = shown[static_cast<std::size_t>(r.first)];
+        if (const auto [lo2, hi2] = shown[static_cast<std::size_t>(r.second)]; lo2 < hi2) {
+            std::tie(lo, hi) =
+                lo < hi ? std::pair{std::min(lo, lo2), std::max(hi, hi2)} : std::pair{lo2, hi2};
+        }
         if (lo >= hi) {
             continue;
         }

@@ -261,8 +261,8 @@ void Presenter::draw() {
         whole = true;
     }
     // Only the pixels that show what changed are scaled and go to the display.
-    const std::vector<frame::Area> areas = frame::scale_changed(
-        argb, scale_map_, whole ? frame::whole_screen() : changed, scaled_);
+    const std::vector<frame::Area> areas =
+        frame::scale_changed(argb, scale_map_, whole ? frame::whole_screen() : changed, scaled_);
     whole_ = !copy_to_window(*surface, now, areas, whole);
 }
 

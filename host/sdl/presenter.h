@@ -7,8 +7,8 @@
 // numbers, crisp, and then the last step to the window is smoothed, so every row keeps its height
 // and the edges between rows are soft instead of some rows being a pixel taller than others.
 //
-// The picture's rows are converted and scaled here, only those that changed since the frame
-// shown, and only those rows of the window go to the display (SDL_UpdateWindowSurfaceRects).
+// The picture is converted and scaled here, only what changed since the frame shown, and only
+// those areas of the window go to the display (SDL_UpdateWindowSurfaceRects; frame/scale.h).
 // No renderer is made: on X11 the surface is shared memory the X server reads, and where the
 // video driver has no such surface SDL puts a texture behind it. bench_process window-latency
 // (a click or a drag step to its frame presented): median 0.4 ms, p99 0.8 ms; with

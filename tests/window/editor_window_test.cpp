@@ -143,7 +143,7 @@ TEST_F(EditorWindowTest, ARecordedSessionReplaysToTheScreenItEndedWith) {
     EXPECT_TRUE(replay.read_file("end.pal") == live) << "the replay saved another palette";
 }
 
-// The window sends the display only the rows each frame changed. After a session of clicks,
+// The window sends the display only what each frame changed. After a session of clicks,
 // drags and menus, every pixel of the window shows what a whole frame drawn from the screen
 // would: display memory as the screenshot has it, the arrow over it, scaled to the window.
 TEST_F(EditorWindowTest, FramesOfOnlyWhatChangedAddUpToTheWholeScreen) {

@@ -130,7 +130,8 @@ TEST(Scale, WritesOnlyTheAreasShowingWhatChanged) {
         std::vector<uint32_t> full(static_cast<std::size_t>(c.width * c.height));
         frame::scale_changed(view(screen), map, frame::whole_screen(), full);
         std::vector<uint32_t> out(full.size(), kUntouched);
-        const std::vector<frame::Area> areas = frame::scale_changed(view(screen), map, changed, out);
+        const std::vector<frame::Area> areas =
+            frame::scale_changed(view(screen), map, changed, out);
         ASSERT_GE(areas.size(), 2u) << size;
         const auto inside = [&](int x, int y) {
             return std::any_of(areas.begin(), areas.end(), [&](const frame::Area &a) {
