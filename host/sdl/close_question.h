@@ -19,13 +19,11 @@ namespace sdl_host {
 enum class CloseAnswer { KeepEditing, Quit };
 enum class ExitAnswer { SaveToFile, SaveToNewFile, Quit };
 
-// `file`: the name the title shows ("untitled" before any file).
+// `file`: the name the title shows.
 CloseAnswer ask_before_closing(SDL_Window *window, const std::string &file);
-// `file`: the file last read or written (empty: none, and saving to it is not offered);
-// `new_file`: the new numbered file.
+// `file`: the file last read or written (empty: none, and saving to it is not offered).
 ExitAnswer ask_before_exit(const std::filesystem::path &file,
                            const std::filesystem::path &new_file);
-// Tells that saving failed, and why.
 void tell_save_failed(const std::filesystem::path &file, const std::string &why);
 
 // The first "STEM-N.EXT" (N = 1, 2, ...) beside `file` that does not exist; with no file,

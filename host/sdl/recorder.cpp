@@ -1,46 +1,13 @@
 // host/sdl/recorder.cpp — writes what the person did as a script that --script replays.
 #include "host/sdl/recorder.h"
 
+#include "host/script/key_names.h"
+#include "pc/mouse.h"
+
 #include <array>
 #include <utility>
 
 namespace sdl_host {
-namespace {
-
-constexpr std::array<std::pair<uint8_t, const char *>, 12> kExtendedNames = {{
-    {0x48, "up"},
-    {0x50, "down"},
-    {0x4B, "left"},
-    {0x4D, "right"},
-    {0x47, "home"},
-    {0x4F, "end"},
-    {0x49, "pgup"},
-    {0x51, "pgdn"},
-    {0x52, "ins"},
-    {0x53, "del"},
-    {0x85, "f11"},
-    {0x86, "f12"},
-}};
-
-// Keys that a script names with the scan code the window gives them too.
-struct NamedControl {
-    pc::Keystroke key;
-    const char *name;
-};
-constexpr std::array<NamedControl, 4> kControlNames = {{
-    {{0x1C, 13}, "enter"},
-    {{0x01, 27}, "esc"},
-    {{0x0E, 8}, "backspace"},
-    {{0x0F, 9}, "tab"},
-}};
-
-constexpr std::array<std::pair<uint8_t, const char *>, 3> kButtonNames = {{
-    {1, "left"},
-    {2, "right"},
-    {4, "middle"},
-}};
-
-} // namespace
 
 std::string Recorder::open(const std::filesystem::path &file, const std::string &arguments) {
     close();
@@ -84,7 +51,9 @@ void Recorder::mickeys(int dx, int dy) {
 }
 
 void Recorder::buttons(uint8_t before, uint8_t after) {
-    for (const auto &[bit, name] : kButtonNames) {
+    constexpr std::array<std::pair<uint8_t, const char *>, 3> kButtons = {
+        {{pc::kLeftButton, "left"}, {pc::kRightButton, "right"}, {pc::kMiddleButton, "middle"}}};
+    for (const auto &[bit, name] : kButtons) {
         if ((before & bit) != (after & bit)) {
             line(std::string((after & bit) ? "press " : "release ") + name);
         }
@@ -92,23 +61,7 @@ void Recorder::buttons(uint8_t before, uint8_t after) {
 }
 
 std::string Recorder::key_line(pc::Keystroke key) {
-    if (key.character == 0 && key.scan != 0) {
-        for (const auto &[scan, name] : kExtendedNames) {
-            if (scan == key.scan) {
-                return std::string("key ") + name;
-            }
-        }
-        if (key.scan >= 0x3B && key.scan <= 0x44) {
-            return "key f" + std::to_string(key.scan - 0x3B + 1);
-        }
-        return "key 0 " + std::to_string(key.scan);
-    }
-    for (const auto &[control, name] : kControlNames) {
-        if (control.scan == key.scan && control.character == key.character) {
-            return std::string("key ") + name;
-        }
-    }
-    return "key " + std::to_string(key.character);
+    return "key " + script::key_words(key);
 }
 
 void Recorder::key(pc::Keystroke key) {

@@ -40,7 +40,7 @@ class Recorder {
     void key(pc::Keystroke key);
     void quit();
 
-    // The script line for a keystroke as the window delivers it.
+    // The script line for a keystroke, in the words a script names it with (host/script).
     static std::string key_line(pc::Keystroke key);
 
   private:

@@ -389,9 +389,12 @@ class WindowHost final : public pc::HostLink {
                 fullscreen_ = !fullscreen_;
             }
             break;
-        case HostKey::Screenshot:
-            screenshot(machine);
+        case HostKey::Screenshot: {
+            std::filesystem::path saved;
+            const std::string error = save_screenshot(".", machine, saved);
+            say(error.empty() ? "saved " + saved.filename().string() : error);
             break;
+        }
         case HostKey::Undo:
         case HostKey::Redo:
             queue_.push(InputStep::palette(key == HostKey::Redo));
@@ -475,12 +478,6 @@ class WindowHost final : public pc::HostLink {
         presenter_.set_status(info);
     }
 
-    void screenshot(const pc::Machine &machine) {
-        std::filesystem::path saved;
-        const std::string error = save_screenshot(".", machine, saved);
-        say(error.empty() ? "saved " + saved.filename().string() : error);
-    }
-
     // --- the real pointer and the driver's ---
 
     bool pointer_in_window() const {
@@ -562,40 +559,41 @@ class WindowHost final : public pc::HostLink {
     Clock::time_point clock_ = Clock::now();
 };
 
-#if defined(HUE13_SANITIZE) && defined(__linux__)
-// Under the leak checker: the display's drivers keep memory for the life of the process, held by
-// pointers in their own data. When SDL_Quit unloads them, that memory looks leaked and cannot
-// even be named. Every library loaded now stays loaded, so it is seen as still held.
-void keep_libraries_loaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, std::size_t, void *) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
-#else
-void keep_libraries_loaded() {}
-#endif
-
-// SDL for the length of a run.
+// SDL for the length of a run, started with its defaults (video_defaults.h).
 class SdlVideo {
   public:
-    SdlVideo() : ok_(SDL_Init(SDL_INIT_VIDEO) == 0) {}
+    SdlVideo() {
+        const VideoDefaults defaults;
+        ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+        defaults.started();
+    }
     ~SdlVideo() {
-        if (ok_) {
-            keep_libraries_loaded();
-            SDL_Quit();
+        if (!ok_) {
+            return;
         }
+#if defined(HUE13_SANITIZE) && defined(__linux__)
+        // Under the leak checker: the display's drivers keep memory for the life of the process,
+        // held by pointers in their own data; unloaded by SDL_Quit, that memory would look
+        // leaked, with no name. Every library loaded now stays loaded, so it is seen as held.
+        dl_iterate_phdr(
+            [](dl_phdr_info *info, std::size_t, void *) {
+                if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                }
+                return 0;
+            },
+            nullptr);
+#endif
+        SDL_Quit();
     }
     SdlVideo(const SdlVideo &) = delete;
     SdlVideo &operator=(const SdlVideo &) = delete;
-    bool ok() const { return ok_; }
+    bool ok() const {
+        return ok_;
+    }
 
   private:
-    bool ok_;
+    bool ok_ = false;
 };
 
 // The display the window was to open on, as the environment names it: ":0 named by DISPLAY".
@@ -654,10 +652,7 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
     SDL_SetHint(SDL_HINT_APP_NAME, "hue13");
     // Closing the window is a question first (close_question.h), never an SDL_QUIT of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    auto defaults = std::make_unique<VideoDefaults>();
     const SdlVideo sdl;
-    defaults->started();
-    defaults.reset();
     if (!sdl.ok()) {
         const std::string display = display_description();
         say_no_display(display.empty() ? std::string(SDL_GetError()) : "cannot reach " + display);

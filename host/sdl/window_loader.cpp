@@ -7,18 +7,16 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <system_error>
 
 namespace sdl_host {
 
-std::vector<std::filesystem::path> window_module_folders(const std::filesystem::path &executable) {
-    const std::filesystem::path bin = executable.parent_path();
-    return {bin, (bin / ".." / "lib" / "hue13").lexically_normal()};
-}
-
 RunWindow load_window_host(const std::filesystem::path &executable, std::string &error) {
     error.clear();
-    const std::vector<std::filesystem::path> folders = window_module_folders(executable);
+    const std::filesystem::path bin = executable.parent_path();
+    const std::array<std::filesystem::path, 2> folders{
+        bin, (bin / ".." / "lib" / "hue13").lexically_normal()};
     for (const std::filesystem::path &folder : folders) {
         const std::filesystem::path file = folder / kWindowModule;
         std::error_code missing;

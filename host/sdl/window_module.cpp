@@ -1,6 +1,5 @@
 // host/sdl/window_module.cpp — the entry point of libhue13-window.so (window_module.h).
 #include "host/sdl/window_module.h"
-#include "host/sdl/window_host.h"
 
 #include <type_traits>
 

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace sdl_host {
 
@@ -24,10 +23,7 @@ inline constexpr const char *kWindowEntry = "hue13_run_window";
 
 using RunWindow = int (*)(const WindowOptions &options, const std::function<void()> &program);
 
-// The folders the module is looked for in, in order, for the executable at `executable`.
-std::vector<std::filesystem::path> window_module_folders(const std::filesystem::path &executable);
-
-// Loads the module found first in window_module_folders(executable) and returns its entry; on
+// Loads the module found first beside `executable` or in ../lib/hue13 and returns its entry; on
 // failure nullptr, with `error` saying what was tried and why it failed.
 RunWindow load_window_host(const std::filesystem::path &executable, std::string &error);
 

@@ -29,11 +29,11 @@ std::string WorkState::title(Colours registers) const {
     return "hue13 — " + display_name() + (changed(registers) ? " •" : "");
 }
 
-bool UndoHistory::keep(std::span<const uint8_t, pc::kDacBytes> registers) {
-    if (!states_.empty() && std::equal(registers.begin(), registers.end(), current().begin())) {
-        return false;
-    }
+bool UndoHistory::keep(Colours registers) {
     if (!states_.empty()) {
+        if (std::equal(registers.begin(), registers.end(), states_[current_].begin())) {
+            return false;
+        }
         states_.resize(current_ + 1); // what was ahead of the current state is gone
     }
     PaletteState &state = states_.emplace_back();
@@ -46,14 +46,14 @@ bool UndoHistory::keep(std::span<const uint8_t, pc::kDacBytes> registers) {
 }
 
 std::optional<PaletteState> UndoHistory::undo() {
-    if (current_ == 0 || states_.empty()) {
+    if (current_ == 0) {
         return std::nullopt;
     }
     return states_[--current_];
 }
 
 std::optional<PaletteState> UndoHistory::redo() {
-    if (states_.empty() || current_ + 1 >= states_.size()) {
+    if (current_ + 1 >= states_.size()) {
         return std::nullopt;
     }
     return states_[++current_];
