@@ -52,10 +52,6 @@ PreviewWindow::PreviewWindow(preview::Picture picture, const std::string &name, 
     create(name, scale, aspect);
 }
 
-PreviewWindow::~PreviewWindow() {
-    close();
-}
-
 void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
     if (picture_.width <= 0 || picture_.height <= 0) {
         return;
@@ -63,25 +59,25 @@ void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
     // A mode-13h screen is shown as a CRT showed it, like the editor's own window.
     const bool screen =
         picture_.width == preview::kRawWidth && picture_.height == preview::kRawHeight;
-    const int logical_w = logical_w_ = picture_.width;
-    const int logical_h = logical_h_ = aspect && screen ? 240 : picture_.height;
+    logical_w_ = picture_.width;
+    logical_h_ = aspect && screen ? 240 : picture_.height;
 
     const SDL_Rect usable = usable_bounds(0);
     const int room_w = usable.w * 9 / 10;
     const int room_h = usable.h * 9 / 10;
-    const bool fits = logical_w <= room_w && logical_h <= room_h;
+    const bool fits = logical_w_ <= room_w && logical_h_ <= room_h;
     if (scale <= 0 && fits) {
-        scale = std::max(1, std::min(room_w / logical_w, room_h / logical_h));
+        scale = std::max(1, std::min(room_w / logical_w_, room_h / logical_h_));
         scale_chosen_ = true;
     }
-    int width = scale * logical_w, height = scale * logical_h;
+    int width = scale * logical_w_, height = scale * logical_h_;
     if (scale <= 0) {
         // Larger than the desktop: shown smaller, in proportion, the one case without a whole
         // scale.
-        const double shrink = std::min(static_cast<double>(room_w) / logical_w,
-                                       static_cast<double>(room_h) / logical_h);
-        width = std::max(1, static_cast<int>(logical_w * shrink));
-        height = std::max(1, static_cast<int>(logical_h * shrink));
+        const double shrink = std::min(static_cast<double>(room_w) / logical_w_,
+                                       static_cast<double>(room_h) / logical_h_);
+        width = std::max(1, static_cast<int>(logical_w_ * shrink));
+        height = std::max(1, static_cast<int>(logical_h_ * shrink));
     }
 
     const std::string title = "hue13 preview - " + name;
@@ -100,7 +96,7 @@ void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
     }
     if (renderer_) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        SDL_RenderSetLogicalSize(renderer_.get(), logical_w, logical_h);
+        SDL_RenderSetLogicalSize(renderer_.get(), logical_w_, logical_h_);
         SDL_RenderSetIntegerScale(renderer_.get(), fits ? SDL_TRUE : SDL_FALSE);
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, picture_.width,

@@ -41,7 +41,6 @@ class PreviewWindow {
     PreviewWindow(const std::filesystem::path &file, int scale, bool aspect = true);
     // A picture already read; `name` is the file name shown in the title.
     PreviewWindow(preview::Picture picture, const std::string &name, int scale, bool aspect = true);
-    ~PreviewWindow();
     PreviewWindow(const PreviewWindow &) = delete;
     PreviewWindow &operator=(const PreviewWindow &) = delete;
 

@@ -4,7 +4,9 @@
 #include "host/png/png_file.h"
 #include "pc/machine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 
 namespace sdl_host {
@@ -13,19 +15,16 @@ namespace {
 constexpr int kLastNumber = 9999;
 
 // The number of a file named hue13-NNNN.png (four digits), else 0.
-int screenshot_number(const std::string &name) {
-    constexpr std::string_view kPrefix = "hue13-";
-    constexpr std::string_view kSuffix = ".png";
-    if (name.size() != kPrefix.size() + 4 + kSuffix.size() || !name.starts_with(kPrefix) ||
-        !name.ends_with(kSuffix)) {
+int screenshot_number(std::string_view name) {
+    if (name.size() != 14 || !name.starts_with("hue13-") || !name.ends_with(".png")) {
         return 0;
     }
     int number = 0;
-    for (std::size_t i = kPrefix.size(); i < kPrefix.size() + 4; ++i) {
-        if (name[i] < '0' || name[i] > '9') {
+    for (const char digit : name.substr(6, 4)) {
+        if (digit < '0' || digit > '9') {
             return 0;
         }
-        number = number * 10 + (name[i] - '0');
+        number = number * 10 + (digit - '0');
     }
     return number;
 }

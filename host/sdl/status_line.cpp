@@ -1,7 +1,7 @@
 // host/sdl/status_line.cpp — the line under the picture: the entry under the pointer and the file.
 #include "host/sdl/status_line.h"
 
-#include "host/sdl/keymap.h"
+#include "host/text/cp437.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +45,7 @@ std::string status_text(const StatusInfo &info, int columns) {
     if (info.file.empty()) {
         right = kUntitled;
     } else {
-        const std::vector<uint8_t> name = cp437_text(info.file);
+        const std::vector<uint8_t> name = text::cp437_text(info.file);
         right.assign(name.begin(), name.end());
     }
     if (info.changed) {
