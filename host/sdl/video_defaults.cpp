@@ -1,4 +1,4 @@
-// host/sdl/video_defaults.cpp — what SDL is told before it starts (video_defaults.h).
+// host/sdl/video_defaults.cpp — starting SDL's video (video_defaults.h).
 #include "host/sdl/video_defaults.h"
 
 #include <SDL.h>
@@ -6,6 +6,11 @@
 #if defined(HUE13_HAVE_XLIB)
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#endif
+
+#if defined(HUE13_SANITIZE) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
 #endif
 
 #include <sys/stat.h>
@@ -16,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace sdl_host {
 namespace {
@@ -67,6 +73,39 @@ bool x_keyboard_composes(::Display *x) {
     return composes;
 }
 #endif
+
+// Tells SDL to try only the displays the environment names; false when it names none.
+bool keep_to_named_displays() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    if (has_env("SDL_VIDEODRIVER")) {
+        return true;
+    }
+    std::string drivers;
+    for (const auto &[variable, driver] :
+         {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+        if (has_env(variable)) {
+            drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+        }
+    }
+    if (drivers.empty()) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#endif
+    return true;
+}
+
+// The display the window was to open on, as the environment names it: ":0 named by DISPLAY".
+std::string display_description() {
+    std::string named;
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (has_env(variable)) {
+            named += (named.empty() ? "" : ", ") + std::string(std::getenv(variable)) +
+                     " named by " + variable;
+        }
+    }
+    return named;
+}
 
 } // namespace
 
@@ -128,6 +167,46 @@ void VideoDefaults::started() const {
         (driver == nullptr || std::string_view(driver) != "x11")) {
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
+}
+
+SdlVideo::SdlVideo() {
+    if (!keep_to_named_displays()) {
+        error_ = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_CENTER, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "hue13");
+    // Closing the window is a question first (close_question.h), never an SDL_QUIT of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    const VideoDefaults defaults;
+    ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!ok_) {
+        const std::string display = display_description();
+        error_ = display.empty() ? std::string(SDL_GetError()) : "cannot reach " + display;
+    }
+    defaults.started();
+}
+
+SdlVideo::~SdlVideo() {
+    if (!ok_) {
+        return;
+    }
+#if defined(HUE13_SANITIZE) && defined(__linux__)
+    // Under the leak checker: the display's drivers keep memory for the life of the process, held
+    // by pointers in their own data; unloaded by SDL_Quit, that memory would look leaked, with no
+    // name. Every library loaded now stays loaded, so it is seen as still held.
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, std::size_t, void *) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+    SDL_Quit();
 }
 
 } // namespace sdl_host

@@ -1,6 +1,11 @@
-// host/sdl/video_defaults.h — what SDL is told before it starts, so that a window opens quickly.
+// host/sdl/video_defaults.h — starting SDL's video: on a named display only, and quickly.
 //
-// Each only where the user has not chosen otherwise:
+// On a Unix desktop a display is named by DISPLAY or WAYLAND_DISPLAY, and only a named one will
+// do: unless SDL_VIDEODRIVER chooses, SDL is told to try X11 when DISPLAY is set and Wayland when
+// WAYLAND_DISPLAY is, so a display that cannot be reached fails at once instead of SDL falling
+// back on a console's screen no one sees.
+//
+// Defaults that make a window open quickly, each only where the user has not chosen otherwise:
 // - No GPU: the editor's window is drawn into the window's own surface, which on X11 SDL is told
 //   to keep in shared memory the X server reads (SDL_FRAMEBUFFER_ACCELERATION 0), and the
 //   preview's renderer is the software one (SDL_RENDER_DRIVER). bench_process window-startup:
@@ -31,6 +36,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 namespace sdl_host {
 
@@ -59,6 +65,24 @@ class VideoDefaults {
   private:
     struct Display;
     std::unique_ptr<Display> display_;
+};
+
+// SDL's video for the length of a run, started on a named display with the defaults above and
+// the window host's own hints.
+class SdlVideo {
+  public:
+    SdlVideo();
+    ~SdlVideo();
+    SdlVideo(const SdlVideo &) = delete;
+    SdlVideo &operator=(const SdlVideo &) = delete;
+    bool ok() const { return ok_; }
+    // Why it did not start: "neither DISPLAY nor WAYLAND_DISPLAY is set", "cannot reach :0 named
+    // by DISPLAY", or SDL's reason where no display is named.
+    const std::string &error() const { return error_; }
+
+  private:
+    bool ok_ = false;
+    std::string error_;
 };
 
 } // namespace sdl_host

@@ -22,11 +22,6 @@
 
 #include <SDL.h>
 
-#if defined(HUE13_SANITIZE) && defined(__linux__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -559,103 +554,13 @@ class WindowHost final : public pc::HostLink {
     Clock::time_point clock_ = Clock::now();
 };
 
-// SDL for the length of a run, started with its defaults (video_defaults.h).
-class SdlVideo {
-  public:
-    SdlVideo() {
-        const VideoDefaults defaults;
-        ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-        defaults.started();
-    }
-    ~SdlVideo() {
-        if (!ok_) {
-            return;
-        }
-#if defined(HUE13_SANITIZE) && defined(__linux__)
-        // Under the leak checker: the display's drivers keep memory for the life of the process,
-        // held by pointers in their own data; unloaded by SDL_Quit, that memory would look
-        // leaked, with no name. Every library loaded now stays loaded, so it is seen as held.
-        dl_iterate_phdr(
-            [](dl_phdr_info *info, std::size_t, void *) {
-                if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                }
-                return 0;
-            },
-            nullptr);
-#endif
-        SDL_Quit();
-    }
-    SdlVideo(const SdlVideo &) = delete;
-    SdlVideo &operator=(const SdlVideo &) = delete;
-    bool ok() const {
-        return ok_;
-    }
-
-  private:
-    bool ok_ = false;
-};
-
-// The display the window was to open on, as the environment names it: ":0 named by DISPLAY".
-std::string display_description() {
-    std::string named;
-    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (has_env(variable)) {
-            named += (named.empty() ? "" : ", ") + std::string(std::getenv(variable)) +
-                     " named by " + variable;
-        }
-    }
-    return named;
-}
-
-// On a Unix desktop a display is named by DISPLAY or WAYLAND_DISPLAY, and only a named one will
-// do: unless SDL_VIDEODRIVER chooses, SDL is told to try X11 when DISPLAY is set and Wayland when
-// WAYLAND_DISPLAY is, so a display that cannot be reached fails at once instead of SDL falling
-// back on a console's screen no one sees. False when no display is named.
-bool keep_to_named_displays() {
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
-    if (has_env("SDL_VIDEODRIVER")) {
-        return true;
-    }
-    std::string drivers;
-    for (const auto &[variable, driver] :
-         {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
-        if (has_env(variable)) {
-            drivers += (drivers.empty() ? "" : ",") + std::string(driver);
-        }
-    }
-    if (drivers.empty()) {
-        return false;
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-#endif
-    return true;
-}
-
-void say_no_display(const std::string &why) {
-    std::fprintf(stderr,
-                 "hue13: no display to open a window on (%s); use --script FILE to run "
-                 "without one\n",
-                 why.c_str());
-}
-
 } // namespace
 
 int run_window(const WindowOptions &options, const std::function<void()> &program) {
-    if (!keep_to_named_displays()) {
-        say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
-        return 1;
-    }
-    SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_CENTER, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_APP_NAME, "hue13");
-    // Closing the window is a question first (close_question.h), never an SDL_QUIT of its own.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     const SdlVideo sdl;
     if (!sdl.ok()) {
-        const std::string display = display_description();
-        say_no_display(display.empty() ? std::string(SDL_GetError()) : "cannot reach " + display);
+        say("no display to open a window on (" + sdl.error() +
+            "); use --script FILE to run without one");
         return 1;
     }
     WindowHost host(options);
