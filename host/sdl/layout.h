@@ -55,7 +55,6 @@ class Layout {
     // Mickeys per window unit of motion, as an exact fraction.
     struct Ratio {
         long long num = 0, den = 1;
-        bool operator==(const Ratio &) const = default;
     };
     Ratio mickeys_x() const;
     Ratio mickeys_y() const;

@@ -1,8 +1,7 @@
 // host/sdl/recorder.h — writes what the person did as a script that --script replays.
 //
-// The window delivers input in the same steps as the script host (pointer moves in screen
-// pixels, mickeys, button changes, keys), so writing each delivered step as its script line
-// gives a script that replays to the same screen and colour registers.
+// Each step of input the window delivers (input_queue.h) is written as its script line, so the
+// script replays to the same screen and colour registers.
 //
 // The file is written carefully (host/files/careful_file.h): each line goes straight into the
 // fresh file beside the target, which replaces the target when the recorder ends. A session that

@@ -25,10 +25,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <utility>
 
 namespace sdl_host {
 namespace {
