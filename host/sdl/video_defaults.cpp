@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -74,38 +75,9 @@ bool x_keyboard_composes(::Display *x) {
 }
 #endif
 
-// Tells SDL to try only the displays the environment names; false when it names none.
-bool keep_to_named_displays() {
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
-    if (has_env("SDL_VIDEODRIVER")) {
-        return true;
-    }
-    std::string drivers;
-    for (const auto &[variable, driver] :
-         {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
-        if (has_env(variable)) {
-            drivers += (drivers.empty() ? "" : ",") + std::string(driver);
-        }
-    }
-    if (drivers.empty()) {
-        return false;
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-#endif
-    return true;
-}
-
-// The display the window was to open on, as the environment names it: ":0 named by DISPLAY".
-std::string display_description() {
-    std::string named;
-    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (has_env(variable)) {
-            named += (named.empty() ? "" : ", ") + std::string(std::getenv(variable)) +
-                     " named by " + variable;
-        }
-    }
-    return named;
-}
+// The variables that name a display, and SDL's video driver for each.
+constexpr std::array<std::pair<const char *, const char *>, 2> kDisplayVariables = {
+    {{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}};
 
 } // namespace
 
@@ -170,10 +142,24 @@ void VideoDefaults::started() const {
 }
 
 SdlVideo::SdlVideo() {
-    if (!keep_to_named_displays()) {
-        error_ = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        return;
+    std::string drivers; // "x11,wayland"
+    std::string named;   // ":0 named by DISPLAY, wayland-0 named by WAYLAND_DISPLAY"
+    for (const auto &[variable, driver] : kDisplayVariables) {
+        if (has_env(variable)) {
+            drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+            named += (named.empty() ? "" : ", ") + std::string(std::getenv(variable)) +
+                     " named by " + variable;
+        }
     }
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    if (!has_env("SDL_VIDEODRIVER")) {
+        if (drivers.empty()) {
+            error_ = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+#endif
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_CENTER, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -183,8 +169,7 @@ SdlVideo::SdlVideo() {
     const VideoDefaults defaults;
     ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (!ok_) {
-        const std::string display = display_description();
-        error_ = display.empty() ? std::string(SDL_GetError()) : "cannot reach " + display;
+        error_ = named.empty() ? std::string(SDL_GetError()) : "cannot reach " + named;
     }
     defaults.started();
 }
