@@ -153,6 +153,7 @@ SdlVideo::SdlVideo() {
     }
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
     if (!has_env("SDL_VIDEODRIVER")) {
+        unsetenv("SDL_VIDEODRIVER"); // set but empty, it would hide the hint from SDL
         if (drivers.empty()) {
             error_ = "neither DISPLAY nor WAYLAND_DISPLAY is set";
             return;

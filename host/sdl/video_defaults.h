@@ -1,9 +1,9 @@
 // host/sdl/video_defaults.h — starting SDL's video: on a named display only, and quickly.
 //
 // On a Unix desktop a display is named by DISPLAY or WAYLAND_DISPLAY, and only a named one will
-// do: unless SDL_VIDEODRIVER chooses, SDL is told to try X11 when DISPLAY is set and Wayland when
-// WAYLAND_DISPLAY is, so a display that cannot be reached fails at once instead of SDL falling
-// back on a console's screen no one sees.
+// do: unless SDL_VIDEODRIVER chooses (an empty one chooses nothing), SDL is told to try X11 when
+// DISPLAY is set and Wayland when WAYLAND_DISPLAY is, so a display that cannot be reached fails
+// at once instead of SDL falling back on a screen no one sees.
 //
 // Defaults that make a window open quickly, each only where the user has not chosen otherwise:
 // - No GPU: the editor's window is drawn into the window's own surface, which on X11 SDL is told

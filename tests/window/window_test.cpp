@@ -314,8 +314,12 @@ TEST_F(WindowTest, WithoutADisplayItSaysToUseScriptAndFails) {
         std::map<std::string, std::string> env;
         std::string named; // what the line must name
     };
-    // :199 has no server (the tests' own start at :90): it must fail at once, not run unseen.
-    const Case cases[] = {{{}, "DISPLAY"}, {{{"DISPLAY", ":199"}}, ":199 named by DISPLAY"}};
+    // :199 has no server (the tests' own start at :90): it must fail at once, not run unseen. An
+    // empty SDL_VIDEODRIVER chooses no driver, so it changes nothing.
+    const Case cases[] = {
+        {{}, "DISPLAY"},
+        {{{"DISPLAY", ":199"}}, ":199 named by DISPLAY"},
+        {{{"DISPLAY", ":199"}, {"SDL_VIDEODRIVER", ""}}, ":199 named by DISPLAY"}};
     for (const Case &c : cases) {
         xtest::Child::Options options;
         options.folder = folder_.path();
