@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -516,7 +517,8 @@ std::vector<std::string> xdotool_chain(const std::string &window) {
 struct Latency {
     bench::Spread all, clicks, drags, uploads, presents;
     int click_events = 0, drag_events = 0, without_frame = 0;
-    int paced = 0; // events that came within a refresh of the frame before theirs
+    int paced = 0;     // events that came within a refresh of the frame before theirs
+    double cpu_us = 0; // the editor's CPU while the events came, all threads
     std::string renderer, failure;
 };
 
@@ -543,8 +545,10 @@ Latency window_latency_with(const std::string &hue13, const std::string &probe,
         return result;
     }
     sleep_ms(300);
+    const double cpu_before = cpu_seconds(c.pid);
     Child x = spawn(xdotool_chain(window), {}, false);
     const Ended xe = reap(x.pid);
+    result.cpu_us = (cpu_seconds(c.pid) - cpu_before) * 1e6;
     sleep_ms(300);
     stop(c.pid);
     const Log notes = read_log(log);
@@ -671,6 +675,16 @@ int window_latency(const std::string &hue13, const std::string &probe) {
                   "changed to the X server), renderer " +
                       host.renderer + ", " + line(host.presents) +
                       (with_gl ? "; opengl: " + line(gl.presents) : ""));
+    // CPU time does not count the waits for the scheduler and the X server that the latency does,
+    // so it tells two builds apart where the latency's tail, run to run, cannot.
+    const auto per_event = [](const Latency &l) {
+        return l.cpu_us / std::max(1, l.click_events + l.drag_events);
+    };
+    bench::figure("window_cpu_per_event", per_event(host), "us",
+                  "the editor's CPU, all threads, over the " + std::to_string(host.click_events) +
+                      " grid clicks (each with its move and release) and " +
+                      std::to_string(host.drag_events) + " drag steps, per click or step" +
+                      (with_gl ? "; opengl: " + bench::num(per_event(gl)) + " us" : ""));
     bench::figure("window_latency_click_p99", host.clicks.p99, "us",
                   "a press on a grid cell, to present finished, " + line(host.clicks) +
                       (with_gl ? "; opengl: " + line(gl.clicks) : ""));
