@@ -11,10 +11,11 @@
 // those areas of the window go to the display (SDL_UpdateWindowSurfaceRects; frame/scale.h).
 // No renderer is made: on X11 the surface is shared memory the X server reads, and where the
 // video driver has no such surface SDL puts a texture behind it. bench_process window-latency
-// (a click or a drag step to its frame presented): median 0.4 ms, p99 0.8 ms; with
+// (a click or a drag step to its frame presented), three runs on one Xvfb: median 352-389 us,
+// p99 614-1134 us (the tail is the X server's reply to SDL's sync, 317-788 us at p99); with
 // SDL_FRAMEBUFFER_ACCELERATION=opengl (a streaming texture behind the surface, drawn by SDL's
-// OpenGL renderer) median 2.4 ms, p99 7.7 ms. The presents are paced here, at most one a
-// refresh; there is no vsync to wait on.
+// OpenGL renderer) median 1.95-2.47 ms, p99 3.3-5.3 ms. The presents are paced here, at most one
+// a refresh; there is no vsync to wait on.
 #pragma once
 
 #include "host/frame/frame.h"
