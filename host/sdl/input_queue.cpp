@@ -40,6 +40,11 @@ bool InputQueue::has_mickeys() const {
                        [](const InputStep &s) { return s.kind == InputStep::Kind::Mickeys; });
 }
 
+bool InputQueue::holds_pointer(const pc::Machine &machine, uint8_t buttons, bool held) const {
+    const bool drag = machine.mouse().visibility() < 0 && delivered_buttons_ != 0 && buttons != 0;
+    return drag || (held && has_mickeys());
+}
+
 std::optional<InputStep::Kind> InputQueue::take_palette_step() {
     if (steps_.empty() || (steps_.front().kind != InputStep::Kind::Undo &&
                            steps_.front().kind != InputStep::Kind::Redo)) {

@@ -64,6 +64,11 @@ class InputQueue {
     const std::deque<InputStep> &steps() const { return steps_; }
     // The buttons as the driver has been told (the device may hold others by now).
     uint8_t delivered_buttons() const { return delivered_buttons_; }
+    // Whether the pointer is to be held in the window or page now (relative motion): while the
+    // cursor is hidden and a button is held, a drag, so that it never stops at an edge; once
+    // held, only after the motion made in it has reached the driver is it let go. `held`: as it
+    // is now; `buttons`: as the device holds them.
+    bool holds_pointer(const pc::Machine &machine, uint8_t buttons, bool held) const;
 
   private:
     bool deliver_step(const InputStep &step, pc::Machine &machine, Recorder &recorder);

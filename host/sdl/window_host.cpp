@@ -496,16 +496,14 @@ class WindowHost final : public pc::HostLink {
         presenter_.warp_to({machine.mouse().x() >> 1, machine.mouse().y()});
     }
 
-    // Relative mode while the cursor is hidden and a button is held (a drag), so the drag is
-    // never stopped by the window's or the desktop's edge. It ends once the motion made in it
-    // has reached the driver, and the real pointer is then put where the driver's is.
+    // Relative mode during a drag (InputQueue::holds_pointer); when it ends, the real pointer is
+    // put where the driver's is.
     void update_mouse_mode(pc::Machine &machine) {
         if (!presenter_.is_open()) {
             return;
         }
-        const bool want =
-            machine.mouse().visibility() < 0 && queue_.delivered_buttons() != 0 && buttons_ != 0;
-        if (want == relative_ || (!want && queue_.has_mickeys())) {
+        const bool want = queue_.holds_pointer(machine, buttons_, relative_);
+        if (want == relative_) {
             return;
         }
         if (want) {

@@ -183,13 +183,10 @@ class WebHost final : public pc::HostLink {
         }
     }
 
-    // The pointer is locked to the canvas while the cursor is hidden and a button is held (a
-    // drag), so a drag never stops at the canvas's edge; it is let go once that motion reached
-    // the driver.
+    // The pointer is locked to the canvas during a drag (InputQueue::holds_pointer).
     void update_pointer_lock(const pc::Machine &machine) {
-        const bool want =
-            machine.mouse().visibility() < 0 && queue_.delivered_buttons() != 0 && buttons_ != 0;
-        if (want == want_lock_ || (!want && queue_.has_mickeys())) {
+        const bool want = queue_.holds_pointer(machine, buttons_, want_lock_);
+        if (want == want_lock_) {
             return;
         }
         want_lock_ = want;

@@ -136,3 +136,38 @@ TEST_F(InputQueueTest, RecordsWhatItDeliversAndNothingItSkips) {
 }
 
 } // namespace
+
+// The pointer is held for a drag: the cursor hidden, a button delivered to the driver and still
+// held on the device. Once held it stays so until the motion made in it has been delivered.
+TEST_F(InputQueueTest, HoldsThePointerForADragUntilItsMotionIsDelivered) {
+    struct Case {
+        const char *what;
+        bool cursor_shown;
+        uint8_t delivered, device;
+        bool mickeys_queued, held, holds;
+    };
+    const Case cases[] = {
+        {"a drag begins", false, pc::kLeftButton, pc::kLeftButton, false, false, true},
+        {"a drag goes on", false, pc::kLeftButton, pc::kLeftButton, true, true, true},
+        {"the cursor is shown", true, pc::kLeftButton, pc::kLeftButton, false, false, false},
+        {"the press not delivered yet", false, 0, pc::kLeftButton, false, false, false},
+        {"released on the device", false, pc::kLeftButton, 0, false, true, false},
+        {"released, its motion still queued", false, pc::kLeftButton, 0, true, true, true},
+        {"motion queued, never held", true, 0, 0, true, false, false},
+    };
+    for (const Case &c : cases) {
+        pc::machine().power_on(); // the cursor hidden, no button delivered
+        InputQueue queue;
+        if (c.cursor_shown) {
+            m.mouse().show();
+        }
+        if (c.delivered != 0) {
+            queue.push(InputStep::held(c.delivered));
+            ASSERT_TRUE(queue.deliver(m, recorder)) << c.what;
+        }
+        if (c.mickeys_queued) {
+            queue.push(InputStep::mickeys(4, 0));
+        }
+        EXPECT_EQ(queue.holds_pointer(m, c.device, c.held), c.holds) << c.what;
+    }
+}
