@@ -12,6 +12,11 @@
 namespace sdl_host {
 namespace {
 
+using host_input::comfortable_scale;
+using host_input::kPictureWidth;
+using host_input::picture_height;
+using host_input::WindowPoint;
+
 constexpr int kDefaultRefreshHz = 60;
 constexpr const char *kTitle = "hue13";
 

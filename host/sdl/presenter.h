@@ -20,7 +20,7 @@
 
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
-#include "host/sdl/layout.h"
+#include "host/input/layout.h"
 #include "host/sdl/status_line.h"
 #include "pc/dac.h"
 #include "pc/video.h"
@@ -41,6 +41,9 @@ class Machine;
 }
 
 namespace sdl_host {
+
+using host_input::Layout;
+using host_input::ScreenPoint;
 
 using Clock = std::chrono::steady_clock;
 

@@ -12,7 +12,7 @@
 // line reads the same whatever start-up files the folder holds.
 #pragma once
 
-#include "host/sdl/layout.h"
+#include "host/input/layout.h"
 
 #include <SDL.h>
 
@@ -22,6 +22,8 @@
 #include <string>
 
 namespace sdl_host {
+
+using host_input::Rect;
 
 // The band's height and the glyphs' size are this many pixels times the text scale.
 inline constexpr int kStatusLineHeight = 8;

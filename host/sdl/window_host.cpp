@@ -8,13 +8,13 @@
 // presentation a refresh.
 #include "host/sdl/window_host.h"
 
+#include "host/input/input_queue.h"
+#include "host/input/layout.h"
+#include "host/input/recorder.h"
 #include "host/sdl/close_question.h"
-#include "host/sdl/input_queue.h"
 #include "host/sdl/keymap.h"
-#include "host/sdl/layout.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/preview_window.h"
-#include "host/sdl/recorder.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/video_defaults.h"
 #include "host/sdl/work_state.h"
@@ -30,6 +30,13 @@
 
 namespace sdl_host {
 namespace {
+
+using host_input::InputQueue;
+using host_input::InputStep;
+using host_input::Layout;
+using host_input::MickeyAccumulator;
+using host_input::Recorder;
+using host_input::ScreenPoint;
 
 // While the program works, events are looked at every so many polls, and at most this often.
 constexpr uint64_t kPollsPerLook = 64;

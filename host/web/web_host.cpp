@@ -5,7 +5,7 @@
 // (an Asyncify suspension: the browser runs on and the page costs nothing until the person does
 // something). The page's script (page/hue13-page.js) passes events in through the hue13_*
 // exports below, which only queue them and wake the host; steps go to the PC as the window's do
-// (host/sdl/input_queue.h), so a click between two polls is never lost.
+// (host/input/input_queue.h), so a click between two polls is never lost.
 //
 // The picture is scaled here, as in the window (host/frame/scale.h), into a buffer the size of
 // the canvas; the page copies the rows that changed to the canvas at its next animation frame.
@@ -14,9 +14,9 @@
 #include "app/editor.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
-#include "host/sdl/input_queue.h"
-#include "host/sdl/layout.h"
-#include "host/sdl/recorder.h"
+#include "host/input/input_queue.h"
+#include "host/input/layout.h"
+#include "host/input/recorder.h"
 #include "host/web/page_disk.h"
 #include "host/web/web_keys.h"
 #include "pc/cursor.h"
@@ -43,7 +43,7 @@ EM_JS(void, hue13_page_saved, (const char *name, const uint8_t *bytes, int size)
 namespace web_host {
 namespace {
 
-using sdl_host::InputStep;
+using host_input::InputStep;
 
 // While the program works, the timer follows the page's clock every so many polls.
 constexpr uint64_t kPollsPerClock = 64;
@@ -88,14 +88,14 @@ class WebHost final : public pc::HostLink {
         }
         map_ = frame::scale_map(width, height);
         picture_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        layout_ = sdl_host::Layout(width, height, width, height, true);
+        layout_ = host_input::Layout(width, height, width, height, true);
         shown_ = false;
     }
 
     // The pointer at canvas pixel (x, y).
     void pointer(int x, int y) {
         if (!locked_ && layout_.valid()) {
-            const sdl_host::ScreenPoint p = layout_.screen_at(x, y);
+            const host_input::ScreenPoint p = layout_.screen_at(x, y);
             queue_.push(InputStep::move(p.x, p.y));
         }
     }
@@ -193,10 +193,10 @@ class WebHost final : public pc::HostLink {
         hue13_page_lock(want ? 1 : 0);
     }
 
-    sdl_host::InputQueue queue_;
-    sdl_host::Recorder recorder_; // never opened: the page records nothing
-    sdl_host::MickeyAccumulator mickeys_;
-    sdl_host::Layout layout_;
+    host_input::InputQueue queue_;
+    host_input::Recorder recorder_; // never opened: the page records nothing
+    host_input::MickeyAccumulator mickeys_;
+    host_input::Layout layout_;
     frame::ScaleMap map_;
     std::vector<uint32_t> picture_;
     std::array<uint8_t, pc::kDisplayBytes> composed_{};

@@ -6,8 +6,8 @@
 
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
+#include "host/input/layout.h"
 #include "host/png/png_file.h"
-#include "host/sdl/layout.h"
 #include "pc/cursor.h"
 #include "pc/dac.h"
 #include "scenarios/editor_scenario.h"
@@ -109,7 +109,7 @@ class EditorWindowTest : public xtest::XServerTest {
         ASSERT_TRUE(editor_->started());
         // The window that counts is the one that comes to show the grid, 320 x 240 times 2 as a
         // CRT shows it (SDL may make a window of the title more than once).
-        layout_ = sdl_host::Layout(640, height, 640, height, true, height - 480);
+        layout_ = host_input::Layout(640, height, 640, height, true, height - 480);
         const uint32_t cell = rgb_of(default_palette(), 104);
         const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
         do {
@@ -214,7 +214,7 @@ class EditorWindowTest : public xtest::XServerTest {
     editor::Menus menus_;
     std::unique_ptr<xtest::Child> editor_;
     unsigned long window_ = 0;
-    sdl_host::Layout layout_;
+    host_input::Layout layout_;
 };
 
 } // namespace editor_window

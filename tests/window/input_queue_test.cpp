@@ -1,5 +1,5 @@
 // Tests of the person's input as it waits for the program and is handed to it step by step.
-#include "host/sdl/input_queue.h"
+#include "host/input/input_queue.h"
 #include "pc/machine.h"
 #include "tests/window/window_support.h"
 
@@ -7,15 +7,15 @@
 
 namespace {
 
-using sdl_host::InputQueue;
-using sdl_host::InputStep;
+using host_input::InputQueue;
+using host_input::InputStep;
 using Kind = InputStep::Kind;
 
 class InputQueueTest : public ::testing::Test {
   protected:
     void SetUp() override { pc::machine().power_on(); }
     pc::Machine &m = pc::machine();
-    sdl_host::Recorder recorder; // not open: records nothing
+    host_input::Recorder recorder; // not open: records nothing
 };
 
 std::vector<Kind> kinds(const InputQueue &queue) {

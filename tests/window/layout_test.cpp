@@ -1,12 +1,12 @@
 // Tests of where the picture sits in the window and how the pointer maps onto the screen.
-#include "host/sdl/layout.h"
+#include "host/input/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-namespace sdl_host {
+namespace host_input {
 // How a failing case shows its values.
 std::ostream &operator<<(std::ostream &out, const Rect &r) {
     return out << '{' << r.x << ", " << r.y << ", " << r.w << ", " << r.h << '}';
@@ -14,14 +14,14 @@ std::ostream &operator<<(std::ostream &out, const Rect &r) {
 std::ostream &operator<<(std::ostream &out, const ScreenPoint &p) {
     return out << '(' << p.x << ", " << p.y << ')';
 }
-} // namespace sdl_host
+} // namespace host_input
 
 namespace {
 
-using sdl_host::Layout;
-using sdl_host::MickeyAccumulator;
-using sdl_host::Rect;
-using sdl_host::ScreenPoint;
+using host_input::Layout;
+using host_input::MickeyAccumulator;
+using host_input::Rect;
+using host_input::ScreenPoint;
 
 TEST(Layout, PictureIsTheLargestWholeScaleCentredInTheDrawable) {
     struct Case {
@@ -177,7 +177,7 @@ TEST(ComfortableScale, LeavesRoomForTheDesktop) {
         {640, 480, true, 1},   {320, 200, true, 1},    {0, 0, true, 1},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(sdl_host::comfortable_scale(c.w, c.h, c.aspect), c.scale)
+        EXPECT_EQ(host_input::comfortable_scale(c.w, c.h, c.aspect), c.scale)
             << c.w << "x" << c.h << (c.aspect ? " 4:3" : " square");
     }
 }

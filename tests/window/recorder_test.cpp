@@ -1,13 +1,13 @@
 // Tests of the script lines the window writes for what the person did.
+#include "host/input/recorder.h"
 #include "host/script/commands.h"
-#include "host/sdl/recorder.h"
 #include "tests/window/window_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using sdl_host::Recorder;
+using host_input::Recorder;
 
 // The bytes DOS character input delivers for these keystrokes.
 std::vector<int> dos_bytes(const std::vector<pc::Keystroke> &keys) {

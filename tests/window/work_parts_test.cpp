@@ -1,10 +1,10 @@
 // Tests of the pieces the window adds around the editor's screen, without a display: the
 // palette states of undo and redo, the status line's text, the host keys, the file state behind
 // the title, the numbered file beside the last one, and the picture's place above the line.
+#include "host/input/layout.h"
 #include "host/sdl/close_question.h"
 #include "host/sdl/desktop.h"
 #include "host/sdl/keymap.h"
-#include "host/sdl/layout.h"
 #include "host/sdl/status_line.h"
 #include "host/sdl/work_state.h"
 #include "tests/window/window_support.h"
@@ -172,24 +172,24 @@ TEST(NumberedBeside, TakesTheFirstFreeNumberBesideTheFile) {
 
 TEST(LayoutWithStatusLine, ThePictureKeepsItsScaleAndPlaceAboveTheLine) {
     // --scale 2: 640 x 480 picture (4:3) and a 16-row line under it; square pixels: 640 x 400.
-    const sdl_host::Layout crt(640, 496, 640, 496, true, 16);
-    EXPECT_EQ(crt.picture(), (sdl_host::Rect{0, 0, 640, 480}));
-    EXPECT_EQ(crt.status(), (sdl_host::Rect{0, 480, 640, 16}));
+    const host_input::Layout crt(640, 496, 640, 496, true, 16);
+    EXPECT_EQ(crt.picture(), (host_input::Rect{0, 0, 640, 480}));
+    EXPECT_EQ(crt.status(), (host_input::Rect{0, 480, 640, 16}));
     EXPECT_EQ(crt.scale(), 2);
-    const sdl_host::Layout square(640, 416, 640, 416, false, 16);
-    EXPECT_EQ(square.picture(), (sdl_host::Rect{0, 0, 640, 400}));
+    const host_input::Layout square(640, 416, 640, 416, false, 16);
+    EXPECT_EQ(square.picture(), (host_input::Rect{0, 0, 640, 400}));
     // A pointer over the line is at the picture's bottom row; the ratio stays two mickeys a
     // screen pixel.
-    EXPECT_EQ(crt.screen_at(100, 490), (sdl_host::ScreenPoint{50, 199}));
-    EXPECT_EQ(crt.window_at({50, 199}), (sdl_host::WindowPoint{101, 478}));
-    const sdl_host::Layout plain(640, 480, 640, 480, true);
+    EXPECT_EQ(crt.screen_at(100, 490), (host_input::ScreenPoint{50, 199}));
+    EXPECT_EQ(crt.window_at({50, 199}), (host_input::WindowPoint{101, 478}));
+    const host_input::Layout plain(640, 480, 640, 480, true);
     EXPECT_EQ(plain.status().h, 0);
     EXPECT_EQ(crt.mickeys_y().num * plain.mickeys_y().den,
               plain.mickeys_y().num * crt.mickeys_y().den);
     // The default scale leaves room for the line.
-    EXPECT_EQ(sdl_host::comfortable_scale(1280, 1024, true, 8), 3);
-    EXPECT_EQ(sdl_host::comfortable_scale(1280, 800, true, 8), 2);
-    EXPECT_EQ(sdl_host::comfortable_scale(1280, 800, true, 0), 3);
+    EXPECT_EQ(host_input::comfortable_scale(1280, 1024, true, 8), 3);
+    EXPECT_EQ(host_input::comfortable_scale(1280, 800, true, 8), 2);
+    EXPECT_EQ(host_input::comfortable_scale(1280, 800, true, 0), 3);
 }
 
 } // namespace

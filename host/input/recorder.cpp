@@ -1,5 +1,5 @@
-// host/sdl/recorder.cpp — writes what the person did as a script that --script replays.
-#include "host/sdl/recorder.h"
+// host/input/recorder.cpp — writes what the person did as a script that --script replays.
+#include "host/input/recorder.h"
 
 #include "host/script/key_names.h"
 #include "pc/mouse.h"
@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-namespace sdl_host {
+namespace host_input {
 
 std::string Recorder::open(const std::filesystem::path &file, const std::string &arguments) {
     close();
@@ -72,4 +72,4 @@ void Recorder::quit() {
     line("quit");
 }
 
-} // namespace sdl_host
+} // namespace host_input

@@ -1,15 +1,15 @@
-// host/sdl/input_queue.h — the person's input, waiting until the program is ready for it.
+// host/input/input_queue.h — the person's input, waiting until the program is ready for it.
 //
-// The window collects input as it happens and hands it to the PC one step at a time, each when
-// the program waits, in the steps the script host uses: a pointer move (screen pixels), a
-// relative motion (mickeys), a change of the buttons held, a key. So no click is lost between
-// two polls, and writing each delivered step as its script line (recorder.h) gives a script that
-// replays to the same screen. Consecutive motions with no other step between them become one
+// A host (the window, the web page) collects input as it happens and hands it to the PC one step at
+// a time, each when the program waits, in the steps the script host uses: a pointer move (screen
+// pixels), a relative motion (mickeys), a change of the buttons held, a key. So no click is lost
+// between two polls, and writing each delivered step as its script line (recorder.h) gives a script
+// that replays to the same screen. Consecutive motions with no other step between them become one
 // step. A step that would change nothing (a move to the pixel the pointer is on, as the real
 // pointer reports after it was warped there) is skipped, and not recorded.
 #pragma once
 
-#include "host/sdl/recorder.h"
+#include "host/input/recorder.h"
 #include "pc/keyboard.h"
 
 #include <cstddef>
@@ -21,7 +21,7 @@ namespace pc {
 class Machine;
 }
 
-namespace sdl_host {
+namespace host_input {
 
 struct InputStep {
     // Undo and Redo are the host's own (palette states, work_state.h): the queue keeps them in
@@ -78,4 +78,4 @@ class InputQueue {
     uint8_t delivered_buttons_ = 0;
 };
 
-} // namespace sdl_host
+} // namespace host_input

@@ -1,11 +1,11 @@
-// host/sdl/input_queue.cpp — the person's input, waiting until the program is ready for it.
-#include "host/sdl/input_queue.h"
+// host/input/input_queue.cpp — the person's input, waiting until the program is ready for it.
+#include "host/input/input_queue.h"
 
 #include "pc/machine.h"
 
 #include <algorithm>
 
-namespace sdl_host {
+namespace host_input {
 
 void InputQueue::push(const InputStep &step) {
     if (!steps_.empty() && steps_.back().kind == step.kind) {
@@ -113,4 +113,4 @@ bool InputQueue::deliver_step(const InputStep &step, pc::Machine &machine, Recor
     return false;
 }
 
-} // namespace sdl_host
+} // namespace host_input

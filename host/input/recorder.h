@@ -1,4 +1,4 @@
-// host/sdl/recorder.h — writes what the person did as a script that --script replays.
+// host/input/recorder.h — writes what the person did as a script that --script replays.
 //
 // Each step of input the window delivers (input_queue.h) is written as its script line, so the
 // script replays to the same screen and colour registers.
@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-namespace sdl_host {
+namespace host_input {
 
 class Recorder {
   public:
@@ -48,4 +48,4 @@ class Recorder {
     std::filesystem::path file_;
 };
 
-} // namespace sdl_host
+} // namespace host_input

@@ -1,4 +1,4 @@
-// host/sdl/layout.h — where the 320x200 picture sits in the window, and the pointer's way in.
+// host/input/layout.h — where the 320x200 picture sits in the window, and the pointer's way in.
 //
 // The picture is 320 wide and 240 high when it is shown as a CRT showed it (4:3, each row 1.2
 // times as high as a pixel is wide), or 200 high with square pixels, times the largest whole
@@ -14,7 +14,7 @@
 // relative motion goes to mickeys at 2 per screen pixel in both directions.
 #pragma once
 
-namespace sdl_host {
+namespace host_input {
 
 inline constexpr int kPictureWidth = 320;
 inline constexpr int kPictureHeightAspect = 240; // 200 rows shown as 4:3
@@ -93,4 +93,4 @@ class MickeyAccumulator {
     long long den_x_ = 1, den_y_ = 1;
 };
 
-} // namespace sdl_host
+} // namespace host_input

@@ -1,12 +1,12 @@
-// host/sdl/layout.cpp — where the picture sits in the window, and the pointer's way in.
-#include "host/sdl/layout.h"
+// host/input/layout.cpp — where the picture sits in the window, and the pointer's way in.
+#include "host/input/layout.h"
 
 #include "pc/video.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace sdl_host {
+namespace host_input {
 namespace {
 
 int clamp_floor(double v, int high) {
@@ -111,4 +111,4 @@ MickeyAccumulator::Whole MickeyAccumulator::add(int window_dx, int window_dy,
             take(rest_y_, den_y_, window_dy, layout.mickeys_y())};
 }
 
-} // namespace sdl_host
+} // namespace host_input
