@@ -11,8 +11,8 @@
 // those areas go to the display. A click on the grid changes two cells and a line of text, a
 // drag step a swatch, a cell and a number, but whole rows from the first change to the last were
 // 110-230 of the 480 rows at --scale 2. Areas instead of that band, bench_process window-latency
-// on one Xvfb, alternating runs: median 390-398 us against 523-526, the host's part (event to
-// upload) 221-235 us against 324-326, SDL and the X server's part 158-161 us against 193-203.
+// on one Xvfb, alternating runs: median 390-398 us against 523-526, the host's share (event to
+// upload) 221-235 us against 324-326, SDL and the X server's share 158-161 us against 193-203.
 #include "host/frame/scale.h"
 
 #include <algorithm>
