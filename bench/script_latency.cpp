@@ -11,7 +11,7 @@
 // Run in a folder holding the three start-up files.
 #include "app/editor.h"
 #include "bench/figure.h"
-#include "host/files/native_file_system.h"
+#include "files/native_file_system.h"
 #include "host/script/runner.h"
 #include "pc/machine.h"
 

@@ -2,8 +2,8 @@
 #include "host/startup_files.h"
 
 #include "gfx/font.h"
-#include "host/files/native_file_system.h"
-#include "host/files/read_file.h"
+#include "files/native_file_system.h"
+#include "files/read_file.h"
 
 #include <ostream>
 #include <system_error>

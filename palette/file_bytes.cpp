@@ -1,8 +1,8 @@
 // palette/file_bytes.cpp — whole files in and out, through hue13's one reader and writer.
 #include "palette/file_bytes.h"
 
-#include "host/files/careful_file.h"
-#include "host/files/read_file.h"
+#include "files/careful_file.h"
+#include "files/read_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // palette/file_bytes.h — whole files in and out, an output never left half written.
 #pragma once
 
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,7 @@ std::string read_standard_input(std::vector<uint8_t> &bytes);
 // Writes `bytes` to standard output and flushes it.
 std::string write_standard_output(std::span<const uint8_t> bytes);
 
-// Writes `file` carefully (host/files/careful_file.h): never left half written, a link followed,
+// Writes `file` carefully (files/careful_file.h): never left half written, a link followed,
 // mode and owner kept, a read-only file refused, a pipe with no reader refused at once.
 std::string write_file_bytes(const std::filesystem::path &file, std::span<const uint8_t> bytes);
 

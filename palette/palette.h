@@ -6,7 +6,7 @@
 // formats and the PNG swatch write 256, unless `just_used` asks for the `count` colours alone.
 #pragma once
 
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 
 #include <array>
 #include <cstdint>

@@ -9,8 +9,8 @@
 // --scale N. Exit status: 0 done, 1 the font or the picture failed, 2 a bad command line.
 #include "gfx/font.h"
 #include "gfx/graphics.h"
-#include "host/files/native_file_system.h"
-#include "host/png/png_file.h"
+#include "files/native_file_system.h"
+#include "png/png_file.h"
 #include "pc/machine.h"
 
 #include <CLI/CLI.hpp>

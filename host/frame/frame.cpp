@@ -10,7 +10,7 @@
 // window event's millisecond does not notice, so the plain loop is kept.
 #include "host/frame/frame.h"
 
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,13 +3,13 @@
 // Each step of input the window delivers (input_queue.h) is written as its script line, so the
 // script replays to the same screen and colour registers.
 //
-// The file is written carefully (host/files/careful_file.h): each line goes straight into the
+// The file is written carefully (files/careful_file.h): each line goes straight into the
 // fresh file beside the target, which replaces the target when the recorder ends. A session that
 // ends by a crash or a kill keeps what it did in that fresh file (`.hue13-XXXXXX` beside the
 // target) and leaves any old recording as it was.
 #pragma once
 
-#include "host/files/careful_file.h"
+#include "files/careful_file.h"
 #include "pc/keyboard.h"
 
 #include <cstdint>

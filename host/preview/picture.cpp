@@ -1,8 +1,8 @@
 // host/preview/picture.cpp — reading a picture for the preview.
 #include "host/preview/picture.h"
 
-#include "host/files/read_file.h"
-#include "host/png/png_file.h"
+#include "files/read_file.h"
+#include "png/png_file.h"
 
 #include <algorithm>
 #include <array>

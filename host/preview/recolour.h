@@ -5,7 +5,7 @@
 // pixels as they are, the palette the whole DAC) for files, or 0xAARRGGBB pixels for a window.
 #pragma once
 
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "host/preview/picture.h"
 #include "pc/dac.h"
 

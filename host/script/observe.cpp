@@ -1,7 +1,7 @@
 // host/script/observe.cpp — dumps, shots and the state line.
 #include "host/script/observe.h"
 
-#include "host/files/careful_file.h"
+#include "files/careful_file.h"
 
 namespace script {
 

@@ -7,7 +7,7 @@
 // button bits and whether the program still runs.
 #pragma once
 
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "pc/machine.h"
 
 #include <cstdint>

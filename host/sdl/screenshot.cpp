@@ -1,7 +1,7 @@
 // host/sdl/screenshot.cpp — Ctrl+F5: the screen saved as a PNG in the current folder.
 #include "host/sdl/screenshot.h"
 
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "pc/machine.h"
 
 #include <algorithm>

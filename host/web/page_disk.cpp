@@ -1,7 +1,7 @@
 // host/web/page_disk.cpp — the page's disk: the PC's files held in memory, shown to the page.
 #include "host/web/page_disk.h"
 
-#include "host/files/native_file_system.h"
+#include "files/native_file_system.h"
 #include "host/startup_files.h"
 #include "palette/disk_translator.h"
 

@@ -6,7 +6,7 @@
 // copies the program carries, when the page's disk has none of its own.
 #pragma once
 
-#include "host/files/memory_file_system.h"
+#include "files/memory_file_system.h"
 #include "pc/disk.h"
 
 #include <cstdint>

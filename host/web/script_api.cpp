@@ -5,7 +5,7 @@
 // disk is the runtime's folder, as the native host's is the current folder, so a script's files
 // are what `hue13 --script` makes of it.
 #include "app/editor.h"
-#include "host/files/native_file_system.h"
+#include "files/native_file_system.h"
 #include "host/script/script_host.h"
 #include "host/web/web_host.h"
 

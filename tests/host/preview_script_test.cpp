@@ -1,6 +1,6 @@
 // The script command `preview FILE`: the --preview picture coloured by the DAC at that moment,
 // and the refusal of a preview line when no picture was given.
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "host/preview/picture.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"

@@ -1,6 +1,6 @@
 // The picture preview's module: reading pictures (indexed PNGs, raw screens, and what is
 // neither) and colouring them through the DAC.
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "host/preview/picture.h"
 #include "host/preview/recolour.h"
 

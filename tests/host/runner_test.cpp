@@ -1,5 +1,5 @@
 // The script runner against small fake programs that use the PC's services as the editor does.
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "host/script/observe.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"

@@ -3,7 +3,7 @@
 #include "palconv/scratch.h"
 #include "palette/palette.h"
 
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "palconv/scratch.h"
 #include "palette/vga_colours.h"
 
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 
 #include <gtest/gtest.h>
 

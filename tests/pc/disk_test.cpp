@@ -1,6 +1,6 @@
 // The PC's disk: handles over a mounted file system, the start-up fallback, the translator, the
 // record of the last file, and the program's C streams over it.
-#include "host/files/memory_file_system.h"
+#include "files/memory_file_system.h"
 #include "pc/disk.h"
 #include "pc/dos_file.h"
 #include "pc/machine.h"

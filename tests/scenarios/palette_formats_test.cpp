@@ -2,7 +2,7 @@
 // program raw 6-bit bytes for the files it translates by name, and writes the registers back in
 // the file's own format.
 #include "editor_scenario.h"
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The picture preview end to end: `hue13 --script S --preview PICTURE`, whose `preview FILE`
 // lines write the picture coloured by the registers at that moment.
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The colours the editor starts in: `hue13 [PALETTE]` and a `--preview` picture's own palette,
 // end to end through the script host.
 #include "editor_scenario.h"
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Start-up and the script host end to end: the built hue13 run in a folder of its own.
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // tests/support/native_disk.cpp — the PC's disk on the current folder, for every test program
 // whose program code opens files, as hue13 sets it up before the program runs.
-#include "host/files/native_file_system.h"
+#include "files/native_file_system.h"
 #include "pc/machine.h"
 
 namespace {

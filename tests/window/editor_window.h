@@ -7,7 +7,7 @@
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/input/layout.h"
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "pc/cursor.h"
 #include "pc/dac.h"
 #include "scenarios/editor_scenario.h"

@@ -1,5 +1,5 @@
 // Tests of the screenshots Ctrl+F5 saves.
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "host/sdl/screenshot.h"
 #include "pc/machine.h"
 #include "tests/window/window_support.h"

@@ -3,7 +3,7 @@
 // Each test runs the fake program (fake_program.h) in a window as its own process and reads
 // what the program saw from its output. The server is started once for all of them; without
 // Xvfb or xdotool they are skipped.
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 #include "host/script/runner.h"
 #include "pc/machine.h"
 #include "tests/window/fake_program.h"

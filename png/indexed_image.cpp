@@ -1,9 +1,9 @@
-// host/png/indexed_image.cpp — what the PNG files share whichever encoder writes them: checking
+// png/indexed_image.cpp — what the PNG files share whichever encoder writes them: checking
 // an image, writing and reading its file carefully, and the screen as an image.
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 
-#include "host/files/careful_file.h"
-#include "host/files/read_file.h"
+#include "files/careful_file.h"
+#include "files/read_file.h"
 
 namespace png {
 

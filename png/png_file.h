@@ -1,8 +1,8 @@
-// host/png/png_file.h — 8-bit indexed PNG files, read and written through libpng.
+// png/png_file.h — 8-bit indexed PNG files, read and written through libpng.
 //
 // Screenshots and previews are written as indexed PNGs whose palette is the DAC scaled to 8 bits;
 // the palette converter and the preview read indexed PNGs. Errors come back as text, never as a
-// crash or a half-written file (host/files writes every file).
+// crash or a half-written file (files writes every file).
 #pragma once
 
 #include <array>
@@ -32,7 +32,7 @@ inline constexpr int kMaxSide = 4096;
 inline constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
 
 // An empty string on success, else a message naming the file and the reason. Written carefully
-// (host/files/careful_file.h).
+// (files/careful_file.h).
 std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image);
 // Reads an 8-bit (or lower bit depth) palette PNG; a truecolour, grey or broken file is an error.
 // Images larger than max_side in either direction are refused before their pixels are read.

@@ -1,4 +1,4 @@
-// host/web/png_deflate.cpp — host/png/png_file.h for the web page: PNGs written as libpng
+// host/web/png_deflate.cpp — png/png_file.h for the web page: PNGs written as libpng
 // writes them, without libpng.
 //
 // The browser build has no libpng. The page writes its indexed PNGs with zlib (built from the
@@ -8,7 +8,7 @@
 // buffer) and a last shorter one, then IEND. So a `shot` on the page is the native file byte for
 // byte. Pictures are read as libpng reads them for hue13: indexed images of any bit depth,
 // interlaced or not, with the same messages for what is refused.
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 
 #include <zlib.h>
 

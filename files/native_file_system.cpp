@@ -1,8 +1,8 @@
-// host/files/native_file_system.cpp — the disk's files in a folder of the operating system.
-#include "host/files/native_file_system.h"
+// files/native_file_system.cpp — the disk's files in a folder of the operating system.
+#include "files/native_file_system.h"
 
-#include "host/files/careful_file.h"
-#include "host/files/read_file.h"
+#include "files/careful_file.h"
+#include "files/read_file.h"
 
 namespace files {
 namespace {

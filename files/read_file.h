@@ -1,4 +1,4 @@
-// host/files/read_file.h — reading a whole file without ever waiting on a pipe.
+// files/read_file.h — reading a whole file without ever waiting on a pipe.
 //
 // The start-up files, Load, `--preview` and palconv read files through here. The file is opened
 // non-blocking, so that opening a pipe never waits for a writer; a folder, a pipe or a socket is

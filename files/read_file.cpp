@@ -1,5 +1,5 @@
-// host/files/read_file.cpp — reading a whole file, opened non-blocking.
-#include "host/files/read_file.h"
+// files/read_file.cpp — reading a whole file, opened non-blocking.
+#include "files/read_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
-// host/files/system_calls.cpp — the real system calls.
-#include "host/files/system_calls.h"
+// files/system_calls.cpp — the real system calls.
+#include "files/system_calls.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-// host/files/careful_file.h — the one way hue13 writes a file: never lost, split or handed over.
+// files/careful_file.h — the one way hue13 writes a file: never lost, split or handed over.
 //
 // Every file hue13 writes goes through here: the editor's saves (through the PC's disk),
 // palconv, `shot`, `dump`, `--preview`'s output, the window's screenshots and `--record`.
@@ -23,7 +23,7 @@
 //   reader is refused at once (ENXIO) instead of waited on for ever.
 #pragma once
 
-#include "host/files/system_calls.h"
+#include "files/system_calls.h"
 
 #include <sys/stat.h>
 

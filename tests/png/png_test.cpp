@@ -1,5 +1,5 @@
 // Indexed PNG files: what is written reads back, other PNGs and non-PNGs are refused clearly.
-#include "host/png/png_file.h"
+#include "png/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

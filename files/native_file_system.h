@@ -1,4 +1,4 @@
-// host/files/native_file_system.h — the PC's disk as a folder of the operating system.
+// files/native_file_system.h — the PC's disk as a folder of the operating system.
 //
 // The native hosts mount one on the current folder; the start-up files fall back to a second,
 // read-only one on the folder where hue13 is installed. Reading goes through read_file (no pipe

@@ -1,4 +1,4 @@
-// host/files/system_calls.h — the system calls the careful writer makes, as one replaceable set.
+// files/system_calls.h — the system calls the careful writer makes, as one replaceable set.
 //
 // The writer takes them as a parameter so a test can make any one step fail (a full disk at the
 // write, an I/O error at fsync or close, a refused rename) and see that nothing is lost or left

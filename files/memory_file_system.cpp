@@ -1,5 +1,5 @@
-// host/files/memory_file_system.cpp — files held in memory.
-#include "host/files/memory_file_system.h"
+// files/memory_file_system.cpp — files held in memory.
+#include "files/memory_file_system.h"
 
 #include <algorithm>
 

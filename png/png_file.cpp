@@ -1,12 +1,12 @@
-// host/png/png_file.cpp — indexed PNG files through libpng.
+// png/png_file.cpp — indexed PNG files through libpng.
 //
 // libpng reports errors by longjmp. Every libpng call is made inside a small function that sets
 // the jump point and holds nothing with a destructor, so a jump never skips one; the structures
 // are owned by RAII objects in the callers. Files are read whole and written whole through
-// host/files, so a PNG is never left half written and a pipe never waited on.
-#include "host/png/png_file.h"
+// files, so a PNG is never left half written and a pipe never waited on.
+#include "png/png_file.h"
 
-#include "host/files/read_file.h"
+#include "files/read_file.h"
 
 #include <png.h>
 

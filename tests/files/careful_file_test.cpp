@@ -1,8 +1,8 @@
 // The careful writer: what a write does to links, owners, modes, hard links, read-only files,
 // devices, pipes and a full disk, and that a failure at any step loses nothing and leaves no
 // stray file behind.
-#include "host/files/careful_file.h"
-#include "host/files/read_file.h"
+#include "files/careful_file.h"
+#include "files/read_file.h"
 
 #include <gtest/gtest.h>
 

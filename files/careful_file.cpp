@@ -1,5 +1,5 @@
-// host/files/careful_file.cpp — writing a file through a fresh one, or in place where it must.
-#include "host/files/careful_file.h"
+// files/careful_file.cpp — writing a file through a fresh one, or in place where it must.
+#include "files/careful_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-// host/files/memory_file_system.h — the PC's disk as files held in memory.
+// files/memory_file_system.h — the PC's disk as files held in memory.
 //
 // For a host without a file system of its own (the web page) and for tests: files are names
 // mapped to their bytes; a file written is replaced when it is committed, never before.
