@@ -134,6 +134,13 @@ class WindowHost final : public pc::HostLink {
             update_status(machine);
             const bool held_back = show(machine, Clock::now());
             if (const auto step = queue_.take_palette_step()) {
+                if (*step == InputStep::Kind::Save) {
+                    if (const auto saved = session_.save(machine, options_.save_palette);
+                        !saved.line.empty()) {
+                        say(saved.line);
+                    }
+                    continue;
+                }
                 if (session_.step(machine, *step == InputStep::Kind::Redo,
                                   options_.set_working_palette)) {
                     return;
@@ -145,7 +152,7 @@ class WindowHost final : public pc::HostLink {
                 return;
             }
             if (!queue_.empty()) {
-                continue; // an undo or redo is next
+                continue; // a step of the host's own is next
             }
             if (!options_.idle_blocking) {
                 return;
@@ -390,6 +397,9 @@ class WindowHost final : public pc::HostLink {
             break;
         case HostKey::Close:
             request_close(machine);
+            break;
+        case HostKey::Save:
+            queue_.push(InputStep::save());
             break;
         case HostKey::None:
             break;
