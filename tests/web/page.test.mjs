@@ -336,6 +336,11 @@ describe('the session around the editor', () => {
   test('the title names a loaded palette and marks a change', async () => {
     const page = await openEditor(chromium.browser, server);
     assert.equal(await page.title(), 'hue13 — untitled');
+    const icon = await page.evaluate(async () => {
+      const r = await fetch(document.querySelector('link[rel=icon]').href);
+      return [r.status, Array.from(new Uint8Array(await r.arrayBuffer()).slice(1, 4))];
+    });
+    assert.deepEqual(icon, [200, [0x50, 0x4E, 0x47]], 'the project\'s icon, a PNG');
     const file = path.join(downloads, 'titled.pal');
     fs.writeFileSync(file, Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 3) % 64)));
     await dropFiles(page, [file]);
