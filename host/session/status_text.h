@@ -6,7 +6,7 @@
 // blue, the 8-bit colour a host shows for it), and at the right the file last read or written
 // ("untitled" before any), with " •" while the registers differ from its content. The window
 // draws it with the project's font in the PC's code page (status_text); the page writes it as
-// HTML (status_text_utf8). How a host draws it is its own.
+// HTML (status_words). How a host draws it is its own.
 #pragma once
 
 #include <cstdint>
