@@ -106,7 +106,8 @@ int main(int argc, char **argv) {
         std::erase(missing, host::kStartupFiles[0]);
     }
     int status = options.script ? script::run_script_file(*options.script, program_main, std::cout,
-                                                          std::cerr, picture ? &*picture : nullptr)
+                                                          std::cerr, picture ? &*picture : nullptr,
+                                                          {set_working_palette, selected_entries})
                                 : run_window_host(options, executable);
     if (status == script::kExitBadUsage) {
         return status;

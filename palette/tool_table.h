@@ -23,7 +23,7 @@ struct ToolArgs {
     Rgb6 colour{};                    // set: the colour
     SortKey sort = SortKey::hue;      // sort: the key
     RampSpace space = RampSpace::hsv; // ramp: the space
-    int number = 0;                   // rotate: 1 or -1; move, place: the entry 0..255
+    int number = 0;                   // rotate: 1 or -1; move-range, copy-range: the entry
 };
 
 struct Tool {
