@@ -3,6 +3,7 @@
 #include "app/host_palette.h"
 
 #include "app/editor.h"
+#include "app/grid.h"
 #include "gfx/palette.h"
 
 #include <cstring>
@@ -10,6 +11,7 @@
 void set_working_palette(const uint8_t *colours) {
     std::memcpy(pal, colours, sizeof pal);
     set_palette(reinterpret_cast<const int8_t *>(pal));
+    drawrgbnums();
 }
 
 void selected_entries(uint8_t *active, uint8_t *marker) {

@@ -7,15 +7,16 @@
 // host that puts back an earlier palette therefore sets both at once, here, and nothing else.
 // It may do so only while the PC reports the program waiting in its main loop
 // (pc::Machine::waits_on_pointer_alone): there no drag holds a component it read before, no
-// dialog is open, and every command starts from pal and the registers afresh. The readout beside
-// the buttons is left as it is, as Load leaves it; the grid and the swatch show the new colours
-// through the registers.
+// dialog is open, and every command starts from pal and the registers afresh. The grid and the
+// swatch show the new colours through the registers; the readout beside the buttons is drawn
+// again (drawrgbnums, as a selection draws it), so after an undo or a redo it shows the active
+// colour's values as they are, not the ones undone.
 #pragma once
 
 #include <cstdint>
 
 // Sets pal to `colours` (768 bytes, red, green and blue per entry) and the colour registers to
-// pal.
+// pal, and draws the readout of the active colour.
 void set_working_palette(const uint8_t *colours);
 
 // The entries the colour tools work on, read and nothing else: the active colour (a left click's

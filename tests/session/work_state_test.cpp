@@ -38,25 +38,25 @@ TEST(UndoHistory, StepsBackAndForthAndANewStateForgetsWhatWasAhead) {
     EXPECT_EQ(h.undo().value_or(palette_with(99))[0], 0);
 }
 
-TEST(UndoHistory, KeepsAtLeast256StepsAndDropsTheOldestBeyondItsLimit) {
+TEST(UndoHistory, KeepsTheLast1000StepsAndDropsTheOldestBeyond) {
+    constexpr int kSteps = 1000; // as the README promises
     UndoHistory h;
-    const int made = static_cast<int>(session::kUndoSteps) + 10;
+    const int made = kSteps + 10;
     for (int n = 0; n <= made; ++n) {
         PaletteState p{};
         p[0] = static_cast<uint8_t>(n);
         p[1] = static_cast<uint8_t>(n >> 8);
         h.keep(p);
     }
-    ASSERT_GE(session::kUndoSteps, 256u);
     int steps = 0;
     std::optional<PaletteState> last;
     while (auto s = h.undo()) {
         last = s;
         ++steps;
     }
-    EXPECT_EQ(steps, static_cast<int>(session::kUndoSteps));
+    EXPECT_EQ(steps, kSteps);
     ASSERT_TRUE(last);
-    EXPECT_EQ((*last)[0] | (*last)[1] << 8, made - static_cast<int>(session::kUndoSteps));
+    EXPECT_EQ((*last)[0] | (*last)[1] << 8, 10) << "the oldest state still kept";
 }
 
 TEST(WorkState, ChangedMeansTheRegistersDifferFromTheLastFileOrTheStartPalette) {
