@@ -29,6 +29,18 @@ std::string entry_of(const test::Dump &d, int i) {
            std::to_string(d.dac.at(at + 2));
 }
 
+// True when the readout beside the buttons shows entry i's values as the registers hold them.
+bool readout_shows(const test::Dump &d, int i) {
+    static const editor::Font font = editor::Font::startup();
+    for (int c = 0; c < 3; ++c) {
+        const std::string value = std::to_string(d.dac.at(3u * static_cast<std::size_t>(i) + c));
+        if (!font.shows(d, 200, 50 + 10 * c, value + ' ', 127, 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST(ColourToolLines, EachToolChangesTheRegistersAsItsOperationAndIsOneUndoStep) {
     const char *lines[] = {"swap",           "copy",           "reverse",     "sort hue",
                            "sort lightness", "sort luminance", "ramp hsv",    "ramp oklab",
@@ -54,6 +66,8 @@ TEST(ColourToolLines, EachToolChangesTheRegistersAsItsOperationAndIsOneUndoStep)
         const test::Dump after = scenario.read_dump("after.bin");
         EXPECT_TRUE(std::equal(want.begin(), want.end(), after.dac.begin())) << line;
         EXPECT_NE(after.dac, before.dac) << line << " changed nothing";
+        EXPECT_TRUE(readout_shows(after, 13)) << line << ": the readout";
+        EXPECT_TRUE(readout_shows(scenario.read_dump("undone.bin"), 13)) << line << ": undone";
         EXPECT_EQ(scenario.read_dump("undone.bin").dac, before.dac) << line << ": undo";
         EXPECT_EQ(scenario.read_dump("redone.bin").dac, after.dac) << line << ": redo";
     }
