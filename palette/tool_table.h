@@ -48,6 +48,9 @@ std::optional<ToolCall> parse_tool(std::string_view line, std::string &error);
 // What a tool's argument looks like, for messages and help ("hue|lightness|luminance").
 std::string_view argument_form(Needs needs);
 
+// The call as a line parse_tool reads back to the same call ("sort hue", "set 63 32 0").
+std::string tool_line(const ToolCall &call);
+
 inline void apply(const ToolCall &call, VgaEntries &entries, Ends ends) {
     call.tool->apply(entries, ends, call.args);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "host/input/recorder.h"
+#include "palette/tool_table.h"
 #include "pc/keyboard.h"
 
 #include <cstddef>
@@ -24,14 +25,16 @@ class Machine;
 namespace host_input {
 
 struct InputStep {
-    // Undo and Redo are the host's own (palette states, work_state.h): the queue keeps them in
-    // their place among the person's steps but never delivers them to the PC.
-    enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo };
+    // Undo, Redo and Tool (a colour tool, palette/tool_table.h) are the host's own (palette
+    // states, host/session/): the queue keeps them in their place among the person's steps but
+    // never delivers them to the PC.
+    enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo, Tool };
     Kind kind = Kind::Move;
-    int x = 0, y = 0;    // Move: screen pixel; Mickeys: the counts
-    uint8_t buttons = 0; // Buttons: every button held after the change
-    pc::Keystroke key{}; // Key
-    bool repeat = false; // Key: a typematic repeat
+    int x = 0, y = 0;         // Move: screen pixel; Mickeys: the counts
+    uint8_t buttons = 0;      // Buttons: every button held after the change
+    pc::Keystroke key{};      // Key
+    bool repeat = false;      // Key: a typematic repeat
+    palconv::ToolCall tool{}; // Tool
 
     static InputStep move(int x, int y) { return {Kind::Move, x, y}; }
     static InputStep mickeys(int dx, int dy) { return {Kind::Mickeys, dx, dy}; }
@@ -40,6 +43,12 @@ struct InputStep {
         return {Kind::Key, 0, 0, 0, key, repeat};
     }
     static InputStep palette(bool redo) { return {redo ? Kind::Redo : Kind::Undo}; }
+    static InputStep colour_tool(const palconv::ToolCall &call) {
+        InputStep step{Kind::Tool};
+        step.tool = call;
+        return step;
+    }
+    bool for_host() const { return kind == Kind::Undo || kind == Kind::Redo || kind == Kind::Tool; }
 };
 
 class InputQueue {
@@ -53,10 +62,11 @@ class InputQueue {
     void drop_trailing_moves();
 
     // Delivers the first step that changes something to the machine (and to the recorder),
-    // skipping those that would not; false when none was left before an undo or redo step.
+    // skipping those that would not; false when none was left before a step for the host.
     bool deliver(pc::Machine &machine, Recorder &recorder);
-    // The undo or redo step at the front, taken from the queue; nothing when another is there.
-    std::optional<InputStep::Kind> take_palette_step();
+    // The undo, redo or tool step at the front, taken from the queue; nothing when another is
+    // there.
+    std::optional<InputStep> take_palette_step();
 
     bool empty() const { return steps_.empty(); }
     std::size_t size() const { return steps_.size(); }

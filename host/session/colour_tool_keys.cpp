@@ -11,16 +11,16 @@ namespace {
 
 // One line a button: the tool's line, its label, its key with Alt.
 constexpr std::array<ToolButton, 14> kButtons = {{
-    {"swap", "swap", Key::S, "Alt+S"},
-    {"copy", "copy", Key::C, "Alt+C"},
+    {"swap", "swp", Key::S, "Alt+S"},
+    {"copy", "cpy", Key::C, "Alt+C"},
     {"reverse", "rev", Key::R, "Alt+R"},
     {"sort hue", "hue", Key::H, "Alt+H"},
-    {"sort lightness", "L", Key::L, "Alt+L"},
-    {"sort luminance", "Y", Key::U, "Alt+U"},
+    {"sort lightness", "lit", Key::L, "Alt+L"},
+    {"sort luminance", "lum", Key::U, "Alt+U"},
     {"ramp hsv", "hsv", Key::M, "Alt+M"},
     {"ramp oklab", "lab", Key::K, "Alt+K"},
     {"negative", "neg", Key::N, "Alt+N"},
-    {"grey", "grey", Key::G, "Alt+G"},
+    {"grey", "gry", Key::G, "Alt+G"},
     {"lighter", "+", Key::Equals, "Alt+="},
     {"darker", "-", Key::Minus, "Alt+-"},
     {"rotate 1", ">", Key::Period, "Alt+."},

@@ -7,7 +7,7 @@ namespace session {
 namespace {
 
 // One line a host key.
-constexpr std::array<HostKeyBinding, 8> kHostKeys = {{
+constexpr std::array<HostKeyBinding, 12> kHostKeys = {{
     {Key::Enter, Chord::Alt, HostKey::Fullscreen, false},
     {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false},
     {Key::F4, Chord::Alt, HostKey::Close, false},
@@ -16,6 +16,10 @@ constexpr std::array<HostKeyBinding, 8> kHostKeys = {{
     {Key::Z, Chord::Ctrl, HostKey::Undo, true},
     {Key::Z, Chord::CtrlShift, HostKey::Redo, true},
     {Key::Y, Chord::Ctrl, HostKey::Redo, true},
+    {Key::V, Chord::Alt, HostKey::TypedValue, false},
+    {Key::Y, Chord::Alt, HostKey::Cycling, false},
+    {Key::LeftBracket, Chord::Alt, HostKey::CycleSlower, true},
+    {Key::RightBracket, Chord::Alt, HostKey::CycleFaster, true},
 }};
 
 bool held(Chord chord, Mods mods) {
