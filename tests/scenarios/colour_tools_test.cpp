@@ -1,6 +1,7 @@
 // tests/scenarios/colour_tools_test.cpp — the colour tools as script lines: what they do to the
 // registers and the working palette, one undo step each, and the lines refused.
 #include "editor_scenario.h"
+#include "host/session/colour_tool_keys.h"
 #include "palette/tool_table.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,21 @@ TEST(ColourToolLines, AToolMetInADialogChangesNothingAndIsReported) {
     EXPECT_NE(r.err.find(": undo: the editor is not waiting in its main loop"), std::string::npos)
         << r.err;
     EXPECT_EQ(scenario.read_dump("in_dialog.bin").dac, scenario.read_dump("before.bin").dac);
+}
+
+// --help names each tool's key beside the line it applies, and the other colour keys.
+TEST(ColourToolLines, HelpListsEveryToolsKey) {
+    test::Scenario scenario;
+    const test::RunResult help = scenario.run({"--help"});
+    ASSERT_EQ(help.status, 0);
+    for (const session::ToolButton &b : session::tool_buttons()) {
+        std::string key(b.key_name);
+        key.resize(24, ' ');
+        EXPECT_NE(help.out.find(key + std::string(b.line) + '\n'), std::string::npos) << b.line;
+    }
+    for (const char *key : {"Alt+V", "Alt+Y", "Alt+[, Alt+]"}) {
+        EXPECT_NE(help.out.find(key), std::string::npos) << key;
+    }
 }
 
 } // namespace
