@@ -46,7 +46,7 @@ bool InputQueue::holds_pointer(const pc::Machine &machine, uint8_t buttons, bool
 }
 
 std::optional<InputStep> InputQueue::take_palette_step() {
-    if (steps_.empty() || !steps_.front().for_host()) {
+    if (steps_.empty() || !steps_.front().hosts_own()) {
         return std::nullopt;
     }
     const InputStep step = steps_.front();
@@ -57,7 +57,7 @@ std::optional<InputStep> InputQueue::take_palette_step() {
 bool InputQueue::deliver(pc::Machine &machine, Recorder &recorder) {
     while (!steps_.empty()) {
         const InputStep step = steps_.front();
-        if (step.for_host()) {
+        if (step.hosts_own()) {
             return false; // the host's, taken by take_palette_step
         }
         steps_.pop_front();
@@ -107,6 +107,7 @@ bool InputQueue::deliver_step(const InputStep &step, pc::Machine &machine, Recor
         return true;
     case InputStep::Kind::Undo:
     case InputStep::Kind::Redo:
+    case InputStep::Kind::Save:
     case InputStep::Kind::Tool:
         return false;
     }

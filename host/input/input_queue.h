@@ -25,10 +25,11 @@ class Machine;
 namespace host_input {
 
 struct InputStep {
-    // Undo, Redo and Tool (a colour tool, palette/tool_table.h) are the host's own (palette
-    // states, host/session/): the queue keeps them in their place among the person's steps but
-    // never delivers them to the PC.
-    enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo, Tool };
+    // Undo, Redo, Save and Tool (a colour tool, palette/tool_table.h) are the host's own (the
+    // palette's states and file, host/session/session.h): the queue keeps them in their place
+    // among the person's steps, so they act on what came before them, but never delivers them to
+    // the PC.
+    enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo, Save, Tool };
     Kind kind = Kind::Move;
     int x = 0, y = 0;         // Move: screen pixel; Mickeys: the counts
     uint8_t buttons = 0;      // Buttons: every button held after the change
@@ -43,12 +44,15 @@ struct InputStep {
         return {Kind::Key, 0, 0, 0, key, repeat};
     }
     static InputStep palette(bool redo) { return {redo ? Kind::Redo : Kind::Undo}; }
+    static InputStep save() { return {Kind::Save}; }
     static InputStep colour_tool(const palconv::ToolCall &call) {
         InputStep step{Kind::Tool};
         step.tool = call;
         return step;
     }
-    bool for_host() const { return kind == Kind::Undo || kind == Kind::Redo || kind == Kind::Tool; }
+    bool hosts_own() const {
+        return kind == Kind::Undo || kind == Kind::Redo || kind == Kind::Save || kind == Kind::Tool;
+    }
 };
 
 class InputQueue {
@@ -62,10 +66,10 @@ class InputQueue {
     void drop_trailing_moves();
 
     // Delivers the first step that changes something to the machine (and to the recorder),
-    // skipping those that would not; false when none was left before a step for the host.
+    // skipping those that would not; false when none was left before a step of the host's own.
     bool deliver(pc::Machine &machine, Recorder &recorder);
-    // The undo, redo or tool step at the front, taken from the queue; nothing when another is
-    // there.
+    // The undo, redo, save or tool step at the front, taken from the queue; nothing when another
+    // is there.
     std::optional<InputStep> take_palette_step();
 
     bool empty() const { return steps_.empty(); }

@@ -141,6 +141,13 @@ class WindowHost final : public pc::HostLink {
             update_cycling(machine, Clock::now());
             const bool held_back = show(machine, Clock::now());
             if (const auto step = queue_.take_palette_step()) {
+                if (step->kind == InputStep::Kind::Save) {
+                    if (const auto saved = session_.save(machine, options_.save_palette);
+                        !saved.line.empty()) {
+                        say(saved.line);
+                    }
+                    continue;
+                }
                 if (apply_palette_step(machine, *step)) {
                     return;
                 }
@@ -151,7 +158,7 @@ class WindowHost final : public pc::HostLink {
                 return;
             }
             if (!queue_.empty()) {
-                continue; // an undo or redo is next
+                continue; // a step of the host's own is next
             }
             if (!options_.idle_blocking) {
                 return;
@@ -574,6 +581,9 @@ class WindowHost final : public pc::HostLink {
         case HostKey::CycleFaster:
             cycle_rate_ = std::clamp(cycle_rate_ + (key == HostKey::CycleFaster ? 1 : -1),
                                      kCycleRateMin, kCycleRateMax);
+            break;
+        case HostKey::Save:
+            queue_.push(InputStep::save());
             break;
         case HostKey::None:
             break;

@@ -8,6 +8,7 @@
 //   Ctrl+Y, Ctrl+Shift+Z    redo it
 //   Ctrl+F6                 the status line under the picture, off and on
 //   Alt+F4                  close the window (asking first over unsaved changes)
+//   Ctrl+S                  save the palette to its file again
 //   Alt+V                   type the active colour's value (#RRGGBB or R G B), Enter sets it
 //   Alt+Y                   colour cycling of the marked range on the screen, on and off
 //   Alt+[, Alt+]            cycling slower, faster (steps a second)
@@ -35,6 +36,7 @@ enum class HostKey {
     Redo,
     StatusLine,
     Close,
+    Save,
     TypedValue,
     Cycling,
     CycleSlower,
@@ -48,7 +50,8 @@ struct HostKeyBinding {
     Key key;
     Chord chord;
     HostKey does;
-    bool repeats; // a held key does it again at the keyboard's repeat rate
+    bool repeats;          // a held key does it again at the keyboard's repeat rate
+    std::string_view name; // for a host's buttons and menus
 };
 
 std::span<const HostKeyBinding> host_key_bindings();
@@ -57,5 +60,7 @@ std::span<const HostKeyBinding> host_key_bindings();
 HostKey host_key_for(Key key, Mods mods);
 // Whether holding the key down does it again.
 bool host_key_repeats(HostKey key);
+// The host key of a name ("undo"), None for a name that is none.
+HostKey host_key_named(std::string_view name);
 
 } // namespace session
