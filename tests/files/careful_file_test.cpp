@@ -288,12 +288,12 @@ TEST_F(CarefulFileTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothingBehind) 
     };
     files::SystemCalls rename_fails = files::real_system_calls();
     rename_fails.rename = [](const char *, const char *) {
-        errno = EXDEV;
+        errno = EACCES;
         return -1;
     };
     files::SystemCalls mkstemp_fails = files::real_system_calls();
     mkstemp_fails.mkstemp = [](char *) {
-        errno = EACCES;
+        errno = ENOSPC;
         return -1;
     };
     const Case cases[] = {

@@ -503,3 +503,16 @@ TEST(Command, APlacementThatDoesNotFitIsRefusedAndWritesNothing) {
 }
 
 } // namespace
+
+TEST(Command, AListConvertedToItsOwnFormatComesBackAsItWas) {
+    // The editor's disk and palconv share the writer that keeps what did not change: comments,
+    // blank lines, names, columns, CRLF line ends, a trailer.
+    ScratchDir dir;
+    for (const char *name : {"dusk.gpl", "crlf.pal", "list.hex", "brights.txt", "trailer.act"}) {
+        std::filesystem::copy_file(fixture(name), dir / name);
+        const std::string out = "back" + std::filesystem::path(name).extension().string();
+        const auto run = run_palconv(dir.path(), {name, out});
+        EXPECT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(read_bytes(dir / out), read_bytes(dir / name)) << name;
+    }
+}
