@@ -338,20 +338,17 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
     }
     Result result(raw);
     liq_set_dithering_level(result.get(), options.dither);
+    // The library refines its palette while it remaps, so the palette is taken after that.
+    const std::size_t pixel_count = rgba.size() / 4;
+    std::vector<uint8_t> indices(pixel_count);
+    if (liq_error error =
+            liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
+        error != LIQ_OK) {
+        return liq_failure(error);
+    }
     const liq_palette *palette = liq_get_palette(result.get());
     const Placed placed = place(*palette, fixed, entries, base, method == SixBit::posterise);
-
-    const std::size_t pixel_count = rgba.size() / 4;
-    std::vector<uint8_t> pixels(pixel_count);
-    if (method != SixBit::remap) {
-        std::vector<uint8_t> indices(pixel_count);
-        if (liq_error error =
-                liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
-            error != LIQ_OK) {
-            return liq_failure(error);
-        }
-        pixels = as_entries(indices, placed.entry_of);
-    }
+    std::vector<uint8_t> pixels = as_entries(indices, placed.entry_of);
     if (method == SixBit::remap || method == SixBit::least_error) {
         std::vector<uint8_t> remapped(pixel_count);
         if (std::string failed =
