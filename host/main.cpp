@@ -97,7 +97,8 @@ int main(int argc, char **argv) {
     }
 
     host::set_up_disk(pc::machine().disk(), here, executable);
-    pc::machine().disk().set_translator(std::make_unique<palconv::DiskTranslator>());
+    pc::machine().disk().set_translator(std::make_unique<palconv::DiskTranslator>(
+        [](const std::string &why) { std::cerr << "hue13: " << why << '\n'; }));
     const std::filesystem::path installed = host::installed_data_folder(executable);
     std::vector<std::string_view> missing = host::unavailable_startup_files(here, installed);
     // Without its font the editor ends at once, by design; the process says why and fails.

@@ -11,7 +11,11 @@ bool DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes
         return true;
     }
     std::vector<uint8_t> vga;
-    if (!decode_vga_colours(bytes, name, vga, nullptr, format).empty()) {
+    if (std::string failed = decode_vga_colours(bytes, name, vga, nullptr, format);
+        !failed.empty()) {
+        if (written_only(*format) && tell_) {
+            tell_(failed);
+        }
         return false;
     }
     bytes = std::move(vga);

@@ -10,18 +10,31 @@
 // - Closing a file written under such a name writes the program's 768 bytes in that format (a
 //   GIMP palette keeps the Name of the file it replaces). A .pal stays raw bytes unless the file
 //   it replaces is JASC-PAL text, which stays JASC-PAL.
+// - A palette as source code (.h, .c, .inc, .asm, .bas) is written like the others and never
+//   read: opening one for reading fails, and the host is told why (the program itself only says
+//   it cannot open the file).
 // - Every other name passes raw bytes both ways.
 #pragma once
 
 #include "pc/disk.h"
 
+#include <functional>
+#include <string>
+
 namespace palconv {
 
 class DiskTranslator : public pc::Translator {
   public:
+    // `tell` hears why a file the program asked for could not be opened, when hue13 has more to
+    // say than the program does (a palette written as code); none: nothing is said.
+    explicit DiskTranslator(std::function<void(const std::string &)> tell = {})
+        : tell_(std::move(tell)) {}
     bool decode(const std::string &name, std::vector<uint8_t> &bytes) override;
     bool encode(const std::string &name, std::vector<uint8_t> &bytes,
                 const ReplacedContent &replaced) override;
+
+  private:
+    std::function<void(const std::string &)> tell_;
 };
 
 } // namespace palconv
