@@ -12,6 +12,7 @@
 // written (nothing is left at OUT), 2 a bad command line.
 #include "palette/apply.h"
 #include "palette/file_bytes.h"
+#include "palette/keeping_writer.h"
 #include "palette/placement.h"
 #include "palette/quantise/quantise_files.h"
 #include "palette/registry.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,25 +125,33 @@ bool look_up(const std::string &name, const char *option, const palconv::Format 
 
 constexpr const char *kStandardStream = "-";
 
-// Reads IN, a file or standard input.
-std::string read_in(const std::string &in, const palconv::Format *from, palconv::Palette &out) {
-    if (in != kStandardStream) {
-        return palconv::read_palette(in, from, out);
-    }
-    std::vector<uint8_t> bytes;
-    if (std::string failed = palconv::read_standard_input(bytes); !failed.empty()) {
+// Reads IN, a file or standard input; `bytes` receives its content and `used` its format.
+std::string read_in(const std::string &in, const palconv::Format *from, palconv::Palette &out,
+                    std::vector<uint8_t> &bytes, const palconv::Format *&used) {
+    std::string failed = in == kStandardStream ? palconv::read_standard_input(bytes)
+                                               : palconv::read_file_bytes(in, bytes);
+    if (!failed.empty()) {
         return failed;
     }
-    return palconv::decode_palette(bytes, palconv::kStandardInput, from, out);
+    return palconv::decode_palette(bytes, in == kStandardStream ? palconv::kStandardInput : in,
+                                   from, out, &used);
 }
 
-// Writes OUT, a file or standard output.
+// Writes OUT, a file or standard output. A list written in the format it was read in keeps the
+// input's lines wherever the colours are the same (palette/keeping_writer.h).
 std::string write_out(const std::string &out, const palconv::Format &to,
-                      const palconv::Palette &palette) {
-    if (out != kStandardStream) {
-        return palconv::write_palette(out, to, palette);
+                      const palconv::Palette &palette, std::span<const uint8_t> model) {
+    std::vector<uint8_t> bytes = palconv::encode_over(to, palette, model);
+    if (bytes.empty()) {
+        bytes = to.encode(palette);
     }
-    return palconv::write_standard_output(to.encode(palette));
+    if (out != kStandardStream) {
+        if (bytes.empty()) {
+            return out + ": out of memory";
+        }
+        return palconv::write_file_bytes(out, bytes);
+    }
+    return palconv::write_standard_output(bytes);
 }
 
 int convert(const std::string &in, const std::string &out, const palconv::Format *from,
@@ -149,7 +159,9 @@ int convert(const std::string &in, const std::string &out, const palconv::Format
     const std::string in_name = in == kStandardStream ? palconv::kStandardInput : in;
     const std::string out_name = out == kStandardStream ? palconv::kStandardOutput : out;
     palconv::Palette read;
-    if (std::string failed = read_in(in, from, read); !failed.empty()) {
+    std::vector<uint8_t> in_bytes;
+    const palconv::Format *in_format = nullptr;
+    if (std::string failed = read_in(in, from, read, in_bytes, in_format); !failed.empty()) {
         tell(failed);
         return kExitBadFile;
     }
@@ -164,7 +176,9 @@ int convert(const std::string &in, const std::string &out, const palconv::Format
     } else if (palette.name.empty() && in != kStandardStream) {
         palette.name = std::filesystem::path(in).stem().string();
     }
-    if (std::string failed = write_out(out, *to, palette); !failed.empty()) {
+    const std::span<const uint8_t> model =
+        in_format == to ? std::span<const uint8_t>(in_bytes) : std::span<const uint8_t>();
+    if (std::string failed = write_out(out, *to, palette, model); !failed.empty()) {
         tell(failed);
         return kExitBadFile;
     }
@@ -248,7 +262,7 @@ int quantise(QuantiseRequest &request) {
     palette.name = request.out == kStandardStream
                        ? std::filesystem::path(request.picture).stem().string()
                        : std::filesystem::path(request.out).stem().string();
-    if (std::string failed = write_out(request.out, *to, palette); !failed.empty()) {
+    if (std::string failed = write_out(request.out, *to, palette, {}); !failed.empty()) {
         tell(failed);
         return kExitBadFile;
     }
