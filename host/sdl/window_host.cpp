@@ -181,8 +181,12 @@ class WindowHost final : public pc::HostLink {
         if (options_.preview.empty() || preview_) {
             return;
         }
-        preview_ =
-            std::make_unique<PreviewWindow>(options_.preview, options_.scale, options_.aspect);
+        preview_ = options_.preview_picture != nullptr
+                       ? std::make_unique<PreviewWindow>(*options_.preview_picture,
+                                                         options_.preview.filename().string(),
+                                                         options_.scale, options_.aspect)
+                       : std::make_unique<PreviewWindow>(options_.preview, options_.scale,
+                                                         options_.aspect);
         if (preview_->open()) {
             preview_->place_beside(presenter_.window());
         }
