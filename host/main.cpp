@@ -52,6 +52,7 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.record = options.record.value_or(std::filesystem::path());
     window.preview = options.preview.value_or(std::filesystem::path());
     window.preview_picture = picture;
+    window.quantise_arguments = host::quantise_arguments(options);
     window.palette = options.palette.value_or(std::filesystem::path());
     window.status_line = options.status_line;
     window.set_working_palette = set_working_palette;

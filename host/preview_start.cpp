@@ -3,6 +3,8 @@
 
 #include "palette/quantise/quantise_files.h"
 
+#include <cstdio>
+
 namespace host {
 namespace {
 
@@ -78,6 +80,36 @@ std::string load_preview(const Options &options, PreviewStart &start) {
         start.notes.push_back(more);
     }
     return {};
+}
+
+std::string quantise_arguments(const Options &options) {
+    const Options::Quantising defaults;
+    const Options::Quantising &q = options.quantising;
+    std::string words;
+    const auto add = [&words](const std::string &word) {
+        words += (words.empty() ? "" : " ") + word;
+    };
+    if (q.keep) {
+        if (q.keep->empty()) {
+            add("--keep none");
+        }
+        for (const auto &[first, last] : *q.keep) {
+            add("--keep " + std::to_string(first) +
+                (last != first ? "-" + std::to_string(last) : ""));
+        }
+    }
+    if (q.colours != defaults.colours) {
+        add("--colours " + std::to_string(q.colours));
+    }
+    if (q.at != defaults.at) {
+        add("--at " + std::to_string(q.at));
+    }
+    if (q.dither != defaults.dither) {
+        char level[32];
+        std::snprintf(level, sizeof level, "%g", static_cast<double>(q.dither));
+        add(std::string("--dither ") + level);
+    }
+    return words;
 }
 
 } // namespace host

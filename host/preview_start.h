@@ -34,4 +34,8 @@ struct PreviewStart {
 // Reads options.preview; an empty string on success, else a message naming the file.
 std::string load_preview(const Options &options, PreviewStart &start);
 
+// The quantising options that differ from the defaults, as the command line gives them
+// (`--keep none --colours 64`), so that a recording's replay quantises the same way.
+std::string quantise_arguments(const Options &options);
+
 } // namespace host

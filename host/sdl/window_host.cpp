@@ -79,6 +79,9 @@ class WindowHost final : public pc::HostLink {
         std::string arguments;
         if (!options_.preview.empty()) {
             arguments = "--preview " + options_.preview.string();
+            if (!options_.quantise_arguments.empty()) {
+                arguments += " " + options_.quantise_arguments;
+            }
         }
         if (!options_.palette.empty()) {
             arguments += (arguments.empty() ? "" : " ") + options_.palette.string();

@@ -39,6 +39,9 @@ struct WindowOptions {
     // The preview's picture as the host read it (a truecolour one already quantised); null: the
     // window reads `preview` itself.
     const preview::Picture *preview_picture = nullptr;
+    // The options a quantised preview was made with (`--keep none --dither 0`), for the replay
+    // line of a recording; empty: the defaults.
+    std::string quantise_arguments;
     std::filesystem::path palette; // the PALETTE the colours started in: replay line, title
     bool status_line = true;       // the line under the picture (status_line.h)
     // Sets the program's working palette and the colour registers together

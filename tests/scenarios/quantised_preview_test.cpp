@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,35 @@ TEST(QuantisedPreview, ABadKeepIsABadCommandLine) {
                             0),
               0u)
         << run.err;
+}
+
+} // namespace
+
+namespace {
+
+TEST(QuantisedPreview, AReplayLineGivesTheQuantisingOptionsBackAsTheyWereParsed) {
+    struct Case {
+        std::vector<std::string> given;
+        std::string replayed;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"--keep", "none"}, "--keep none"},
+        {{"--keep", "0-15", "--keep", "20"}, "--keep 0-15 --keep 20"},
+        {{"--colours", "64", "--at", "16", "--dither", "0.5"}, "--colours 64 --at 16 --dither 0.5"},
+    };
+    for (const Case &c : cases) {
+        std::vector<const char *> argv = {"hue13"};
+        for (const std::string &word : c.given) {
+            argv.push_back(word.c_str());
+        }
+        host::Options options;
+        std::ostringstream out, err;
+        ASSERT_FALSE(
+            host::parse_options(static_cast<int>(argv.size()), argv.data(), options, out, err))
+            << err.str();
+        EXPECT_EQ(host::quantise_arguments(options), c.replayed);
+    }
 }
 
 } // namespace
