@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kEntries = 256;
 constexpr uint8_t kOpaqueFrom = 128; // alpha at or above this is opaque, below it transparent
+// The library's speed, 1 (best) to 10 (fastest); its default is 4. At 3 it shows less error
+// (photo-like 320x200: 9.27 levels against 9.31) for about a fifth more time, which keeps hue13
+// within its time goal beside pngquant (bench/quantise_bench.cpp).
+constexpr int kSpeed = 3;
 
 struct AttrFree {
     void operator()(liq_attr *attr) const { liq_attr_destroy(attr); }
@@ -313,6 +317,7 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
     if (!attr) {
         return "out of memory";
     }
+    liq_set_speed(attr.get(), kSpeed);
     liq_set_max_colors(attr.get(),
                        static_cast<int>(entries.free.size() + entries.kept_list.size()));
     if (method == SixBit::posterise) {
