@@ -39,6 +39,18 @@ bool Session::step(const pc::Machine &machine, bool redo, const SetPalette &set)
     return true;
 }
 
+bool Session::apply(const pc::Machine &machine, Colours colours, const SetPalette &set) {
+    if (!set || !machine.waits_on_pointer_alone()) {
+        return false;
+    }
+    set(colours.data());
+    if (!history_.keep(colours)) {
+        return false;
+    }
+    std::copy(colours.begin(), colours.end(), last_waiting_.begin());
+    return true;
+}
+
 Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save) {
     if (!save || !machine.waits_on_pointer_alone()) {
         return {};

@@ -10,7 +10,7 @@
 // A palette change ends each time the program waits in its main loop (the PC's idle detector
 // says it waits on the pointer alone): a drag released, a Dither, a Load. Undo, redo and Ctrl+S
 // act only then, when no drag holds a component it read before and no dialog is open
-// (app/host_palette.h); a palette command of a host's belongs here too, on the same terms.
+// (app/host_palette.h); so does a palette command of a host's (apply), one undo step.
 #pragma once
 
 #include "host/session/close_question.h"
@@ -44,6 +44,9 @@ class Session {
     // changed. Only while the program waits in its main loop: asked at any other time, nothing
     // happens.
     bool step(const pc::Machine &machine, bool redo, const SetPalette &set);
+    // Sets the palette to `colours` through `set` as one undoable change (a colour tool), on the
+    // same terms; true when it was kept as a new state.
+    bool apply(const pc::Machine &machine, Colours colours, const SetPalette &set);
 
     // Saves the registers to the palette's file (Ctrl+S) through `save`, which then is the file
     // the palette is in; only while the program waits in its main loop. With the line to show

@@ -71,6 +71,28 @@ TEST_F(SessionTest, KeepsAStateAtEachWaitAndStepsBackAndForthThroughThem) {
                                                 "hue13 — start.gpl", "hue13 — start.gpl •"}));
 }
 
+TEST_F(SessionTest, AnAppliedPaletteIsOneUndoableStep) {
+    session::PaletteState tool{};
+    host_
+        .then([&](pc::Machine &m) {
+            session_.note_wait(m);
+            std::copy(m.dac().registers().begin(), m.dac().registers().end(), tool.begin());
+            tool[3 * 5] = 33;
+            EXPECT_TRUE(session_.apply(m, tool, set_));
+            EXPECT_FALSE(session_.apply(m, tool, set_)) << "the same palette is no new state";
+            EXPECT_EQ(m.dac().registers()[3 * 5], 33);
+            EXPECT_TRUE(session_.changed(m));
+        })
+        .then([&](pc::Machine &m) {
+            session_.note_wait(m); // the wait after the tool keeps no second state
+            EXPECT_TRUE(session_.step(m, false, set_));
+            EXPECT_NE(m.dac().registers()[3 * 5], 33);
+            EXPECT_FALSE(session_.changed(m));
+            EXPECT_FALSE(session_.step(m, false, set_));
+        });
+    run();
+}
+
 TEST_F(SessionTest, DoesNothingWhileTheProgramDoesNotWaitInItsMainLoop) {
     host_.then([&](pc::Machine &m) { session_.note_wait(m); })
         .then([&](pc::Machine &m) {
@@ -82,6 +104,7 @@ TEST_F(SessionTest, DoesNothingWhileTheProgramDoesNotWaitInItsMainLoop) {
             ASSERT_FALSE(m.waits_on_pointer_alone());
             session_.note_wait(m);
             EXPECT_FALSE(session_.step(m, false, set_));
+            EXPECT_FALSE(session_.apply(m, session_.last_waiting(), set_));
             int saves = 0;
             const auto save = [&](const std::filesystem::path &, std::span<const uint8_t, 768>) {
                 ++saves;
