@@ -174,10 +174,10 @@ class WebHost final : public pc::HostLink {
         machine.keyboard().set_port60(scan);
         if (const session::HostKey host_key = host_key_for(code, mods);
             host_key != session::HostKey::None) {
-            if (!repeat || session::host_key_repeats(host_key)) {
-                return host_key_down(host_key);
+            if (repeat && !session::host_key_repeats(host_key)) {
+                return page_keeps(host_key); // held down: done once
             }
-            return true;
+            return host_key_down(host_key);
         }
         if (auto stroke = keystroke_for(code, key, mods)) {
             queue_.push(InputStep::typed(*stroke, repeat));
@@ -199,6 +199,13 @@ class WebHost final : public pc::HostLink {
         mickeys_.clear();
     }
 
+    // The host keys the page does (full screen and closing are the browser's own; screenshots
+    // and the status line's switch are the window's alone).
+    static bool page_keeps(session::HostKey key) {
+        return key == session::HostKey::Undo || key == session::HostKey::Redo ||
+               key == session::HostKey::Save;
+    }
+
     // A host key, from the keyboard or a button of the page; true when the page's host has it.
     bool host_key_down(session::HostKey key) {
         switch (key) {
@@ -210,7 +217,7 @@ class WebHost final : public pc::HostLink {
             queue_.push(InputStep::save());
             return true;
         default:
-            return false; // the browser's own (full screen, closing) or the window's alone
+            return false; // not the page's (page_keeps)
         }
     }
 
