@@ -388,17 +388,8 @@ describe('the session around the editor', () => {
       await page.mouse.move(...await pagePoint(page, ...cell(index)));
       await page.evaluate(() => window.hue13.settled());
       const six = [r, g, b].map((v) => String(v >> 2).padStart(2));
-<<<<<<< HEAD
-      const words = `entry ${String(index).padStart(3)}  r ${six[0]} g ${six[1]} ` +
-                    `b ${six[2]}  #${hex(r)}${hex(g)}${hex(b)}`;
-      const line = await entry();
-      assert.ok(line.startsWith(words), `${line} begins ${words}`);
-      assert.match(line.slice(words.length), /^( {2}h[ \d]{3} s[ \d]{3} v[ \d]{3})?$/,
-                   'then at most its hue, saturation and value');
-=======
       assert.equal(await entry(), `entry ${String(index).padStart(3)}  r ${six[0]} g ${six[1]} ` +
                    `b ${six[2]}  #${hex(r)}${hex(g)}${hex(b)}  ${hsv[index]}`);
->>>>>>> 007b710b34d9f5748f4a209dd4d94c69b213e52d
     }
     assert.equal(await page.$eval('#status-file', (e) => e.textContent), 'untitled');
     const side = await page.$eval('#howto', (e) => {
