@@ -402,20 +402,36 @@ describe('the session around the editor', () => {
     await page.close();
   });
 
-  test('leaving the page is warned of over unsaved changes only', async () => {
+  test('a reload is warned of over unsaved changes only', async () => {
     const page = await openEditor(chromium.browser, server);
-    const leaving = () => page.evaluate(() => {
+    const asked = [];
+    page.on('dialog', async (dialog) => {
+      asked.push(dialog.type());
+      await dialog.dismiss(); // the person stays
+    });
+    const reload = async () => {
+      await page.reload();
+      await page.waitForFunction(() => window.hue13?.ready === true);
+    };
+    await page.mouse.click(...await pagePoint(page, ...cell(17))); // the page has been used
+    await page.evaluate(() => window.hue13.settled());
+    await reload();
+    assert.deepEqual(asked, [], 'nothing to lose: no question');
+
+    await dragRed(page);
+    const leaving = page.reload().catch(() => {}); // stays pending while the person stays
+    await waitFor(() => asked.length > 0);
+    assert.deepEqual(asked, ['beforeunload']);
+    assert.equal(await page.title(), 'hue13 — untitled •', 'still the same editor');
+    await chord('Control', 'z')(page);
+    await page.evaluate(() => window.hue13.settled());
+    assert.equal(await page.evaluate(() => {
       const event = new Event('beforeunload', { cancelable: true });
       window.dispatchEvent(event);
       return event.defaultPrevented;
-    });
-    assert.equal(await leaving(), false, 'nothing to lose');
-    await dragRed(page);
-    assert.equal(await leaving(), true, 'a change in no file');
-    await chord('Control', 'z')(page);
-    await page.evaluate(() => window.hue13.settled());
-    assert.equal(await leaving(), false, 'undone: nothing to lose again');
+    }), false, 'undone: nothing to lose again');
     await page.close();
+    await leaving;
   });
 
   // The largest whole scale of 320 x 240 with the 20-pixel status line under it; beside it the
