@@ -269,14 +269,7 @@ class WindowHost final : public pc::HostLink {
         }
         palconv::Ends ends;
         options_.selected_entries(&ends.active, &ends.marker);
-        const auto registers = machine.dac().registers();
-        palconv::VgaEntries view{};
-        std::copy(registers.begin(), registers.end(), view.begin());
-        const int length = ends.high() - ends.low() + 1;
-        for (int k = 0; k < cycle_offset_ % length; ++k) {
-            palconv::rotate_range(view, ends, 1);
-        }
-        view_ = view;
+        view_ = session::cycled_view(machine.dac().registers(), ends, cycle_offset_);
         presenter_.set_view_palette(view_);
     }
 

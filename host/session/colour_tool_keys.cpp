@@ -68,4 +68,25 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
     return ToolOutcome::changed;
 }
 
+palconv::VgaEntries cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends,
+                                int steps) {
+    palconv::VgaEntries view{};
+    std::copy(registers.begin(), registers.end(), view.begin());
+    const int length = ends.high() - ends.low() + 1;
+    for (int k = 0; k < steps % length; ++k) {
+        palconv::rotate_range(view, ends, 1);
+    }
+    return view;
+}
+
+std::string tool_list() {
+    std::string list;
+    for (const ToolButton &b : kButtons) {
+        const palconv::ToolCall call = tool_call(b);
+        list += std::string(b.line) + '\t' + std::string(b.label) + '\t' + std::string(b.key_name) +
+                '\t' + std::string(call.tool != nullptr ? call.tool->summary : "") + '\n';
+    }
+    return list;
+}
+
 } // namespace session
