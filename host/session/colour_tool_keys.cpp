@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace session {
 namespace {
@@ -72,10 +73,12 @@ palconv::VgaEntries cycled_view(std::span<const uint8_t, 768> registers, palconv
                                 int steps) {
     palconv::VgaEntries view{};
     std::copy(registers.begin(), registers.end(), view.begin());
+    // k steps up: the range's last k colours come first.
     const int length = ends.high() - ends.low() + 1;
-    for (int k = 0; k < steps % length; ++k) {
-        palconv::rotate_range(view, ends, 1);
-    }
+    const int k = steps % length;
+    auto first = std::next(view.begin(), 3 * ends.low());
+    auto last = std::next(view.begin(), 3 * (ends.high() + 1));
+    std::rotate(first, std::prev(last, 3 * k), last);
     return view;
 }
 
