@@ -121,6 +121,13 @@ TEST_F(ToolWindowTest, APressInThePreviewPicksThatEntryAsAClickOnItsCellDoes) {
     const editor::Point marked = cell_corner(40);
     const uint32_t pink = rgb_of(default_palette(), 63);
     EXPECT_EQ(wait_pixel({marked.x + 4, marked.y}, pink), pink) << "entry 40 marked";
+
+    // Alt+E: only the entries the picture uses keep their colours on the screen.
+    x_->key("alt+e");
+    EXPECT_EQ(wait_pixel(cell_middle(2), kBlack), kBlack) << "entry 2 is not in the picture";
+    EXPECT_EQ(wait_pixel(cell_middle(9), default_rgb(9)), default_rgb(9)) << "entry 9 is";
+    x_->key("alt+e");
+    EXPECT_EQ(wait_pixel(cell_middle(2), default_rgb(2)), default_rgb(2)) << "all again";
 }
 
 } // namespace
