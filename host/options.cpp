@@ -54,6 +54,7 @@ std::string window_keys() {
         "  Alt+V                   type the active colour (#RRGGBB or R G B), Enter\n"
         "  Alt+Y                   colour cycling of the marked range, on and off\n"
         "  Alt+[, Alt+]            cycling slower, faster\n"
+        "  Alt+E                   with --preview: only its picture's entries in colour\n"
         "Colour tools, on the active colour and the marked range (the same as the\n"
         "strip's buttons and the script's lines):";
     for (const session::ToolButton &button : session::tool_buttons()) {

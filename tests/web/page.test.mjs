@@ -280,6 +280,83 @@ describe('the person on the page', () => {
   }
 });
 
+describe('the colour tools on the page', () => {
+  const kAway = [310, 190]; // where the arrow covers nothing looked at
+
+  // Picks entry 1 and marks entry 4 with real clicks; resolves to the four cells' colours.
+  async function markRange(page) {
+    await page.mouse.click(...await pagePoint(page, ...cell(1)));
+    await page.mouse.click(...await pagePoint(page, ...cell(4)), { button: 'right' });
+    await page.mouse.move(...await pagePoint(page, ...kAway));
+    await page.evaluate(() => window.hue13.settled());
+    const colours = [];
+    for (let i = 1; i <= 4; ++i) {
+      colours[i] = await screenPixel(page, ...cell(i));
+    }
+    return colours;
+  }
+  async function shown(page, index) {
+    await page.evaluate(() => window.hue13.settled());
+    return screenPixel(page, ...cell(index));
+  }
+
+  test('a tool button and a tool key change the colours as their script lines do', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const start = await markRange(page);
+    await page.click('#colour-tools button[data-tool="swap"]');
+    assert.deepEqual(await shown(page, 1), start[4], 'swap: entry 1 has 4\'s colour');
+    assert.deepEqual(await shown(page, 4), start[1], 'and 4 has 1\'s');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('r'); // reverse 1..4
+    await page.keyboard.up('Alt');
+    assert.deepEqual(await shown(page, 1), start[1], 'reverse by its key');
+    assert.deepEqual(await shown(page, 2), start[3]);
+    await page.click('#undo'); // one undo step a tool
+    assert.deepEqual(await shown(page, 2), start[2], 'undone');
+    assert.deepEqual(await shown(page, 1), start[4]);
+    // The same through the script API, byte for byte with the native host.
+    const script = ['click 32 24', 'click 56 24 right', 'swap', 'reverse', 'undo', 'dump t.bin',
+                    'quit'].join('\n') + '\n';
+    const web = await runInPage(page, script);
+    assert.ok(web.files['t.bin'].equals(runNative(script).files['t.bin']), 'the native dump');
+    await page.close();
+  });
+
+  test('the typed value sets the picked colour; a wrong one is refused', async () => {
+    const page = await openEditor(chromium.browser, server);
+    await markRange(page);
+    await page.type('#value', 'not a colour');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /Not a colour/.test(document.getElementById('status')
+      .textContent));
+    await page.click('#value', { clickCount: 3 });
+    await page.type('#value', '#FF8000');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await shown(page, 1), [255, 130, 0], '(63, 32, 0) as the DAC shows it');
+    assert.deepEqual(await screenPixel(page, ...kSwatch), [255, 130, 0], 'the swatch');
+    await page.close();
+  });
+
+  test('cycling changes the canvas, not the registers', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const start = await markRange(page);
+    await page.click('#cycle');
+    await page.waitForFunction(() => document.getElementById('cycle')
+      .getAttribute('aria-pressed') === 'true');
+    let moved = false;
+    for (let i = 0; i < 50 && !moved; ++i) {
+      moved = JSON.stringify(await shown(page, 1)) !== JSON.stringify(start[1]);
+    }
+    assert.ok(moved, 'entry 1\'s cell shows the range\'s other colours in turn');
+    await page.click('#cycle');
+    await page.waitForFunction(() => document.getElementById('cycle')
+      .getAttribute('aria-pressed') === 'false');
+    assert.deepEqual(await shown(page, 1), start[1], 'stopped: the registers\' colours');
+    assert.deepEqual(await shown(page, 4), start[4]);
+    await page.close();
+  });
+});
+
 describe('the session around the editor', () => {
   const kAway = [310, 190]; // a place on the screen where the arrow covers nothing looked at
 

@@ -87,6 +87,8 @@
       api.changed = changed;
     },
     say(text) { say(text); },
+    cycling(rate) { setCycling(rate); },
+    typedValue() { valueField.focus(); valueField.select(); },
     preview(pointer, width, height) { showPreview(pointer, width, height); },
     saved(name, bytes) {
       hue13Disk.put(name, bytes);
@@ -255,6 +257,61 @@
     poke();
   }
 
+  // --- the colour tools, the typed value and colour cycling ------------------------------
+
+  const valueField = document.getElementById('value');
+  const cycleButton = document.getElementById('cycle');
+  let cycleTimer = null;
+
+  // Queues a tool's line in the editor; true when it named a tool with a good argument.
+  function useTool(line) {
+    const taken = editor.ccall('hue13_tool', 'number', ['string'], [line]) === 1;
+    poke();
+    return taken;
+  }
+
+  // The page's timer steps cycling's view `rate` times a second; 0 stops it.
+  function setCycling(rate) {
+    clearInterval(cycleTimer);
+    cycleTimer = null;
+    if (rate > 0) {
+      cycleTimer = setInterval(() => { editor._hue13_cycle_step(); poke(); }, 1000 / rate);
+    }
+    cycleButton.setAttribute('aria-pressed', rate > 0 ? 'true' : 'false');
+    poke();
+  }
+
+  function listenForTools() {
+    const box = document.getElementById('colour-tools');
+    const list = editor.ccall('hue13_tools', 'string', [], []);
+    for (const row of list.split('\n').filter((r) => r.length > 0)) {
+      const [line, , key, summary] = row.split('\t');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = line;
+      button.dataset.tool = line;
+      button.title = `${summary} (${key})`;
+      button.addEventListener('click', () => { useTool(line); canvas.focus(); });
+      box.appendChild(button);
+    }
+    document.getElementById('value-form').addEventListener('submit', (event) => {
+      event.preventDefault();
+      if (useTool('set ' + valueField.value)) {
+        valueField.value = '';
+        canvas.focus();
+      } else {
+        say('Not a colour: type #RRGGBB, or red, green and blue 0..63 with blanks between.');
+      }
+    });
+    valueField.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') {
+        valueField.value = '';
+        canvas.focus();
+      }
+    });
+    cycleButton.addEventListener('click', () => { hostKey('cycling'); });
+  }
+
   function listenForSession() {
     for (const name of ['undo', 'redo', 'save']) {
       document.getElementById(name).addEventListener('click', () => hostKey(name));
@@ -412,6 +469,7 @@
     });
     listenForFiles();
     listenForSession();
+    listenForTools();
     listenForPreview();
     canvas.focus();
 
