@@ -130,11 +130,10 @@ int main(int argc, char **argv) {
     if (!font_problem.empty()) {
         std::erase(missing, host::kStartupFiles[0]);
     }
-    int status = options.script
-                     ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
-                                               picture ? &*picture : nullptr,
-                                               {set_working_palette, selected_entries})
-                     : run_window_host(options, executable, picture ? &*picture : nullptr);
+    int status = options.script ? script::run_script_file(*options.script, program_main, std::cout,
+                                                          std::cerr, picture ? &*picture : nullptr,
+                                                          {set_working_palette, selected_entries})
+                                : run_window_host(options, executable, picture ? &*picture : nullptr);
     if (status == script::kExitBadUsage) {
         return status;
     }

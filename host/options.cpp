@@ -84,6 +84,8 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "show an indexed PNG (or a raw 320x200 picture) in the palette being edited, "
                    "in a second window; with --script, the picture that `preview FILE` writes")
         ->type_name("FILE");
+    app.add_flag("--no-status", no_status,
+                 "no tool strip and status line under the picture (Ctrl+F6 toggles)");
     std::vector<std::string> keep;
     app.add_option("--colours", options.quantising.colours,
                    "a truecolour --preview picture takes N entries from --at on (default 256)")
@@ -103,8 +105,6 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "dithering of a truecolour --preview picture, 0 (none) to 1 (full, default)")
         ->type_name("L")
         ->check(CLI::Range(0.0, 1.0).description(""));
-    app.add_flag("--no-status", no_status,
-                 "no tool strip and status line under the picture (Ctrl+F6 toggles)");
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");
