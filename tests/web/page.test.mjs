@@ -551,7 +551,20 @@ describe('the session around the editor', () => {
     assert.deepEqual(await shown(18), untouched);
     await page.close();
   });
+  test('a dropped truecolour PNG is put on the disk and the page says it cannot quantise it',
+       async () => {
+    const page = await openEditor(chromium.browser, server);
+    const file = path.join(downloads, 'art.png');
+    fs.writeFileSync(file, truecolourPng(16, 16));
+    await dropFiles(page, [file]);
+    const said = await page.evaluate(() => document.getElementById('status').textContent);
+    assert.match(said, /art\.png is a truecolour picture, which the page cannot quantise/);
+    assert.match(said, /palconv quantise art\.png out\.vga --image out\.png/);
+    assert.equal(await page.evaluate(() => window.hue13.previews || 0), 0, 'no preview shown');
+    await page.close();
+  });
 });
+
 
 describe('the page\'s disk', () => {
   test('a file put on the page is still there after a reload', async () => {
@@ -578,8 +591,9 @@ async function waitFor(ready) {
   assert.ok(ready(), 'waited in vain');
 }
 
-// An indexed PNG (8 bits a pixel, a grey palette of its own) whose pixel (x, y) is index(x, y).
-function indexedPng(width, height, index) {
+// A PNG file of 8-bit samples: colour type 3 (indexed, with `palette`) or 2 (RGB), `rows` the
+// filtered rows (a 0 filter byte, then the pixels).
+function pngFile(width, height, colourType, rows, palette) {
   const crcTable = Array.from({ length: 256 }, (_, n) => {
     let c = n;
     for (let k = 0; k < 8; ++k) {
@@ -605,17 +619,34 @@ function indexedPng(width, height, index) {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
-  header[8] = 8; // bits a pixel
-  header[9] = 3; // indexed
+  header[8] = 8; // bits a sample
+  header[9] = colourType;
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
+                        chunk('IHDR', header), ...(palette ? [chunk('PLTE', palette)] : []),
+                        chunk('IDAT', zlib.deflateSync(Buffer.from(rows))),
+                        chunk('IEND', Buffer.alloc(0))]);
+}
+
+// An indexed PNG (8 bits a pixel, a grey palette of its own) whose pixel (x, y) is index(x, y).
+function indexedPng(width, height, index) {
   const palette = Buffer.from(Array.from({ length: 768 }, (_, i) => Math.floor(i / 3)));
   const rows = [];
   for (let y = 0; y < height; ++y) {
     rows.push(0, ...Array.from({ length: width }, (_, x) => index(x, y)));
   }
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
-                        chunk('IHDR', header), chunk('PLTE', palette),
-                        chunk('IDAT', zlib.deflateSync(Buffer.from(rows))),
-                        chunk('IEND', Buffer.alloc(0))]);
+  return pngFile(width, height, 3, rows, palette);
+}
+
+// A truecolour (RGB) PNG of a gradient.
+function truecolourPng(width, height) {
+  const rows = [];
+  for (let y = 0; y < height; ++y) {
+    rows.push(0);
+    for (let x = 0; x < width; ++x) {
+      rows.push(x * 16 % 256, y * 16 % 256, 128);
+    }
+  }
+  return pngFile(width, height, 2, rows, null);
 }
 
 // Clicks the File menu's `item` and types `name` and Enter into its text field, as the person

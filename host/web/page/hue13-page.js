@@ -334,6 +334,11 @@
     return bytes.length >= 8 && signature.every((b, i) => bytes[i] === b);
   }
 
+  // A PNG whose header (IHDR, right after the signature) gives colour type 3, a palette.
+  function isIndexedPng(bytes) {
+    return bytes.length > 25 && bytes[25] === 3;
+  }
+
   // Shows `name` beside the editor when it is an indexed PNG; true then.
   function putPreview(name, bytes) {
     const memory = editor._malloc(Math.max(1, bytes.length));
@@ -397,6 +402,7 @@
 
   async function putFiles(files) {
     const put = [];
+    const notes = [];
     for (const file of files) {
       const name = diskName(file.name);
       if (!name || isStartupFile(name)) {
@@ -406,12 +412,14 @@
       putFile(name, bytes);
       await hue13Disk.put(name, bytes);
       put.push(name);
-      if (isPng(bytes)) {
-        putPreview(name, bytes);
+      if (isPng(bytes) && !putPreview(name, bytes) && !isIndexedPng(bytes)) {
+        notes.push(name + ' is a truecolour picture, which the page cannot quantise (it has no ' +
+                   'libimagequant): make it an indexed one with palconv quantise ' + name +
+                   ' out.vga --image out.png, or open it with hue13 --preview ' + name + '.');
       }
     }
     if (put.length > 0) {
-      say('On the page\'s disk for Load: ' + put.join(', '));
+      say(['On the page\'s disk for Load: ' + put.join(', ') + '.', ...notes].join(' '));
     }
   }
 
