@@ -12,6 +12,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/printable.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "host/script/runner.h"
@@ -87,12 +88,12 @@ int main(int argc, char **argv) {
         picture.emplace();
         if (std::string message = preview::load_picture(*options.preview, *picture);
             !message.empty()) {
-            std::cerr << "hue13: " << message << '\n';
+            std::cerr << "hue13: " << files::printable(message) << '\n';
             return script::kExitFailed;
         }
     }
     if (std::string message = host::set_start_palette(options); !message.empty()) {
-        std::cerr << "hue13: " << message << '\n';
+        std::cerr << "hue13: " << files::printable(message) << '\n';
         return script::kExitFailed;
     }
 
@@ -113,7 +114,8 @@ int main(int argc, char **argv) {
     }
     std::cout.flush();
     if (!font_problem.empty()) {
-        std::cerr << "hue13: the editor cannot start without its font: " << font_problem << '\n';
+        std::cerr << "hue13: the editor cannot start without its font: "
+                  << files::printable(font_problem) << '\n';
         status = script::kExitFailed;
     }
     if (!missing.empty()) {
