@@ -20,6 +20,7 @@
 #include "host/start_palette.h"
 #include "host/startup_files.h"
 #include "palette/disk_translator.h"
+#include "palette/file_bytes.h"
 #include "pc/machine.h"
 
 #ifdef HUE13_WINDOW_MODULE
@@ -98,7 +99,14 @@ int main(int argc, char **argv) {
     }
 
     host::set_up_disk(pc::machine().disk(), here, executable);
-    pc::machine().disk().set_translator(std::make_unique<palconv::DiskTranslator>());
+    auto translator = std::make_unique<palconv::DiskTranslator>(&pc::machine().dac());
+    if (options.palette) {
+        std::vector<uint8_t> start_file;
+        if (palconv::read_file_bytes(*options.palette, start_file).empty()) {
+            translator->start_from(options.palette->string(), std::move(start_file));
+        }
+    }
+    pc::machine().disk().set_translator(std::move(translator));
     const std::filesystem::path installed = host::installed_data_folder(executable);
     std::vector<std::string_view> missing = host::unavailable_startup_files(here, installed);
     // Without its font the editor ends at once, by design; the process says why and fails.

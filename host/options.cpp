@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,18 +13,41 @@
 #endif
 
 namespace host {
+namespace {
+
+constexpr int kMaxScale = 32;
+
+// A bad command line is one line on standard error and exit status 2.
+int usage_error(std::ostream &err, const std::string &message) {
+    err << "hue13: " << message << " (hue13 --help lists the options)\n";
+    return 2;
+}
+
+// --scale N: a whole number 1..32; an empty string when it is one, else what is wrong.
+std::string parse_scale(const std::string &text, int &scale) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size()) {
+        return "--scale: '" + text + "' is not a number";
+    }
+    if (error == std::errc::result_out_of_range || value < 1 || value > kMaxScale) {
+        return "--scale: " + text + " is out of range 1.." + std::to_string(kMaxScale);
+    }
+    scale = value;
+    return {};
+}
+
+} // namespace
 
 std::optional<int> parse_options(int argc, const char *const *argv, Options &options,
                                  std::ostream &out, std::ostream &err) {
     CLI::App app("hue13 — an editor for the 256 colour registers of a VGA in mode 13h", "hue13");
-    int scale = 0;
+    std::string scale;
     bool no_aspect = false, version = false, no_idle = false, no_status = false;
     std::string record, script, preview, palette;
-    std::vector<std::string> ignored; // words after the palette
 
-    app.add_option("--scale", scale, "window scale N (default: the largest that fits)")
-        ->type_name("N")
-        ->check(CLI::Range(1, 32).description(""));
+    app.add_option("--scale", scale, "window scale N, 1..32 (default: the largest that fits)")
+        ->type_name("N");
     app.add_flag("--no-aspect", no_aspect, "square pixels instead of the 4:3 picture of a CRT");
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (Alt+Enter toggles)");
     app.add_option("--record", record, "write what you do as a script that --script replays")
@@ -41,7 +65,8 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "a palette file of any format palconv reads: its N colours are in entries "
                    "0..N-1 when the editor starts, the VGA defaults elsewhere")
         ->type_name("FILE");
-    app.add_option("words", ignored)->group("");
+    // Words left over are a second PALETTE or an unknown option, each said in a line of ours.
+    app.allow_extras();
     app.footer("Keys of the window (the editor never sees them):\n"
                "  Alt+Enter               full screen and back\n"
                "  Ctrl+F5                 screenshot (hue13-0001.png, the next free number)\n"
@@ -56,14 +81,17 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
         out << app.help();
         return 0;
     } catch (const CLI::ParseError &error) {
-        err << "hue13: " << error.what() << "\nRun with --help for more information.\n";
-        return 2;
+        return usage_error(err, error.what());
     }
     if (version) {
         out << "hue13 " << HUE13_VERSION << '\n';
         return 0;
     }
-    options.scale = scale;
+    if (app.count("--scale") != 0) {
+        if (std::string failed = parse_scale(scale, options.scale); !failed.empty()) {
+            return usage_error(err, failed);
+        }
+    }
     options.aspect = !no_aspect;
     options.idle_blocking = !no_idle;
     options.status_line = !no_status;
@@ -75,6 +103,12 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     }
     if (app.count("--preview") != 0) {
         options.preview = preview;
+    }
+    if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
+        if (extra.front().size() > 1 && extra.front().starts_with('-')) {
+            return usage_error(err, "no option " + extra.front());
+        }
+        return usage_error(err, "one PALETTE at most: '" + extra.front() + "' is a second one");
     }
     if (app.count("PALETTE") != 0) {
         options.palette = palette;

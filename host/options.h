@@ -1,7 +1,9 @@
 // host/options.h — the host's command line.
 //
-// The program itself takes no arguments; these options are the host's. An unknown option is an
-// error; the first word that is not an option names a palette file, any further ones are ignored.
+// The program itself takes no arguments; these options are the host's. An unknown option, an
+// option value that is not what it takes (a --scale that is not a number 1..32) and a second
+// word that is not an option (one PALETTE at most) are errors: one line on standard error, exit
+// status 2.
 #pragma once
 
 #include <filesystem>

@@ -3,18 +3,65 @@
 
 #include "palette/vga_colours.h"
 
+#include <algorithm>
+
 namespace palconv {
+
+std::vector<uint8_t> DiskTranslator::registers_after(std::span<const uint8_t> program) const {
+    if (registers_ == nullptr) {
+        return {};
+    }
+    std::vector<uint8_t> after(registers_->registers().begin(), registers_->registers().end());
+    // The program reads at most a palette's 768 bytes; the DAC keeps 6 bits of each.
+    const std::size_t read = std::min(program.size(), after.size());
+    for (std::size_t i = 0; i < read; ++i) {
+        after[i] = static_cast<uint8_t>(program[i] & 0x3F);
+    }
+    return after;
+}
+
+std::span<const uint8_t> DiskTranslator::baseline_for(const std::string &name,
+                                                      bool replaces_a_file) const {
+    if (registers_ == nullptr) {
+        return {};
+    }
+    if (const auto found = baselines_.find(name); found != baselines_.end()) {
+        return found->second;
+    }
+    if (!replaces_a_file) {
+        if (const auto found = baselines_.find(source_name_); found != baselines_.end()) {
+            return found->second;
+        }
+    }
+    return start_registers_;
+}
+
+void DiskTranslator::start_from(const std::string &name, std::vector<uint8_t> file) {
+    const Format *format = translated_on_reading(name, file);
+    std::vector<uint8_t> program = file;
+    if (format != nullptr && !decode_vga_colours(file, name, program, nullptr, format).empty()) {
+        return;
+    }
+    std::vector<uint8_t> baseline(pc::kVgaDefaultPalette.begin(), pc::kVgaDefaultPalette.end());
+    std::copy_n(program.begin(), std::min(program.size(), baseline.size()), baseline.begin());
+    start_registers_ = baseline;
+    baselines_[name] = std::move(baseline);
+    source_ = Source{format, std::move(file)};
+    source_name_ = name;
+}
 
 bool DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes) {
     const Format *format = translated_on_reading(name, bytes);
+    std::vector<uint8_t> program;
     if (format == nullptr) {
-        return true;
-    }
-    std::vector<uint8_t> vga;
-    if (!decode_vga_colours(bytes, name, vga, nullptr, format).empty()) {
+        program = bytes;
+    } else if (!decode_vga_colours(bytes, name, program, nullptr, format).empty()) {
         return false;
     }
-    bytes = std::move(vga);
+    baselines_[name] = registers_after(program);
+    source_ = Source{format, bytes};
+    source_name_ = name;
+    bytes = std::move(program);
     return true;
 }
 
@@ -29,12 +76,26 @@ bool DiskTranslator::encode(const std::string &name, std::vector<uint8_t> &bytes
     if (format == nullptr) {
         return true;
     }
-    std::vector<uint8_t> encoded = encode_vga_colours(bytes, *format, name, old);
+    SaveModel kept;
+    kept.replaced = old;
+    if (source_) {
+        kept.source_format = source_->format;
+        kept.source = source_->file;
+    }
+    kept.baseline = baseline_for(name, !old.empty());
+    std::vector<uint8_t> encoded = encode_vga_colours(bytes, *format, name, kept);
     if (encoded.empty()) {
         return false;
     }
     bytes = std::move(encoded);
     return true;
+}
+
+void DiskTranslator::committed(const std::string &name, std::span<const uint8_t> file,
+                               std::span<const uint8_t> program) {
+    baselines_[name] = registers_after(program);
+    source_ = Source{translated_on_reading(name, file), {file.begin(), file.end()}};
+    source_name_ = name;
 }
 
 } // namespace palconv

@@ -7,21 +7,62 @@
 //   file, or a .pal whose content is JASC-PAL text, hands the program 3 × N bytes for its N
 //   colours, rounded to 6 bits: a 16-colour file replaces entries 0..15 only. Such a file that
 //   cannot be read as its format cannot be opened.
-// - Closing a file written under such a name writes the program's 768 bytes in that format (a
-//   GIMP palette keeps the Name of the file it replaces). A .pal stays raw bytes unless the file
-//   it replaces is JASC-PAL text, which stays JASC-PAL.
+// - Closing a file written under such a name writes the program's 768 bytes in that format. A
+//   list format keeps what the editor did not change (palette/vga_colours.h): saved over a file of
+//   its format, that file's count, names, header lines and 8-bit values; saved as a new file, the
+//   count and values of the palette file read or written last (its lines too, in its own format).
+//   Entries past the kept count are written when they were edited since that file was read or
+//   written, which is why the translator watches the registers. A .pal stays raw bytes (768)
+//   unless the file it replaces is JASC-PAL text, which stays JASC-PAL.
 // - Every other name passes raw bytes both ways.
 #pragma once
 
+#include "palette/registry.h"
+#include "pc/dac.h"
 #include "pc/disk.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace palconv {
 
 class DiskTranslator : public pc::Translator {
   public:
+    // Without registers, what a save keeps cannot tell edited entries past a file's end: it
+    // writes them all.
+    explicit DiskTranslator(const pc::Dac *registers = nullptr) : registers_(registers) {}
+
+    // The editor starts in the colours of `name`, whose content is `file` (`hue13 PALETTE`):
+    // saves keep it as a file read, over the VGA's default registers.
+    void start_from(const std::string &name, std::vector<uint8_t> file);
+
     bool decode(const std::string &name, std::vector<uint8_t> &bytes) override;
     bool encode(const std::string &name, std::vector<uint8_t> &bytes,
                 const ReplacedContent &replaced) override;
+    void committed(const std::string &name, std::span<const uint8_t> file,
+                   std::span<const uint8_t> program) override;
+
+  private:
+    // The palette file read or written last: what a new file keeps.
+    struct Source {
+        const Format *format = nullptr; // nullptr: raw bytes
+        std::vector<uint8_t> file;
+    };
+
+    // The registers with `program` (what the program reads) over their first entries.
+    std::vector<uint8_t> registers_after(std::span<const uint8_t> program) const;
+    // What the registers held when `name` was last read or written; for a file never read or
+    // written, at start-up, or for a new file (`replaces_a_file` false), after the source.
+    std::span<const uint8_t> baseline_for(const std::string &name, bool replaces_a_file) const;
+
+    const pc::Dac *registers_ = nullptr;
+    std::optional<Source> source_;
+    std::string source_name_;
+    std::map<std::string, std::vector<uint8_t>> baselines_;
+    std::vector<uint8_t> start_registers_{pc::kVgaDefaultPalette.begin(),
+                                          pc::kVgaDefaultPalette.end()};
 };
 
 } // namespace palconv

@@ -7,7 +7,8 @@
 //   255 128   0  Orange     "R G B" (0..255) and an optional colour name
 //
 // Blank lines and # comments may come anywhere after the first line. The palette's name is kept;
-// the colour names are not (colours are written with names "Index N").
+// a palette written afresh names its colours "Index N", one written over a GIMP file keeps that
+// file's lines and names (palette/keeping_writer.h).
 #pragma once
 
 #include "palette/palette.h"

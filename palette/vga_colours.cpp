@@ -3,6 +3,7 @@
 
 #include "palette/file_bytes.h"
 #include "palette/jasc.h"
+#include "palette/keeping_writer.h"
 
 #include <algorithm>
 
@@ -34,22 +35,74 @@ std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint
     return decode_vga_colours(bytes, file.string(), vga, nullptr, from);
 }
 
+namespace {
+
+uint8_t kept_or_widened(uint8_t before, uint8_t now) {
+    return to_6bit(before) == now ? before : to_8bit(now);
+}
+
+// The palette written over `model` (the file's own colours, `count` of them): each 8-bit value
+// the register still holds kept, and the count extended to the last entry edited past its end.
+Palette kept_colours(std::span<const uint8_t> vga, const Palette &model,
+                     std::span<const uint8_t> baseline) {
+    const int entries = static_cast<int>(std::min<std::size_t>(vga.size() / 3, kMaxColours));
+    Palette out = model;
+    out.count = std::min(model.count, entries);
+    for (int i = model.count; i < entries; ++i) {
+        const std::size_t at = 3 * static_cast<std::size_t>(i);
+        const bool edited = baseline.size() < at + 3 || vga[at] != baseline[at] ||
+                            vga[at + 1] != baseline[at + 1] || vga[at + 2] != baseline[at + 2];
+        if (edited) {
+            out.count = i + 1;
+        }
+    }
+    for (int i = 0; i < out.count; ++i) {
+        const std::size_t at = 3 * static_cast<std::size_t>(i);
+        Rgb &c = out.colours[static_cast<std::size_t>(i)];
+        const bool in_model = i < model.count;
+        c.r = in_model ? kept_or_widened(c.r, vga[at]) : to_8bit(vga[at]);
+        c.g = in_model ? kept_or_widened(c.g, vga[at + 1]) : to_8bit(vga[at + 1]);
+        c.b = in_model ? kept_or_widened(c.b, vga[at + 2]) : to_8bit(vga[at + 2]);
+    }
+    return out;
+}
+
+} // namespace
+
 std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Format &format,
-                                        const std::string &name,
-                                        std::span<const uint8_t> replaced) {
+                                        const std::string &name, const SaveModel &kept) {
+    Palette model;
+    std::span<const uint8_t> model_bytes;
+    const Format *model_format = nullptr;
+    if (keeps_a_model(format)) {
+        if (!kept.replaced.empty() && format.decode(kept.replaced, name, model).empty()) {
+            model_bytes = kept.replaced;
+            model_format = &format;
+        } else if (kept.source_format != nullptr &&
+                   kept.source_format->decode(kept.source, name, model).empty()) {
+            model_bytes = kept.source;
+            model_format = kept.source_format;
+        }
+    }
+    if (model_format != nullptr) {
+        const Palette written = kept_colours(vga, model, kept.baseline);
+        if (model_format == &format) {
+            if (std::vector<uint8_t> over = encode_over(format, written, model_bytes);
+                !over.empty()) {
+                return over;
+            }
+        }
+        Palette plain = written;
+        plain.name = model.name.empty() ? std::filesystem::path(name).stem().string() : model.name;
+        return format.encode(plain);
+    }
     Palette palette;
     const std::size_t entries = std::min<std::size_t>(vga.size() / 3, kMaxColours);
     for (std::size_t i = 0; i < entries; ++i) {
         palette.colours[i] = {to_8bit(vga[3 * i]), to_8bit(vga[3 * i + 1]),
                               to_8bit(vga[3 * i + 2])};
     }
-    Palette before;
-    if (format.name == "gpl" && !replaced.empty() &&
-        format.decode(replaced, name, before).empty() && !before.name.empty()) {
-        palette.name = before.name;
-    } else {
-        palette.name = std::filesystem::path(name).stem().string();
-    }
+    palette.name = std::filesystem::path(name).stem().string();
     return format.encode(palette);
 }
 

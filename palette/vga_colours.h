@@ -32,11 +32,27 @@ std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string
 std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
                              const Format *from = nullptr);
 
+// What a save keeps of the files before it.
+struct SaveModel {
+    std::span<const uint8_t> replaced; // the file the save replaces; empty when there is none
+    // The palette file the colours came from (the file last read or written), when the save
+    // replaces no file of its format: its count and 8-bit values are kept, and in the same
+    // format its lines. nullptr for none, or for a raw file.
+    const Format *source_format = nullptr;
+    std::span<const uint8_t> source;
+    // The 768 bytes the registers held right after that file was read or written: entries past
+    // the model's end that differ from them were edited since. Empty: unknown (all 256 written).
+    std::span<const uint8_t> baseline;
+};
+
 // The 256 colours of `vga` (768 bytes; shorter leaves the rest black) as a file of `format`
-// named `name`. `replaced` is the content of the file it replaces (empty when there is none): a
-// GIMP palette keeps that file's Name, else it is named after the file.
+// named `name`. A list format (palette/keeping_writer.h) written over a model (the file replaced,
+// else the source) keeps the model's number of colours (more when an entry past its end was
+// edited since, up to the last such entry) and every 8-bit value whose 6-bit rounding `vga` still
+// holds; only the colours changed are written anew. Without a model all 256 colours are written,
+// each widened as the DAC drives it (a GIMP palette named after the file).
 std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Format &format,
-                                        const std::string &name, std::span<const uint8_t> replaced);
+                                        const std::string &name, const SaveModel &kept);
 
 // True when the disk may translate a file of this name (a .pal then by its content).
 bool translated_name(const std::string &name);

@@ -37,14 +37,17 @@ std::unique_ptr<Translator> Disk::set_translator(std::unique_ptr<Translator> tra
     return translator;
 }
 
+bool Disk::is_startup_file(const std::string &name) const {
+    return std::find(installed_names_.begin(), installed_names_.end(), name) !=
+           installed_names_.end();
+}
+
 ReadResult Disk::read_named(const std::string &name) {
     if (files_ == nullptr) {
         return {};
     }
     ReadResult result = files_->read(name, kMaxReadBytes);
-    const bool falls_back =
-        std::find(installed_names_.begin(), installed_names_.end(), name) != installed_names_.end();
-    if (result.status == ReadStatus::missing && installed_ != nullptr && falls_back) {
+    if (result.status == ReadStatus::missing && installed_ != nullptr && is_startup_file(name)) {
         result = installed_->read(name, kMaxReadBytes);
     }
     return result;
@@ -57,7 +60,8 @@ int Disk::open(std::string_view name_view, OpenMode mode) {
     file->mode = mode;
     if (mode == OpenMode::read) {
         ReadResult result = read_named(name);
-        if (result.status != ReadStatus::ok || !translator_->decode(name, result.bytes)) {
+        if (result.status != ReadStatus::ok ||
+            (!is_startup_file(name) && !translator_->decode(name, result.bytes))) {
             return -1;
         }
         file->bytes = std::move(result.bytes);
@@ -130,6 +134,7 @@ bool Disk::close(int handle) {
         !closing->target->write(encoded) || !closing->target->commit()) {
         return false;
     }
+    translator_->committed(closing->name, encoded, closing->bytes);
     record(closing->name, closing->bytes, true);
     return true;
 }

@@ -17,7 +17,8 @@
 // format that keeps something of the old file). The default passes bytes through.
 //
 // For a few names (the start-up files) a read that finds no file in the mounted file system
-// falls back to a second, read-only one (where hue13 is installed). The disk also remembers the
+// falls back to a second, read-only one (where hue13 is installed); those files are no palettes
+// and pass by the Translator. The disk also remembers the
 // name and content of the file last read or written, for a host's title and "unsaved" mark.
 #pragma once
 
@@ -84,6 +85,13 @@ class Translator {
         (void)replaced;
         return true;
     }
+    // `name` now holds `file`, encoded from the program's `program` bytes.
+    virtual void committed(const std::string &name, std::span<const uint8_t> file,
+                           std::span<const uint8_t> program) {
+        (void)name;
+        (void)file;
+        (void)program;
+    }
 };
 
 // The file last read or written through the disk, as the program saw it.
@@ -135,6 +143,7 @@ class Disk {
   private:
     struct OpenFile;
 
+    bool is_startup_file(const std::string &name) const;
     ReadResult read_named(const std::string &name);
     void record(const std::string &name, const std::vector<uint8_t> &content, bool written);
     OpenFile *find(int handle);

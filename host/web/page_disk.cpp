@@ -4,6 +4,7 @@
 #include "files/native_file_system.h"
 #include "host/startup_files.h"
 #include "palette/disk_translator.h"
+#include "pc/machine.h"
 
 #include <vector>
 
@@ -61,7 +62,7 @@ PageFileSystem &mount_page_disk(pc::Disk &disk, const std::string &startup_folde
     disk.set_fallback(std::make_unique<files::NativeFileSystem>(
                           startup_folder, files::NativeFileSystem::Access::read_only),
                       {host::kStartupFiles.begin(), host::kStartupFiles.end()});
-    disk.set_translator(std::make_unique<palconv::DiskTranslator>());
+    disk.set_translator(std::make_unique<palconv::DiskTranslator>(&pc::machine().dac()));
     return files;
 }
 

@@ -21,7 +21,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hue13_run_script(const char *file) {
     web_host::start_process();
     pc::Disk &disk = pc::machine().disk();
     files::mount_current_folder(disk);
-    disk.set_translator(std::make_unique<palconv::DiskTranslator>());
+    disk.set_translator(std::make_unique<palconv::DiskTranslator>(&pc::machine().dac()));
     const int status = script::run_script_file(file, program_main, std::cout, std::cerr);
     std::cout.flush();
     std::cerr.flush();

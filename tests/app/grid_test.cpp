@@ -3,6 +3,8 @@
 #include "app_fixture.h"
 
 #include "app/grid.h"
+#include "app/host_palette.h"
+#include "pc/dac.h"
 
 namespace {
 
@@ -161,6 +163,32 @@ TEST_F(Editor, FramesOnTheSameOrNeighbouringCellsOverwriteEachOther) {
     EXPECT_EQ(pixel(44, 36), 63);
     EXPECT_EQ(pixel(44, 32), 0) << "erasing 19 took the right edge of 18";
     EXPECT_EQ(pixel(40, 36), 14) << "18's bottom edge apart from the corner";
+}
+
+} // namespace
+
+namespace {
+
+using apptest::Editor;
+using apptest::text_at;
+
+// Undo and redo set the working palette through set_working_palette: the readout follows, as
+// after a selection, instead of keeping the values undone.
+TEST_F(Editor, APaletteSetByTheHostRedrawsTheReadoutOfTheActiveColour) {
+    draw_palette();
+    apptest::set_register(1, 16, 40, 9);
+    set_colour(30, 21);
+    ASSERT_EQ(text_at(200, 50, 3), "16 ");
+    auto undone = pc::kVgaDefaultPalette;
+    undone[3] = 6;
+    undone[4] = 63;
+    undone[5] = 0;
+    set_working_palette(undone.data());
+    EXPECT_EQ(text_at(200, 50, 3), "6  ") << "the blank covers the 6 of 16";
+    EXPECT_EQ(text_at(200, 60, 3), "63 ");
+    EXPECT_EQ(text_at(200, 70, 2), "0 ");
+    EXPECT_EQ(std::vector<uint8_t>(pal, pal + 768),
+              std::vector<uint8_t>(undone.begin(), undone.end()));
 }
 
 } // namespace

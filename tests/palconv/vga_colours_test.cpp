@@ -144,7 +144,9 @@ TEST(VgaColours, EncodingWidensAsTheDacDoesAndAGimpPaletteKeepsItsName) {
         << fresh.substr(0, 80);
     EXPECT_NE(fresh.find("\tIndex 255\n"), std::string::npos);
     const Bytes before = bytes_of("GIMP Palette\nName: Sunset Strip\n1 2 3\n");
-    const std::string kept = text_of(palconv::encode_vga_colours(vga, gpl, "out.gpl", before));
+    palconv::SaveModel over_sunset;
+    over_sunset.replaced = before;
+    const std::string kept = text_of(palconv::encode_vga_colours(vga, gpl, "out.gpl", over_sunset));
     EXPECT_TRUE(kept.starts_with("GIMP Palette\nName: Sunset Strip\n")) << kept.substr(0, 40);
 
     const std::string hex =

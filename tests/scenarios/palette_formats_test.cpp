@@ -132,9 +132,9 @@ class PaletteFormats : public ::testing::Test {
         }
         return text;
     }
-    static std::string gpl_lines(const Bytes &dac) {
+    static std::string gpl_lines(const Bytes &dac, std::size_t from = 0, std::size_t to = 256) {
         std::string text;
-        for (std::size_t i = 0; i < 256; ++i) {
+        for (std::size_t i = from; i < to; ++i) {
             char line[40];
             std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %zu\n", eight_bits(dac[3 * i]),
                           eight_bits(dac[3 * i + 1]), eight_bits(dac[3 * i + 2]), i);
@@ -142,9 +142,9 @@ class PaletteFormats : public ::testing::Test {
         }
         return text;
     }
-    static std::string jasc_lines(const Bytes &dac) {
+    static std::string jasc_lines(const Bytes &dac, std::size_t from = 0, std::size_t to = 256) {
         std::string text;
-        for (std::size_t i = 0; i < 256; ++i) {
+        for (std::size_t i = from; i < to; ++i) {
             text += std::to_string(eight_bits(dac[3 * i])) + " " +
                     std::to_string(eight_bits(dac[3 * i + 1])) + " " +
                     std::to_string(eight_bits(dac[3 * i + 2])) + "\r\n";
@@ -247,9 +247,18 @@ TEST_F(PaletteFormats, SaveAsOverATextPaletteKeepsItsFormatAndItsName) {
                        "dump saved.bin\n" + load("mine.pal") + "dump loaded.bin\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const Bytes dac = dump("saved.bin").dac;
-    EXPECT_EQ(scenario.read_file("mine.pal"), "JASC-PAL\r\n0100\r\n256\r\n" + jasc_lines(dac));
-    EXPECT_EQ(scenario.read_file("mine.gpl"),
-              "GIMP Palette\nName: Sunset Strip\nColumns: 16\n#\n" + gpl_lines(dac));
+    // The files' 16 colours differ from the registers, and entry 17 was edited past their end:
+    // they hold 18, in their own format, with their header, their names and their comments.
+    EXPECT_EQ(scenario.read_file("mine.pal"),
+              "JASC-PAL\r\n0100\r\n18\r\n" + jasc_lines(dac, 0, 18));
+    std::string gpl = "GIMP Palette\nName: Sunset Strip\nColumns: 8\n# made by hand\n";
+    for (std::size_t i = 0; i < 16; ++i) {
+        char line[40];
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tcolour %zu\n", eight_bits(dac[3 * i]),
+                      eight_bits(dac[3 * i + 1]), eight_bits(dac[3 * i + 2]), i);
+        gpl += line;
+    }
+    EXPECT_EQ(scenario.read_file("mine.gpl"), gpl + gpl_lines(dac, 16, 18));
     const std::string raw = scenario.read_file("raw.pal");
     EXPECT_EQ(Bytes(raw.begin(), raw.end()), dac) << "a raw .pal stays raw";
     EXPECT_EQ(dump("loaded.bin").dac, dac) << "the JASC file loads back exactly";
@@ -267,11 +276,171 @@ TEST_F(PaletteFormats, EditYourGimpPaletteRoundTrip) {
     ASSERT_NE(Bytes(edited.begin() + 9, edited.begin() + 12),
               Bytes(start.dac.begin() + 9, start.dac.begin() + 12))
         << "entry 3 was dragged";
-    EXPECT_EQ(scenario.read_file("mine.gpl"),
-              "GIMP Palette\nName: Mine\nColumns: 16\n#\n" + gpl_lines(edited));
+    // Only entry 3's red changed: its line says so and keeps its name, the rest stays as it was.
+    std::string expected = gpl_of(colours(16), "Mine");
+    const std::string was = "216 27 121\tcolour 3\n";
+    char now[40];
+    std::snprintf(now, sizeof now, "%3d  27 121\tcolour 3\n", eight_bits(edited[9]));
+    expected.replace(expected.find(was), was.size(), now);
+    EXPECT_EQ(scenario.read_file("mine.gpl"), expected);
     r = run("", {"mine.gpl"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(start.dac, edited);
+}
+
+// Dark blues and greys whose 8-bit values a 6-bit register cannot hold (8 10 18 reads as 2 2 4,
+// which widens to 8 8 16): (8 + i, 10 + 2i, 18 + 3i).
+int dark(std::size_t entry, int component) {
+    const int i = static_cast<int>(entry);
+    return component == 0 ? 8 + i : component == 1 ? 10 + 2 * i : 18 + 3 * i;
+}
+
+std::string dark_file(const std::string &header, const char *format, const std::string &end,
+                      const std::string &middle) {
+    std::string text = header;
+    for (std::size_t i = 0; i < 16; ++i) {
+        if (i == 8) {
+            text += middle;
+        }
+        char line[48];
+        std::snprintf(line, sizeof line, format, dark(i, 0), dark(i, 1), dark(i, 2), i);
+        text += line + end;
+    }
+    return text;
+}
+
+// The file's lines, each with its line end.
+std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+TEST_F(PaletteFormats, SavingOverAListFormatKeepsEveryLineTheEditorDidNotChange) {
+    struct Case {
+        std::string name;
+        std::string content;
+        std::size_t line_of_3;                          // the line of entry 3
+        std::string (*entry_line)(int r, int g, int b); // entry 3 written anew, its line end too
+        std::size_t count_line;                         // the line that gives the count, or npos
+    };
+    constexpr std::size_t npos = std::string::npos;
+    const Case cases[] = {
+        {"mine.gpl",
+         dark_file("GIMP Palette\nName: Night\nColumns: 8\n# dark blues\n", "%d %d %d\tnight %zu",
+                   "\n", "# greys\n"),
+         7,
+         [](int r, int g, int b) {
+             char line[40];
+             std::snprintf(line, sizeof line, "%3d %3d %3d\tnight 3\n", r, g, b);
+             return std::string(line);
+         },
+         npos},
+        {"mine.pal", dark_file("JASC-PAL\r\n0100\r\n16\r\n", "%d %d %d", "\r\n", ""), 6,
+         [](int r, int g, int b) {
+             return std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + "\r\n";
+         },
+         2},
+        {"mine.hex", dark_file("", "#%02X%02X%02X", "\n", "\n"), 3,
+         [](int r, int g, int b) {
+             char line[16];
+             std::snprintf(line, sizeof line, "#%02X%02X%02X\n", r, g, b);
+             return std::string(line);
+         },
+         npos},
+        {"mine.txt", dark_file("; Paint.NET palette\r\n; dark\r\n", "80%02x%02x%02x", "\r\n", ""),
+         5,
+         [](int r, int g, int b) {
+             char line[16];
+             std::snprintf(line, sizeof line, "80%02x%02x%02x\r\n", r, g, b);
+             return std::string(line);
+         },
+         npos},
+    };
+    const std::string drag_red_of_3 =
+        "click 48 21\nmove 161 21\npress left\nmickeys 0 40\nrelease left\n";
+    for (const Case &c : cases) {
+        const std::string copy = "new" + c.name.substr(c.name.find('.'));
+        scenario.write_file(c.name, c.content);
+        auto r = run(drag_red_of_3 + save(c.name) + save(copy) + "dump edited.bin\n", {c.name});
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        const Bytes edited = dump("edited.bin").dac;
+        std::vector<std::string> expected = lines_of(c.content);
+        expected[c.line_of_3] = c.entry_line(eight_bits(edited[9]), dark(3, 1), dark(3, 2));
+        const std::vector<std::string> saved = lines_of(scenario.read_file(c.name));
+        EXPECT_EQ(saved, expected) << c.name << ": only entry 3's red is new";
+        if (copy == "new.pal") {
+            const std::string raw = scenario.read_file(copy);
+            EXPECT_EQ(Bytes(raw.begin(), raw.end()), edited) << "a new .pal is raw bytes";
+        } else {
+            EXPECT_EQ(lines_of(scenario.read_file(copy)), expected)
+                << copy << ": a new file holds the 16 colours loaded the same way";
+        }
+
+        // Entry 17 edited past the file's 16 colours: 16 and 17 follow its last colour.
+        scenario.write_file(c.name, c.content);
+        r = run(kEditColour17 + save(c.name) + "dump edited.bin\n", {c.name});
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        const Bytes past = dump("edited.bin").dac;
+        expected = lines_of(c.content);
+        if (c.count_line != npos) {
+            expected[c.count_line] = "18\r\n";
+        }
+        for (std::size_t entry : {16, 17}) {
+            std::string line =
+                c.entry_line(eight_bits(past[3 * entry]), eight_bits(past[3 * entry + 1]),
+                             eight_bits(past[3 * entry + 2]));
+            if (c.name.ends_with(".gpl")) {
+                line.replace(line.find("night 3"), 7, "Index " + std::to_string(entry));
+            } else if (c.name.ends_with(".txt")) {
+                line.replace(0, 2, "FF"); // an added colour is opaque
+            }
+            expected.push_back(line);
+        }
+        EXPECT_EQ(lines_of(scenario.read_file(c.name)), expected) << c.name;
+    }
+}
+
+TEST_F(PaletteFormats, SavingOverAnActFileKeepsItsTableItsTrailerAndItsTransparentIndex) {
+    std::string act(768, '\0');
+    for (std::size_t i = 0; i < 16; ++i) {
+        for (int component = 0; component < 3; ++component) {
+            act[3 * i + static_cast<std::size_t>(component)] =
+                static_cast<char>(dark(i, component));
+        }
+    }
+    act[3 * 200] = '\x7F'; // past the colours used: kept as the file has it
+    act += std::string{'\0', '\x10', '\0', '\x05'};
+    scenario.write_file("mine.act", act);
+    auto r = run("click 48 21\nmove 161 21\npress left\nmickeys 0 40\nrelease left\n" +
+                     save("mine.act") + "dump edited.bin\n",
+                 {"mine.act"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string expected = act;
+    expected[9] = static_cast<char>(eight_bits(dump("edited.bin").dac[9]));
+    EXPECT_EQ(scenario.read_file("mine.act"), expected);
+
+    scenario.write_file("mine.act", act);
+    r = run(kEditColour17 + save("mine.act") + "dump edited.bin\n", {"mine.act"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Bytes past = dump("edited.bin").dac;
+    expected = act;
+    for (std::size_t at = 48; at < 54; ++at) {
+        expected[at] = static_cast<char>(eight_bits(past[at]));
+    }
+    expected[769] = '\x12'; // 18 colours, index 5 still transparent
+    EXPECT_EQ(scenario.read_file("mine.act"), expected);
+}
+
+TEST_F(PaletteFormats, ANewListFileFromNothingHoldsThe256Registers) {
+    const auto r = run(kEditColour17 + save("fresh.hex") + "dump end.bin\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenario.read_file("fresh.hex"), hex_lines(dump("end.bin").dac));
 }
 
 } // namespace

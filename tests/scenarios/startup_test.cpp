@@ -198,17 +198,33 @@ TEST(Startup, ABadScriptLineIsReportedBeforeTheProgramStarts) {
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
 }
 
-TEST(CommandLine, UnknownOptionsFailAndWordsAfterThePaletteAreIgnored) {
+TEST(CommandLine, ABadCommandLineIsOneLineThatSaysWhatIsWrongAndStatus2) {
     const Scenario scenario;
-    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"-x"}, {"--script"}, {"--scale", "big"}, {"--scale", "0"}}) {
-        const test::RunResult run = scenario.run(args);
-        EXPECT_EQ(run.status, 2) << args[0];
-        EXPECT_NE(run.err, "") << args[0];
-    }
     scenario.write_file("s.txt", "state\nquit\n");
     scenario.write_file("palette.pal", std::string(768, '\1'));
-    const test::RunResult run = scenario.run({"palette.pal", "--script", "s.txt", "more"});
+    struct Case {
+        std::vector<std::string> args;
+        const char *says; // a part of the message
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"-x"}, "-x"},
+        {{"--script"}, "--script"},
+        {{"--scale", "big"}, "--scale: 'big' is not a number"},
+        {{"--scale", "3x"}, "--scale: '3x' is not a number"},
+        {{"--scale", "0"}, "--scale: 0 is out of range 1..32"},
+        {{"--scale", "99999999999"}, "out of range"},
+        {{"palette.pal", "--script", "s.txt", "saved.gpl"}, "'saved.gpl' is a second one"},
+        {{"palette.pal", "saved.gpl"}, "one PALETTE at most: 'saved.gpl'"},
+    };
+    for (const Case &c : cases) {
+        const test::RunResult run = scenario.run(c.args);
+        EXPECT_EQ(run.status, 2) << c.args.back();
+        EXPECT_EQ(lines_of(run.err).size(), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.args.back();
+    }
+    const test::RunResult run = scenario.run({"palette.pal", "--script", "s.txt", "--scale", "2"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines_of(run.out).size(), 1u);
 }
