@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,9 +81,23 @@ TEST(BoundedInput, EveryReaderTakesUpTo32MiBAndRefusesMoreWithOneMessage) {
     }
 }
 
+// `head`, then blank lines up to `size` bytes, written a piece at a time: the test itself stays
+// small, so the child it forks for palconv starts small too (its peak counts from the fork).
+void write_blank_lines(const fs::path &file, const std::string &head, std::size_t size) {
+    std::ofstream out(file, std::ios::binary);
+    out << head;
+    const std::string piece(1 << 16, '\n');
+    for (std::size_t left = size - head.size(); left > 0;) {
+        const std::size_t now = std::min(left, piece.size());
+        out.write(piece.data(), static_cast<std::streamsize>(now));
+        left -= now;
+    }
+}
+
 // palconv's peak memory for `file`, in bytes.
 long peak_memory_of_palconv(const fs::path &dir, const std::string &file) {
     const std::string binary = std::string(HUE13_BINARY_DIR) + "/palconv";
+    ::malloc_trim(0); // what earlier tests freed would count for the child until it runs palconv
     const pid_t child = ::fork();
     if (child == 0) {
         if (::chdir(dir.c_str()) != 0) {
@@ -114,7 +131,7 @@ TEST(BoundedInput, AText32MBOfBlankLinesIsReadInUnder64MB) {
         {"blank.txt", ""},
     };
     for (const Case &c : cases) {
-        palconv_test::write_text(dir / c.file, c.head + std::string(size - c.head.size(), '\n'));
+        write_blank_lines(dir / c.file, c.head, size);
         const long peak = peak_memory_of_palconv(dir.path(), c.file);
         EXPECT_LT(peak, 64'000'000) << c.file << ": " << peak << " bytes at the peak";
         fs::remove(dir / c.file);
