@@ -52,7 +52,7 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (Alt+Enter toggles)");
     app.add_option("--record", record, "write what you do as a script that --script replays")
         ->type_name("FILE");
-    app.add_option("--script", script, "run headless, driven by a script")->type_name("FILE");
+    app.add_option("--script", script, "run headless, driven by a script (at most 1,000,000 lines, 16 MiB)")->type_name("FILE");
     app.add_option("--preview", preview,
                    "show an indexed PNG (or a raw 320x200 picture) in the palette being edited, "
                    "in a second window; with --script, the picture that `preview FILE` writes")
