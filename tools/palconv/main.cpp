@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -337,7 +338,14 @@ int main(int argc, char **argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
-        const int status = app.exit(error);
+        // CLI11's words, each line escaped: a bad argument is quoted in them as it was typed.
+        std::ostringstream out, err;
+        const int status = app.exit(error, out, err);
+        std::fputs(out.str().c_str(), stdout);
+        std::istringstream said(err.str());
+        for (std::string line; std::getline(said, line);) {
+            std::fprintf(stderr, "%s\n", files::printable(line).c_str());
+        }
         return status == 0 ? 0 : kExitUsage;
     }
 
