@@ -3,8 +3,7 @@
 
 #include <string>
 #include <vector>
-
-#if !defined(__EMSCRIPTEN__)
+#ifndef __EMSCRIPTEN__
 #include <sys/xattr.h>
 #endif
 
@@ -31,8 +30,8 @@ template <typename Call> std::vector<char> fetched(Call call) {
 
 } // namespace
 
-#if defined(__EMSCRIPTEN__)
-// The page's files live in memory and have no attributes to keep.
+#ifdef __EMSCRIPTEN__
+// The page's files live in memory, where no file has extended attributes.
 void copy_extended_attributes(const std::filesystem::path &, int) {}
 #else
 void copy_extended_attributes(const std::filesystem::path &from, int to_fd) {
