@@ -19,6 +19,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/read_file.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/input/input_queue.h"
@@ -487,6 +488,17 @@ EMSCRIPTEN_KEEPALIVE void hue13_key_up(const char *code, int mods) {
 // A file for the page's disk (kept from an earlier visit, dropped or chosen by the person).
 EMSCRIPTEN_KEEPALIVE void hue13_put_file(const char *name, const uint8_t *bytes, int size) {
     web_host::page_disk().put(name, {bytes, static_cast<std::size_t>(size)});
+}
+
+// The most the page's disk takes of one file, and what a longer one is told after its name: the
+// bound and the words of every palette reader (files/read_file.h).
+EMSCRIPTEN_KEEPALIVE int hue13_max_file_bytes() {
+    return static_cast<int>(files::kMaxFileBytes);
+}
+
+EMSCRIPTEN_KEEPALIVE const char *hue13_too_large() {
+    static const std::string text = files::too_large();
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void hue13_set_locked(int locked) {

@@ -583,6 +583,72 @@ describe('the page\'s disk', () => {
   });
 });
 
+describe('the page says what its storage did', () => {
+  // The editor on a page whose origin's storage has no room (Chromium's quota override, set
+  // before the page's storage opens), in a browser context of its own so nothing else of the
+  // origin's storage is open; `run(page)`, then the context goes.
+  async function withFullStorage(run) {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      page.on('pageerror', (error) => console.error('page error:', error.message));
+      const session = await page.createCDPSession();
+      await session.send('Storage.overrideQuotaForOrigin',
+                         { origin: new URL(server.url).origin, quotaSize: 1 });
+      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                          browserContextId: context.id });
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.hue13?.ready === true, { timeout: 30000 });
+      await run(page);
+    } finally {
+      await context.close();
+    }
+  }
+  const kept = (page, name) => page.evaluate(
+    async (n) => (await hue13Disk.all()).some(([kept]) => kept === n), name);
+  const status = (page) => page.evaluate(() => document.getElementById('status').textContent);
+
+  test('a Save as the full storage refuses is downloaded and said not kept', async () => {
+    await withFullStorage(async (page) => {
+      await chooseAndType(page, kSaveAsItem, 'quota.gpl');
+      await page.waitForFunction(() => document.getElementById('status').textContent
+        .startsWith('Saved quota.gpl'));
+      assert.equal(await status(page), 'Saved quota.gpl (downloaded, but not kept on this ' +
+                   'page: the browser\'s storage refused it).');
+      assert.equal(await kept(page, 'quota.gpl'), false);
+      const file = path.join(downloads, 'quota.gpl');
+      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) {
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      assert.ok(fs.existsSync(file), 'nothing was downloaded');
+    });
+  });
+
+  test('a file the full storage refuses is there for Load on this visit, and said so',
+       async () => {
+    const file = path.join(downloads, 'visit.pal');
+    fs.writeFileSync(file, Buffer.alloc(768, 7));
+    await withFullStorage(async (page) => {
+      await chooseFiles(page, [file]);
+      assert.equal(await status(page), 'On the page\'s disk for Load: visit.pal. Not kept ' +
+                   'after this visit (the browser\'s storage refused it): visit.pal.');
+      assert.equal(await kept(page, 'visit.pal'), false);
+    });
+  });
+
+  test('a file too large for the page is refused with the readers\' message', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const file = path.join(downloads, 'huge.gpl');
+    fs.writeFileSync(file, Buffer.alloc(32 * 1024 * 1024 + 1, 10));
+    await chooseFiles(page, [file]);
+    assert.equal(await status(page), 'Not put on the page\'s disk: huge.gpl: too large (more ' +
+                 'than 32 MiB).');
+    assert.equal(await kept(page, 'huge.gpl'), false);
+    fs.rmSync(file);
+    await page.close();
+  });
+});
+
 // Resolves once `ready()` holds (checked every 100 ms, 10 s at most).
 async function waitFor(ready) {
   for (let i = 0; i < 100 && !ready(); ++i) {
