@@ -208,11 +208,19 @@ class WebHost final : public pc::HostLink {
         mickeys_.clear();
     }
 
-    // The host keys the page does (full screen and closing are the browser's own; screenshots
-    // and the status line's switch are the window's alone).
+    // Whether the page does a host key: all but full screen and closing, which are the
+    // browser's own, and the screenshot and the status line's switch, which are the window's.
     static bool page_keeps(session::HostKey key) {
-        return key == session::HostKey::Undo || key == session::HostKey::Redo ||
-               key == session::HostKey::Save;
+        switch (key) {
+        case session::HostKey::None:
+        case session::HostKey::Fullscreen:
+        case session::HostKey::Close:
+        case session::HostKey::Screenshot:
+        case session::HostKey::StatusLine:
+            return false;
+        default:
+            return true;
+        }
     }
 
     // A host key, from the keyboard or a button of the page; true when the page's host has it.

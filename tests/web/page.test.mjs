@@ -344,8 +344,12 @@ describe('the colour tools on the page', () => {
     await page.waitForFunction(() => document.getElementById('cycle')
       .getAttribute('aria-pressed') === 'true');
     let moved = false;
-    for (let i = 0; i < 50 && !moved; ++i) {
+    // Cycling steps on the page's timer: look for a few seconds, not for a number of frames.
+    for (let i = 0; i < 100 && !moved; ++i) {
       moved = JSON.stringify(await shown(page, 1)) !== JSON.stringify(start[1]);
+      if (!moved) {
+        await new Promise((r) => setTimeout(r, 30));
+      }
     }
     assert.ok(moved, 'entry 1\'s cell shows the range\'s other colours in turn');
     await page.click('#cycle');
