@@ -130,4 +130,30 @@ TEST_F(ToolWindowTest, APressInThePreviewPicksThatEntryAsAClickOnItsCellDoes) {
     EXPECT_EQ(wait_pixel(cell_middle(2), default_rgb(2)), default_rgb(2)) << "all again";
 }
 
+// A recording holds each tool and undo as its script line: the replay comes to the registers
+// the window had.
+TEST_F(ToolWindowTest, ARecordingOfToolsReplaysToTheSameRegisters) {
+    ASSERT_NO_FATAL_FAILURE(open({"--record", "tools.txt"}, true));
+    click(cell_middle(kActive));
+    click(cell_middle(kMarker), 3);
+    x_->key("alt+s");
+    x_->key("alt+n");
+    x_->key("ctrl+z");
+    x_->key("alt+g");
+    const std::string registers = saved("window.pal");
+    ASSERT_NE(registers, default_palette()) << "the tools changed nothing";
+    EXPECT_EQ(close_window(), 0);
+    const std::string recording = files_.read_file("tools.txt");
+    for (const char *line : {"\nswap\n", "\nnegative\n", "\nundo\n", "\ngrey\n"}) {
+        EXPECT_NE(recording.find(line), std::string::npos) << line << " in\n" << recording;
+    }
+    // The replay looks before the recorded close, while the editor still shows its colours (once
+    // it ends it sets the text mode back, and that mode's registers).
+    const std::string replay_script = recording.substr(0, recording.rfind("quit\n"));
+    const test::RunResult replay =
+        files_.run_script(replay_script + "dump replayed.bin\n", "tools.txt");
+    EXPECT_EQ(replay.status, 4) << replay.err;
+    EXPECT_EQ(files_.read_file("replayed.bin").substr(64000), registers);
+}
+
 } // namespace
