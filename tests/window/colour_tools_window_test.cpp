@@ -79,6 +79,16 @@ TEST_F(ToolWindowTest, TheTypedValueSetsTheActiveColourAndEscLeavesIt) {
     EXPECT_EQ(wait_pixel(cell_middle(kActive), kOrange), kOrange) << "Esc set nothing";
 }
 
+// A click on the status line's #RRGGBB (columns 27 to 33 of its row, 496..511 at scale 2) opens
+// the field as Alt+V does.
+TEST_F(ToolWindowTest, AClickOnTheStatusLinesHexOpensTheTypedValue) {
+    ASSERT_NO_FATAL_FAILURE(open_marked());
+    x_->click(window_, 2 * (2 + 6 * 30), 503);
+    x_->type("0 63 0");
+    x_->key("Return");
+    EXPECT_EQ(wait_pixel(cell_middle(kActive), 0x00FF00), 0x00FF00u);
+}
+
 TEST_F(ToolWindowTest, CyclingChangesTheScreenButNotTheRegisters) {
     ASSERT_NO_FATAL_FAILURE(open_marked());
     x_->key("alt+y");
