@@ -1,5 +1,6 @@
 // host/sdl/preview_window.cpp — the picture preview's window.
 #include "host/sdl/preview_window.h"
+#include "files/printable.h"
 
 #include "host/preview/recolour.h"
 
@@ -39,7 +40,7 @@ SDL_Rect outer_rect(SDL_Window *window) {
 PreviewWindow::PreviewWindow(const std::filesystem::path &file, int scale, bool aspect) {
     preview::Picture picture;
     if (std::string error = preview::load_picture(file, picture); !error.empty()) {
-        std::fprintf(stderr, "hue13: %s\n", error.c_str());
+        std::fprintf(stderr, "hue13: %s\n", files::printable(error).c_str());
         return;
     }
     picture_ = std::move(picture);
@@ -106,8 +107,8 @@ void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
                                          picture_.height));
     }
     if (!renderer_ || !texture_) {
-        std::fprintf(stderr, "hue13: cannot draw the preview of %s: %s\n", name.c_str(),
-                     SDL_GetError());
+        std::fprintf(stderr, "hue13: cannot draw the preview of %s: %s\n",
+                     files::printable(name).c_str(), SDL_GetError());
         close();
         return;
     }

@@ -7,6 +7,7 @@
 // place the host blocks, and it wakes only to show a picture that was held back to keep to one
 // presentation a refresh.
 #include "host/sdl/window_host.h"
+#include "files/printable.h"
 
 #include "host/input/input_queue.h"
 #include "host/input/layout.h"
@@ -51,7 +52,7 @@ constexpr int kCycleRateStart = 10, kCycleRateMin = 1, kCycleRateMax = 60;
 constexpr std::size_t kFieldLength = 16;
 
 void say(const std::string &line) {
-    std::fprintf(stderr, "hue13: %s\n", line.c_str());
+    std::fprintf(stderr, "hue13: %s\n", files::printable(line).c_str());
 }
 
 uint8_t button_bit(uint8_t sdl_button) {

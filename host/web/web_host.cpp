@@ -19,6 +19,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/read_file.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/input/input_queue.h"
@@ -182,10 +183,10 @@ class WebHost final : public pc::HostLink {
         }
         if (const session::HostKey host_key = host_key_for(code, mods);
             host_key != session::HostKey::None) {
-            if (!repeat || session::host_key_repeats(host_key)) {
-                return host_key_down(host_key);
+            if (repeat && !session::host_key_repeats(host_key)) {
+                return page_keeps(host_key); // held down: done once
             }
-            return true;
+            return host_key_down(host_key);
         }
         if (auto stroke = keystroke_for(code, key, mods)) {
             queue_.push(InputStep::typed(*stroke, repeat));
@@ -205,6 +206,13 @@ class WebHost final : public pc::HostLink {
     void set_locked(bool locked) {
         locked_ = locked;
         mickeys_.clear();
+    }
+
+    // The host keys the page does (full screen and closing are the browser's own; screenshots
+    // and the status line's switch are the window's alone).
+    static bool page_keeps(session::HostKey key) {
+        return key == session::HostKey::Undo || key == session::HostKey::Redo ||
+               key == session::HostKey::Save;
     }
 
     // A host key, from the keyboard or a button of the page; true when the page's host has it.
@@ -232,7 +240,7 @@ class WebHost final : public pc::HostLink {
             hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
             return true;
         default:
-            return false; // the browser's own (full screen, closing) or the window's alone
+            return false; // not the page's (page_keeps)
         }
     }
 
@@ -480,6 +488,17 @@ EMSCRIPTEN_KEEPALIVE void hue13_key_up(const char *code, int mods) {
 // A file for the page's disk (kept from an earlier visit, dropped or chosen by the person).
 EMSCRIPTEN_KEEPALIVE void hue13_put_file(const char *name, const uint8_t *bytes, int size) {
     web_host::page_disk().put(name, {bytes, static_cast<std::size_t>(size)});
+}
+
+// The most the page's disk takes of one file, and what a longer one is told after its name: the
+// bound and the words of every palette reader (files/read_file.h).
+EMSCRIPTEN_KEEPALIVE int hue13_max_file_bytes() {
+    return static_cast<int>(files::kMaxFileBytes);
+}
+
+EMSCRIPTEN_KEEPALIVE const char *hue13_too_large() {
+    static const std::string text = files::too_large();
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void hue13_set_locked(int locked) {

@@ -91,9 +91,11 @@
     typedValue() { valueField.focus(); valueField.select(); },
     preview(pointer, width, height) { showPreview(pointer, width, height); },
     saved(name, bytes) {
-      hue13Disk.put(name, bytes);
       download(name.split('/').pop(), bytes);
-      say('Saved ' + name + ' (kept on this page and downloaded).');
+      hue13Disk.put(name, bytes).then((kept) => say(kept
+        ? 'Saved ' + name + ' (kept on this page and downloaded).'
+        : 'Saved ' + name + ' (downloaded, but not kept on this page: the browser\'s storage ' +
+          'refused it).'));
     },
     idle() {
       if (!api.ready) {
@@ -334,6 +336,11 @@
     return bytes.length >= 8 && signature.every((b, i) => bytes[i] === b);
   }
 
+  // A PNG whose header (IHDR, right after the signature) gives colour type 3, a palette.
+  function isIndexedPng(bytes) {
+    return bytes.length > 25 && bytes[25] === 3;
+  }
+
   // Shows `name` beside the editor when it is an indexed PNG; true then.
   function putPreview(name, bytes) {
     const memory = editor._malloc(Math.max(1, bytes.length));
@@ -395,23 +402,55 @@
     editor._free(memory);
   }
 
+  // Puts dropped or chosen files on the editor's disk and in the browser's storage, and says
+  // which are there for Load, which only for this visit, and which were refused.
   async function putFiles(files) {
     const put = [];
+    const notes = [];
+    const notKept = [];
+    const refused = [];
+    // Called directly: ccall would answer only once the suspended editor ends.
+    const limit = editor._hue13_max_file_bytes();
     for (const file of files) {
       const name = diskName(file.name);
       if (!name || isStartupFile(name)) {
         continue;
       }
-      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (file.size > limit) {
+        refused.push(name + ': ' + editor.UTF8ToString(editor._hue13_too_large()));
+        continue;
+      }
+      let bytes;
+      try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+      } catch (error) {
+        refused.push(name + ': cannot read it: ' + error.message);
+        continue;
+      }
       putFile(name, bytes);
-      await hue13Disk.put(name, bytes);
       put.push(name);
-      if (isPng(bytes)) {
-        putPreview(name, bytes);
+      if (!(await hue13Disk.put(name, bytes))) {
+        notKept.push(name);
+      }
+      if (isPng(bytes) && !putPreview(name, bytes) && !isIndexedPng(bytes)) {
+        notes.push(name + ' is a truecolour picture, which the page cannot quantise (it has no ' +
+                   'libimagequant): make it an indexed one with palconv quantise ' + name +
+                   ' out.vga --image out.png, or open it with hue13 --preview ' + name + '.');
       }
     }
+    const said = [];
     if (put.length > 0) {
-      say('On the page\'s disk for Load: ' + put.join(', '));
+      said.push('On the page\'s disk for Load: ' + put.join(', ') + '.', ...notes);
+    }
+    if (notKept.length > 0) {
+      said.push('Not kept after this visit (the browser\'s storage refused it): ' +
+                notKept.join(', ') + '.');
+    }
+    if (refused.length > 0) {
+      said.push('Not put on the page\'s disk: ' + refused.join('; ') + '.');
+    }
+    if (said.length > 0) {
+      say(said.join(' '));
     }
   }
 
