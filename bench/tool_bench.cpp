@@ -6,7 +6,9 @@
 // in the tools' table, the tool applied to the registers and the marked entries, the result set
 // as the working palette and the registers together, as one undo step (host/session/). The
 // goal is one frame's share of work: under 1 ms (p99 of all). A tool that changed nothing would be
-// a broken benchmark, so each application is checked for its effect.
+// a broken benchmark, so each application is checked for its effect. Figures: p99 of all 45.6 us,
+// median 5.1 us on a quiet machine (sort lightness, 254 OKLab conversions, the slowest at p99
+// 47 us); 71 us p99 with a sanitizer build running beside it, the slowest then ramp oklab.
 //
 // Run in a folder holding the three start-up files.
 #include "app/editor.h"

@@ -235,15 +235,22 @@ class WindowHost final : public pc::HostLink {
         if (!machine.waits_on_pointer_alone()) {
             return false; // in a dialog or a drag: as the keys were pressed there, nothing
         }
+        // What changed the palette is recorded as its script line, so a replay does the same.
         if (step.kind == InputStep::Kind::Tool) {
-            recorder_.palette_line(palconv::tool_line(step.tool));
-            return session::apply_tool(session_, machine, step.tool, options_.selected_entries,
-                                       options_.set_working_palette) ==
-                   session::ToolOutcome::changed;
+            const bool changed =
+                session::apply_tool(session_, machine, step.tool, options_.selected_entries,
+                                    options_.set_working_palette) == session::ToolOutcome::changed;
+            if (changed) {
+                recorder_.palette_line(palconv::tool_line(step.tool));
+            }
+            return changed;
         }
         const bool redo = step.kind == InputStep::Kind::Redo;
-        recorder_.palette_line(redo ? "redo" : "undo");
-        return session_.step(machine, redo, options_.set_working_palette);
+        const bool changed = session_.step(machine, redo, options_.set_working_palette);
+        if (changed) {
+            recorder_.palette_line(redo ? "redo" : "undo");
+        }
+        return changed;
     }
 
     void use_tool(const session::ToolButton &button) {

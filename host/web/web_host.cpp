@@ -46,6 +46,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The page's side (page/hue13-page.js): waiting, drawing, the pointer lock and the disk.
@@ -264,6 +265,28 @@ class WebHost final : public pc::HostLink {
         }
         queue_.push(InputStep::colour_tool(*call));
         return true;
+    }
+
+    // The eyedropper on the preview: the entry of its pixel (x, y), and how many pixels use it;
+    // with `pick`, a click on that entry's grid cell is queued as a person's click is (a move,
+    // the button down, up), the right button for the marker. Nothing off the picture.
+    std::optional<std::pair<uint8_t, uint32_t>> preview_entry(int x, int y, int pick) {
+        if (!preview_ || x < 0 || y < 0 || x >= preview_->width || y >= preview_->height) {
+            return std::nullopt;
+        }
+        const uint8_t index =
+            preview_
+                ->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(preview_->width) +
+                         static_cast<std::size_t>(x)];
+        if (pick != 0) {
+            const uint8_t bit = pick == 2 ? pc::kRightButton : pc::kLeftButton;
+            queue_.push(InputStep::move(24 + 8 * (index % 16), 24 + 8 * (index / 16)));
+            queue_.push(InputStep::held(static_cast<uint8_t>(buttons_ | bit)));
+            queue_.push(InputStep::held(buttons_));
+        }
+        const auto uses = static_cast<uint32_t>(
+            std::count(preview_->pixels.begin(), preview_->pixels.end(), index));
+        return std::pair{index, uses};
     }
 
     // One more step of cycling's view (the page's timer, at the rate it was told).
@@ -529,6 +552,13 @@ EMSCRIPTEN_KEEPALIVE int hue13_tool(const char *line) {
 EMSCRIPTEN_KEEPALIVE const char *hue13_tools() {
     static const std::string list = session::tool_list();
     return list.c_str();
+}
+
+// The preview's pixel (x, y): its entry times 2^32 plus how many pixels use it, or -1 off the
+// picture; `pick` 1 (left) or 2 (right) also clicks that entry's grid cell.
+EMSCRIPTEN_KEEPALIVE double hue13_preview_entry(int x, int y, int pick) {
+    const auto entry = web_host::host().preview_entry(x, y, pick);
+    return entry ? static_cast<double>(entry->first) * 4294967296.0 + entry->second : -1.0;
 }
 
 EMSCRIPTEN_KEEPALIVE void hue13_cycle_step() {

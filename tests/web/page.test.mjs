@@ -571,6 +571,34 @@ describe('the session around the editor', () => {
     assert.deepEqual(await shown(18), untouched);
     await page.close();
   });
+  test('a click on the preview picks its pixel\'s entry, a right click marks it', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const file = path.join(downloads, 'dropper.png');
+    fs.writeFileSync(file, indexedPng(16, 16, (x, y) => 16 * y + x));
+    await dropFiles(page, [file]);
+    await page.waitForFunction(() => window.hue13.previews > 0);
+    // The middle of picture pixel (x, y) on the page.
+    const at = (x, y) => page.evaluate((px, py) => {
+      const r = document.getElementById('preview').getBoundingClientRect();
+      return [r.left + (px + 0.5) * r.width / 16, r.top + (py + 0.5) * r.height / 16];
+    }, x, y);
+    await page.evaluate(() => window.hue13.settled());
+    // The colours before the picks, as the arrow goes to the cells picked and covers them.
+    const colour37 = await screenPixel(page, ...cell(37));
+    const [fx, fy] = cell(57);
+    const frame = await screenPixel(page, ...cell(63));
+    await page.mouse.move(...await at(5, 2)); // entry 37, one pixel of the 256
+    await page.waitForFunction(() => document.getElementById('preview-entry').textContent ===
+      'entry 37, 1 pixel');
+    await page.mouse.click(...await at(5, 2));
+    await page.evaluate(() => window.hue13.settled());
+    assert.deepEqual(await screenPixel(page, ...kSwatch), colour37, 'the swatch shows entry 37');
+    await page.mouse.click(...await at(9, 3), { button: 'right' }); // entry 57
+    await page.evaluate(() => window.hue13.settled());
+    // The marker's frame (entry 63) on the top edge of entry 57's cell.
+    assert.deepEqual(await screenPixel(page, fx, fy - 4), frame, 'entry 57 marked');
+    await page.close();
+  });
   test('a dropped truecolour PNG is put on the disk and the page says it cannot quantise it',
        async () => {
     const page = await openEditor(chromium.browser, server);

@@ -79,6 +79,16 @@ TEST_F(ToolWindowTest, TheTypedValueSetsTheActiveColourAndEscLeavesIt) {
     EXPECT_EQ(wait_pixel(cell_middle(kActive), kOrange), kOrange) << "Esc set nothing";
 }
 
+// A click on the status line's #RRGGBB (columns 27 to 33 of its row, 496..511 at scale 2) opens
+// the field as Alt+V does.
+TEST_F(ToolWindowTest, AClickOnTheStatusLinesHexOpensTheTypedValue) {
+    ASSERT_NO_FATAL_FAILURE(open_marked());
+    x_->click(window_, 2 * (2 + 6 * 30), 503);
+    x_->type("0 63 0");
+    x_->key("Return");
+    EXPECT_EQ(wait_pixel(cell_middle(kActive), 0x00FF00), 0x00FF00u);
+}
+
 TEST_F(ToolWindowTest, CyclingChangesTheScreenButNotTheRegisters) {
     ASSERT_NO_FATAL_FAILURE(open_marked());
     x_->key("alt+y");
@@ -128,6 +138,32 @@ TEST_F(ToolWindowTest, APressInThePreviewPicksThatEntryAsAClickOnItsCellDoes) {
     EXPECT_EQ(wait_pixel(cell_middle(9), default_rgb(9)), default_rgb(9)) << "entry 9 is";
     x_->key("alt+e");
     EXPECT_EQ(wait_pixel(cell_middle(2), default_rgb(2)), default_rgb(2)) << "all again";
+}
+
+// A recording holds each tool and undo as its script line: the replay comes to the registers
+// the window had.
+TEST_F(ToolWindowTest, ARecordingOfToolsReplaysToTheSameRegisters) {
+    ASSERT_NO_FATAL_FAILURE(open({"--record", "tools.txt"}, true));
+    click(cell_middle(kActive));
+    click(cell_middle(kMarker), 3);
+    x_->key("alt+s");
+    x_->key("alt+n");
+    x_->key("ctrl+z");
+    x_->key("alt+g");
+    const std::string registers = saved("window.pal");
+    ASSERT_NE(registers, default_palette()) << "the tools changed nothing";
+    EXPECT_EQ(close_window(), 0);
+    const std::string recording = files_.read_file("tools.txt");
+    for (const char *line : {"\nswap\n", "\nnegative\n", "\nundo\n", "\ngrey\n"}) {
+        EXPECT_NE(recording.find(line), std::string::npos) << line << " in\n" << recording;
+    }
+    // The replay looks before the recorded close, while the editor still shows its colours (once
+    // it ends it sets the text mode back, and that mode's registers).
+    const std::string replay_script = recording.substr(0, recording.rfind("quit\n"));
+    const test::RunResult replay =
+        files_.run_script(replay_script + "dump replayed.bin\n", "tools.txt");
+    EXPECT_EQ(replay.status, 4) << replay.err;
+    EXPECT_EQ(files_.read_file("replayed.bin").substr(64000), registers);
 }
 
 } // namespace

@@ -375,10 +375,43 @@
     previewCanvas.style.width = previewCanvas.width * times + 'px';
   }
 
+  // The eyedropper: the preview's pixel under the pointer, its entry and how many pixels use it
+  // beside the name; a left press makes the entry the picked colour, a right press marks it.
+  function previewPixel(event) {
+    const r = previewCanvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - r.left) * previewCanvas.width / r.width),
+            Math.floor((event.clientY - r.top) * previewCanvas.height / r.height)];
+  }
+  function showPreviewEntry(event, pick) {
+    const found = editor._hue13_preview_entry(...previewPixel(event), pick);
+    const where = document.getElementById('preview-entry');
+    if (found < 0) {
+      where.textContent = '';
+      return;
+    }
+    const index = Math.floor(found / 4294967296);
+    const uses = found % 4294967296;
+    where.textContent = `entry ${index}, ${uses} ${uses === 1 ? 'pixel' : 'pixels'}`;
+    if (pick) {
+      poke();
+    }
+  }
+
   function listenForPreview() {
     document.getElementById('close-preview').addEventListener('click', () => {
       previewBox.hidden = true;
       canvas.focus();
+    });
+    previewCanvas.addEventListener('mousemove', (event) => showPreviewEntry(event, 0));
+    previewCanvas.addEventListener('mouseleave', () => {
+      document.getElementById('preview-entry').textContent = '';
+    });
+    previewCanvas.addEventListener('contextmenu', (event) => event.preventDefault());
+    previewCanvas.addEventListener('mousedown', (event) => {
+      if (event.button === 0 || event.button === 2) {
+        event.preventDefault();
+        showPreviewEntry(event, event.button === 2 ? 2 : 1);
+      }
     });
   }
 
