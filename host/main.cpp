@@ -93,7 +93,7 @@ int main(int argc, char **argv) {
     std::optional<std::array<uint8_t, 768>> quantised_colours;
     if (options.preview) {
         host::PreviewStart start;
-        if (std::string message = host::load_preview(options, start); !message.empty()) {
+        if (std::string message = host::load_preview(options, executable, start); !message.empty()) {
             std::cerr << "hue13: " << message << '\n';
             return script::kExitFailed;
         }
