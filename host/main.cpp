@@ -12,6 +12,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/printable.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "host/preview_start.h"
@@ -93,18 +94,19 @@ int main(int argc, char **argv) {
     std::optional<std::array<uint8_t, 768>> quantised_colours;
     if (options.preview) {
         host::PreviewStart start;
-        if (std::string message = host::load_preview(options, executable, start); !message.empty()) {
-            std::cerr << "hue13: " << message << '\n';
+        if (std::string message = host::load_preview(options, executable, start);
+            !message.empty()) {
+            std::cerr << "hue13: " << files::printable(message) << '\n';
             return script::kExitFailed;
         }
         for (const std::string &note : start.notes) {
-            std::cerr << "hue13: " << note << '\n';
+            std::cerr << "hue13: " << files::printable(note) << '\n';
         }
         picture = std::move(start.picture);
         quantised_colours = start.registers;
     }
     if (std::string message = host::set_start_palette(options); !message.empty()) {
-        std::cerr << "hue13: " << message << '\n';
+        std::cerr << "hue13: " << files::printable(message) << '\n';
         return script::kExitFailed;
     }
     if (quantised_colours) {
@@ -121,7 +123,8 @@ int main(int argc, char **argv) {
             translator->start_from(options.palette->string(), std::move(start_file));
         }
     }
-    translator->tell_with([](const std::string &why) { std::cerr << "hue13: " << why << '\n'; });
+    translator->tell_with(
+        [](const std::string &why) { std::cerr << "hue13: " << files::printable(why) << '\n'; });
     pc::machine().disk().set_translator(std::move(translator));
     const std::filesystem::path installed = host::installed_data_folder(executable);
     std::vector<std::string_view> missing = host::unavailable_startup_files(here, installed);
@@ -130,16 +133,18 @@ int main(int argc, char **argv) {
     if (!font_problem.empty()) {
         std::erase(missing, host::kStartupFiles[0]);
     }
-    int status = options.script ? script::run_script_file(*options.script, program_main, std::cout,
-                                                          std::cerr, picture ? &*picture : nullptr,
-                                                          {set_working_palette, selected_entries})
-                                : run_window_host(options, executable, picture ? &*picture : nullptr);
+    int status = options.script
+                     ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
+                                               picture ? &*picture : nullptr,
+                                               {set_working_palette, selected_entries})
+                     : run_window_host(options, executable, picture ? &*picture : nullptr);
     if (status == script::kExitBadUsage) {
         return status;
     }
     std::cout.flush();
     if (!font_problem.empty()) {
-        std::cerr << "hue13: the editor cannot start without its font: " << font_problem << '\n';
+        std::cerr << "hue13: the editor cannot start without its font: "
+                  << files::printable(font_problem) << '\n';
         status = script::kExitFailed;
     }
     if (!missing.empty()) {
