@@ -94,7 +94,8 @@ int main(int argc, char **argv) {
     std::optional<std::array<uint8_t, 768>> quantised_colours;
     if (options.preview) {
         host::PreviewStart start;
-        if (std::string message = host::load_preview(options, start); !message.empty()) {
+        if (std::string message = host::load_preview(options, executable, start);
+            !message.empty()) {
             std::cerr << "hue13: " << files::printable(message) << '\n';
             return script::kExitFailed;
         }
@@ -122,7 +123,8 @@ int main(int argc, char **argv) {
             translator->start_from(options.palette->string(), std::move(start_file));
         }
     }
-    translator->tell_with([](const std::string &why) { std::cerr << "hue13: " << why << '\n'; });
+    translator->tell_with(
+        [](const std::string &why) { std::cerr << "hue13: " << files::printable(why) << '\n'; });
     pc::machine().disk().set_translator(std::move(translator));
     const std::filesystem::path installed = host::installed_data_folder(executable);
     std::vector<std::string_view> missing = host::unavailable_startup_files(here, installed);
@@ -131,10 +133,11 @@ int main(int argc, char **argv) {
     if (!font_problem.empty()) {
         std::erase(missing, host::kStartupFiles[0]);
     }
-    int status = options.script ? script::run_script_file(*options.script, program_main, std::cout,
-                                                          std::cerr, picture ? &*picture : nullptr,
-                                                          {set_working_palette, selected_entries})
-                                : run_window_host(options, executable, picture ? &*picture : nullptr);
+    int status = options.script
+                     ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
+                                               picture ? &*picture : nullptr,
+                                               {set_working_palette, selected_entries})
+                     : run_window_host(options, executable, picture ? &*picture : nullptr);
     if (status == script::kExitBadUsage) {
         return status;
     }

@@ -1,7 +1,9 @@
 // host/preview_start.cpp — the preview picture read, a truecolour one quantised.
 #include "host/preview_start.h"
 
+#include "host/module_loader.h"
 #include "palette/quantise/quantise_files.h"
+#include "palette/quantise/quantise_module.h"
 
 #include <cstdio>
 
@@ -27,7 +29,8 @@ std::string list_of(const std::vector<palconv::EntryRange> &ranges) {
 
 } // namespace
 
-std::string load_preview(const Options &options, PreviewStart &start) {
+std::string load_preview(const Options &options, const std::filesystem::path &executable,
+                         PreviewStart &start) {
     const std::filesystem::path &file = *options.preview;
     const std::string as_it_stands = preview::load_picture(file, start.picture);
     if (as_it_stands.empty()) {
@@ -54,9 +57,16 @@ std::string load_preview(const Options &options, PreviewStart &start) {
     } else {
         quantising.keep = editor_entries();
     }
+    std::string failed;
+    const auto quantise = reinterpret_cast<palconv::QuantiseEntry>(host::load_module_entry(
+        executable, palconv::kQuantiseModule, palconv::kQuantiseEntry, failed));
+    if (quantise == nullptr) {
+        return file.string() +
+               " is a truecolour picture, and the quantiser cannot be loaded: " + failed;
+    }
     palconv::Quantised quantised;
-    if (std::string failed = palconv::quantise(picture, base, quantising, quantised);
-        !failed.empty()) {
+    quantise(picture, base, quantising, quantised, failed);
+    if (!failed.empty()) {
         return file.string() + ": " + failed;
     }
     start.picture.width = quantised.width;

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,11 @@ struct PreviewStart {
     std::vector<std::string> notes;                    // what standard error is told
 };
 
-// Reads options.preview; an empty string on success, else a message naming the file.
-std::string load_preview(const Options &options, PreviewStart &start);
+// Reads options.preview; an empty string on success, else a message naming the file. A truecolour
+// picture is quantised by the module found beside `executable`
+// (palette/quantise/quantise_module.h).
+std::string load_preview(const Options &options, const std::filesystem::path &executable,
+                         PreviewStart &start);
 
 // The quantising options that differ from the defaults, as the command line gives them
 // (`--keep none --colours 64`), so that a recording's replay quantises the same way.

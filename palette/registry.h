@@ -5,7 +5,8 @@
 // else raw; a PNG is known by its signature; a file with no extension it knows that begins as a
 // GIMP or JASC-PAL palette is one; any other file of exactly 768 bytes is raw. A raw palette is
 // 6-bit (vga) when no byte is above 63, else 8-bit (rgb). Every format works on a file's bytes,
-// so a palette can come from standard input and go to standard output.
+// so a palette can come from standard input and go to standard output. The palettes as source code
+// (C, assembler, QBasic: palette/code_export.h) are formats like the others, but written only.
 #pragma once
 
 #include "palette/palette.h"

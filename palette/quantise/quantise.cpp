@@ -3,6 +3,7 @@
 #include "palette/quantise/quantise.h"
 
 #include "palette/palette.h"
+#include "palette/quantise/entries.h"
 
 #include <libimagequant.h>
 
@@ -15,7 +16,6 @@
 namespace palconv {
 namespace {
 
-constexpr int kEntries = 256;
 constexpr uint8_t kOpaqueFrom = 128; // alpha at or above this is opaque, below it transparent
 // The library's speed, 1 (best) to 10 (fastest); its default is 4. At 3 it shows less error
 // (photo-like 320x200: 9.27 levels against 9.31) for about a fifth more time, which keeps hue13
@@ -47,33 +47,6 @@ liq_color register_colour(std::span<const uint8_t, kRegisterBytes> registers, in
 int distance(const liq_color &a, const liq_color &b) {
     const int r = a.r - b.r, g = a.g - b.g, b2 = a.b - b.b, alpha = a.a - b.a;
     return r * r + g * g + b2 * b2 + alpha * alpha;
-}
-
-// Which entries the picture may take: the span's, each either free for a new colour or kept.
-struct Entries {
-    std::array<bool, kEntries> kept{};
-    std::vector<int> free;      // span entries not kept, in order
-    std::vector<int> kept_list; // every kept entry, in order
-};
-
-Entries entries_for(const QuantiseOptions &options) {
-    Entries entries;
-    for (const EntryRange &range : options.keep) {
-        for (int e = range.first; e <= range.last; ++e) {
-            entries.kept[static_cast<std::size_t>(e)] = true;
-        }
-    }
-    for (int e = 0; e < kEntries; ++e) {
-        if (entries.kept[static_cast<std::size_t>(e)]) {
-            entries.kept_list.push_back(e);
-        }
-    }
-    for (int e = options.at; e < options.at + options.colours; ++e) {
-        if (!entries.kept[static_cast<std::size_t>(e)]) {
-            entries.free.push_back(e);
-        }
-    }
-    return entries;
 }
 
 // The picture as the library takes it: alpha made all or nothing, transparent pixels black.
@@ -256,49 +229,6 @@ std::vector<Target> shown_targets(const Placed &placed, const Entries &entries) 
 
 } // namespace
 
-bool parse_entry_range(std::string_view text, EntryRange &range) {
-    const auto number = [](std::string_view digits, int &value) {
-        const char *end = digits.data() + digits.size();
-        auto [at, error] = std::from_chars(digits.data(), end, value);
-        return !digits.empty() && error == std::errc{} && at == end && value >= 0 &&
-               value < kEntries;
-    };
-    const std::size_t dash = text.find('-');
-    EntryRange parsed;
-    if (dash == std::string_view::npos) {
-        if (!number(text, parsed.first)) {
-            return false;
-        }
-        parsed.last = parsed.first;
-    } else if (!number(text.substr(0, dash), parsed.first) ||
-               !number(text.substr(dash + 1), parsed.last) || parsed.first > parsed.last) {
-        return false;
-    }
-    range = parsed;
-    return true;
-}
-
-std::string options_fault(const QuantiseOptions &options) {
-    if (options.colours < 1 || options.at < 0 || options.at + options.colours > kEntries) {
-        return std::to_string(options.colours) + " colours from entry " +
-               std::to_string(options.at) + " do not fit in entries 0..255";
-    }
-    if (options.dither < 0.0f || options.dither > 1.0f) {
-        return "the dithering level is 0..1";
-    }
-    const Entries entries = entries_for(options);
-    if (entries.free.empty()) {
-        return "every entry from " + std::to_string(options.at) + " to " +
-               std::to_string(options.at + options.colours - 1) +
-               " is kept: no entry is left for the picture's colours";
-    }
-    if (entries.free.size() + entries.kept_list.size() < 2) {
-        return "the picture needs at least 2 entries (a colour to choose and one kept, or two "
-               "to choose)";
-    }
-    return {};
-}
-
 std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRegisterBytes> base,
                      const QuantiseOptions &options, Quantised &out, SixBit method) {
     if (std::string fault = options_fault(options); !fault.empty()) {
@@ -405,15 +335,6 @@ double shown_error(const png::RgbaImage &picture, std::span<const uint8_t> pixel
         ++opaque;
     }
     return opaque == 0 ? 0.0 : std::sqrt(sum / (3.0 * static_cast<double>(opaque)));
-}
-
-png::IndexedImage indexed_image(const Quantised &quantised) {
-    png::IndexedImage image;
-    image.width = quantised.width;
-    image.height = quantised.height;
-    image.pixels = quantised.pixels;
-    image.palette = png::from_vga_palette(quantised.registers);
-    return image;
 }
 
 } // namespace palconv

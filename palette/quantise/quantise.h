@@ -95,7 +95,4 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
 double shown_error(const png::RgbaImage &picture, std::span<const uint8_t> pixels,
                    std::span<const uint8_t, kRegisterBytes> registers);
 
-// The quantised picture as an indexed PNG of 256 entries, the registers widened to 8 bits.
-png::IndexedImage indexed_image(const Quantised &quantised);
-
 } // namespace palconv

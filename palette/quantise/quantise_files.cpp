@@ -55,4 +55,13 @@ std::vector<std::string> quantise_notes(const std::string &picture, const Quanti
     return notes;
 }
 
+png::IndexedImage indexed_image(const Quantised &quantised) {
+    png::IndexedImage image;
+    image.width = quantised.width;
+    image.height = quantised.height;
+    image.pixels = quantised.pixels;
+    image.palette = png::from_vga_palette(quantised.registers);
+    return image;
+}
+
 } // namespace palconv

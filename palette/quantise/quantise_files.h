@@ -25,6 +25,9 @@ std::string read_base(const std::filesystem::path &file, Registers &registers);
 // The registers as a palette of 256 colours, widened as the DAC shows them.
 Palette palette_of(std::span<const uint8_t, kRegisterBytes> registers);
 
+// The quantised picture as an indexed PNG of 256 entries, the registers widened to 8 bits.
+png::IndexedImage indexed_image(const Quantised &quantised);
+
 // What the user is told about the result: where transparent pixels went.
 std::vector<std::string> quantise_notes(const std::string &picture, const Quantised &quantised);
 

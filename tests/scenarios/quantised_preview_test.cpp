@@ -144,3 +144,25 @@ TEST(QuantisedPreview, AReplayLineGivesTheQuantisingOptionsBackAsTheyWereParsed)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QuantisedPreview, WithoutItsQuantiserModuleATruecolourPictureIsRefusedSayingSo) {
+    const Scenario scenario;
+    ASSERT_NO_FATAL_FAILURE(write_picture(scenario, "art.png", pictures::gradients(32, 20)));
+    // A hue13 alone in a folder: no libhue13-quantise.so beside it, nor in ../lib/hue13.
+    const std::filesystem::path alone = scenario.path("bin") / "hue13";
+    std::filesystem::create_directories(alone.parent_path());
+    std::filesystem::copy_file(Scenario::binary(), alone);
+    scenario.write_file("look.txt", "quit\n");
+    const test::RunResult run =
+        scenario.run({"--script", "look.txt", "--preview", "art.png"}, alone);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("hue13: art.png is a truecolour picture, and the quantiser cannot be "
+                            "loaded: libhue13-quantise.so is neither in ",
+                            0),
+              0u)
+        << run.err;
+}
+
+} // namespace
