@@ -84,6 +84,11 @@ if [ -x "$bench/bench_script_latency" ]; then
 else
     skip script_latency "$bench/bench_script_latency not built"
 fi
+if [ -x "$bench/bench_tools" ]; then
+    "$bench/bench_tools"
+else
+    skip tool_apply "$bench/bench_tools not built"
+fi
 bare=
 [ -x "$bench/bench_hue13_headless" ] && bare=$bench/bench_hue13_headless
 "$bench/bench_process" headless "$hue13" $bare

@@ -52,6 +52,7 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.palette = options.palette.value_or(std::filesystem::path());
     window.status_line = options.status_line;
     window.set_working_palette = set_working_palette;
+    window.selected_entries = selected_entries;
     window.save_palette = [](const std::filesystem::path &file, std::span<const uint8_t, 768> p) {
         return savepalette(file.c_str(), p.data()) == palsaved
                    ? std::string()
@@ -114,7 +115,8 @@ int main(int argc, char **argv) {
         std::erase(missing, host::kStartupFiles[0]);
     }
     int status = options.script ? script::run_script_file(*options.script, program_main, std::cout,
-                                                          std::cerr, picture ? &*picture : nullptr)
+                                                          std::cerr, picture ? &*picture : nullptr,
+                                                          {set_working_palette, selected_entries})
                                 : run_window_host(options, executable);
     if (status == script::kExitBadUsage) {
         return status;

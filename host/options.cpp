@@ -1,6 +1,8 @@
 // host/options.cpp — the command line through CLI11.
 #include "host/options.h"
 
+#include "host/session/colour_tool_keys.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -37,6 +39,30 @@ std::string parse_scale(const std::string &text, int &scale) {
     return {};
 }
 
+// The keys the window keeps for itself, the colour tools' from their table.
+std::string window_keys() {
+    std::string text =
+        "Keys of the window (the editor never sees them):\n"
+        "  Alt+Enter               full screen and back\n"
+        "  Ctrl+F5                 screenshot (hue13-0001.png, the next free number)\n"
+        "  Ctrl+Z                  undo a palette change\n"
+        "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
+        "  Ctrl+S                  save the palette to its file again\n"
+        "  Ctrl+F6                 the tool strip and the status line off and on\n"
+        "  Alt+F4                  close the window (asks first over unsaved changes)\n"
+        "  Alt+V                   type the active colour (#RRGGBB or R G B), Enter\n"
+        "  Alt+Y                   colour cycling of the marked range, on and off\n"
+        "  Alt+[, Alt+]            cycling slower, faster\n"
+        "Colour tools, on the active colour and the marked range (the same as the\n"
+        "strip's buttons and the script's lines):";
+    for (const session::ToolButton &button : session::tool_buttons()) {
+        std::string key(button.key_name);
+        key.resize(24, ' ');
+        text += "\n  " + key + std::string(button.line);
+    }
+    return text;
+}
+
 } // namespace
 
 std::optional<int> parse_options(int argc, const char *const *argv, Options &options,
@@ -57,7 +83,8 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "show an indexed PNG (or a raw 320x200 picture) in the palette being edited, "
                    "in a second window; with --script, the picture that `preview FILE` writes")
         ->type_name("FILE");
-    app.add_flag("--no-status", no_status, "no status line under the picture (Ctrl+F6 toggles)");
+    app.add_flag("--no-status", no_status,
+                 "no tool strip and status line under the picture (Ctrl+F6 toggles)");
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");
@@ -67,13 +94,7 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
         ->type_name("FILE");
     // Words left over are a second PALETTE or an unknown option, each said in a line of ours.
     app.allow_extras();
-    app.footer("Keys of the window (the editor never sees them):\n"
-               "  Alt+Enter               full screen and back\n"
-               "  Ctrl+F5                 screenshot (hue13-0001.png, the next free number)\n"
-               "  Ctrl+Z                  undo a palette change\n"
-               "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
-               "  Ctrl+F6                 status line off and on\n"
-               "  Alt+F4                  close the window (asks first over unsaved changes)");
+    app.footer(window_keys());
 
     try {
         app.parse(argc, argv);

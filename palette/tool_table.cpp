@@ -1,6 +1,8 @@
 // palette/tool_table.cpp — the table of colour tools and the parser of a tool's line.
 #include "palette/tool_table.h"
 
+#include "text/words.h"
+
 #include <array>
 #include <charconv>
 
@@ -16,10 +18,10 @@ constexpr Tool kTools[] = {
      "swap the active colour and the marked one"},
     {"copy", Needs::nothing, [](VgaEntries &e, Ends n, const ToolArgs &) { copy_active(e, n); },
      "copy the active colour onto the marked one"},
-    {"move", Needs::entry,
+    {"move-range", Needs::entry,
      [](VgaEntries &e, Ends n, const ToolArgs &a) { move_range(e, n, a.number); },
      "move the range to start at an entry"},
-    {"place", Needs::entry,
+    {"copy-range", Needs::entry,
      [](VgaEntries &e, Ends n, const ToolArgs &a) { copy_range(e, n, a.number); },
      "copy the range to start at an entry"},
     {"reverse", Needs::nothing,
@@ -53,14 +55,9 @@ constexpr std::array kSpaces = {Choice{"hsv", static_cast<int>(RampSpace::hsv)},
                                 Choice{"oklab", static_cast<int>(RampSpace::oklab)}};
 constexpr std::array kDirections = {Choice{"1", 1}, Choice{"-1", -1}, Choice{"+1", 1}};
 
+// A tool's arguments are split at spaces and tabs, as a script line is.
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
+    return text::trim(text);
 }
 
 std::optional<int> chosen(std::span<const Choice> choices, std::string_view word) {
@@ -129,6 +126,44 @@ std::string_view argument_form(Needs needs) {
         return "an entry 0..255";
     }
     return "";
+}
+
+std::string tool_line(const ToolCall &call) {
+    if (call.tool == nullptr) {
+        return {};
+    }
+    std::string line(call.tool->name);
+    auto word = [&line](std::span<const Choice> choices, int value) {
+        for (const Choice &choice : choices) {
+            if (choice.value == value) {
+                line += ' ';
+                line += choice.word;
+                return;
+            }
+        }
+    };
+    const ToolArgs &a = call.args;
+    switch (call.tool->needs) {
+    case Needs::nothing:
+        break;
+    case Needs::colour:
+        line += ' ' + std::to_string(a.colour[0]) + ' ' + std::to_string(a.colour[1]) + ' ' +
+                std::to_string(a.colour[2]);
+        break;
+    case Needs::sort_key:
+        word(kSortKeys, static_cast<int>(a.sort));
+        break;
+    case Needs::ramp_space:
+        word(kSpaces, static_cast<int>(a.space));
+        break;
+    case Needs::direction:
+        word(kDirections, a.number);
+        break;
+    case Needs::entry:
+        line += ' ' + std::to_string(a.number);
+        break;
+    }
+    return line;
 }
 
 std::optional<ToolCall> parse_tool(std::string_view line, std::string &error) {

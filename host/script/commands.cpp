@@ -2,6 +2,7 @@
 #include "host/script/commands.h"
 
 #include "host/script/key_names.h"
+#include "text/words.h"
 
 #include <array>
 #include <charconv>
@@ -10,43 +11,18 @@
 namespace script {
 namespace {
 
-constexpr bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+using text::is_blank;
+using text::trim;
 
 std::vector<std::string_view> words(std::string_view text) {
-    std::vector<std::string_view> found;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && is_blank(text[i])) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < text.size() && !is_blank(text[i])) {
-            ++i;
-        }
-        if (i > start) {
-            found.push_back(text.substr(start, i - start));
-        }
-    }
-    return found;
+    return text::split_words(text);
 }
 
 struct VerbEntry {
     std::string_view name;
     Verb verb;
 };
-constexpr std::array<VerbEntry, 12> kVerbs = {{
+constexpr std::array<VerbEntry, 14> kVerbs = {{
     {"move", Verb::Move},
     {"mickeys", Verb::Mickeys},
     {"press", Verb::Press},
@@ -59,6 +35,8 @@ constexpr std::array<VerbEntry, 12> kVerbs = {{
     {"preview", Verb::Preview},
     {"state", Verb::State},
     {"quit", Verb::Quit},
+    {"undo", Verb::Undo},
+    {"redo", Verb::Redo},
 }};
 
 std::string quoted(std::string_view word) {
@@ -207,8 +185,12 @@ bool parse_arguments(Command &command, std::string_view verb, std::string_view r
             return false;
         }
         return true;
+    case Verb::Tool:
+        return true;
     case Verb::State:
     case Verb::Quit:
+    case Verb::Undo:
+    case Verb::Redo:
         if (!args.empty()) {
             error = std::string(verb) + " takes nothing after it";
             return false;
@@ -249,6 +231,17 @@ ParsedLine parse_line(std::string_view text, int line) {
         }
     }
     if (!known) {
+        const std::string_view whole = trim(text);
+        if (std::optional<palconv::ToolCall> tool = palconv::parse_tool(whole, parsed.error)) {
+            if (tool->tool == nullptr) {
+                return parsed; // a colour tool with a bad argument
+            }
+            command.verb = Verb::Tool;
+            command.tool = *tool;
+            command.text = std::string(whole);
+            parsed.command = std::move(command);
+            return parsed;
+        }
         parsed.error = "unknown command " + quoted(verb);
         return parsed;
     }

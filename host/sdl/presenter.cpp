@@ -20,6 +20,15 @@ using host_input::WindowPoint;
 constexpr int kDefaultRefreshHz = 60;
 constexpr const char *kTitle = "hue13";
 
+// The status row as a field: what is typed so far and a cursor after it.
+std::string field_line(const std::string &typed, int columns) {
+    std::string line = "set #RRGGBB or R G B, Enter: " + typed + '_';
+    if (columns > 0 && line.size() > static_cast<std::size_t>(columns)) {
+        line.erase(0, line.size() - static_cast<std::size_t>(columns)); // keeps the end in view
+    }
+    return line;
+}
+
 } // namespace
 
 std::string Presenter::open(bool fullscreen) {
@@ -32,7 +41,7 @@ std::string Presenter::open(bool fullscreen) {
         SDL_Rect usable{};
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
                     ? comfortable_scale(usable.w, usable.h, options_.aspect,
-                                        options_.status_line ? kStatusLineHeight : 0)
+                                        options_.status_line ? kBandRows * kStatusLineHeight : 0)
                     : 2;
     }
     text_scale_ = scale;
@@ -52,6 +61,7 @@ std::string Presenter::open(bool fullscreen) {
         set_window_title(window_.get(), title_);
     }
     drawn_status_.clear();
+    drawn_strip_.reset();
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         const std::string error = std::string("cannot draw into the window: ") + SDL_GetError();
         close();
@@ -107,18 +117,75 @@ Layout Presenter::layout_in(int drawable_w, int drawable_h) const {
 }
 
 int Presenter::status_height() const {
-    return options_.status_line ? kStatusLineHeight * text_scale_ : 0;
+    return options_.status_line ? kBandRows * kStatusLineHeight * text_scale_ : 0;
 }
 
 int Presenter::status_scale(const Layout &layout) const {
-    return std::max(1, layout.status().h / kStatusLineHeight);
+    return std::max(1, layout.status().h / (kBandRows * kStatusLineHeight));
+}
+
+Rect Presenter::strip_row(const Layout &layout) const {
+    Rect band = layout.status();
+    band.h /= kBandRows;
+    return band;
+}
+
+Rect Presenter::status_row(const Layout &layout) const {
+    Rect band = layout.status();
+    const int strip = band.h / kBandRows;
+    band.y += strip;
+    band.h -= strip;
+    return band;
+}
+
+Presenter::BandPlace Presenter::band_at(int window_x, int window_y) const {
+    BandPlace place;
+    if (!window_) {
+        return place;
+    }
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
+    const Layout now = layout_in(dw, dh);
+    const int x = ww > 0 ? window_x * dw / ww : window_x;
+    const int y = wh > 0 ? window_y * dh / wh : window_y;
+    const Rect strip = strip_row(now);
+    const Rect status = status_row(now);
+    const int scale = status_scale(now);
+    auto inside = [x, y](const Rect &r) {
+        return r.h > 0 && x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+    };
+    if (inside(strip)) {
+        place.in_band = true;
+        place.button = strip_button_at(x - strip.x, scale);
+    } else if (inside(status)) {
+        place.in_band = true;
+        place.status_column = (x - status.x - kStatusMarginX * scale) / (kGlyphSize * scale);
+    }
+    return place;
+}
+
+void Presenter::set_cycling(bool on) {
+    if (on != cycling_) {
+        cycling_ = on;
+        dirty_ = true;
+    }
+}
+
+void Presenter::set_view_palette(const std::optional<ViewPalette> &colours) {
+    view_palette_ = colours;
+}
+
+void Presenter::set_field(const std::optional<std::string> &text) {
+    field_ = text;
+    set_status(status_);
 }
 
 void Presenter::set_status_line(bool shown) {
     if (shown == options_.status_line) {
         return;
     }
-    const int line = kStatusLineHeight * text_scale_;
+    const int line = kBandRows * kStatusLineHeight * text_scale_;
     options_.status_line = shown;
     if (window_ && !fullscreen()) {
         int w = 0, h = 0;
@@ -134,7 +201,8 @@ void Presenter::set_status(const StatusInfo &info) {
     const Layout now = layout();
     std::string text;
     if (now.status().h > 0) {
-        text = session::status_text(info, status_columns(now.status().w, status_scale(now)));
+        const int columns = status_columns(now.status().w, status_scale(now));
+        text = field_ ? field_line(*field_, columns) : session::status_text(info, columns);
     }
     if (text != status_text_) {
         status_text_ = std::move(text);
@@ -209,7 +277,9 @@ void Presenter::take(const pc::Machine &machine) {
     if (mouse.visible()) {
         pc::compose_cursor(taken_, mouse.x() >> 1, mouse.y());
     }
-    taken_palette_ = frame::palette32(machine.dac().registers());
+    taken_palette_ =
+        frame::palette32(view_palette_ ? std::span<const uint8_t, pc::kDacBytes>(*view_palette_)
+                                       : machine.dac().registers());
 }
 
 bool Presenter::refresh(const pc::Machine &machine, Clock::time_point now) {
@@ -277,9 +347,11 @@ void Presenter::draw() {
 bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
                                std::span<const frame::Area> areas, bool whole) {
     const Rect p = layout.picture();
-    const Rect line = layout.status();
+    const Rect line = status_row(layout);
+    const Rect strip = strip_row(layout);
     const bool status = line.h > 0 && (whole || status_text_ != drawn_status_);
-    if (areas.empty() && !status) {
+    const bool buttons = strip.h > 0 && (whole || drawn_strip_ != cycling_);
+    if (areas.empty() && !status && !buttons) {
         return true;
     }
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
@@ -326,13 +398,23 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
         draw_status_line(surface, line, status_text_, status_scale(layout));
         sent.push_back({line.x, line.y, line.w, line.h});
     }
+    if (buttons) {
+        draw_tool_strip(surface, strip, status_scale(layout), cycling_);
+        sent.push_back({strip.x, strip.y, strip.w, strip.h});
+    }
     drawn = drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
                             : SDL_UpdateWindowSurfaceRects(window_.get(), sent.data(),
                                                            static_cast<int>(sent.size()))) == 0;
     if (!drawn) {
         drawn_status_.clear();
-    } else if (status) {
-        drawn_status_ = status_text_;
+        drawn_strip_.reset();
+    } else {
+        if (status) {
+            drawn_status_ = status_text_;
+        }
+        if (buttons) {
+            drawn_strip_ = cycling_;
+        }
     }
     return drawn;
 }

@@ -13,9 +13,19 @@
 // the file's name and an unsaved mark, the status line (drawn by status_line.h), undo and redo of
 // palette changes, the host keys and the questions before closing over unsaved changes (asked in
 // close_question.h's message boxes).
+//
+// The colour tools (host/session/colour_tool_keys.h) come in by their keys and the strip's buttons
+// (tool_strip.h) and are applied, like undo and redo, in their place among the person's steps when
+// the program waits in its main loop. Alt+V (or a click on the status line's #RRGGBB) turns the
+// status line into a field for a typed value: Enter sets the active colour (the tool `set`), Esc
+// leaves it; while it is open, keys go to it, not to the program. Alt+Y starts and stops colour
+// cycling of the marked range, at 1 to 60 steps a second (Alt+[ and Alt+], 10 to start with):
+// only the view rotates (the window's and the preview's), never the registers; the tools'
+// `rotate` steps the registers for real.
 #pragma once
 
 #include "host/session/close_question.h"
+#include "host/session/colour_tool_keys.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +47,8 @@ struct WindowOptions {
     // Sets the program's working palette and the colour registers together
     // (app/host_palette.h); empty: no undo and redo.
     std::function<void(const uint8_t *)> set_working_palette;
+    // Reads which entries are active and marked (app/host_palette.h); null: no colour tools.
+    session::ReadSelection selected_entries = nullptr;
     // Writes a palette file as Save writes one; the reason on failure. Empty: Exit asks nothing.
     session::SavePalette save_palette;
 };

@@ -7,15 +7,20 @@ namespace session {
 namespace {
 
 // One line a host key.
-constexpr std::array<HostKeyBinding, 8> kHostKeys = {{
-    {Key::Enter, Chord::Alt, HostKey::Fullscreen, false},
-    {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false},
-    {Key::F4, Chord::Alt, HostKey::Close, false},
-    {Key::F5, Chord::CtrlAnyShift, HostKey::Screenshot, false},
-    {Key::F6, Chord::CtrlAnyShift, HostKey::StatusLine, false},
-    {Key::Z, Chord::Ctrl, HostKey::Undo, true},
-    {Key::Z, Chord::CtrlShift, HostKey::Redo, true},
-    {Key::Y, Chord::Ctrl, HostKey::Redo, true},
+constexpr std::array<HostKeyBinding, 13> kHostKeys = {{
+    {Key::Enter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
+    {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
+    {Key::F4, Chord::Alt, HostKey::Close, false, "close"},
+    {Key::F5, Chord::CtrlAnyShift, HostKey::Screenshot, false, "screenshot"},
+    {Key::F6, Chord::CtrlAnyShift, HostKey::StatusLine, false, "status-line"},
+    {Key::Z, Chord::Ctrl, HostKey::Undo, true, "undo"},
+    {Key::Z, Chord::CtrlShift, HostKey::Redo, true, "redo"},
+    {Key::Y, Chord::Ctrl, HostKey::Redo, true, "redo"},
+    {Key::S, Chord::Ctrl, HostKey::Save, false, "save"},
+    {Key::V, Chord::Alt, HostKey::TypedValue, false, "typed-value"},
+    {Key::Y, Chord::Alt, HostKey::Cycling, false, "cycling"},
+    {Key::LeftBracket, Chord::Alt, HostKey::CycleSlower, true, "cycle-slower"},
+    {Key::RightBracket, Chord::Alt, HostKey::CycleFaster, true, "cycle-faster"},
 }};
 
 bool held(Chord chord, Mods mods) {
@@ -55,6 +60,15 @@ bool host_key_repeats(HostKey key) {
         }
     }
     return false;
+}
+
+HostKey host_key_named(std::string_view name) {
+    for (const HostKeyBinding &b : kHostKeys) {
+        if (b.name == name) {
+            return b.does;
+        }
+    }
+    return HostKey::None;
 }
 
 } // namespace session

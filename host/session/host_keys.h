@@ -8,6 +8,13 @@
 //   Ctrl+Y, Ctrl+Shift+Z    redo it
 //   Ctrl+F6                 the status line under the picture, off and on
 //   Alt+F4                  close the window (asking first over unsaved changes)
+//   Ctrl+S                  save the palette to its file again
+//   Alt+V                   type the active colour's value (#RRGGBB or R G B), Enter sets it
+//   Alt+Y                   colour cycling of the marked range on the screen, on and off
+//   Alt+[, Alt+]            cycling slower, faster (steps a second)
+//
+// The colour tools' keys (Alt with a letter or a sign) are their own table beside these
+// (colour_tool_keys.h).
 //
 // A key is named as the keyboard's layout names it (so Ctrl+Z is the key marked Z). A host does
 // what it can of each (the page has no full screen of its own); a new host key is a HostKey, a
@@ -21,7 +28,20 @@
 
 namespace session {
 
-enum class HostKey { None, Fullscreen, Screenshot, Undo, Redo, StatusLine, Close };
+enum class HostKey {
+    None,
+    Fullscreen,
+    Screenshot,
+    Undo,
+    Redo,
+    StatusLine,
+    Close,
+    Save,
+    TypedValue,
+    Cycling,
+    CycleSlower,
+    CycleFaster
+};
 
 // How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift.
 enum class Chord : uint8_t { Ctrl, CtrlShift, CtrlAnyShift, Alt };
@@ -30,7 +50,8 @@ struct HostKeyBinding {
     Key key;
     Chord chord;
     HostKey does;
-    bool repeats; // a held key does it again at the keyboard's repeat rate
+    bool repeats;          // a held key does it again at the keyboard's repeat rate
+    std::string_view name; // for a host's buttons and menus
 };
 
 std::span<const HostKeyBinding> host_key_bindings();
@@ -39,5 +60,7 @@ std::span<const HostKeyBinding> host_key_bindings();
 HostKey host_key_for(Key key, Mods mods);
 // Whether holding the key down does it again.
 bool host_key_repeats(HostKey key);
+// The host key of a name ("undo"), None for a name that is none.
+HostKey host_key_named(std::string_view name);
 
 } // namespace session

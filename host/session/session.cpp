@@ -51,6 +51,23 @@ bool Session::apply(const pc::Machine &machine, Colours colours, const SetPalett
     return true;
 }
 
+Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save) {
+    if (!save || !machine.waits_on_pointer_alone()) {
+        return {};
+    }
+    const std::filesystem::path file = work_.file_name();
+    if (file.empty()) {
+        return {false, "No file yet: name one with File, Save as..."};
+    }
+    const auto registers = machine.dac().registers();
+    if (std::string error = save(file, registers); !error.empty()) {
+        return {false, error};
+    }
+    work_.file(file, registers);
+    files_seen_ = machine.disk().last_file().serial; // the save's own record is this file
+    return {true, "saved " + file.string()};
+}
+
 std::string Session::title(const pc::Machine &machine) const {
     return work_.title(machine.dac().registers());
 }

@@ -47,6 +47,15 @@ class Session {
     // Sets the palette to `colours` through `set` as one undoable change, on the same terms.
     bool apply(const pc::Machine &machine, Colours colours, const SetPalette &set);
 
+    // Saves the registers to the palette's file (Ctrl+S) through `save`, which then is the file
+    // the palette is in; only while the program waits in its main loop. With the line to show
+    // the person: what was saved, why not, or, before any file, to name one with Save as.
+    struct Saved {
+        bool saved = false;
+        std::string line; // empty: nothing was tried (the program does not wait in its loop)
+    };
+    Saved save(const pc::Machine &machine, const SavePalette &save);
+
     // "hue13 — NAME", with " •" while the registers differ from the file's palette.
     std::string title(const pc::Machine &machine) const;
     bool changed(const pc::Machine &machine) const;

@@ -161,6 +161,29 @@ TEST_F(WorkWindowTest, ThePaletteGivenIsInTheTitleAndTheGridAndLoadAndSaveRename
     EXPECT_EQ(close_window(), 0) << "nothing unsaved: no question";
 }
 
+TEST_F(WorkWindowTest, CtrlSSavesToTheFileInTheTitleAndTakesTheMarkAway) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    ASSERT_NO_FATAL_FAILURE(raise_red());
+    EXPECT_EQ(x_->wait_title(window_, kUntitledChanged), kUntitledChanged);
+    x_->key("ctrl+s");
+    ASSERT_NO_FATAL_FAILURE(choose("Save as..."));
+    x_->type("mine.pal");
+    x_->key("Return");
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.pal"), "hue13 — mine.pal")
+        << "before any file Ctrl+S saves nothing, and the editor goes on";
+    const std::string first = files_.read_file("mine.pal");
+    ASSERT_NO_FATAL_FAILURE(raise_red(rgb_of(first, kCell)));
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.pal •"), "hue13 — mine.pal •");
+    x_->key("ctrl+s");
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.pal"), "hue13 — mine.pal");
+    const std::string again = files_.read_file("mine.pal");
+    ASSERT_EQ(again.size(), 768u);
+    EXPECT_GT(static_cast<uint8_t>(again[3 * kCell]), static_cast<uint8_t>(first[3 * kCell]))
+        << "the raised red is in the file";
+    EXPECT_EQ(again.substr(3 * kCell + 1), first.substr(3 * kCell + 1));
+    EXPECT_EQ(close_window(), 0) << "nothing unsaved: no question";
+}
+
 TEST_F(WorkWindowTest, ClosingOverChangesAsksFirstAndWithoutChangesEndsAtOnce) {
     ASSERT_NO_FATAL_FAILURE(open({}, true));
     ASSERT_NO_FATAL_FAILURE(raise_red());
@@ -215,13 +238,14 @@ TEST_F(WorkWindowTest, ExitWithoutChangesEndsAtOnce) {
 }
 
 // The status line's text as the window must draw it: the project's glyphs at scale 2 in the
-// band of 16 rows under the picture, two pixels right of its edge and one below its top (times
-// the scale), ink in light grey on a dark slate, 52 characters across.
+// second row of 16 under the picture (the tool strip is the first), two pixels right of its edge
+// and one below its top (times the scale), ink in light grey on a dark slate, 52 characters
+// across.
 bool shows_text(const xtest::Picture &shown, const std::string &text,
                 const tools::GlyphSheet &font) {
-    constexpr int kScale = 2, kTop = 480, kMarginX = 2, kMarginY = 1;
+    constexpr int kScale = 2, kTop = 496, kMarginX = 2, kMarginY = 1;
     constexpr uint32_t kInk = 0xE8E8E8, kBackground = 0x2C3036;
-    if (shown.w != 640 || shown.h != 496) {
+    if (shown.w != 640 || shown.h != 512) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -263,13 +287,14 @@ class StatusLineTest : public WorkWindowTest {
     tools::GlyphSheet font_;
 };
 
-// Entry 104 of the VGA's defaults is (0, 0, 28): #000071 on the screen.
-constexpr const char *kEntry104 = "entry 104  r  0 g  0 b 28  #000071";
+// Entry 104 of the VGA's defaults is (0, 0, 28): #000071 on the screen, hue 240, value 44 %. It
+// fills 50 of the 52 columns: the file's name gives way beside it.
+constexpr const char *kEntry104 = "entry 104  r  0 g  0 b 28  #000071  h240 s100 v 44";
 
 TEST_F(StatusLineTest, ReadsTheEntryUnderThePointerClearsItOutsideAndCtrlF6TurnsItOff) {
     ASSERT_NO_FATAL_FAILURE(open({}, true));
     move(cell_middle(kCell));
-    EXPECT_TRUE(wait_status(kEntry104 + std::string(10, ' ') + "untitled"));
+    EXPECT_TRUE(wait_status(kEntry104 + std::string(2, ' ')));
     x_->park_pointer(); // out of the window: no entry under it
     EXPECT_TRUE(wait_status(std::string(44, ' ') + "untitled")) << "the entry stayed";
 
@@ -278,16 +303,16 @@ TEST_F(StatusLineTest, ReadsTheEntryUnderThePointerClearsItOutsideAndCtrlF6Turns
     const uint32_t cell = rgb_of(default_palette(), kCell);
     EXPECT_EQ(wait_pixel(cell_middle(kCell), cell), cell) << "the picture kept its place";
     x_->key("ctrl+F6");
-    EXPECT_TRUE(x_->wait_size(window_, 640, 496));
+    EXPECT_TRUE(x_->wait_size(window_, 640, 512));
 }
 
 TEST_F(StatusLineTest, ReadsTheFilesNameAndItsMarkAndCutsALongNameToItsEnd) {
     const std::string name = "a-palette-with-a-long-name.gpl"; // 30 characters
     files_.write_file(name, dark_gpl());                       // entry 104 keeps its default
     ASSERT_NO_FATAL_FAILURE(open({name}, true));
-    // Beside an entry 18 columns are left: two blanks, "..", the name's last 14 characters.
+    // Beside an entry two columns are left: the blanks between, and no room for the name.
     move(cell_middle(kCell));
-    EXPECT_TRUE(wait_status(kEntry104 + std::string("  ..-long-name.gpl")));
+    EXPECT_TRUE(wait_status(kEntry104 + std::string("  ")));
     x_->park_pointer();
     EXPECT_TRUE(wait_status(std::string(22, ' ') + name)) << "the whole name, at the right";
     ASSERT_NO_FATAL_FAILURE(raise_red(rgb_of(default_palette(), kCell), kDark[15]));
