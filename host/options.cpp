@@ -2,6 +2,7 @@
 #include "host/options.h"
 
 #include "host/session/colour_tool_keys.h"
+#include "palette/quantise/quantise.h"
 
 #include <CLI/CLI.hpp>
 
@@ -85,6 +86,25 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
         ->type_name("FILE");
     app.add_flag("--no-status", no_status,
                  "no tool strip and status line under the picture (Ctrl+F6 toggles)");
+    std::vector<std::string> keep;
+    app.add_option("--colours", options.quantising.colours,
+                   "a truecolour --preview picture takes N entries from --at on (default 256)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 256).description(""));
+    app.add_option("--at", options.quantising.at,
+                   "the first entry a truecolour --preview picture takes (default 0)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 255).description(""));
+    app.add_option("--keep", keep,
+                   "entries A..B a truecolour --preview picture leaves as they are (repeatable; "
+                   "default: the editor's own; none: keep none)")
+        ->type_name("A-B|none")
+        ->allow_extra_args(false)
+        ->take_all();
+    app.add_option("--dither", options.quantising.dither,
+                   "dithering of a truecolour --preview picture, 0 (none) to 1 (full, default)")
+        ->type_name("L")
+        ->check(CLI::Range(0.0, 1.0).description(""));
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");
@@ -133,6 +153,22 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     }
     if (app.count("PALETTE") != 0) {
         options.palette = palette;
+    }
+    if (app.count("--keep") != 0) {
+        options.quantising.keep.emplace();
+        for (const std::string &text : keep) {
+            palconv::EntryRange range;
+            if (text == "none") {
+                continue;
+            }
+            if (!palconv::parse_entry_range(text, range)) {
+                err << "hue13: --keep: '" << text
+                    << "' is not an entry (0..255), a range of them (A-B) nor none\n"
+                       "Run with --help for more information.\n";
+                return 2;
+            }
+            options.quantising.keep->emplace_back(range.first, range.last);
+        }
     }
     return std::nullopt;
 }

@@ -84,6 +84,9 @@ class WindowHost final : public pc::HostLink {
         std::string arguments;
         if (!options_.preview.empty()) {
             arguments = "--preview " + options_.preview.string();
+            if (!options_.quantise_arguments.empty()) {
+                arguments += " " + options_.quantise_arguments;
+            }
         }
         if (!options_.palette.empty()) {
             arguments += (arguments.empty() ? "" : " ") + options_.palette.string();
@@ -197,8 +200,12 @@ class WindowHost final : public pc::HostLink {
         if (options_.preview.empty() || preview_) {
             return;
         }
-        preview_ =
-            std::make_unique<PreviewWindow>(options_.preview, options_.scale, options_.aspect);
+        preview_ = options_.preview_picture != nullptr
+                       ? std::make_unique<PreviewWindow>(*options_.preview_picture,
+                                                         options_.preview.filename().string(),
+                                                         options_.scale, options_.aspect)
+                       : std::make_unique<PreviewWindow>(options_.preview, options_.scale,
+                                                         options_.aspect);
         if (preview_->open()) {
             preview_->place_beside(presenter_.window());
         }

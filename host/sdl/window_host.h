@@ -33,6 +33,10 @@
 #include <span>
 #include <string>
 
+namespace preview {
+struct Picture;
+}
+
 namespace sdl_host {
 
 struct WindowOptions {
@@ -42,6 +46,12 @@ struct WindowOptions {
     bool idle_blocking = true;     // off only to measure what blocking saves
     std::filesystem::path record;  // empty: no recording
     std::filesystem::path preview; // empty: no picture preview beside the window
+    // The preview's picture as the host read it (a truecolour one already quantised); null: the
+    // window reads `preview` itself.
+    const preview::Picture *preview_picture = nullptr;
+    // The options a quantised preview was made with (`--keep none --dither 0`), for the replay
+    // line of a recording; empty: the defaults.
+    std::string quantise_arguments;
     std::filesystem::path palette; // the PALETTE the colours started in: replay line, title
     bool status_line = true;       // the line under the picture (status_line.h)
     // Sets the program's working palette and the colour registers together

@@ -45,7 +45,7 @@ TEST(Command, ABadCommandLineExitsWith2SayingWhatIsWrongAndWritesNothing) {
         Names arguments;
         std::string message;
     };
-    const std::string formats = "(there are vga, rgb, act, jasc, gpl, paintnet, hex, png)\n";
+    const std::string formats = "(there are vga, rgb, act, jasc, gpl, paintnet, hex, png, c, asm, bas)\n";
     const std::string see_help = "\nRun with --help for more information.\n";
     const Case cases[] = {
         {{}, "palconv: name the file to read and the file to write (see --help)\n"},
