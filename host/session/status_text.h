@@ -8,7 +8,7 @@
 // while the registers differ from its content. Where the line is too short for both, the name
 // gives way (it is in the title too). The window
 // draws it with the project's font in the PC's code page (status_text); the page writes it as
-// HTML (status_text_utf8). How a host draws it is its own.
+// HTML (status_words). How a host draws it is its own.
 #pragma once
 
 #include <cstdint>
