@@ -44,7 +44,8 @@ build: configure
 # Each ctest run also leaves a JUnit file in its build folder, from which .ci/skipped-tests lists
 # the tests that skipped and why.
 test: build web web-driver
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit $(CURDIR)/$(BUILD)/ctest-junit.xml
+	cd $(BUILD) && HUE13_WEB_REQUIRED=1 ctest --output-on-failure -j $(JOBS) \
+		--output-junit $(CURDIR)/$(BUILD)/ctest-junit.xml
 
 web: build
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \

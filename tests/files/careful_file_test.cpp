@@ -1,9 +1,9 @@
 // The careful writer: what a write does to links, owners, modes, hard links, read-only files,
 // devices, pipes and a full disk, and that a failure at any step loses nothing and leaves no
 // stray file behind.
+#include "careful_folder.h"
 #include "files/careful_file.h"
 #include "files/read_file.h"
-#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,61 +28,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using careful_test::bytes_of;
 using Bytes = std::vector<uint8_t>;
 
-Bytes bytes_of(const std::string &text) {
-    return Bytes(text.begin(), text.end());
-}
-
-class CarefulFileTest : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        if (mounted_) {
-            ::umount2(folder_.c_str(), MNT_DETACH);
-        }
-    }
-
-    fs::path path(const std::string &name) const { return folder_ / name; }
-    void put(const std::string &name, const std::string &text, mode_t mode = 0644) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-        ::chmod(path(name).c_str(), mode);
-    }
-    std::string content(const std::string &name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    struct stat stat_of(const std::string &name) const {
-        struct stat st {};
-        EXPECT_EQ(::lstat(path(name).c_str(), &st), 0) << name;
-        return st;
-    }
-    // The names in the folder: what a test expects there, and no fresh file left over.
-    std::set<std::string> entries() const {
-        std::set<std::string> names;
-        for (const fs::directory_entry &entry : fs::directory_iterator(folder_)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
-    std::string write(const std::string &name, const std::string &text,
-                      const files::SystemCalls &calls = files::real_system_calls()) const {
-        return files::write_file(path(name), bytes_of(text), calls);
-    }
-    // Mounts a tmpfs of `bytes` on the folder; false (with the reason) where that is not allowed.
-    bool mount_small_disk(std::size_t bytes, std::string &why) {
-        const std::string options = "size=" + std::to_string(bytes);
-        if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            why = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
-            return false;
-        }
-        mounted_ = true;
-        return true;
-    }
-
-    test::TempFolder temp_{"careful"};
-    const fs::path &folder_ = temp_.path();
-    bool mounted_ = false;
-};
+class CarefulFileTest : public careful_test::CarefulFolder {};
 
 TEST_F(CarefulFileTest, ANewFileGetsTheUsualModeAndAnOldOneIsReplacedKeepingItsMode) {
     const mode_t mask = ::umask(022);
@@ -298,14 +247,14 @@ TEST_F(CarefulFileTest, AReadNeverWaitsOnAPipe) {
 
 TEST_F(CarefulFileTest, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
     std::string why;
-    if (!mount_small_disk(64 * 1024, why)) {
+    if (!mount_small_disk("disk", 64 * 1024, why)) {
         GTEST_SKIP() << why;
     }
-    put("palette.pal", "the old palette");
-    const std::string full = write("palette.pal", std::string(256 * 1024, 'x'));
+    put("disk/palette.pal", "the old palette");
+    const std::string full = write("disk/palette.pal", std::string(256 * 1024, 'x'));
     EXPECT_NE(full.find("cannot write it"), std::string::npos) << full;
-    EXPECT_EQ(content("palette.pal"), "the old palette");
-    EXPECT_EQ(entries(), std::set<std::string>{"palette.pal"});
+    EXPECT_EQ(content("disk/palette.pal"), "the old palette");
+    EXPECT_EQ(entries("disk"), std::set<std::string>{"palette.pal"});
 }
 
 // Each step of a replacement made to fail in turn.

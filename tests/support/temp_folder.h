@@ -31,20 +31,19 @@ class TempFolder {
         path_ = pattern;
     }
     ~TempFolder() {
-        std::error_code ignored;
-        // A test may have taken write or search rights away: give them back to remove it all.
-        for (auto it = std::filesystem::recursive_directory_iterator(
-                 path_, std::filesystem::directory_options::skip_permission_denied, ignored);
-             !ignored && it != std::filesystem::recursive_directory_iterator();
-             it.increment(ignored)) {
+        namespace fs = std::filesystem;
+        // A test may have taken write or search rights away: give them back, the folder's own
+        // first, then each folder's before the walk goes into it, and remove it all.
+        std::error_code walking, ignored;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (auto it = fs::recursive_directory_iterator(
+                 path_, fs::directory_options::skip_permission_denied, walking);
+             !walking && it != fs::recursive_directory_iterator(); it.increment(walking)) {
             if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::add, ignored);
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
             }
         }
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(path_, ignored);
+        fs::remove_all(path_, ignored);
     }
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;

@@ -25,6 +25,22 @@ export function missing() {
   return null;
 }
 
+// Ends this test file at once where the page cannot be tested: skipped (exit status 77) with the
+// reason, or failed where HUE13_WEB_REQUIRED says the page and the driver were built for the run
+// (`make test` builds both first, so a skip there would hide a broken build).
+export function skipUnlessReady() {
+  const why = missing();
+  if (!why) {
+    return;
+  }
+  if (process.env.HUE13_WEB_REQUIRED) {
+    console.error(`cannot test the page: ${why}`);
+    process.exit(1);
+  }
+  console.log(`skipped: ${why}`);
+  process.exit(77);
+}
+
 const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                  '.wasm': 'application/wasm', '.png': 'image/png' };
 

@@ -10,30 +10,12 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { launch, missing, openEditor, pagePoint, palconv, runInPage, runNative, screenPixel,
-         serve } from './browser.mjs';
+import { launch, openEditor, pagePoint, palconv, runInPage, runNative, screenPixel, serve,
+         skipUnlessReady } from './browser.mjs';
+import { cell, chooseAndType, chooseFiles, dropFiles, kColourTitle, kDitherItem, kExitItem,
+         kFileTitle, kLoadItem, kSaveAsItem, kSwatch, vga8 } from './page_actions.mjs';
 
-if (missing()) {
-  console.log(`skipped: ${missing()}`);
-  process.exit(77);
-}
-
-// The menus of the start-up menu file (6x6 font): the first letter of "File" and "Colour", and
-// the middle of their items' rows.
-const kFileTitle = [3, 3];
-const kColourTitle = [33, 3];
-const kSaveAsItem = [6, 18];
-const kLoadItem = [6, 12];
-const kExitItem = [6, 24];
-const kDitherItem = [36, 12];
-const kSwatch = [290, 15]; // the middle of the swatch, 280..300 x 5..25
-
-// The middle of the grid cell of palette entry `index` (cells of 8 pixels from (20, 20)).
-function cell(index) {
-  return [20 + 8 * (index % 16) + 4, 20 + 8 * Math.floor(index / 16) + 4];
-}
-
-const vga8 = (v) => (v << 2) | (v >> 4);
+skipUnlessReady();
 
 let server;
 let chromium;
@@ -613,24 +595,6 @@ describe('the session around the editor', () => {
   });
 });
 
-
-describe('the page\'s disk', () => {
-  test('a file put on the page is still there after a reload', async () => {
-    const page = await openEditor(chromium.browser, server);
-    const palette = Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 5 + 1) % 64));
-    const file = path.join(downloads, 'kept.pal');
-    fs.writeFileSync(file, palette);
-    await dropFiles(page, [file]);
-    await page.reload();
-    await page.waitForFunction(() => window.hue13?.ready === true);
-    await chooseAndType(page, kLoadItem, 'kept.pal');
-    const entry = 0x33;
-    assert.deepEqual(await screenPixel(page, ...cell(entry)),
-                     [0, 1, 2].map((c) => vga8(palette[3 * entry + c])));
-    await page.close();
-  });
-});
-
 describe('the page says what its storage did', () => {
   // The editor on a page whose origin's storage has no room (Chromium's quota override, set
   // before the page's storage opens), in a browser context of its own so nothing else of the
@@ -761,43 +725,4 @@ function truecolourPng(width, height) {
     }
   }
   return pngFile(width, height, 2, rows, null);
-}
-
-// Clicks the File menu's `item` and types `name` and Enter into its text field, as the person
-// would; then takes the arrow away from the grid and waits for the canvas.
-async function chooseAndType(page, item, name) {
-  for (const point of [kFileTitle, item]) {
-    await page.mouse.click(...await pagePoint(page, ...point));
-    await page.evaluate(() => window.hue13.settled());
-  }
-  await page.keyboard.type(name);
-  await page.keyboard.press('Enter');
-  await page.mouse.move(...await pagePoint(page, 310, 190));
-  await page.evaluate(() => window.hue13.settled());
-}
-
-// Chooses `files` with the page's "Open…" button, as the person would.
-async function chooseFiles(page, files) {
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open')]);
-  await chooser.accept(files);
-  await waitForStatus(page, files);
-}
-
-// Waits until the page says it put `files` on its disk.
-async function waitForStatus(page, files) {
-  const names = files.map((f) => path.basename(f));
-  await page.waitForFunction((want) => want.every((n) => document.getElementById('status')
-    .textContent.includes(n)), {}, names);
-}
-
-// Drops `files` on the canvas as the person would, through the browser's own drag and drop.
-async function dropFiles(page, files) {
-  const [x, y] = await pagePoint(page, 160, 100);
-  const session = await page.createCDPSession();
-  const data = { items: [], files, dragOperationsMask: 1 };
-  for (const type of ['dragEnter', 'dragOver', 'drop']) {
-    await session.send('Input.dispatchDragEvent', { type, x, y, data });
-  }
-  await waitForStatus(page, files);
-  await session.detach();
 }

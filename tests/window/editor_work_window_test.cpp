@@ -69,6 +69,53 @@ TEST_F(WorkWindowTest, ADragMarksTheTitleAndUndoAndRedoMoveTheColourOnTheScreen)
     EXPECT_EQ(wait_pixel(cell_middle(kCell), start), start);
 }
 
+TEST_F(WorkWindowTest, UndoTakesBackALoadAndADitherAndRedoPutsThemBack) {
+    std::string other = default_palette();
+    other.replace(3 * kCell, 3, "\x14\x1E\x28"); // (20, 30, 40): #5179A2 on the screen
+    files_.write_file("other.pal", other);
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    const uint32_t start = 0x000071, loaded = 0x5179A2;
+    ASSERT_EQ(wait_pixel(cell_middle(kCell), start), start);
+    ASSERT_NO_FATAL_FAILURE(choose("Load"));
+    x_->type("other.pal");
+    x_->key("Return");
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), loaded), loaded) << "loaded";
+    x_->key("ctrl+z");
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), start), start) << "the Load undone";
+    x_->key("ctrl+y");
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), loaded), loaded) << "the Load redone";
+    x_->key("ctrl+z");
+    ASSERT_EQ(wait_pixel(cell_middle(kCell), start), start);
+
+    // Entries 96 (45, 63, 45) and 111 (28, 0, 7) blended: entry 104 becomes (35, 29, 24).
+    click(cell_middle(96));
+    click(cell_middle(111), 3);
+    ASSERT_NO_FATAL_FAILURE(choose("Dither"));
+    const uint32_t dithered = 0x8E7561;
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), dithered), dithered) << "dithered";
+    x_->key("ctrl+z");
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), start), start) << "the Dither undone";
+    x_->key("ctrl+y");
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), dithered), dithered) << "the Dither redone";
+}
+
+TEST_F(WorkWindowTest, UndoPressedWhileADialogIsOpenChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    uint32_t raised = 0;
+    ASSERT_NO_FATAL_FAILURE(raised = raise_red());
+    ASSERT_NO_FATAL_FAILURE(choose("Load"));
+    x_->key("ctrl+z"); // the dialog waits for keys: no undo under it
+    x_->key("Escape"); // Cancel
+    // Ctrl+F6 after them shows when both were handled, in order.
+    x_->key("ctrl+F6");
+    ASSERT_TRUE(x_->wait_size(window_, 640, 480));
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), raised), raised) << "undone under the dialog";
+    EXPECT_EQ(x_->wait_title(window_, kUntitledChanged), kUntitledChanged);
+    x_->key("ctrl+z");
+    const uint32_t start = rgb_of(default_palette(), kCell);
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), start), start) << "undo once the dialog is gone";
+}
+
 // A dark palette of 16 colours in GIMP's format; each 8-bit value is exactly a 6-bit one as the
 // window shows it (v << 2 | v >> 4), so the grid must show these very values.
 constexpr uint32_t kDark[16] = {0x000000, 0x080814, 0x081428, 0x142841, 0x280814, 0x281408,

@@ -1,0 +1,134 @@
+// tests/web/disk.test.mjs — the page's disk in a real browser: what it keeps in the browser's
+// storage across a reload, what it refuses to take, and the files Save as gives in each format.
+// A browser of its own, with a fresh profile: no other test file's files are in its storage.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { launch, openEditor, pagePoint, screenPixel, serve, skipUnlessReady } from './browser.mjs';
+import { cell, chooseAndType, dropFiles, kLoadItem, kSaveAsItem, vga8 } from './page_actions.mjs';
+
+skipUnlessReady();
+
+let server;
+let chromium;
+let downloads;
+
+before(async () => {
+  server = await serve();
+  chromium = await launch();
+  downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-downloads-'));
+});
+
+after(async () => {
+  await chromium?.close();
+  await server?.close();
+  fs.rmSync(downloads, { recursive: true, force: true });
+});
+
+// The names the page keeps in the browser's storage.
+function keptNames(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('hue13', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('files');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const keys = open.result.transaction('files', 'readonly').objectStore('files').getAllKeys();
+      keys.onsuccess = () => { open.result.close(); resolve(keys.result.sort()); };
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+}
+
+// Waits until the download `name` is complete; its bytes.
+async function downloaded(name) {
+  const file = path.join(downloads, name);
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) {
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.ok(fs.existsSync(file), `${name} was not downloaded`);
+  return fs.readFileSync(file);
+}
+
+async function reload(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.hue13?.ready === true, { timeout: 30000 });
+}
+
+describe('the page\'s disk', () => {
+  test('a file put on the page is still there after a reload', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const palette = Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 5 + 1) % 64));
+    const file = path.join(downloads, 'kept.pal');
+    fs.writeFileSync(file, palette);
+    await dropFiles(page, [file]);
+    await reload(page);
+    await chooseAndType(page, kLoadItem, 'kept.pal');
+    const entry = 0x33;
+    assert.deepEqual(await screenPixel(page, ...cell(entry)),
+                     [0, 1, 2].map((c) => vga8(palette[3 * entry + c])));
+    await page.close();
+  });
+
+  test('dropped start-up files are not taken: the page keeps the ones it carries', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const menu = path.join(downloads, 'MORWA.MNU');
+    const font = path.join(downloads, '6x6.blf');
+    const mine = path.join(downloads, 'beside.pal');
+    fs.writeFileSync(menu, 'not a menu file');
+    fs.writeFileSync(font, 'not a font');
+    fs.writeFileSync(mine, Buffer.alloc(768, 9));
+    await dropFiles(page, [menu, font, mine], [mine]);
+    const said = await page.evaluate(() => document.getElementById('status').textContent);
+    assert.match(said, /beside\.pal/);
+    assert.doesNotMatch(said, /MORWA|6x6/);
+    assert.deepEqual((await keptNames(page)).filter((n) => n !== 'kept.pal'), ['beside.pal']);
+    // After a reload the carried menu file still opens the File menu and finds the palette.
+    await reload(page);
+    await chooseAndType(page, kLoadItem, 'beside.pal');
+    assert.deepEqual(await screenPixel(page, ...cell(0x40)), [vga8(9), vga8(9), vga8(9)]);
+    await page.close();
+  });
+
+  test('a palette saved on the page is still there after a reload', async () => {
+    const page = await openEditor(chromium.browser, server, { downloads });
+    // Entry 17 picked and its red raised by a drag on the red button.
+    await page.mouse.click(...await pagePoint(page, ...cell(17)));
+    const [x, y] = await pagePoint(page, 161, 21);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; ++i) {
+      await page.mouse.move(x, y + i * 20);
+    }
+    await page.mouse.up();
+    await page.evaluate(() => window.hue13.settled());
+    const edited = await screenPixel(page, ...cell(17));
+    assert.notDeepEqual(edited, [20, 20, 20], 'the drag changed entry 17');
+    await chooseAndType(page, kSaveAsItem, 'edited.pal');
+    await downloaded('edited.pal');
+    await reload(page);
+    assert.deepEqual(await screenPixel(page, ...cell(17)), [20, 20, 20], 'the start palette');
+    await chooseAndType(page, kLoadItem, 'edited.pal');
+    assert.deepEqual(await screenPixel(page, ...cell(17)), edited);
+    await page.close();
+  });
+
+  test('Save as writes the format its name asks for, and a name with folders keeps its last',
+       async () => {
+    const page = await openEditor(chromium.browser, server, { downloads });
+    await chooseAndType(page, kSaveAsItem, 'mine.gpl');
+    const gpl = (await downloaded('mine.gpl')).toString('latin1');
+    // The VGA's defaults: entry 1 is (0, 0, 42), 170 in 8 bits.
+    assert.ok(gpl.startsWith('GIMP Palette\nName: mine\nColumns: 16\n#\n  0   0   0\tIndex 0\n' +
+                             '  0   0 170\tIndex 1\n'), gpl.slice(0, 120));
+    await chooseAndType(page, kSaveAsItem, 'mine.hex');
+    assert.ok((await downloaded('mine.hex')).toString('latin1').startsWith('000000\n0000aa\n'));
+    await chooseAndType(page, kSaveAsItem, 'in/a/folder.pal');
+    const raw = await downloaded('folder.pal');
+    assert.equal(raw.length, 768);
+    assert.deepEqual([...raw.subarray(3, 6)], [0, 0, 42]);
+    await page.close();
+  });
+});
