@@ -1,4 +1,4 @@
-// app/host_palette.cpp — the host's way to set the working palette (undo and redo).
+// app/host_palette.cpp — the host's way to set the working palette and read the marked entries.
 
 #include "app/host_palette.h"
 
@@ -12,4 +12,9 @@ void set_working_palette(const uint8_t *colours) {
     std::memcpy(pal, colours, sizeof pal);
     set_palette(reinterpret_cast<const int8_t *>(pal));
     drawrgbnums();
+}
+
+void selected_entries(uint8_t *active, uint8_t *marker) {
+    *active = activecolour;
+    *marker = range_marker;
 }

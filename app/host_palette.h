@@ -1,4 +1,5 @@
-// app/host_palette.h — the one way a host sets the editor's working palette, for undo and redo.
+// app/host_palette.h — the one way a host sets the editor's working palette (undo, redo, the colour
+// tools), and reads which entries are active and marked.
 //
 // pal is the working palette: the main loop copies it from the colour registers when it starts,
 // and every change (a drag on a colour button, Dither, Load) changes pal and writes it whole to
@@ -17,3 +18,9 @@
 // Sets pal to `colours` (768 bytes, red, green and blue per entry) and the colour registers to
 // pal, and draws the readout of the active colour.
 void set_working_palette(const uint8_t *colours);
+
+// The entries the colour tools work on, read and nothing else: the active colour (a left click's
+// entry, framed) and the range marker (a right click's). Both are 0 until the first click picks
+// another entry. Read under the same rule as above, while the program waits in its main loop,
+// where a click cannot be half done.
+void selected_entries(uint8_t *active, uint8_t *marker);

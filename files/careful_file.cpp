@@ -1,9 +1,17 @@
-// files/careful_file.cpp — writing a file through a fresh one, or in place where it must.
+// files/careful_file.cpp — writing a file through a fresh one, in place where it must, or as the
+// stream it is.
 #include "files/careful_file.h"
 
+#include "files/extended_attributes.h"
+#include "files/in_place.h"
+#include "files/link_walk.h"
+#include "files/read_file.h"
+
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,18 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// As many links as the system itself follows before it calls it a loop.
-constexpr int kMaxLinks = 40;
-
 // The mode fopen(..., "w") gives a new file.
 mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return static_cast<mode_t>(0666 & ~mask);
-}
-
-fs::path folder_of(const fs::path &file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 // After a rename the new name is in the folder's entries; syncing the folder makes it survive a
@@ -44,34 +45,65 @@ std::string reason(int error_number) {
     return std::strerror(error_number);
 }
 
-} // namespace
-
-fs::path follow_links(const fs::path &path, int &error_number) {
-    fs::path current = path;
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        struct stat st;
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return current; // the file itself, or a name with no file yet
-        }
-        std::string named(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-        const ssize_t length = ::readlink(current.c_str(), named.data(), named.size());
-        if (length < 0) {
-            error_number = errno;
-            return {};
-        }
-        named.resize(static_cast<std::size_t>(length));
-        const fs::path next(named);
-        current = next.is_absolute() ? next : folder_of(current) / next;
-    }
-    error_number = ELOOP;
-    return {};
+// The number N of a /proc/PID/fd/N link, or -1.
+int descriptor_number(const fs::path &link) {
+    const std::string name = link.filename().string();
+    int number = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+    return error == std::errc() && end == name.data() + name.size() ? number : -1;
 }
 
+// Whether the descriptor a /proc/PID/fd/N link names appends, as its fdinfo says ("flags:"
+// in octal).
+bool descriptor_appends(const fs::path &link) {
+    std::error_code failed;
+    const fs::path fd_folder = fs::canonical(link.parent_path(), failed);
+    if (failed) {
+        return false;
+    }
+    std::ifstream info(fd_folder.parent_path() / "fdinfo" / link.filename());
+    std::string key;
+    std::string value;
+    while (info >> key >> value) {
+        if (key == "flags:") {
+            return (std::stoul(value, nullptr, 8) & O_APPEND) != 0;
+        }
+    }
+    return false;
+}
+
+// Whether a /proc/PID/fd link folder is this process's own (PID, or a thread of it).
+bool own_descriptor_folder(const fs::path &folder) {
+    std::error_code failed;
+    const fs::path real = fs::canonical(folder, failed);
+    if (failed) {
+        return false;
+    }
+    const fs::path own = fs::path("/proc") / std::to_string(::getpid());
+    const auto [own_end, real_at] = std::mismatch(own.begin(), own.end(), real.begin(), real.end());
+    return own_end == own.end();
+}
+
+bool is_in_place_rename_refusal(int error_number) {
+    return error_number == EBUSY || error_number == EXDEV;
+}
+
+} // namespace
+
 CarefulFile::CarefulFile(const fs::path &target, const SystemCalls &calls) : calls_(calls) {
-    int error_number = 0;
-    target_ = follow_links(target, error_number);
-    if (target_.empty()) {
-        fail("cannot create it", error_number);
+    const Walk walk = walk_links(target);
+    if (!walk.refusal.empty()) {
+        error_ = "cannot create it: " + walk.refusal;
+        failed_ = true;
+        return;
+    }
+    if (walk.error_number != 0) {
+        fail("cannot create it", walk.error_number);
+        return;
+    }
+    target_ = walk.file;
+    if (walk.descriptor) {
+        open_descriptor(target_);
         return;
     }
     struct stat st {};
@@ -125,12 +157,46 @@ void CarefulFile::open_direct() {
     state_ = State::direct;
 }
 
+void CarefulFile::open_descriptor(const fs::path &link) {
+    const int number = descriptor_number(link);
+    if (number >= 0 && own_descriptor_folder(link.parent_path())) {
+        const int flags = ::fcntl(number, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
+            // Our own descriptor, open for writing: its copy shares its place and its appending.
+            fd_ = ::fcntl(number, F_DUPFD_CLOEXEC, 0);
+            if (fd_ < 0) {
+                fail("cannot create it", errno);
+                return;
+            }
+            state_ = State::direct;
+            return;
+        }
+    }
+    // Opened anew by its name, which the kernel follows to the open file itself.
+    const int append = descriptor_appends(link) ? O_APPEND : 0;
+    fd_ = calls_.open(link.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | append, 0);
+    if (fd_ < 0) {
+        fail("cannot create it", errno);
+        return;
+    }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) {
+        (void)::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    state_ = State::direct;
+}
+
 void CarefulFile::open_replacement(const struct stat &existing, bool exists) {
     fresh_ = (folder_of(target_) / kTemporaryPrefix).string() + "XXXXXX";
     fd_ = calls_.mkstemp(fresh_.data());
     if (fd_ < 0) {
+        const int why = errno;
         fresh_.clear();
-        fail("cannot create it", errno);
+        if (exists && (why == EACCES || why == EPERM)) {
+            open_in_place(); // a file we may write, in a folder we may not
+        } else {
+            fail("cannot create it", why);
+        }
         return;
     }
     state_ = State::fresh;
@@ -140,14 +206,17 @@ void CarefulFile::open_replacement(const struct stat &existing, bool exists) {
         }
         return;
     }
-    // The owner first: changing it clears the set-id bits, which the mode then restores.
+    // The owner first: changing it clears the set-id bits, which the mode then restores, and a
+    // file capability, which the attributes then restore.
     struct stat fresh_stat {};
     const bool same_owner = ::fstat(fd_, &fresh_stat) == 0 &&
                             fresh_stat.st_uid == existing.st_uid &&
                             fresh_stat.st_gid == existing.st_gid;
-    const bool kept = (same_owner || calls_.fchown(fd_, existing.st_uid, existing.st_gid) == 0) &&
-                      calls_.fchmod(fd_, existing.st_mode & 07777) == 0;
-    if (!kept) {
+    const bool owned = same_owner || calls_.fchown(fd_, existing.st_uid, existing.st_gid) == 0;
+    if (owned) {
+        copy_extended_attributes(target_, fd_);
+    }
+    if (!owned || calls_.fchmod(fd_, existing.st_mode & 07777) != 0) {
         // Not ours to give away (only root may hand a file to another owner): rather than make
         // another user's file ours, or lose its mode, it is written in place.
         discard();
@@ -156,7 +225,11 @@ void CarefulFile::open_replacement(const struct stat &existing, bool exists) {
 }
 
 void CarefulFile::open_in_place() {
-    fd_ = calls_.open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
+    // Read too where we may, so the old content can be kept until the new is in place.
+    fd_ = calls_.open(target_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd_ < 0 && errno == EACCES) {
+        fd_ = calls_.open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
+    }
     if (fd_ < 0) {
         fail("cannot create it", errno);
         return;
@@ -189,6 +262,31 @@ bool CarefulFile::write(std::span<const uint8_t> bytes) {
     return write_all(bytes);
 }
 
+bool CarefulFile::commit_in_place() {
+    const std::string error = write_in_place(fd_, target_, pending_, calls_);
+    if (!error.empty()) {
+        error_ = error;
+        failed_ = true;
+    }
+    return error.empty();
+}
+
+// The fresh file is complete but cannot be renamed over the target: its content goes in place.
+bool CarefulFile::move_in_place_after_refused_rename() {
+    const FileRead fresh = read_file(fresh_, static_cast<std::size_t>(-1) - 1, Limit::cut);
+    ::unlink(fresh_.c_str());
+    fresh_.clear();
+    if (!fresh.error.empty()) {
+        return fail("cannot put it in place", EIO);
+    }
+    open_in_place();
+    if (failed_) {
+        return false;
+    }
+    pending_ = fresh.bytes;
+    return commit_in_place();
+}
+
 bool CarefulFile::commit() {
     if (failed_ || state_ == State::closed) {
         discard();
@@ -196,13 +294,10 @@ bool CarefulFile::commit() {
     }
     bool good = true;
     if (state_ == State::in_place) {
-        good = write_all(pending_);
-        if (good && ::ftruncate(fd_, static_cast<off_t>(pending_.size())) != 0) {
-            good = fail("cannot write it", errno);
-        }
+        good = commit_in_place();
     }
     // A device or a pipe has nothing to sync (fsync answers EINVAL there).
-    if (good && state_ != State::direct && calls_.fsync(fd_) != 0 && errno != EINVAL) {
+    if (good && state_ == State::fresh && calls_.fsync(fd_) != 0 && errno != EINVAL) {
         good = fail("cannot write it", errno);
     }
     const int fd = fd_;
@@ -211,11 +306,13 @@ bool CarefulFile::commit() {
         good = fail("cannot write it", errno);
     }
     if (good && state_ == State::fresh) {
-        if (calls_.rename(fresh_.c_str(), target_.c_str()) != 0) {
-            good = fail("cannot put it in place", errno);
-        } else {
+        if (calls_.rename(fresh_.c_str(), target_.c_str()) == 0) {
             fresh_.clear();
             sync_folder(folder_of(target_));
+        } else if (const int why = errno; is_in_place_rename_refusal(why)) {
+            good = move_in_place_after_refused_rename();
+        } else {
+            good = fail("cannot put it in place", why);
         }
     }
     discard();

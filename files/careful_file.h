@@ -10,17 +10,24 @@
 //   is synced after the rename. On any failure the fresh file is removed and the target is as it
 //   was.
 // - A symbolic link stays: the file it names gets the content (a dangling link creates the file
-//   it names, as a shell's `>` does; a loop is refused, ELOOP).
-// - A replaced file keeps its mode, owner and group. Where that cannot be kept (changing the
-//   owner is not permitted to us), or the file has more than one hard link, it is written in
-//   place instead: replacing it would hand another user's file to us, or split the links (the
-//   other names would keep the old content). In place, the content is written over the old and
-//   cut to its length only at commit; this is the one case where a failure can leave the file
-//   damaged, the price of keeping it the same file.
+//   it names, as a shell's `>` does; a loop is refused, ELOOP). In a sticky folder anyone may
+//   write to, only a link of the saving user or of the folder's owner is followed; another's is
+//   refused, named with its owner (files/link_walk.h).
+// - A replaced file keeps its mode, owner, group and extended attributes (ACLs and security
+//   labels among them, where the user may set them). Where the owner cannot be kept (changing
+//   it is not permitted to us), the file has more than one hard link, the folder does not let us
+//   make a file beside it, or the rename is refused (a bind mount, EBUSY; another file system,
+//   EXDEV), it is written in place instead (files/in_place.h): replacing it would hand another
+//   user's file to us, or split the links (the other names would keep the old content). In place
+//   the old content is kept beside it until the new is synced, and put back on a failure.
 // - A read-only target is refused (EACCES): one we may not write, and one with no write
 //   permission for anyone, which even root does not replace (it was marked read-only on purpose).
-// - A device or a pipe is written directly, opened non-blocking first so that a pipe with no
-//   reader is refused at once (ENXIO) instead of waited on for ever.
+// - A stream is written as a stream, never replaced: a device or a pipe is opened for writing
+//   as it stands, non-blocking first so that a pipe with no reader is refused at once (ENXIO)
+//   instead of waited on for ever. A name that leads through /proc/PID/fd/N (`/dev/stdout`,
+//   `/dev/fd/N`) to a descriptor of this process is written through a copy of that descriptor
+//   (it goes on where the descriptor stands, and appends where it appends); one of another
+//   process is opened as it stands, appending where that descriptor appends.
 #pragma once
 
 #include "files/system_calls.h"
@@ -62,8 +69,11 @@ class CarefulFile {
     bool fail(const char *what, int error_number);
     bool write_all(std::span<const uint8_t> bytes);
     void open_direct();
+    void open_descriptor(const std::filesystem::path &link);
     void open_replacement(const struct stat &existing, bool exists);
     void open_in_place();
+    bool commit_in_place();
+    bool move_in_place_after_refused_rename();
     void discard();
 
     const SystemCalls &calls_;
@@ -79,9 +89,5 @@ class CarefulFile {
 // The whole of `bytes` written carefully to `file`: empty on success, else "FILE: reason".
 std::string write_file(const std::filesystem::path &file, std::span<const uint8_t> bytes,
                        const SystemCalls &calls = real_system_calls());
-
-// The file a path names with every symbolic link followed (the last may name no file); empty
-// with `error_number` set when a link cannot be read or the links loop.
-std::filesystem::path follow_links(const std::filesystem::path &path, int &error_number);
 
 } // namespace files

@@ -33,10 +33,12 @@ pc::ReadResult MemoryFileSystem::read(const std::string &name, std::size_t max_b
     if (found == files_.end()) {
         return result;
     }
+    if (found->second.size() > max_bytes) {
+        result.status = pc::ReadStatus::refused; // as a file on a disk: never read in part
+        return result;
+    }
     result.status = pc::ReadStatus::ok;
-    const std::size_t count = std::min(max_bytes, found->second.size());
-    result.bytes.assign(found->second.begin(),
-                        found->second.begin() + static_cast<std::ptrdiff_t>(count));
+    result.bytes = found->second;
     return result;
 }
 

@@ -29,7 +29,7 @@ pc::ReadResult NativeFileSystem::read(const std::string &name, std::size_t max_b
     if (name.empty()) {
         return result;
     }
-    FileRead file = read_file(path_of(name), max_bytes, Limit::cut);
+    FileRead file = read_file(path_of(name), max_bytes, Limit::refuse);
     if (file.missing) {
         result.status = pc::ReadStatus::missing;
     } else if (!file.error.empty()) {

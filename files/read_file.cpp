@@ -34,6 +34,10 @@ FileRead failed(std::string reason) {
 
 } // namespace
 
+std::string too_large() {
+    return "too large (more than " + std::to_string(kMaxFileBytes >> 20) + " MiB)";
+}
+
 FileRead read_file(const std::filesystem::path &file, std::size_t max_bytes, Limit limit) {
     const Descriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (in.get() < 0) {
@@ -58,8 +62,10 @@ FileRead read_file(const std::filesystem::path &file, std::size_t max_bytes, Lim
     }
     FileRead result;
     const std::size_t wanted = limit == Limit::refuse ? max_bytes + 1 : max_bytes;
-    std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 4096;
-    result.bytes.resize(std::min(wanted, std::max<std::size_t>(expected, 1)));
+    // Room for a regular file's bytes and one more, so its end is found without growing (and
+    // copying) the buffer: the memory a read costs is the file's size.
+    const std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 4096;
+    result.bytes.resize(std::min(wanted, expected + 1));
     std::size_t got = 0;
     while (got < wanted) {
         if (got == result.bytes.size()) {
@@ -78,7 +84,9 @@ FileRead read_file(const std::filesystem::path &file, std::size_t max_bytes, Lim
         got += static_cast<std::size_t>(n);
     }
     if (limit == Limit::refuse && got > max_bytes) {
-        return failed("too large (more than " + std::to_string(max_bytes) + " bytes)");
+        return failed(max_bytes == kMaxFileBytes ? too_large()
+                                                 : "too large (more than " +
+                                                       std::to_string(max_bytes) + " bytes)");
     }
     result.bytes.resize(got);
     return result;

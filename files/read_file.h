@@ -6,6 +6,8 @@
 // limit (a terminal waits for its typist, as reading one always does).
 #pragma once
 
+#include "pc/disk.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +15,13 @@
 #include <vector>
 
 namespace files {
+
+// The most any file is read whole: every palette reader (Load, `hue13 FILE`, palconv, the page)
+// and the preview refuse a longer one with too_large().
+inline constexpr std::size_t kMaxFileBytes = pc::Disk::kMaxReadBytes;
+
+// What a file over kMaxFileBytes is told, after its name: "too large (more than 32 MiB)".
+std::string too_large();
 
 // What to do with a file longer than the limit: read its first bytes only, or refuse it.
 enum class Limit { cut, refuse };

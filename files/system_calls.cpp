@@ -19,6 +19,8 @@ const SystemCalls &real_system_calls() {
         ::rename,
         ::fchmod,
         ::fchown,
+        ::ftruncate,
+        ::posix_fallocate,
     };
     return calls;
 }

@@ -1,8 +1,8 @@
 // files/system_calls.h — the system calls the careful writer makes, as one replaceable set.
 //
 // The writer takes them as a parameter so a test can make any one step fail (a full disk at the
-// write, an I/O error at fsync or close, a refused rename) and see that nothing is lost or left
-// behind; everything else passes real_system_calls().
+// write or the reservation, an I/O error at fsync or close, a refused rename) and see that
+// nothing is lost or left behind; everything else passes real_system_calls().
 #pragma once
 
 #include <sys/types.h>
@@ -18,6 +18,9 @@ struct SystemCalls {
     int (*rename)(const char *from, const char *to);
     int (*fchmod)(int fd, mode_t mode);
     int (*fchown)(int fd, uid_t owner, gid_t group);
+    int (*ftruncate)(int fd, off_t length);
+    // Reserves the bytes up to offset + length; 0, or the error number (as posix_fallocate).
+    int (*reserve)(int fd, off_t offset, off_t length);
 };
 
 const SystemCalls &real_system_calls();

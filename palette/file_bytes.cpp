@@ -23,7 +23,7 @@ std::string read_stream(std::FILE *in, const std::string &name, std::vector<uint
     while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
         read.insert(read.end(), chunk, chunk + got);
         if (read.size() > kMaxFileBytes) {
-            return name + ": too large (more than " + std::to_string(kMaxFileBytes) + " bytes)";
+            return name + ": " + files::too_large();
         }
     }
     if (std::ferror(in) != 0) {

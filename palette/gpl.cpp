@@ -15,15 +15,15 @@ constexpr std::string_view kColumns = "Columns:";
 } // namespace
 
 std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
-    const std::vector<TextLine> lines = split_lines(bytes);
-    if (lines.empty() || trim(lines[0].text) != kMagic) {
+    LineReader lines(bytes);
+    const std::optional<TextLine> first = lines.next();
+    if (!first || trim(first->text) != kMagic) {
         return line_error(file, 1, "not a GIMP palette (the first line is not GIMP Palette)");
     }
     std::string name;
     std::vector<Rgb> found;
-    for (std::size_t at = 1; at < lines.size(); ++at) {
-        const TextLine &line = lines[at];
-        const std::string_view text = trim(line.text);
+    while (const std::optional<TextLine> line = lines.next()) {
+        const std::string_view text = trim(line->text);
         if (text.empty() || text.starts_with('#') || text.starts_with(kColumns)) {
             continue;
         }
@@ -33,10 +33,10 @@ std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, 
         }
         const std::vector<std::string_view> words = split_words(text);
         if (words.size() < 3) {
-            return line_error(file, line.number, "expected R G B, three numbers 0..255");
+            return line_error(file, line->number, "expected R G B, three numbers 0..255");
         }
         Rgb c;
-        if (std::string failed = parse_rgb(words, file, line.number, c); !failed.empty()) {
+        if (std::string failed = parse_rgb(words, file, line->number, c); !failed.empty()) {
             return failed;
         }
         found.push_back(c);

@@ -9,8 +9,9 @@ namespace palconv {
 
 std::string decode_hex(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     std::vector<Rgb> found;
-    for (const TextLine &line : split_lines(bytes)) {
-        std::string_view text = trim(line.text);
+    LineReader lines(bytes);
+    while (const std::optional<TextLine> line = lines.next()) {
+        std::string_view text = trim(line->text);
         if (text.empty()) {
             continue;
         }
@@ -19,9 +20,9 @@ std::string decode_hex(std::span<const uint8_t> bytes, const std::string &file, 
         }
         uint32_t rgb = 0;
         if (!parse_hex(text, 6, rgb)) {
-            return line_error(file, line.number,
+            return line_error(file, line->number,
                               "expected RRGGBB, six hexadecimal digits, not '" +
-                                  std::string(trim(line.text).substr(0, 20)) + "'");
+                                  std::string(trim(line->text).substr(0, 20)) + "'");
         }
         found.push_back({static_cast<uint8_t>(rgb >> 16 & 0xFF),
                          static_cast<uint8_t>(rgb >> 8 & 0xFF), static_cast<uint8_t>(rgb & 0xFF)});

@@ -15,23 +15,26 @@ constexpr std::string_view kVersion = "0100";
 } // namespace
 
 bool looks_like_jasc(std::span<const uint8_t> bytes) {
-    const std::vector<TextLine> lines =
-        split_lines(bytes.first(std::min<std::size_t>(bytes.size(), 64)));
-    return !lines.empty() && trim(lines.front().text) == kMagic;
+    const std::optional<TextLine> first =
+        LineReader(bytes.first(std::min<std::size_t>(bytes.size(), 64))).next();
+    return first && trim(first->text) == kMagic;
 }
 
 std::string decode_jasc(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
-    const std::vector<TextLine> lines = split_lines(bytes);
-    if (lines.empty() || trim(lines[0].text) != kMagic) {
+    LineReader lines(bytes);
+    const std::optional<TextLine> magic = lines.next();
+    if (!magic || trim(magic->text) != kMagic) {
         return line_error(file, 1, "not a JASC-PAL file (the first line is not JASC-PAL)");
     }
-    if (lines.size() < 2 || trim(lines[1].text) != kVersion) {
+    const std::optional<TextLine> version = lines.next();
+    if (!version || trim(version->text) != kVersion) {
         return line_error(file, 2, "expected the version 0100");
     }
-    if (lines.size() < 3) {
+    const std::optional<TextLine> count_line = lines.next();
+    if (!count_line) {
         return line_error(file, 3, "expected the number of colours");
     }
-    const std::string_view count_text = trim(lines[2].text);
+    const std::string_view count_text = trim(count_line->text);
     long long count = 0;
     const auto [end, error] =
         std::from_chars(count_text.data(), count_text.data() + count_text.size(), count);
@@ -49,15 +52,14 @@ std::string decode_jasc(std::span<const uint8_t> bytes, const std::string &file,
     }
 
     std::vector<Rgb> found;
-    std::size_t at = 3;
-    for (; at < lines.size() && found.size() < static_cast<std::size_t>(count); ++at) {
-        const TextLine &line = lines[at];
-        const std::vector<std::string_view> words = split_words(line.text);
+    std::optional<TextLine> line;
+    while (found.size() < static_cast<std::size_t>(count) && (line = lines.next())) {
+        const std::vector<std::string_view> words = split_words(line->text);
         if (words.size() != 3) {
-            return line_error(file, line.number, "expected R G B, three numbers 0..255");
+            return line_error(file, line->number, "expected R G B, three numbers 0..255");
         }
         Rgb c;
-        if (std::string failed = parse_rgb(words, file, line.number, c); !failed.empty()) {
+        if (std::string failed = parse_rgb(words, file, line->number, c); !failed.empty()) {
             return failed;
         }
         found.push_back(c);
@@ -67,9 +69,9 @@ std::string decode_jasc(std::span<const uint8_t> bytes, const std::string &file,
                           "gives " + std::to_string(count) + " colours; the file ends after " +
                               std::to_string(found.size()));
     }
-    for (; at < lines.size(); ++at) {
-        if (!trim(lines[at].text).empty()) {
-            return line_error(file, lines[at].number,
+    while ((line = lines.next())) {
+        if (!trim(line->text).empty()) {
+            return line_error(file, line->number,
                               "more colours than the " + std::to_string(count) +
                                   " its header gives");
         }

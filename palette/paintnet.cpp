@@ -9,14 +9,15 @@ namespace palconv {
 
 std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     std::vector<Rgb> found;
-    for (const TextLine &line : split_lines(bytes)) {
-        const std::string_view text = trim(line.text);
+    LineReader lines(bytes);
+    while (const std::optional<TextLine> line = lines.next()) {
+        const std::string_view text = trim(line->text);
         if (text.empty() || text.starts_with(';')) {
             continue;
         }
         uint32_t argb = 0;
         if (!parse_hex(text, 8, argb)) {
-            return line_error(file, line.number,
+            return line_error(file, line->number,
                               "expected AARRGGBB, eight hexadecimal digits, not '" +
                                   std::string(text.substr(0, 20)) + "'");
         }

@@ -23,9 +23,10 @@ inline constexpr int kNoTransparent = -1;
 struct Palette {
     std::array<Rgb, kMaxColours> colours{}; // entries from count on are black
     int count = kMaxColours;                // 1..256 entries held by the source
-    int transparent = kNoTransparent;       // the transparent index of an ACT file, if any
-    std::string name;                       // the palette's own name (GIMP's Name: line), if any
-    bool just_used = false;                 // raw and PNG outputs too hold only the `count` colours
+    int first = 0; // placed (--at) with black before them: the entry the source's colours start at
+    int transparent = kNoTransparent; // the transparent index of an ACT file, if any
+    std::string name;                 // the palette's own name (GIMP's Name: line), if any
+    bool just_used = false;           // raw and PNG outputs too hold only the `count` colours
 
     std::span<const Rgb> used() const { return {colours.data(), static_cast<std::size_t>(count)}; }
     // What a raw or PNG output holds: all 256 entries, or the used ones alone.

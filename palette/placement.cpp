@@ -46,6 +46,8 @@ std::string place_colours(const Palette &read, const Placement &placement, const
     // A list format writes the entries up to the last colour, or every entry when the rest are
     // the VGA defaults asked for.
     placed.count = placement.fill == Fill::vga ? kMaxColours : end;
+    // Black entries before the colours count among the black ones; the VGA's defaults do not.
+    placed.first = placement.fill == Fill::black ? placement.at : 0;
     placed.just_used = placement.fill == Fill::none;
     if (read.transparent != kNoTransparent) {
         placed.transparent = placement.at + read.transparent;

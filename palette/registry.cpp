@@ -155,20 +155,46 @@ std::string write_palette(const std::filesystem::path &file, const Format &to,
     return write_file_bytes(file, bytes);
 }
 
+namespace {
+
+// "5" or "48..255": the entries from `first` to `end` - 1.
+std::string entry_range(int first, int end) {
+    return first == end - 1 ? std::to_string(first)
+                            : std::to_string(first) + ".." + std::to_string(end - 1);
+}
+
+// "entries 0..31 and 48..255 are black" for the entries before `first` and from `end` on.
+std::string black_outside(int first, int end) {
+    std::string ranges;
+    if (first > 0) {
+        ranges = entry_range(0, first);
+    }
+    if (end < kMaxColours) {
+        ranges += (ranges.empty() ? "" : " and ") + entry_range(end, kMaxColours);
+    }
+    const int black = first + kMaxColours - end;
+    return (black == 1 ? "entry " : "entries ") + ranges +
+           (black == 1 ? " is black" : " are black");
+}
+
+} // namespace
+
 std::string black_entries(int count, int end) {
     if (count == end - 1) {
         return "entry " + std::to_string(count) + " is black";
     }
-    return "entries " + std::to_string(count) + ".." + std::to_string(end - 1) + " are black";
+    return "entries " + entry_range(count, end) + " are black";
 }
 
 std::vector<std::string> notes_on_writing(const std::string &source, const Palette &palette,
                                           const Format &to, const std::string &target) {
     std::vector<std::string> notes;
-    if (to.always_full && !palette.just_used && palette.count < kMaxColours) {
-        notes.push_back(source + " holds " + std::to_string(palette.count) +
-                        (palette.count == 1 ? " colour; " : " colours; ") +
-                        black_entries(palette.count, kMaxColours));
+    // Placed at an entry past 0 (--at), the entries before it are black as well.
+    const int held = palette.count - palette.first;
+    if (to.always_full && !palette.just_used && held < kMaxColours) {
+        notes.push_back(source + " holds " + std::to_string(held) +
+                        (held == 1 ? " colour; " : " colours; ") +
+                        black_outside(palette.first, palette.count));
     }
     if (to.owner_limit > 0 && palette.count > to.owner_limit) {
         notes.push_back(target + " holds " + std::to_string(palette.count) + " colours; " +

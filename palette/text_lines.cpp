@@ -22,26 +22,24 @@ std::string quoted(std::string_view word) {
 
 } // namespace
 
-std::vector<TextLine> split_lines(std::span<const uint8_t> bytes) {
-    std::string_view text(reinterpret_cast<const char *>(bytes.data()), bytes.size());
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
+LineReader::LineReader(std::span<const uint8_t> bytes)
+    : rest_(reinterpret_cast<const char *>(bytes.data()), bytes.size()) {
+    if (rest_.starts_with("\xEF\xBB\xBF")) {
+        rest_.remove_prefix(3);
     }
-    std::vector<TextLine> lines;
-    int number = 1;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        while (!line.empty() && is_blank(line.back())) {
-            line.remove_suffix(1);
-        }
-        lines.push_back({number++, line});
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + 1);
+}
+
+std::optional<TextLine> LineReader::next() {
+    if (rest_.empty()) {
+        return std::nullopt;
     }
-    return lines;
+    const std::size_t end = rest_.find('\n');
+    std::string_view line = rest_.substr(0, end);
+    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    while (!line.empty() && is_blank(line.back())) {
+        line.remove_suffix(1);
+    }
+    return TextLine{++number_, line};
 }
 
 std::string_view trim(std::string_view text) {

@@ -8,6 +8,7 @@
 #include "palette/palette.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,8 +21,19 @@ struct TextLine {
     std::string_view text;
 };
 
-// The lines of `bytes`, each without its line end or trailing blanks. The views point into bytes.
-std::vector<TextLine> split_lines(std::span<const uint8_t> bytes);
+// The lines of `bytes` one at a time, each without its line end or trailing blanks; the views
+// point into bytes. Read as they are asked for, so a file of millions of blank lines costs no
+// memory beyond its own bytes.
+class LineReader {
+  public:
+    explicit LineReader(std::span<const uint8_t> bytes);
+    // The next line; nothing after the last.
+    std::optional<TextLine> next();
+
+  private:
+    std::string_view rest_;
+    int number_ = 0;
+};
 
 // `text` without blanks (spaces, tabs) at either end.
 std::string_view trim(std::string_view text);

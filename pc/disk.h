@@ -6,8 +6,9 @@
 // page's is in memory), so every rule about how a file is found, refused or safely replaced
 // lives once, in that file system.
 //
-// A file opened for reading is read whole when it is opened (at most kMaxReadBytes; the program
-// reads palettes, fonts, menus and pictures, none near that) and then served from memory; a file
+// A file opened for reading is read whole when it is opened (a longer file than kMaxReadBytes is
+// refused; the program reads palettes, fonts, menus and pictures, none near that) and then served
+// from memory; a file
 // opened for writing collects what the program writes and hands it to the file system when it is
 // closed, so the old file is replaced only by a complete new one. Between the file and the
 // program sits a Translator: on open for reading it may give the program other bytes than the
@@ -33,7 +34,7 @@
 namespace pc {
 
 enum class ReadStatus {
-    ok,      // bytes holds the file's content (its first max_bytes bytes)
+    ok,      // bytes holds the file's content (a file over max_bytes is refused)
     missing, // no file of that name: a fallback may be asked
     refused, // there is one but it cannot be read (a folder, a pipe, no permission, ...)
 };
@@ -105,7 +106,9 @@ enum class OpenMode { read, write };
 
 class Disk {
   public:
-    static constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;
+    // The one bound of every file hue13 reads whole (files/read_file.h): 32 MiB, room for any
+    // palette and for the largest picture the preview shows.
+    static constexpr std::size_t kMaxReadBytes = std::size_t{32} << 20;
 
     Disk();
     ~Disk();

@@ -5,6 +5,7 @@
 // are owned by RAII objects in the callers. Files are read whole and written whole through
 // files, so a PNG is never left half written and a pipe never waited on.
 #include "png/png_file.h"
+#include "png/png_rgba.h"
 
 #include "files/read_file.h"
 
@@ -92,6 +93,20 @@ bool write_png(png_structp png, png_infop info, png_uint_32 width, png_uint_32 h
     return true;
 }
 
+// Writes 8-bit RGBA rows. No object with a destructor lives in this frame.
+bool write_rgba_png(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+                    png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    return true;
+}
+
 struct Header {
     png_uint_32 width = 0, height = 0;
     int bit_depth = 0, colour_type = 0;
@@ -131,6 +146,27 @@ bool read_rows(png_structp png, png_infop info, png_bytepp rows) {
     png_set_packing(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// Reads the rows as 8-bit RGBA whatever the file holds: a palette expanded (its tRNS as alpha),
+// grey widened to RGB, 16 bits cut to 8, an opaque alpha added. No object with a destructor
+// lives in this frame.
+bool read_rgba_rows(png_structp png, png_infop info, png_bytepp rows, std::size_t row_bytes) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != row_bytes) {
+        png_error(png, "rows of an unexpected size");
+    }
     png_read_image(png, rows);
     png_read_end(png, nullptr);
     return true;
@@ -250,7 +286,80 @@ std::string read_image(ReadStruct &codec, ErrorText &reason, IndexedImage &image
     return {};
 }
 
+// Reads the image as RGBA from the input `codec` was set up with (the signature already checked).
+std::string read_rgba_image(ReadStruct &codec, ErrorText &reason, RgbaImage &image, int max_side) {
+    Header header;
+    if (!read_header(codec.png(), codec.info(), header)) {
+        return std::string("broken PNG: ") + reason.text;
+    }
+    const auto limit = static_cast<png_uint_32>(std::max(max_side, 0));
+    if (header.width > limit || header.height > limit) {
+        return "too large (" + std::to_string(header.width) + "x" + std::to_string(header.height) +
+               ", at most " + std::to_string(max_side) + " pixels a side)";
+    }
+    const std::size_t width = header.width;
+    const std::size_t height = header.height;
+    std::vector<uint8_t> rgba(width * height * 4);
+    std::vector<png_bytep> rows(height);
+    for (std::size_t y = 0; y < height; ++y) {
+        rows[y] = rgba.data() + y * width * 4;
+    }
+    if (!read_rgba_rows(codec.png(), codec.info(), rows.data(), width * 4)) {
+        return std::string("broken PNG: ") + reason.text;
+    }
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.rgba = std::move(rgba);
+    image.indexed = header.colour_type == PNG_COLOR_TYPE_PALETTE;
+    return {};
+}
+
 } // namespace
+
+std::string encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<std::size_t>(image.width) *
+                                 static_cast<std::size_t>(image.height) * 4) {
+        return "the image has no pixels, or not as many as its size says";
+    }
+    ErrorText reason;
+    WriteStruct codec(reason);
+    if (!codec.ok()) {
+        return "out of memory";
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        // libpng takes non-const row pointers but only reads them when writing.
+        rows[y] = const_cast<png_bytep>(image.rgba.data() +
+                                        y * static_cast<std::size_t>(image.width) * 4);
+    }
+    std::vector<uint8_t> written;
+    png_set_write_fn(codec.png(), &written, append_to_memory, flush_memory);
+    if (!write_rgba_png(codec.png(), codec.info(), static_cast<png_uint_32>(image.width),
+                        static_cast<png_uint_32>(image.height), rows.data())) {
+        return reason.text;
+    }
+    bytes = std::move(written);
+    return {};
+}
+
+std::string decode_rgba(std::span<const uint8_t> bytes, const std::string &name, RgbaImage &image,
+                        int max_side) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        return failure(name, "not a PNG file");
+    }
+    ErrorText reason;
+    ReadStruct codec(reason);
+    if (!codec.ok()) {
+        return failure(name, "out of memory");
+    }
+    MemorySource source{bytes};
+    png_set_read_fn(codec.png(), &source, read_from_memory);
+    if (std::string error = read_rgba_image(codec, reason, image, max_side); !error.empty()) {
+        return failure(name, error);
+    }
+    return {};
+}
 
 std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
     Prepared prepared;

@@ -5,6 +5,8 @@
 // crash or a half-written file (files writes every file).
 #pragma once
 
+#include "files/read_file.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +31,7 @@ struct IndexedImage {
 // The largest side read by default, and the largest PNG file read: an indexed image of
 // kMaxSide x kMaxSide pixels that does not compress at all, with room to spare.
 inline constexpr int kMaxSide = 4096;
-inline constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
+inline constexpr std::size_t kMaxFileBytes = files::kMaxFileBytes;
 
 // An empty string on success, else a message naming the file and the reason. Written carefully
 // (files/careful_file.h).

@@ -1,24 +1,16 @@
-// host/sdl/keymap.h — keys as DOS would deliver them from SDL's keyboard events, and the host keys.
+// host/sdl/keymap.h — SDL's keyboard events as the PC's keys (host/session/dos_keys.h).
 //
-// Printable characters come from text input (characters outside 32..126 mapped to code page 437
-// where it has them, others dropped); Enter 13, Esc 27, Backspace 8, Tab 9 and Ctrl+letter 1..26
-// come from key presses as their control codes; cursor and function keys, alone or with Shift,
-// Ctrl or Alt, and Alt with a letter or digit, as extended keys (character 0 and the code DOS
-// gives after it). The keypad's digits are cursor keys while Num Lock is off. A key press held
-// with Ctrl or the left Alt types no text of its own: the text event that may follow it is
-// dropped, so Ctrl+1 or Alt+A does not also type "1" or "a".
-//
-// The keys the window keeps for itself; the program never sees them:
-//
-//   Alt+Enter               full screen and back
-//   Ctrl+F5                 a screenshot (hue13-0001.png, the next free number)
-//   Ctrl+Z                  undo the last palette change
-//   Ctrl+Y, Ctrl+Shift+Z    redo it
-//   Ctrl+F6                 the status line under the picture, off and on
-//   Alt+F4                  close the window (asking first over unsaved changes)
-// Letters are taken as the keyboard's layout names them. --help lists them too (host/options.cpp).
+// A key press is named twice: by its place (the scan code for port 60h) and by what the
+// keyboard's layout calls it (the key DOS delivers, and the host keys: letters are taken as the
+// layout names them). Printable characters come from SDL's text input (characters outside
+// 32..126 mapped to code page 437 where it has them, others dropped). A key press held with Ctrl
+// or the left Alt types no text of its own: the text event that may follow it is dropped, so
+// Ctrl+1 or Alt+A does not also type "1" or "a". The keys the window keeps for itself are the
+// session's (host/session/host_keys.h).
 #pragma once
 
+#include "host/session/dos_keys.h"
+#include "host/session/host_keys.h"
 #include "host/text/cp437.h"
 #include "pc/keyboard.h"
 
@@ -26,8 +18,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
-#include <vector>
 
 namespace sdl_host {
 
@@ -42,8 +32,7 @@ using text::cp437_text;
 // The BIOS shift-flag byte for SDL's modifier state.
 uint8_t shift_flags_for(SDL_Keymod mod);
 
-enum class HostKey { None, Fullscreen, Screenshot, Undo, Redo, StatusLine, Close };
-
+using session::HostKey;
 // The host key a key press is, None for a key the program gets.
 HostKey host_key_for(const SDL_Keysym &key);
 

@@ -134,7 +134,7 @@ void Presenter::set_status(const StatusInfo &info) {
     const Layout now = layout();
     std::string text;
     if (now.status().h > 0) {
-        text = sdl_host::status_text(info, status_columns(now.status().w, status_scale(now)));
+        text = session::status_text(info, status_columns(now.status().w, status_scale(now)));
     }
     if (text != status_text_) {
         status_text_ = std::move(text);

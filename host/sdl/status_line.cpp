@@ -1,20 +1,10 @@
-// host/sdl/status_line.cpp — the line under the picture: the entry under the pointer and the file.
+// host/sdl/status_line.cpp — the window's band under the picture, where the status line is drawn.
 #include "host/sdl/status_line.h"
 
-#include "host/text/cp437.h"
-
 #include <algorithm>
-#include <cstdio>
 
 namespace sdl_host {
 namespace {
-
-constexpr uint8_t kBullet = 7; // the code page's bullet
-constexpr const char *kUntitled = "untitled";
-
-unsigned to_8bit(uint8_t v) {
-    return static_cast<unsigned>(v << 2 | v >> 4);
-}
 
 Uint32 map(const SDL_Surface &surface, uint32_t rgb) {
     return SDL_MapRGB(surface.format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
@@ -27,42 +17,6 @@ bool glyph_pixel(uint8_t code, int x, int y) {
 }
 
 } // namespace
-
-std::string status_text(const StatusInfo &info, int columns) {
-    if (columns <= 0) {
-        return {};
-    }
-    std::string left;
-    if (info.entry) {
-        const StatusEntry &e = *info.entry;
-        char text[64];
-        std::snprintf(text, sizeof text, "entry %3u  r %2u g %2u b %2u  #%02X%02X%02X",
-                      unsigned{e.index}, unsigned{e.red}, unsigned{e.green}, unsigned{e.blue},
-                      to_8bit(e.red), to_8bit(e.green), to_8bit(e.blue));
-        left = text;
-    }
-    std::string right;
-    if (info.file.empty()) {
-        right = kUntitled;
-    } else {
-        const std::vector<uint8_t> name = text::cp437_text(info.file);
-        right.assign(name.begin(), name.end());
-    }
-    if (info.changed) {
-        right += ' ';
-        right += static_cast<char>(kBullet);
-    }
-    const auto width = static_cast<std::size_t>(columns);
-    left = left.substr(0, width);
-    // At least two blanks between the two halves; the name gives way, keeping its end.
-    const std::size_t room = width > left.size() + 2 ? width - left.size() - 2 : 0;
-    if (right.size() > room) {
-        right = room > 2 ? ".." + right.substr(right.size() - (room - 2)) : std::string();
-    }
-    std::string line = left;
-    line.append(width - left.size() - right.size(), ' ');
-    return line + right;
-}
 
 int status_columns(int width, int text_scale) {
     const int scale = std::max(1, text_scale);

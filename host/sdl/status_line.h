@@ -1,24 +1,20 @@
-// host/sdl/status_line.h — the line under the picture: the entry under the pointer and the file.
+// host/sdl/status_line.h — the window's band under the picture, where the status line is drawn.
 //
-// The window's own, around the program's screen and never part of it: drawn in fixed colours
-// of the host (never palette colours, so it reads whatever the palette holds) with the project's
-// 6x6 font, in a band under the picture that adds to the window's height. It reads
-//   entry 17  r 63 g 21 b  0  #FF5500                mine.gpl •
-// the palette entry of the screen pixel under the pointer (its index, its 6-bit red, green and
-// blue, the 8-bit colour the window shows for it), and at the right the file last read or
-// written ("untitled" before any), with " •" while the registers differ from its content.
+// The line's words are the session's (host/session/status_text.h); the window draws them in
+// fixed colours of its own (never palette colours, so the line reads whatever the palette holds)
+// with the project's 6x6 font, in a band under the picture that adds to the window's height.
 //
 // The font is the project's 6x6 glyph sheet (data/font6x6.txt), compiled in by glyphcode, so the
 // line reads the same whatever start-up files the folder holds.
 #pragma once
 
 #include "host/input/layout.h"
+#include "host/session/status_text.h"
 
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace sdl_host {
@@ -39,20 +35,7 @@ inline constexpr int kGlyphSize = 6;
 // its highest bit (made by glyphcode).
 extern const std::array<uint64_t, 256> kStatusGlyphs;
 
-struct StatusEntry {
-    uint8_t index = 0;
-    uint8_t red = 0, green = 0, blue = 0; // 6-bit
-};
-
-struct StatusInfo {
-    std::optional<StatusEntry> entry; // none while the pointer is not over the picture
-    std::string file;                 // the file's name (UTF-8); empty: untitled
-    bool changed = false;
-};
-
-// The line's text in the PC's code page, `columns` characters wide: the entry at the left, the
-// file name and its mark at the right (a name too long keeps its end, after "..").
-std::string status_text(const StatusInfo &info, int columns);
+using session::StatusInfo;
 
 // How many characters fit across a band `width` pixels wide at `text_scale`.
 int status_columns(int width, int text_scale);

@@ -17,7 +17,7 @@
 #include "host/sdl/preview_window.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/video_defaults.h"
-#include "host/sdl/work_state.h"
+#include "host/session/session.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
@@ -66,7 +66,8 @@ class WindowHost final : public pc::HostLink {
   public:
     explicit WindowHost(const WindowOptions &options)
         : options_(options), fullscreen_(options.fullscreen),
-          presenter_({options.scale, options.aspect, options.status_line}) {}
+          presenter_({options.scale, options.aspect, options.status_line}),
+          session_(options.palette) {}
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
 
@@ -124,7 +125,7 @@ class WindowHost final : public pc::HostLink {
 
     void on_idle(pc::Machine &machine) override {
         advance_clock(machine, Clock::now());
-        note_wait(machine);
+        session_.note_wait(machine);
         pump(machine);
         follow_driver(machine);
         for (;;) {
@@ -133,7 +134,8 @@ class WindowHost final : public pc::HostLink {
             update_status(machine);
             const bool held_back = show(machine, Clock::now());
             if (const auto step = queue_.take_palette_step()) {
-                if (step_palette(machine, *step == InputStep::Kind::Redo)) {
+                if (session_.step(machine, *step == InputStep::Kind::Redo,
+                                  options_.set_working_palette)) {
                     return;
                 }
                 continue;
@@ -161,25 +163,8 @@ class WindowHost final : public pc::HostLink {
     // After the program ended by itself (File, Exit): over unsaved changes, asks whether to save
     // them first, and saves them.
     void ask_before_exit() {
-        if (!work_.started() || !work_.changed(last_waiting_) || !options_.save_palette) {
-            return;
-        }
-        for (;;) {
-            const std::filesystem::path file = work_.file_name();
-            const std::filesystem::path fresh = numbered_beside(file, ".");
-            const ExitAnswer answer = sdl_host::ask_before_exit(file, fresh);
-            if (answer == ExitAnswer::Quit) {
-                return;
-            }
-            const std::filesystem::path target = answer == ExitAnswer::SaveToFile ? file : fresh;
-            const std::string error = options_.save_palette(target, last_waiting_);
-            if (error.empty()) {
-                say("saved " + target.string());
-                return;
-            }
-            say(error);
-            tell_save_failed(target, error);
-        }
+        session_.settle_before_exit([](const session::Question &q) { return ask(nullptr, q); },
+                                    options_.save_palette, tell, say);
     }
 
     void close_window() {
@@ -352,7 +337,7 @@ class WindowHost final : public pc::HostLink {
         machine.keyboard().set_port60(scan);
         swallow_text_ = suppresses_text(key.keysym);
         if (const HostKey host_key = host_key_for(key.keysym); host_key != HostKey::None) {
-            if (!key.repeat || host_key == HostKey::Undo || host_key == HostKey::Redo) {
+            if (!key.repeat || session::host_key_repeats(host_key)) {
                 on_host_key(machine, host_key);
             }
             swallow_text_ = true;
@@ -413,69 +398,21 @@ class WindowHost final : public pc::HostLink {
 
     // The window's close button or Alt+F4: over unsaved changes, only when the person says so.
     void request_close(const pc::Machine &machine) {
-        if (!work_.changed(machine.dac().registers()) ||
-            ask_before_closing(presenter_.window(), work_.display_name()) == CloseAnswer::Quit) {
+        if (session_.may_close(machine, [this](const session::Question &q) {
+                return ask(presenter_.window(), q);
+            })) {
             quit_ = true;
         }
     }
 
-    // --- palette states: undo and redo, the title and the status line ---
-
-    // Each wait of the program in its main loop ends a change: a palette that differs from the
-    // state kept last is kept, the first as the start palette.
-    void note_wait(const pc::Machine &machine) {
-        if (!machine.waits_on_pointer_alone()) {
-            return;
-        }
-        const auto registers = machine.dac().registers();
-        const pc::FileRecord &last = machine.disk().last_file();
-        if (!work_.started()) {
-            // The start-up files were read before: only files read or written from now on
-            // (Load, Save as) are palette files.
-            work_.start(registers, options_.palette);
-            files_seen_ = last.serial;
-        } else if (last.serial != files_seen_) {
-            files_seen_ = last.serial;
-            work_.file(last.name, registers);
-        }
-        history_.keep(registers);
-        std::copy(registers.begin(), registers.end(), last_waiting_.begin());
-    }
-
-    // Puts back the state one step back (or forward), only while the program waits in its main
-    // loop; true when the palette changed. Asked at any other time, the step is dropped.
-    bool step_palette(pc::Machine &machine, bool redo) {
-        if (!options_.set_working_palette || !machine.waits_on_pointer_alone()) {
-            return false;
-        }
-        const std::optional<PaletteState> state = redo ? history_.redo() : history_.undo();
-        if (!state) {
-            return false;
-        }
-        options_.set_working_palette(state->data());
-        last_waiting_ = *state;
-        return true;
-    }
+    // --- the title and the status line ---
 
     void update_status(const pc::Machine &machine) {
         if (!presenter_.is_open()) {
             return;
         }
-        const auto registers = machine.dac().registers();
-        presenter_.set_title(work_.title(registers));
-        StatusInfo info;
-        info.file = work_.file_name().empty() ? std::string() : work_.display_name();
-        info.changed = work_.changed(registers);
-        if (relative_ || pointer_in_window()) {
-            const int x = std::clamp(machine.mouse().x() >> 1, 0, pc::kScreenWidth - 1);
-            const int y =
-                std::clamp(static_cast<int>(machine.mouse().y()), 0, pc::kScreenHeight - 1);
-            const uint8_t index =
-                machine.video().pixels()[static_cast<std::size_t>(y * pc::kScreenWidth + x)];
-            const std::size_t at = 3u * index;
-            info.entry = StatusEntry{index, registers[at], registers[at + 1], registers[at + 2]};
-        }
-        presenter_.set_status(info);
+        presenter_.set_title(session_.title(machine));
+        presenter_.set_status(session_.status(machine, relative_ || pointer_in_window()));
     }
 
     // --- the real pointer and the driver's ---
@@ -548,10 +485,7 @@ class WindowHost final : public pc::HostLink {
     uint64_t position_sets_ = 0;
     bool quit_ = false;
     bool failed_ = false;
-    UndoHistory history_;
-    WorkState work_;
-    PaletteState last_waiting_{}; // the registers when the program last waited in its main loop
-    uint64_t files_seen_ = 0;     // the disk's serial of the file last recorded in work_
+    session::Session session_; // the file, the unsaved mark, undo and redo
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();

@@ -9,11 +9,13 @@
 // next event, so a waiting editor costs no CPU. A picture preview (preview_window.h), when one is
 // asked for, opens beside the window and is shown through the same DAC at the same pace.
 //
-// Around the picture the host adds what is its own: the title with the file's name and an
-// unsaved mark (work_state.h), the status line (status_line.h), undo and redo of palette changes
-// (work_state.h, keymap.h) and the questions before closing over unsaved changes
-// (close_question.h).
+// Around the picture the host adds the editing session's (host/session/session.h): the title with
+// the file's name and an unsaved mark, the status line (drawn by status_line.h), undo and redo of
+// palette changes, the host keys and the questions before closing over unsaved changes (asked in
+// close_question.h's message boxes).
 #pragma once
+
+#include "host/session/close_question.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,8 +38,7 @@ struct WindowOptions {
     // (app/host_palette.h); empty: no undo and redo.
     std::function<void(const uint8_t *)> set_working_palette;
     // Writes a palette file as Save writes one; the reason on failure. Empty: Exit asks nothing.
-    std::function<std::string(const std::filesystem::path &, std::span<const uint8_t, 768>)>
-        save_palette;
+    session::SavePalette save_palette;
 };
 
 // Runs the program in a window; the process's exit status. Without a display: one line on

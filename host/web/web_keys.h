@@ -1,14 +1,13 @@
-// host/web/web_keys.h — keys as DOS would deliver them, from the browser's keyboard events.
+// host/web/web_keys.h — the browser's keyboard events as the PC's keys (host/session/dos_keys.h).
 //
 // A browser names the key pressed by its place (KeyboardEvent.code, "KeyA", "ArrowUp") and what
-// it types (KeyboardEvent.key, "a", "Enter"). Characters come from the typed text (code page 437
-// where it has them, others dropped); Enter 13, Esc 27, Backspace 8, Tab 9 and Ctrl+letter 1..26
-// as their control codes; cursor and function keys, alone or with Shift, Ctrl or Alt, and Alt
-// with a letter or digit, as extended keys (character 0 and the code DOS gives after it), as the
-// window delivers them. The keypad's digits are cursor keys while Num Lock is off. With Ctrl or
-// Alt (not AltGr) held a key types no character of its own.
+// it types (KeyboardEvent.key, "a", "Enter"). The place names the PC's key, which DOS delivers as
+// the session's table says (control and extended keys, with Shift, Ctrl or Alt, as the window
+// delivers them); a key that types gives its typed character (code page 437 where it has one,
+// others dropped), unless Ctrl or Alt (not AltGr) is held.
 #pragma once
 
+#include "host/session/dos_keys.h"
 #include "pc/keyboard.h"
 
 #include <cstdint>
@@ -32,5 +31,7 @@ std::optional<pc::Keystroke> keystroke_for(std::string_view code, std::string_vi
                                            KeyMods mods);
 // The BIOS shift-flag byte.
 uint8_t shift_flags_for(KeyMods mods);
+// The PC's key at a place, Key::None for a place it has none at.
+session::Key key_at(std::string_view code);
 
 } // namespace web_host

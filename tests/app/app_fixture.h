@@ -13,6 +13,7 @@
 #include "pc/machine.h"
 #include "pc/services.h"
 #include "support/step_host.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -183,20 +184,14 @@ class EditorInFolder : public Editor {
     void SetUp() override {
         Editor::SetUp();
         old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/hue13-app-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
         std::filesystem::current_path(folder_);
     }
     void TearDown() override {
         std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(folder_, ec);
         Editor::TearDown();
     }
-    std::filesystem::path folder_;
+    test::TempFolder temp_{"app"};
+    const std::filesystem::path folder_ = temp_.path();
 
   private:
     std::filesystem::path old_;

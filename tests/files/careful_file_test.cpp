@@ -3,6 +3,7 @@
 // stray file behind.
 #include "files/careful_file.h"
 #include "files/read_file.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,10 @@ Bytes bytes_of(const std::string &text) {
 
 class CarefulFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hue13-careful-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
     void TearDown() override {
         if (mounted_) {
             ::umount2(folder_.c_str(), MNT_DETACH);
         }
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     fs::path path(const std::string &name) const { return folder_ / name; }
@@ -84,7 +78,8 @@ class CarefulFileTest : public ::testing::Test {
         return true;
     }
 
-    fs::path folder_;
+    test::TempFolder temp_{"careful"};
+    const fs::path &folder_ = temp_.path();
     bool mounted_ = false;
 };
 
@@ -293,12 +288,12 @@ TEST_F(CarefulFileTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothingBehind) 
     };
     files::SystemCalls rename_fails = files::real_system_calls();
     rename_fails.rename = [](const char *, const char *) {
-        errno = EXDEV;
+        errno = EACCES;
         return -1;
     };
     files::SystemCalls mkstemp_fails = files::real_system_calls();
     mkstemp_fails.mkstemp = [](char *) {
-        errno = EACCES;
+        errno = ENOSPC;
         return -1;
     };
     const Case cases[] = {

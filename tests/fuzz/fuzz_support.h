@@ -9,6 +9,7 @@
 #include "gfx/graphics.h"
 #include "input/mouse.h"
 #include "pc/machine.h"
+#include "support/temp_folder.h"
 
 #include <unistd.h>
 
@@ -37,21 +38,6 @@ inline void require(bool holds, const char *what) {
 
 class ScratchFolder {
   public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hue13-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            fail("cannot make a scratch folder");
-        }
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder &) = delete;
-    ScratchFolder &operator=(const ScratchFolder &) = delete;
-
     const std::filesystem::path &path() const { return path_; }
 
     // Writes the bytes as `name` in the folder and returns the file's full name.
@@ -73,7 +59,8 @@ class ScratchFolder {
     }
 
   private:
-    std::filesystem::path path_;
+    test::TempFolder folder_{"fuzz"};
+    const std::filesystem::path &path_ = folder_.path();
 };
 
 // The process's scratch folder, made on first use.

@@ -7,6 +7,7 @@
 
 #include "gfx/graphics.h"
 #include "pc/machine.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -76,21 +77,11 @@ class GfxTest : public ::testing::Test {
         pc::machine().power_on();
         pc::machine().idle().set_enabled(false);
         initscrn(19);
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hue13-gfx-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     std::string file(const std::string &name) const { return (dir_ / name).string(); }
 
   private:
-    std::filesystem::path dir_;
+    test::TempFolder dir_{"gfx"};
 };
 
 } // namespace gfxtest

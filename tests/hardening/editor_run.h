@@ -14,6 +14,7 @@
 #include "hardening/program_state.h"
 #include "pc/machine.h"
 #include "support/step_host.h"
+#include "support/temp_folder.h"
 #include "support/test_font.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +58,6 @@ class EditorFolder {
     explicit EditorFolder(uint8_t font_width = 6, uint8_t font_height = 6)
         : font_width_(font_width), font_height_(font_height) {
         old_ = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hue13-hardening-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot make a temporary folder";
-            return;
-        }
-        folder_ = pattern;
         std::filesystem::current_path(folder_);
         // The font file is written from the in-memory test font by the program's own writer.
         font = nullptr;
@@ -76,9 +70,6 @@ class EditorFolder {
     ~EditorFolder() {
         std::error_code ignored;
         std::filesystem::current_path(old_, ignored);
-        if (!folder_.empty()) {
-            std::filesystem::remove_all(folder_, ignored);
-        }
     }
     EditorFolder(const EditorFolder &) = delete;
     EditorFolder &operator=(const EditorFolder &) = delete;
@@ -112,7 +103,8 @@ class EditorFolder {
   private:
     uint8_t font_width_, font_height_;
     std::filesystem::path old_;
-    std::filesystem::path folder_;
+    test::TempFolder temp_{"hardening"};
+    std::filesystem::path folder_ = temp_.path();
 };
 
 // The machine powered on and the program's globals as at process start, ready for a run.

@@ -1,11 +1,13 @@
 // The script command `preview FILE`: the --preview picture coloured by the DAC at that moment,
 // and the refusal of a preview line when no picture was given.
-#include "png/png_file.h"
 #include "host/preview/picture.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"
 #include "pc/machine.h"
 #include "pc/services.h"
+#include "png/png_file.h"
+
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,20 +50,13 @@ void recolouring_program() {
 
 class PreviewScript : public ::testing::Test {
   protected:
-    void SetUp() override {
-        pc::machine().power_on();
-        folder_ = fs::temp_directory_path() /
-                  ("hue13-preview-script-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { pc::machine().power_on(); }
     std::string file(const std::string &name) const { return (folder_ / name).string(); }
 
     // 3x1 pixels of indices 5, 7, 5.
     const preview::Picture picture_{3, 1, {5, 7, 5}};
-    fs::path folder_;
+    test::TempFolder temp_{"preview-script"};
+    const fs::path &folder_ = temp_.path();
     std::ostringstream out_, err_;
 };
 

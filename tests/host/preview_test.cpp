@@ -1,8 +1,10 @@
 // The picture preview's module: reading pictures (indexed PNGs, raw screens, and what is
 // neither) and colouring them through the DAC.
-#include "png/png_file.h"
 #include "host/preview/picture.h"
 #include "host/preview/recolour.h"
+#include "png/png_file.h"
+
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -19,15 +21,6 @@ namespace fs = std::filesystem;
 
 class PreviewFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("hue13-preview-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path file(const std::string &name) const { return folder_ / name; }
     fs::path write_bytes(const std::string &name, const std::vector<uint8_t> &bytes) const {
         std::ofstream(file(name), std::ios::binary)
@@ -54,7 +47,8 @@ class PreviewFiles : public ::testing::Test {
         return file(name);
     }
 
-    fs::path folder_;
+    test::TempFolder temp_{"preview"};
+    const fs::path &folder_ = temp_.path();
 };
 
 TEST_F(PreviewFiles, ARawScreenIs320By200IndicesRowByRow) {

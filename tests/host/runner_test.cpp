@@ -1,10 +1,12 @@
 // The script runner against small fake programs that use the PC's services as the editor does.
-#include "png/png_file.h"
 #include "host/script/observe.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"
 #include "pc/machine.h"
 #include "pc/services.h"
+#include "png/png_file.h"
+
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,16 +66,7 @@ void wait_forever() {
 
 class ScriptRunner : public ::testing::Test {
   protected:
-    void SetUp() override {
-        pc::machine().power_on();
-        folder_ =
-            fs::temp_directory_path() /
-            ("hue13-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { pc::machine().power_on(); }
 
     // Runs `program` against `text`; the exit status.
     int run(const std::string &text, const std::function<void()> &program) {
@@ -92,7 +85,8 @@ class ScriptRunner : public ::testing::Test {
     }
     fs::path file(const std::string &name) const { return folder_ / name; }
 
-    fs::path folder_;
+    test::TempFolder temp_{"runner"};
+    const fs::path &folder_ = temp_.path();
     std::ostringstream out_, err_;
 };
 

@@ -6,6 +6,7 @@
 #include "gfx/graphics.h"
 #include "menu/menus.h"
 #include "pc/machine.h"
+#include "support/temp_folder.h"
 #include "support/test_font.h"
 
 #include <gtest/gtest.h>
@@ -54,27 +55,19 @@ inline std::vector<uint8_t> screen_copy() {
     return std::vector<uint8_t>(vmem, vmem + pc::kDisplayBytes);
 }
 
-// A file in the temporary folder holding the given bytes, removed again at the end of the test.
+// A file in a temporary folder of its own holding the given bytes, removed again at the end of
+// the test.
 class TempFile {
   public:
     explicit TempFile(const std::string &bytes) {
-        static int serial = 0;
-        path_ =
-            std::filesystem::temp_directory_path() /
-            ("hue13-menu-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".mnu");
         std::ofstream out(path_, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    TempFile(const TempFile &) = delete;
-    TempFile &operator=(const TempFile &) = delete;
-    ~TempFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
     }
     std::string name() const { return path_.string(); }
 
   private:
-    std::filesystem::path path_;
+    test::TempFolder folder_{"menu"};
+    std::filesystem::path path_ = folder_ / "menu.mnu";
 };
 
 inline void load_menu_bytes(const std::string &bytes) {

@@ -40,30 +40,41 @@ TEST(Command, HelpAndVersionSucceed) {
     EXPECT_EQ(version.out.rfind("palconv ", 0), 0u) << version.out;
 }
 
-TEST(Command, ABadCommandLineExitsWith2AndWritesNothing) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"in.gpl"},
-        {"--bogus", "in.gpl", "out.vga"},
-        {"in.gpl", "out.vga", "extra"},
-        {"--to", "bmp", "in.gpl", "out.vga"},
-        {"--from", "jpeg", "in.gpl", "out.vga"},
-        {"--to"},
-        {"in.gpl", "out.unknown"},
-        {"in.gpl", "out"},
-        {"apply", "in.gpl", "image.png"},
-        {"apply", "--from", "nope", "in.gpl", "image.png", "out.png"},
+TEST(Command, ABadCommandLineExitsWith2SayingWhatIsWrongAndWritesNothing) {
+    struct Case {
+        Names arguments;
+        std::string message;
     };
-    for (const auto &arguments : cases) {
+    const std::string formats = "(there are vga, rgb, act, jasc, gpl, paintnet, hex, png)\n";
+    const std::string see_help = "\nRun with --help for more information.\n";
+    const Case cases[] = {
+        {{}, "palconv: name the file to read and the file to write (see --help)\n"},
+        {{"in.gpl"}, "palconv: name the file to write (see --help)\n"},
+        {{"--bogus", "in.gpl", "out.vga"},
+         "The following argument was not expected: --bogus" + see_help},
+        {{"in.gpl", "out.vga", "extra"},
+         "The following argument was not expected: extra" + see_help},
+        {{"--to", "bmp", "in.gpl", "out.vga"}, "palconv: --to: no format 'bmp' " + formats},
+        {{"--from", "jpeg", "in.gpl", "out.vga"}, "palconv: --from: no format 'jpeg' " + formats},
+        {{"--to"}, "--to: 1 required NAME missing" + see_help},
+        {{"in.gpl", "out.unknown"},
+         "palconv: cannot tell which format to write out.unknown in; name one with --to\n"},
+        {{"in.gpl", "out"},
+         "palconv: cannot tell which format to write out in; name one with --to\n"},
+        {{"apply", "in.gpl", "image.png"}, "OUT is required" + see_help},
+        {{"apply", "--from", "nope", "in.gpl", "image.png", "out.png"},
+         "palconv: --from: no format 'nope' " + formats},
+    };
+    for (const Case &c : cases) {
         ScratchDir dir;
         write_text(dir / "in.gpl", "GIMP Palette\n1 2 3\n");
-        const auto run = run_palconv(dir.path(), arguments);
+        const auto run = run_palconv(dir.path(), c.arguments);
         std::string shown;
-        for (const auto &a : arguments) {
+        for (const auto &a : c.arguments) {
             shown += a + ' ';
         }
         EXPECT_EQ(run.status, 2) << shown << run.err;
-        EXPECT_FALSE(run.err.empty()) << shown;
+        EXPECT_EQ(run.err, c.message) << shown;
         EXPECT_EQ(dir.names(), Names{"in.gpl"}) << shown;
     }
 }
@@ -444,7 +455,17 @@ TEST(Command, AtPlacesTheColoursAndFillSaysWhatTheRestHold) {
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 765, bytes.end()),
               (std::vector<uint8_t>{0, 0, 0}));
 
-    // Black by default, and a list format then holds the entries up to the last colour.
+    // Black by default, before the colours as after them, and said so.
+    run = run_palconv(dir.path(), {"--at", "32", "mine.gpl", "black.vga"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "palconv: mine.gpl holds 16 colours; entries 0..31 and 48..255 are black\n");
+    const std::vector<uint8_t> black = read_bytes(dir / "black.vga");
+    ASSERT_EQ(black.size(), 768u);
+    EXPECT_EQ(std::vector<uint8_t>(black.begin() + 96, black.begin() + 144), sixteen_in_six_bits());
+    EXPECT_EQ(std::count(black.begin(), black.begin() + 96, 0), 96);
+    EXPECT_EQ(std::count(black.begin() + 144, black.end(), 0), 768 - 144);
+
+    // A list format then holds the entries up to the last colour.
     run = run_palconv(dir.path(), {"--at", "2", "mine.gpl", "mine.hex"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(palconv_test::read_text(dir / "mine.hex").starts_with("000000\n000000\n00ff07\n"));
@@ -462,17 +483,17 @@ TEST(Command, APlacementThatDoesNotFitIsRefusedAndWritesNothing) {
         {{"--at", "3", "--fill", "none", "mine.gpl", "out.vga"},
          "palconv: --fill none writes the colours alone, from entry 0; it cannot place them at "
          "entry 3\n"},
-        {{"--at", "256", "mine.gpl", "out.vga"}, ""},
-        {{"--fill", "white", "mine.gpl", "out.vga"}, ""},
+        {{"--at", "256", "mine.gpl", "out.vga"},
+         "--at: Value 256 not in range 0 to 255\nRun with --help for more information.\n"},
+        {{"--fill", "white", "mine.gpl", "out.vga"},
+         "--fill: white not in {vga,black,none}\nRun with --help for more information.\n"},
     };
     for (const Case &c : cases) {
         ScratchDir dir;
         write_text(dir / "mine.gpl", sixteen_colour_gpl());
         const auto run = run_palconv(dir.path(), c.arguments);
         EXPECT_EQ(run.status, 2) << c.arguments[1];
-        if (!c.message.empty()) {
-            EXPECT_EQ(run.err, c.message);
-        }
+        EXPECT_EQ(run.err, c.message) << c.arguments[1];
         EXPECT_EQ(dir.names(), Names{"mine.gpl"}) << c.arguments[1];
     }
     // The last entry that fits.

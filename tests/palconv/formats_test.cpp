@@ -380,25 +380,32 @@ TEST(Errors, MoreThan256ColoursAreRefusedWithTheirNumber) {
 
 TEST(Notes, WritingFewColoursToAFullFormatSaysWhichAreBlack) {
     struct Case {
-        int count;
+        int first, count; // the source's colours placed at entries first..count - 1
         const char *to;
         std::vector<std::string> notes;
     };
     const Case cases[] = {
-        {16, "vga", {"in.gpl holds 16 colours; entries 16..255 are black"}},
-        {1, "png", {"in.gpl holds 1 colour; entries 1..255 are black"}},
-        {255, "rgb", {"in.gpl holds 255 colours; entry 255 is black"}},
-        {16, "gpl", {}},
-        {256, "vga", {}},
-        {96, "paintnet", {}},
-        {97, "paintnet", {"out.txt holds 97 colours; Paint.NET takes only the first 96"}},
+        {0, 16, "vga", {"in.gpl holds 16 colours; entries 16..255 are black"}},
+        {0, 1, "png", {"in.gpl holds 1 colour; entries 1..255 are black"}},
+        {0, 255, "rgb", {"in.gpl holds 255 colours; entry 255 is black"}},
+        {0, 16, "gpl", {}},
+        {0, 256, "vga", {}},
+        {0, 96, "paintnet", {}},
+        {0, 97, "paintnet", {"out.txt holds 97 colours; Paint.NET takes only the first 96"}},
+        // Placed by --at: the entries before the colours are black too.
+        {32, 48, "vga", {"in.gpl holds 16 colours; entries 0..31 and 48..255 are black"}},
+        {240, 256, "png", {"in.gpl holds 16 colours; entries 0..239 are black"}},
+        {1, 256, "rgb", {"in.gpl holds 255 colours; entry 0 is black"}},
+        {1, 2, "vga", {"in.gpl holds 1 colour; entries 0 and 2..255 are black"}},
+        {32, 48, "gpl", {}},
     };
     for (const Case &c : cases) {
         Palette p;
+        p.first = c.first;
         p.count = c.count;
         EXPECT_EQ(palconv::notes_on_writing("in.gpl", p, *palconv::format_named(c.to), "out.txt"),
                   c.notes)
-            << c.count << " colours to " << c.to;
+            << c.first << ".." << c.count << " to " << c.to;
     }
 }
 

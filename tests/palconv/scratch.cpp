@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -24,26 +23,9 @@ std::string shell_quoted(const std::string &word) {
 
 } // namespace
 
-ScratchDir::ScratchDir() {
-    static std::atomic<int> next{0};
-    const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "palconv-" + std::to_string(::getpid()) + "-" + std::to_string(next++);
-    if (test != nullptr) {
-        name += std::string("-") + test->name();
-    }
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 std::vector<std::string> ScratchDir::names() const {
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(path_)) {
+    for (const auto &entry : std::filesystem::directory_iterator(path())) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

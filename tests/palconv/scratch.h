@@ -1,6 +1,8 @@
 // tests/palconv/scratch.h — a scratch folder for one test, files in and out, and palconv runs.
 #pragma once
 
+#include "support/temp_folder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,18 +13,13 @@ namespace palconv_test {
 // A fresh folder removed with everything in it when the test ends.
 class ScratchDir {
   public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
-
-    const std::filesystem::path &path() const { return path_; }
-    std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
+    const std::filesystem::path &path() const { return folder_.path(); }
+    std::filesystem::path operator/(const std::string &name) const { return folder_ / name; }
     // The names of the files in the folder, sorted.
     std::vector<std::string> names() const;
 
   private:
-    std::filesystem::path path_;
+    test::TempFolder folder_{"palconv"};
 };
 
 std::filesystem::path fixture(const std::string &name);

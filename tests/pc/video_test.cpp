@@ -1,6 +1,7 @@
 // Tests of mode sets: display memory and the standard colour registers.
 #include "pc/dac.h"
 #include "pc/video.h"
+#include "support/vga_defaults.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,9 @@ TEST(Video, Mode13hClearsMemoryAndLoadsTheBiosPalette) {
     }
     for (int i = 248; i < 256; ++i) {
         EXPECT_EQ(regs[3 * i] | regs[3 * i + 1] | regs[3 * i + 2], 0) << "entry " << i;
+    }
+    for (std::size_t i = 0; i < 768; ++i) {
+        ASSERT_EQ(regs[i], test::kVgaDefaults[i]) << "entry " << i / 3 << ", component " << i % 3;
     }
 }
 

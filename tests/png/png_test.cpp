@@ -1,6 +1,8 @@
 // Indexed PNG files: what is written reads back, other PNGs and non-PNGs are refused clearly.
 #include "png/png_file.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -18,15 +20,8 @@ namespace fs = std::filesystem;
 
 class PngFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  (std::string("hue13-png-") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    fs::path folder_;
+    test::TempFolder temp_{"png"};
+    const fs::path &folder_ = temp_.path();
 };
 
 // libpng's part of write_raw_png; nothing with a destructor lives in this frame.

@@ -2,6 +2,7 @@
 // end to end through the script host.
 #include "editor_scenario.h"
 #include "png/png_file.h"
+#include "support/vga_defaults.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,7 @@ std::string sixteen_colour_gpl(Bytes &six) {
 
 // The VGA's mode-13h registers, as the editor starts in them without a palette.
 Bytes default_registers() {
-    const Scenario scenario;
-    const auto run = scenario.run_script("dump d.bin\nquit\n");
-    EXPECT_EQ(run.status, 0) << run.err;
-    return scenario.read_dump("d.bin").dac;
+    return {test::kVgaDefaults.begin(), test::kVgaDefaults.end()};
 }
 
 void expect_colours_then_defaults(const Bytes &dac, const Bytes &colours, const Bytes &defaults,

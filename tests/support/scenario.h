@@ -7,6 +7,8 @@
 // when the Scenario goes.
 #pragma once
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -51,13 +53,6 @@ class Scenario {
 
     // A folder with the start-up files, except those named in `leave_out`.
     explicit Scenario(std::initializer_list<std::string_view> leave_out = {}) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "hue13-scenario-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot make a temporary folder";
-            return;
-        }
-        root_ = pattern;
         folder_ = root_ / "work";
         std::filesystem::create_directory(folder_);
         for (std::string_view name : kStartupFiles) {
@@ -76,14 +71,6 @@ class Scenario {
             }
         }
     }
-    ~Scenario() {
-        if (!root_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(root_, ignored);
-        }
-    }
-    Scenario(const Scenario &) = delete;
-    Scenario &operator=(const Scenario &) = delete;
 
     // A copy of the built binary with no data folder beside it: a hue13 with its start-up files
     // installed nowhere.
@@ -181,7 +168,7 @@ class Scenario {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::filesystem::path root_;
+    TempFolder root_{"scenario"};
     std::filesystem::path folder_;
 };
 

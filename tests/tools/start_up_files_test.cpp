@@ -7,6 +7,8 @@
 #include "tools/glyph_sheet.h"
 #include "tools/picture_source.h"
 
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,17 +43,9 @@ tools::GlyphSheet committed_sheet() {
 
 class StartUpFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        scratch_ = fs::temp_directory_path() /
-                   ("hue13-tools-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(scratch_);
-    }
-    void TearDown() override {
-        unload_font();
-        fs::remove_all(scratch_);
-    }
-    fs::path scratch_;
+    void TearDown() override { unload_font(); }
+    test::TempFolder temp_{"tools"};
+    const fs::path &scratch_ = temp_.path();
 };
 
 TEST_F(StartUpFiles, FontFileHoldsEveryGlyphOfTheSheet) {

@@ -7,11 +7,12 @@
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/input/layout.h"
-#include "png/png_file.h"
 #include "pc/cursor.h"
 #include "pc/dac.h"
+#include "png/png_file.h"
 #include "scenarios/editor_scenario.h"
 #include "support/scenario.h"
+#include "support/vga_defaults.h"
 #include "tests/window/xserver_test.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ inline uint32_t rgb_of(const std::string &palette, int i) {
 }
 
 inline std::string default_palette() {
-    return {pc::kVgaDefaultPalette.begin(), pc::kVgaDefaultPalette.end()};
+    return {test::kVgaDefaults.begin(), test::kVgaDefaults.end()};
 }
 
 // Waits until the file exists, with `size` bytes when one is given (the editor writes it while
@@ -100,6 +101,8 @@ class EditorWindowTest : public xtest::XServerTest {
     // Without `status_line` the window is the picture alone, 640 x 480; with it, 640 x 496.
     void open(std::vector<std::string> args = {}, bool status_line = false) {
         args.insert(args.begin(), {test::Scenario::binary().string(), "--scale", "2"});
+        // The arrow must not cover the pixel looked at below when the window comes up.
+        x_->park_pointer();
         if (!status_line) {
             args.emplace_back("--no-status");
         }

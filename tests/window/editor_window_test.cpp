@@ -23,15 +23,15 @@ using namespace editor_window;
 // and leave by the menu.
 TEST_F(EditorWindowTest, AColourRaisedByADragIsSavedAndShown) {
     constexpr int kEntry = 104; // (0, 0, 28): room for red to rise; no colour of the editor's own
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     click(cell_middle(kEntry));
     const editor::Point corner = cell_corner(kEntry);
     const editor::Point top{corner.x + 4, corner.y}; // on the grid line above the cell
     const uint32_t frame = rgb_of(default_palette(), kActiveFrame);
     ASSERT_EQ(wait_pixel(top, frame), frame) << "the active colour's frame";
 
-    drag_button(0, 6, 20); // 120 window rows: 50 screen rows, 100 mickeys
-    choose("Save as...");
+    ASSERT_NO_FATAL_FAILURE(drag_button(0, 6, 20)); // 120 window rows: 50 screen rows, 100 mickeys
+    ASSERT_NO_FATAL_FAILURE(choose("Save as..."));
     x_->type("raised.pal");
     x_->key("Return");
     ASSERT_TRUE(wait_file(files_.path("raised.pal"), 768)) << "no palette file of 768 bytes";
@@ -67,7 +67,7 @@ TEST_F(EditorWindowTest, AColourRaisedByADragIsSavedAndShown) {
         EXPECT_EQ(pixel(shown, l.at), l.rgb) << l.what << " at " << l.at.x << ',' << l.at.y;
     }
 
-    choose("Exit");
+    ASSERT_NO_FATAL_FAILURE(choose("Exit"));
     EXPECT_EQ(editor_->wait().value_or(-1), 0);
     EXPECT_TRUE(x_->wait_gone(kTitle));
     EXPECT_EQ(files_.read_file("stderr.txt"), "");
@@ -76,16 +76,16 @@ TEST_F(EditorWindowTest, AColourRaisedByADragIsSavedAndShown) {
 // A person's session recorded with --record, ended by closing the window, replays with
 // --script to the screen and colour registers the session ended with.
 TEST_F(EditorWindowTest, ARecordedSessionReplaysToTheScreenItEndedWith) {
-    open({"--record", "session.txt"});
+    ASSERT_NO_FATAL_FAILURE(open({"--record", "session.txt"}));
     click(cell_middle(40));
     click(cell_middle(104));
-    drag_button(1, 4, 15); // green of entry 104 raised
-    choose("Load");
+    ASSERT_NO_FATAL_FAILURE(drag_button(1, 4, 15)); // green of entry 104 raised
+    ASSERT_NO_FATAL_FAILURE(choose("Load"));
     x_->type("nothing.pal");
     x_->key("Escape");
     click(cell_middle(120), 3); // the range marker
-    choose("Dither");
-    choose("Save as...");
+    ASSERT_NO_FATAL_FAILURE(choose("Dither"));
+    ASSERT_NO_FATAL_FAILURE(choose("Save as..."));
     x_->type("end.pal");
     x_->key("Return");
     ASSERT_TRUE(wait_file(files_.path("end.pal"), 768)) << "no palette file of 768 bytes";
@@ -147,12 +147,13 @@ TEST_F(EditorWindowTest, ARecordedSessionReplaysToTheScreenItEndedWith) {
 // drags and menus, every pixel of the window shows what a whole frame drawn from the screen
 // would: display memory as the screenshot has it, the arrow over it, scaled to the window.
 TEST_F(EditorWindowTest, FramesOfOnlyWhatChangedAddUpToTheWholeScreen) {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     click(cell_middle(40));
     click(cell_middle(104));
-    drag_button(2, 3, 15); // blue of entry 104: the cell, the swatch and the readout
+    ASSERT_NO_FATAL_FAILURE(
+        drag_button(2, 3, 15)); // blue of entry 104: the cell, the swatch and the readout
     click(cell_middle(200), 3);
-    choose("Dither");
+    ASSERT_NO_FATAL_FAILURE(choose("Dither"));
     const auto [m, k] = menus_.find("Load");
     click(menus_.title(m)); // a drop-down opened and closed again
     x_->key("Escape");

@@ -1,7 +1,6 @@
 // What the window adds around the editor's screen, tried on the editor itself as a person
 // works it: the title with the file and its unsaved mark, undo and redo, the questions before
 // closing over changes, the status line under the picture and full screen there and back.
-#include "host/sdl/status_line.h"
 #include "tests/window/editor_window.h"
 #include "tools/glyph_sheet.h"
 
@@ -28,6 +27,9 @@ class WorkWindowTest : public EditorWindowTest {
                        uint32_t arrow = kWhite) {
         click(cell_middle(kCell));
         drag_button(0, 4, 12, arrow);
+        if (HasFatalFailure()) {
+            return 0;
+        }
         EXPECT_TRUE(wait_pixel_not(cell_middle(kCell), before)) << "the drag changed nothing";
         return x_->picture(window_).at(wx(cell_middle(kCell)), wy(cell_middle(kCell)));
     }
@@ -38,10 +40,11 @@ class WorkWindowTest : public EditorWindowTest {
 };
 
 TEST_F(WorkWindowTest, ADragMarksTheTitleAndUndoAndRedoMoveTheColourOnTheScreen) {
-    open({}, true);
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
     const uint32_t start = rgb_of(default_palette(), kCell);
     EXPECT_EQ(x_->wait_title(window_, kUntitled), kUntitled);
-    const uint32_t raised = raise_red();
+    uint32_t raised = 0;
+    ASSERT_NO_FATAL_FAILURE(raised = raise_red());
     EXPECT_EQ(x_->wait_title(window_, kUntitledChanged), kUntitledChanged);
 
     x_->key("ctrl+z");
@@ -54,7 +57,14 @@ TEST_F(WorkWindowTest, ADragMarksTheTitleAndUndoAndRedoMoveTheColourOnTheScreen)
     EXPECT_EQ(wait_pixel(cell_middle(kCell), start), start);
     x_->key("ctrl+shift+z");
     EXPECT_EQ(wait_pixel(cell_middle(kCell), raised), raised) << "redo by Ctrl+Shift+Z";
-    x_->key("ctrl+y"); // nothing ahead: nothing changes
+    // Nothing ahead: Ctrl+Y changes nothing. The status line's key after it shows when both
+    // were handled, in order; the colour and the mark must still be the raised ones then.
+    x_->key("ctrl+y");
+    x_->key("ctrl+F6");
+    ASSERT_TRUE(x_->wait_size(window_, 640, 480));
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), raised), raised)
+        << "Ctrl+Y with nothing ahead changed the colour";
+    EXPECT_EQ(x_->wait_title(window_, kUntitledChanged), kUntitledChanged);
     x_->key("ctrl+z");
     EXPECT_EQ(wait_pixel(cell_middle(kCell), start), start);
 }
@@ -79,24 +89,24 @@ TEST_F(WorkWindowTest, ThePaletteGivenIsInTheTitleAndTheGridAndLoadAndSaveRename
     std::string other = default_palette();
     other.replace(3 * kCell, 3, "\x14\x1E\x28"); // (20, 30, 40)
     files_.write_file("other.pal", other);
-    open({"mine.gpl"}, true);
+    ASSERT_NO_FATAL_FAILURE(open({"mine.gpl"}, true));
     EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.gpl"), "hue13 — mine.gpl");
     for (int i : {1, 3, 6, 10, 15}) {
         const editor::Point p{cell_corner(i).x + 1, cell_corner(i).y + 1};
         EXPECT_EQ(wait_pixel(p, kDark[i]), kDark[i]) << "entry " << i;
     }
-    raise_red(rgb_of(default_palette(), kCell), kDark[15]);
+    ASSERT_NO_FATAL_FAILURE(raise_red(rgb_of(default_palette(), kCell), kDark[15]));
     EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.gpl •"), "hue13 — mine.gpl •");
     x_->key("ctrl+z");
     EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.gpl"), "hue13 — mine.gpl") << "undone";
 
-    choose("Load");
+    ASSERT_NO_FATAL_FAILURE(choose("Load"));
     x_->type("other.pal");
     x_->key("Return");
     EXPECT_EQ(x_->wait_title(window_, "hue13 — other.pal"), "hue13 — other.pal");
-    raise_red(rgb_of(other, kCell));
+    ASSERT_NO_FATAL_FAILURE(raise_red(rgb_of(other, kCell)));
     EXPECT_EQ(x_->wait_title(window_, "hue13 — other.pal •"), "hue13 — other.pal •");
-    choose("Save as...");
+    ASSERT_NO_FATAL_FAILURE(choose("Save as..."));
     x_->type("saved.pal");
     x_->key("Return");
     EXPECT_EQ(x_->wait_title(window_, "hue13 — saved.pal"), "hue13 — saved.pal")
@@ -105,8 +115,8 @@ TEST_F(WorkWindowTest, ThePaletteGivenIsInTheTitleAndTheGridAndLoadAndSaveRename
 }
 
 TEST_F(WorkWindowTest, ClosingOverChangesAsksFirstAndWithoutChangesEndsAtOnce) {
-    open({}, true);
-    raise_red();
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    ASSERT_NO_FATAL_FAILURE(raise_red());
     EXPECT_EQ(x_->wait_title(window_, kUntitledChanged), kUntitledChanged);
     x_->close(window_);
     const unsigned long box = question();
@@ -130,9 +140,10 @@ TEST_F(WorkWindowTest, ClosingOverChangesAsksFirstAndWithoutChangesEndsAtOnce) {
 
 TEST_F(WorkWindowTest, ExitOverChangesSavesToANewNumberedFileOnEnter) {
     files_.write_file("untitled-1.pal", "taken");
-    open({}, true);
-    const uint32_t raised = raise_red();
-    choose("Exit");
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    uint32_t raised = 0;
+    ASSERT_NO_FATAL_FAILURE(raised = raise_red());
+    ASSERT_NO_FATAL_FAILURE(choose("Exit"));
     const unsigned long box = question();
     ASSERT_NE(box, 0u) << "no question before the editor ended";
     x_->focus(box);
@@ -150,25 +161,30 @@ TEST_F(WorkWindowTest, ExitOverChangesSavesToANewNumberedFileOnEnter) {
 }
 
 TEST_F(WorkWindowTest, ExitWithoutChangesEndsAtOnce) {
-    open({}, true);
-    choose("Exit");
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    ASSERT_NO_FATAL_FAILURE(choose("Exit"));
     EXPECT_EQ(editor_->wait().value_or(-1), 0);
     EXPECT_EQ(question(0ms), 0u);
 }
 
 // The status line's text as the window must draw it: the project's glyphs at scale 2 in the
-// band under the picture, ink in the host's text colour on its background.
+// band of 16 rows under the picture, two pixels right of its edge and one below its top (times
+// the scale), ink in light grey on a dark slate, 52 characters across.
 bool shows_text(const xtest::Picture &shown, const std::string &text,
                 const tools::GlyphSheet &font) {
-    constexpr int kScale = 2, kTop = 480;
+    constexpr int kScale = 2, kTop = 480, kMarginX = 2, kMarginY = 1;
+    constexpr uint32_t kInk = 0xE8E8E8, kBackground = 0x2C3036;
+    if (shown.w != 640 || shown.h != 496) {
+        return false;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int left = (sdl_host::kStatusMarginX + 6 * static_cast<int>(i)) * kScale;
+        const int left = (kMarginX + 6 * static_cast<int>(i)) * kScale;
         for (int y = 0; y < 6 * kScale; ++y) {
             for (int x = 0; x < 6 * kScale; ++x) {
                 const bool ink =
                     font.pixel(static_cast<unsigned char>(text[i]), x / kScale, y / kScale);
-                const uint32_t want = ink ? sdl_host::kStatusText : sdl_host::kStatusBackground;
-                if (shown.at(left + x, kTop + sdl_host::kStatusMarginY * kScale + y) != want) {
+                if (shown.at(left + x, kTop + kMarginY * kScale + y) !=
+                    (ink ? kInk : kBackground)) {
                     return false;
                 }
             }
@@ -177,37 +193,63 @@ bool shows_text(const xtest::Picture &shown, const std::string &text,
     return true;
 }
 
-TEST_F(WorkWindowTest, TheStatusLineReadsTheEntryUnderThePointerAndCtrlF6TurnsItOff) {
-    tools::GlyphSheet font;
-    ASSERT_EQ(tools::read_glyph_sheet(HUE13_SOURCE_DIR "/data/font6x6.txt", font), "");
-    open({}, true);
-    const std::string palette = default_palette();
-    const auto component = [&](int k) {
-        return static_cast<unsigned>(palette[static_cast<std::size_t>(3 * kCell + k)]);
-    };
-    char text[64];
-    std::snprintf(text, sizeof text, "entry %u  r %2u g %2u b %2u  #%06X", unsigned{kCell},
-                  component(0), component(1), component(2), rgb_of(palette, kCell));
-    move(cell_middle(kCell));
-    const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
-    bool shown = false;
-    while (!shown && std::chrono::steady_clock::now() < deadline) {
-        const xtest::Picture picture = x_->picture(window_);
-        shown = picture.h == 496 && shows_text(picture, text, font);
+class StatusLineTest : public WorkWindowTest {
+  protected:
+    void SetUp() override {
+        WorkWindowTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) {
+            ASSERT_EQ(tools::read_glyph_sheet(HUE13_SOURCE_DIR "/data/font6x6.txt", font_), "");
+        }
     }
-    EXPECT_TRUE(shown) << "the status line does not read \"" << text << "\"";
+    // Waits until the line reads `text`, all 52 columns of it.
+    bool wait_status(const std::string &text) {
+        EXPECT_EQ(text.size(), 52u) << "a whole line: " << text;
+        const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+        do {
+            if (shows_text(x_->picture(window_), text, font_)) {
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+    tools::GlyphSheet font_;
+};
+
+// Entry 104 of the VGA's defaults is (0, 0, 28): #000071 on the screen.
+constexpr const char *kEntry104 = "entry 104  r  0 g  0 b 28  #000071";
+
+TEST_F(StatusLineTest, ReadsTheEntryUnderThePointerClearsItOutsideAndCtrlF6TurnsItOff) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    move(cell_middle(kCell));
+    EXPECT_TRUE(wait_status(kEntry104 + std::string(10, ' ') + "untitled"));
+    x_->park_pointer(); // out of the window: no entry under it
+    EXPECT_TRUE(wait_status(std::string(44, ' ') + "untitled")) << "the entry stayed";
 
     x_->key("ctrl+F6");
     EXPECT_TRUE(x_->wait_size(window_, 640, 480)) << "the line off: the picture alone";
-    const editor::Point clear_of_arrow{cell_corner(kCell).x + 1, cell_corner(kCell).y + 1};
-    EXPECT_EQ(wait_pixel(clear_of_arrow, rgb_of(palette, kCell)), rgb_of(palette, kCell))
-        << "the picture kept its place";
+    const uint32_t cell = rgb_of(default_palette(), kCell);
+    EXPECT_EQ(wait_pixel(cell_middle(kCell), cell), cell) << "the picture kept its place";
     x_->key("ctrl+F6");
     EXPECT_TRUE(x_->wait_size(window_, 640, 496));
 }
 
+TEST_F(StatusLineTest, ReadsTheFilesNameAndItsMarkAndCutsALongNameToItsEnd) {
+    const std::string name = "a-palette-with-a-long-name.gpl"; // 30 characters
+    files_.write_file(name, dark_gpl());                       // entry 104 keeps its default
+    ASSERT_NO_FATAL_FAILURE(open({name}, true));
+    // Beside an entry 18 columns are left: two blanks, "..", the name's last 14 characters.
+    move(cell_middle(kCell));
+    EXPECT_TRUE(wait_status(kEntry104 + std::string("  ..-long-name.gpl")));
+    x_->park_pointer();
+    EXPECT_TRUE(wait_status(std::string(22, ' ') + name)) << "the whole name, at the right";
+    ASSERT_NO_FATAL_FAILURE(raise_red(rgb_of(default_palette(), kCell), kDark[15]));
+    x_->park_pointer();
+    EXPECT_TRUE(wait_status(std::string(20, ' ') + name + " \x07")) << "the mark of changes";
+}
+
 TEST_F(WorkWindowTest, FullScreenAndBackKeepsThePicturesPlaceAndSize) {
-    open({}, true);
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
     const xtest::Geometry before = x_->geometry(window_);
     x_->key("alt+Return");
     ASSERT_TRUE(x_->wait_size(window_, 1280, 1024)) << "full screen on the 1280 x 1024 server";

@@ -1,7 +1,7 @@
 // Tests of the screenshots Ctrl+F5 saves.
-#include "png/png_file.h"
 #include "host/sdl/screenshot.h"
 #include "pc/machine.h"
+#include "png/png_file.h"
 #include "tests/window/window_support.h"
 
 #include <gtest/gtest.h>

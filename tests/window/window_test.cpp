@@ -3,9 +3,9 @@
 // Each test runs the fake program (fake_program.h) in a window as its own process and reads
 // what the program saw from its output. The server is started once for all of them; without
 // Xvfb or xdotool they are skipped.
-#include "png/png_file.h"
 #include "host/script/runner.h"
 #include "pc/machine.h"
+#include "png/png_file.h"
 #include "tests/window/fake_program.h"
 #include "tests/window/window_support.h"
 #include "tests/window/xserver_test.h"
@@ -86,7 +86,7 @@ TEST_F(WindowTest, WindowSizeIsTheScaleTimes320By240OrBy200WithSquarePixels) {
         for (const auto &a : c.args) {
             what += a + ' ';
         }
-        open(c.args);
+        ASSERT_NO_FATAL_FAILURE(open(c.args));
         const auto g = x_->geometry(window_);
         EXPECT_EQ(g.w, c.w) << what;
         EXPECT_EQ(g.h, c.h) << what;
@@ -120,7 +120,7 @@ TEST_F(WindowTest, AClickLandsInDriverUnitsOnTheScreenPixelUnderThePointer) {
     for (const auto &c : cases) {
         const std::string what =
             c.press + " from (" + std::to_string(c.wx) + ", " + std::to_string(c.wy) + ")";
-        open(c.args);
+        ASSERT_NO_FATAL_FAILURE(open(c.args));
         if (c.resize_w != 0) {
             x_->resize(window_, c.resize_w, c.resize_h);
             ASSERT_TRUE(x_->wait_size(window_, c.resize_w, c.resize_h)) << what;
@@ -134,7 +134,7 @@ TEST_F(WindowTest, AClickLandsInDriverUnitsOnTheScreenPixelUnderThePointer) {
 }
 
 TEST_F(WindowTest, KeysArriveAsDosDeliversThemAndHostKeysNever) {
-    open({"--scale", "2"});
+    ASSERT_NO_FATAL_FAILURE(open({"--scale", "2"}));
     x_->type("a");
     x_->key("Return");
     x_->key("Left");
@@ -166,7 +166,7 @@ TEST_F(WindowTest, KeysArriveAsDosDeliversThemAndHostKeysNever) {
 }
 
 TEST_F(WindowTest, TheCursorIsDrawnOverTheFrameInPaletteColours) {
-    open({"--scale", "2"});
+    ASSERT_NO_FATAL_FAILURE(open({"--scale", "2"}));
     x_->move(window_, 200, 240); // the hot spot on screen pixel (100, 100)
     // Screen pixel (x, y) is window (2x .. 2x+1, 2.4y .. 2.4y+2.4): look at the middle.
     auto window_x = [](int x) { return 2 * x + 1; };
@@ -198,7 +198,7 @@ TEST_F(WindowTest, TheCursorIsDrawnOverTheFrameInPaletteColours) {
 }
 
 TEST_F(WindowTest, ADragWithTheCursorHiddenIsNotStoppedByTheWindowEdge) {
-    open({"--scale", "2"});
+    ASSERT_NO_FATAL_FAILURE(open({"--scale", "2"}));
     const xtest::Geometry g = x_->geometry(window_);
     x_->move(window_, 20, 10); // screen (10, 4): in the program's drag band
     x_->press(1);
@@ -221,7 +221,7 @@ TEST_F(WindowTest, ADragWithTheCursorHiddenIsNotStoppedByTheWindowEdge) {
 }
 
 TEST_F(WindowTest, LeavingTheWindowLetsGoOfNoButton) {
-    open({"--scale", "2"});
+    ASSERT_NO_FATAL_FAILURE(open({"--scale", "2"}));
     const xtest::Geometry g = x_->geometry(window_);
     x_->move(window_, 200, 240);
     x_->press(1);
@@ -237,7 +237,7 @@ TEST_F(WindowTest, LeavingTheWindowLetsGoOfNoButton) {
 TEST_F(WindowTest, APreviewShowsItsPictureThroughTheDacAndClosesAlone) {
     const auto picture = folder_ / "picture.raw";
     std::ofstream(picture, std::ios::binary) << std::string(64000, char{fake::kBackground});
-    open({"--scale", "1", "--preview", picture.string()});
+    ASSERT_NO_FATAL_FAILURE(open({"--scale", "1", "--preview", picture.string()}));
     const unsigned long preview = x_->find_window(std::string("hue13") + " preview.*picture.raw");
     ASSERT_NE(preview, 0u);
     const xtest::Geometry editor = x_->geometry(window_), beside = x_->geometry(preview);
@@ -257,7 +257,7 @@ TEST_F(WindowTest, APreviewShowsItsPictureThroughTheDacAndClosesAlone) {
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
-    open({"--scale", "2"});
+    ASSERT_NO_FATAL_FAILURE(open({"--scale", "2"}));
     x_->close(window_);
     EXPECT_EQ(program_->wait().value_or(-1), 0);
     EXPECT_TRUE(x_->wait_gone(kTitle));
@@ -265,7 +265,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
 }
 
 TEST_F(WindowTest, CtrlCInTheTerminalEndsTheProgram) {
-    open({"--scale", "2"});
+    ASSERT_NO_FATAL_FAILURE(open({"--scale", "2"}));
     program_->signal(SIGINT);
     EXPECT_EQ(program_->wait().value_or(-1), 0);
     EXPECT_TRUE(x_->wait_gone(kTitle));
@@ -294,7 +294,7 @@ TEST_F(WindowTest, TheWindowExistsOnlyWhileMode13hIsSet) {
 }
 
 TEST_F(WindowTest, AWaitingProgramIsHeldStillAndStaysResponsive) {
-    open({"--scale", "2"});
+    ASSERT_NO_FATAL_FAILURE(open({"--scale", "2"}));
     x_->type("p");
     const auto first = program_->wait_for("polls", true);
     ASSERT_TRUE(first.has_value());
@@ -340,7 +340,8 @@ TEST_F(WindowTest, WithoutADisplayItSaysToUseScriptAndFails) {
 TEST_F(WindowTest, ARecordedSessionReplaysToTheSameDump) {
     const auto record = folder_ / "session.txt";
     const auto shown_dump = folder_ / "window.dump";
-    open({"--scale", "2", "--record", record.string(), "--dump", shown_dump.string()});
+    ASSERT_NO_FATAL_FAILURE(
+        open({"--scale", "2", "--record", record.string(), "--dump", shown_dump.string()}));
     x_->click(window_, 200, 240);
     x_->click(window_, 401, 99);
     x_->move(window_, 20, 10);
@@ -379,7 +380,7 @@ TEST_F(WindowTest, ARecordedSessionReplaysToTheSameDump) {
 
 TEST_F(WindowTest, ARecordingEndsWithQuitWhenTheWindowIsClosed) {
     const auto record = folder_ / "session.txt";
-    open({"--scale", "2", "--record", record.string()});
+    ASSERT_NO_FATAL_FAILURE(open({"--scale", "2", "--record", record.string()}));
     x_->click(window_, 100, 100);
     program_->wait_for("release", true);
     x_->close(window_);

@@ -1,103 +1,18 @@
-// Tests of the pieces the window adds around the editor's screen, without a display: the
-// palette states of undo and redo, the status line's text, the host keys, the file state behind
-// the title, the numbered file beside the last one, and the picture's place above the line.
+// Tests of the pieces the window adds around the editor's screen, without a display: the status
+// line's band, the host keys as SDL's keys name them, the title as the window sets it, and the
+// picture's place above the line. The session's own pieces are tested in tests/session.
 #include "host/input/layout.h"
-#include "host/sdl/close_question.h"
 #include "host/sdl/desktop.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/status_line.h"
-#include "host/sdl/work_state.h"
 #include "tests/window/window_support.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-using sdl_host::PaletteState;
-using sdl_host::UndoHistory;
-
-PaletteState palette_with(uint8_t first) {
-    PaletteState p{};
-    p[0] = first;
-    return p;
-}
-
-TEST(UndoHistory, StepsBackAndForthAndANewStateForgetsWhatWasAhead) {
-    UndoHistory h;
-    EXPECT_FALSE(h.undo()) << "nothing kept";
-    EXPECT_TRUE(h.keep(palette_with(0)));
-    EXPECT_FALSE(h.keep(palette_with(0))) << "the same palette again is no new state";
-    EXPECT_FALSE(h.undo()) << "the start palette has nothing before it";
-    h.keep(palette_with(1));
-    h.keep(palette_with(2));
-    EXPECT_EQ(h.undo().value_or(palette_with(99))[0], 1);
-    EXPECT_EQ(h.undo().value_or(palette_with(99))[0], 0);
-    EXPECT_FALSE(h.undo());
-    EXPECT_EQ(h.redo().value_or(palette_with(99))[0], 1);
-    EXPECT_EQ(h.steps_ahead(), 1u);
-    // A change made after an undo: the state that was ahead is gone.
-    EXPECT_FALSE(h.keep(palette_with(1))) << "the restored state is the current one";
-    EXPECT_TRUE(h.keep(palette_with(5)));
-    EXPECT_FALSE(h.redo());
-    EXPECT_EQ(h.undo().value_or(palette_with(99))[0], 1);
-    EXPECT_EQ(h.undo().value_or(palette_with(99))[0], 0);
-}
-
-TEST(UndoHistory, KeepsAtLeast256StepsAndDropsTheOldestBeyondItsLimit) {
-    UndoHistory h;
-    const int made = static_cast<int>(sdl_host::kUndoSteps) + 10;
-    for (int n = 0; n <= made; ++n) {
-        PaletteState p{};
-        p[0] = static_cast<uint8_t>(n);
-        p[1] = static_cast<uint8_t>(n >> 8);
-        h.keep(p);
-    }
-    ASSERT_GE(sdl_host::kUndoSteps, 256u);
-    int steps = 0;
-    std::optional<PaletteState> last;
-    while (auto s = h.undo()) {
-        last = s;
-        ++steps;
-    }
-    EXPECT_EQ(steps, static_cast<int>(sdl_host::kUndoSteps));
-    ASSERT_TRUE(last);
-    EXPECT_EQ((*last)[0] | (*last)[1] << 8, made - static_cast<int>(sdl_host::kUndoSteps));
-}
-
-TEST(StatusLine, ReadsTheEntryAndTheFileWithItsMark) {
-    struct Case {
-        sdl_host::StatusInfo info;
-        int columns;
-        std::string text;
-    };
-    const sdl_host::StatusEntry orange{17, 63, 21, 0};
-    const std::string entry = "entry  17  r 63 g 21 b  0  #FF5500"; // 34 characters
-    const auto blanks = [](std::size_t n) { return std::string(n, ' '); };
-    const Case cases[] = {
-        {{orange, "mine.gpl", false}, 53, entry + blanks(11) + "mine.gpl"},
-        {{orange, "mine.gpl", true}, 53, entry + blanks(9) + "mine.gpl \x07"},
-        {{sdl_host::StatusEntry{255, 1, 16, 32}, "", false},
-         53,
-         "entry 255  r  1 g 16 b 32  #044182" + blanks(11) + "untitled"},
-        {{std::nullopt, "", true}, 20, blanks(10) + "untitled \x07"},
-        // Too narrow for the whole name: it keeps its end, after two blanks.
-        {{orange, "a-very-long-name.gpl", false}, 45, entry + blanks(2) + "..ame.gpl"},
-        {{orange, "x.gpl", false}, 10, "entry  17 "},
-        {{orange, "x.gpl", false}, 0, ""},
-    };
-    for (const Case &c : cases) {
-        const std::string text = sdl_host::status_text(c.info, c.columns);
-        EXPECT_EQ(text, c.text);
-        EXPECT_EQ(text.size(), static_cast<std::size_t>(c.columns)) << c.text;
-    }
-    EXPECT_EQ(sdl_host::status_text({std::nullopt, "caf\xC3\xA9.pal", false}, 12),
-              "    caf\x82.pal")
-        << "a name in the PC's code page";
-}
 
 TEST(StatusLine, FitsAsManyCharactersAsTheBandHoldsInsideItsMargins) {
     EXPECT_EQ(sdl_host::status_columns(640, 2), 52); // (640 - 8) / 12
@@ -144,30 +59,10 @@ TEST(HostKeys, AreTheWindowsOwnAndEveryOtherKeyIsTheProgramsOwn) {
     }
 }
 
-TEST(WorkState, ChangedMeansTheRegistersDifferFromTheLastFileOrTheStartPalette) {
-    sdl_host::WorkState work;
-    const PaletteState start = palette_with(1), edited = palette_with(2), file = palette_with(3);
-    EXPECT_FALSE(work.changed(edited)) << "nothing to differ from before the start";
-    work.start(start);
-    work.start(edited); // only the first start counts
-    EXPECT_EQ(work.title(start), "hue13 — untitled");
-    EXPECT_EQ(work.title(edited), "hue13 — untitled •");
-    work.file("folder/mine.gpl", file);
-    EXPECT_EQ(work.display_name(), "mine.gpl");
-    EXPECT_EQ(work.title(file), "hue13 — mine.gpl");
-    EXPECT_EQ(work.title(start), "hue13 — mine.gpl •") << "the start palette is no longer it";
-    EXPECT_EQ(sdl_host::ascii_title(work.title(start)), "hue13 - mine.gpl *");
+TEST(AsciiTitle, StandsInForWhatALatin1TitleCannotShow) {
+    EXPECT_EQ(sdl_host::ascii_title("hue13 \xE2\x80\x94 mine.gpl \xE2\x80\xA2"),
+              "hue13 - mine.gpl *");
     EXPECT_EQ(sdl_host::ascii_title("caf\xC3\xA9 \xE2\x80\x94"), "caf? -");
-}
-
-TEST(NumberedBeside, TakesTheFirstFreeNumberBesideTheFile) {
-    test::TempFolder folder;
-    const auto at = [&](const std::string &name) { return folder.path() / name; };
-    std::ofstream(at("mine-1.gpl")) << "taken";
-    std::ofstream(at("untitled-1.pal")) << "taken";
-    EXPECT_EQ(sdl_host::numbered_beside(at("mine.gpl"), "."), at("mine-2.gpl"));
-    EXPECT_EQ(sdl_host::numbered_beside(at("other"), "."), at("other-1"));
-    EXPECT_EQ(sdl_host::numbered_beside({}, folder.path()), at("untitled-2.pal"));
 }
 
 TEST(LayoutWithStatusLine, ThePictureKeepsItsScaleAndPlaceAboveTheLine) {

@@ -29,6 +29,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFirstDisplay = 90;
 constexpr int kLastDisplay = 159;
 
+// The private server's one screen.
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+const std::string kScreenSize =
+    std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+
 Display *dpy(void *display) {
     return static_cast<Display *>(display);
 }
@@ -264,7 +269,7 @@ Xvfb::Xvfb() {
         options.stderr_file = "/dev/null";
         auto child = std::make_unique<Child>(std::vector<std::string>{"Xvfb", display, "-nolisten",
                                                                       "tcp", "-screen", "0",
-                                                                      "1280x1024x24", "-noreset"},
+                                                                      kScreenSize, "-noreset"},
                                              options);
         if (!child->started()) {
             continue;
@@ -417,6 +422,10 @@ void XSession::move(unsigned long window, int x, int y) {
 
 void XSession::move_by(int dx, int dy) {
     xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+}
+
+void XSession::park_pointer() {
+    xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
 }
 
 void XSession::press(int button) {

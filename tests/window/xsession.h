@@ -142,6 +142,10 @@ class XSession {
     void focus(unsigned long window);
     void move(unsigned long window, int x, int y); // window coordinates
     void move_by(int dx, int dy);                  // relative motion, as a mouse makes it
+    // The pointer to the screen's bottom right corner, clear of every window a test opens
+    // there: one server serves a whole test program, and the pointer stays where the last test
+    // left it, over the next window's pixels.
+    void park_pointer();
     void press(int button);
     void release(int button);
     void click(unsigned long window, int x, int y, int button = 1);

@@ -4,6 +4,9 @@
 //                                               convert a palette file
 //   palconv apply [--from NAME] PALETTE IMAGE OUT
 //                                               give an indexed PNG another palette
+//   palconv quantise [--colours N] [--at N] [--keep A-B]... [--dither L] [--base PALETTE]
+//                    [--to NAME] PICTURE OUT [--image OUT.png]
+//                                               make a mode-13h palette from any PNG
 //
 // IN or OUT `-` is standard input or output. Exit status: 0 done, 1 a file could not be read or
 // written (nothing is left at OUT), 2 a bad command line.
@@ -11,6 +14,7 @@
 #include "palette/file_bytes.h"
 #include "palette/keeping_writer.h"
 #include "palette/placement.h"
+#include "palette/quantise/quantise_files.h"
 #include "palette/registry.h"
 
 #include <CLI/CLI.hpp>
@@ -54,6 +58,9 @@ class Formatter : public CLI::Formatter {
         }
         return "Usage: palconv [--from NAME] [--to NAME] [--at N] [--fill vga|black|none] IN OUT\n"
                "       palconv apply [--from NAME] PALETTE IMAGE OUT\n"
+               "       palconv quantise [--colours N] [--at N] [--keep A-B]... [--dither L]\n"
+               "                        [--base PALETTE] [--to NAME] PICTURE OUT [--image "
+               "OUT.png]\n"
                "       palconv --help | --version\n";
     }
 };
@@ -198,6 +205,81 @@ int apply(const std::string &palette_file, const std::string &image, const std::
     return 0;
 }
 
+struct QuantiseRequest {
+    palconv::QuantiseOptions options;
+    std::vector<std::string> keep;
+    std::string base, to_name, picture, out, image;
+};
+
+int quantise(QuantiseRequest &request) {
+    for (const std::string &text : request.keep) {
+        palconv::EntryRange range;
+        if (!palconv::parse_entry_range(text, range)) {
+            tell("--keep: '" + text + "' is not an entry (0..255) nor a range of them (A-B)");
+            return kExitUsage;
+        }
+        request.options.keep.push_back(range);
+    }
+    if (std::string fault = palconv::options_fault(request.options); !fault.empty()) {
+        tell(fault);
+        return kExitUsage;
+    }
+    const palconv::Format *to = nullptr;
+    if (!look_up(request.to_name, "--to", to)) {
+        return kExitUsage;
+    }
+    if (to == nullptr) {
+        to = request.out == kStandardStream ? nullptr : palconv::format_for_writing(request.out);
+        if (to == nullptr) {
+            tell(request.out == kStandardStream
+                     ? "name the format to write to standard output with --to"
+                     : "cannot tell which format to write " + request.out +
+                           " in; name one with --to");
+            return kExitUsage;
+        }
+    }
+    palconv::Registers base = palconv::vga_default_registers();
+    if (!request.base.empty()) {
+        if (std::string failed = palconv::read_base(request.base, base); !failed.empty()) {
+            tell(failed);
+            return kExitBadFile;
+        }
+    }
+    png::RgbaImage picture;
+    if (std::string failed = palconv::read_picture(request.picture, picture); !failed.empty()) {
+        tell(failed);
+        return kExitBadFile;
+    }
+    palconv::Quantised quantised;
+    if (std::string failed = palconv::quantise(picture, base, request.options, quantised);
+        !failed.empty()) {
+        tell(request.picture + ": " + failed);
+        return kExitBadFile;
+    }
+    palconv::Palette palette = palconv::palette_of(quantised.registers);
+    palette.name = request.out == kStandardStream
+                       ? std::filesystem::path(request.picture).stem().string()
+                       : std::filesystem::path(request.out).stem().string();
+    if (std::string failed = write_out(request.out, *to, palette); !failed.empty()) {
+        tell(failed);
+        return kExitBadFile;
+    }
+    if (!request.image.empty()) {
+        if (std::string failed =
+                png::write_indexed(request.image, palconv::indexed_image(quantised));
+            !failed.empty()) {
+            tell(failed);
+            return kExitBadFile;
+        }
+    }
+    const std::string name =
+        request.picture == kStandardStream ? palconv::kStandardInput : request.picture;
+    for (const std::string &note : palconv::quantise_notes(name, quantised)) {
+        tell(note);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -237,6 +319,55 @@ int main(int argc, char **argv) {
     apply_command->add_option("IMAGE", image, "indexed PNG to take the pixels from")->required();
     apply_command->add_option("OUT", image_out, "indexed PNG to write")->required();
 
+    CLI::App *quantise_command = app.add_subcommand(
+        "quantise", "make a mode-13h palette from PICTURE (any PNG) with libimagequant, its "
+                    "colours chosen for the VGA's 6-bit DAC, and write it to OUT");
+    QuantiseRequest request;
+    quantise_command
+        ->add_option("--colours", request.options.colours,
+                     "how many entries from --at on the picture's colours take "
+                     "(default 256)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 256).description(""));
+    quantise_command
+        ->add_option("--at", request.options.at, "the first of those entries (default 0)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 255).description(""));
+    quantise_command
+        ->add_option("--keep", request.keep,
+                     "keep entries A..B as the base holds them; the picture is "
+                     "mapped onto them too (repeatable)")
+        ->type_name("A-B")
+        ->allow_extra_args(false)
+        ->take_all();
+    quantise_command
+        ->add_option("--dither", request.options.dither,
+                     "dithering level, 0 (none) to 1 (full, the default)")
+        ->type_name("L")
+        ->check(CLI::Range(0.0, 1.0).description(""));
+    quantise_command
+        ->add_option("--base", request.base,
+                     "the palette the result starts from, any readable format: its N "
+                     "colours in entries 0..N-1, the VGA defaults after (default: "
+                     "the VGA defaults)")
+        ->type_name("PALETTE");
+    quantise_command
+        ->add_option("--to", request.to_name,
+                     "format of OUT (default: from its "
+                     "extension)")
+        ->type_name("NAME");
+    quantise_command
+        ->add_option("--image", request.image,
+                     "also write the picture as an indexed PNG in the new palette")
+        ->type_name("OUT.png");
+    quantise_command->add_option("PICTURE", request.picture, "any PNG (- for standard input)")
+        ->required();
+    quantise_command
+        ->add_option("OUT", request.out,
+                     "palette file to write (- for standard "
+                     "output, with --to)")
+        ->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
@@ -244,6 +375,9 @@ int main(int argc, char **argv) {
         return status == 0 ? 0 : kExitUsage;
     }
 
+    if (quantise_command->parsed()) {
+        return quantise(request);
+    }
     if (apply_command->parsed()) {
         const palconv::Format *from = nullptr;
         if (!look_up(apply_from, "--from", from)) {

@@ -1,10 +1,11 @@
-// host/sdl/work_state.h — the palette's file, whether it changed since, and its undo states.
+// host/session/work_state.h — the palette's file, whether it changed since, and its undo states.
 //
-// The title ("hue13 — mine.gpl •"), the status line's file name and mark, and the questions before
-// closing all ask WorkState. The palette has unsaved changes when the colour registers differ from
-// what they held when the file last read or written was read or written (the file's content, and
-// for a file of fewer than 256 colours the rest as they were beside it), or, before any file, from
-// the start palette (a PALETTE given on the command line names the file then).
+// Every host keeps one (through Session, session.h): the title ("hue13 — mine.gpl •"), the status
+// line's file name and mark, and the questions before closing all ask WorkState. The palette has
+// unsaved changes when the colour registers differ from what they held when the file last read or
+// written was read or written (the file's content, and for a file of fewer than 256 colours the
+// rest as they were beside it), or, before any file, from the start palette (a PALETTE given on the
+// command line names the file then).
 //
 // UndoHistory keeps a state at the end of each change: whenever the program waits in its main loop
 // with colour registers that differ from the state last kept (a drag released, a Dither, a Load,
@@ -23,7 +24,7 @@
 #include <span>
 #include <string>
 
-namespace sdl_host {
+namespace session {
 
 using PaletteState = std::array<uint8_t, pc::kDacBytes>;
 using Colours = std::span<const uint8_t, pc::kDacBytes>;
@@ -64,4 +65,4 @@ class UndoHistory {
     std::size_t current_ = 0;
 };
 
-} // namespace sdl_host
+} // namespace session

@@ -1,9 +1,9 @@
-// host/sdl/work_state.cpp — the palette's file, whether it changed since, and its undo states.
-#include "host/sdl/work_state.h"
+// host/session/work_state.cpp — the palette's file, whether it changed since, and its undo states.
+#include "host/session/work_state.h"
 
 #include <algorithm>
 
-namespace sdl_host {
+namespace session {
 
 void WorkState::start(Colours registers, const std::filesystem::path &name) {
     if (!baseline_) {
@@ -59,4 +59,4 @@ std::optional<PaletteState> UndoHistory::redo() {
     return states_[++current_];
 }
 
-} // namespace sdl_host
+} // namespace session

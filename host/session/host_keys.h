@@ -1,0 +1,43 @@
+// host/session/host_keys.h — the keys a host keeps for itself, and what each means.
+//
+// The program never sees them; one table (host_keys.cpp) holds them all:
+//
+//   Alt+Enter               full screen and back
+//   Ctrl+F5                 a screenshot (hue13-0001.png, the next free number)
+//   Ctrl+Z                  undo the last palette change
+//   Ctrl+Y, Ctrl+Shift+Z    redo it
+//   Ctrl+F6                 the status line under the picture, off and on
+//   Alt+F4                  close the window (asking first over unsaved changes)
+//
+// A key is named as the keyboard's layout names it (so Ctrl+Z is the key marked Z). A host does
+// what it can of each (the page has no full screen of its own); a new host key is a HostKey, a
+// line in the table and what each host does for it. --help lists them too (host/options.cpp).
+#pragma once
+
+#include "host/session/dos_keys.h"
+
+#include <span>
+#include <string_view>
+
+namespace session {
+
+enum class HostKey { None, Fullscreen, Screenshot, Undo, Redo, StatusLine, Close };
+
+// How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift.
+enum class Chord : uint8_t { Ctrl, CtrlShift, CtrlAnyShift, Alt };
+
+struct HostKeyBinding {
+    Key key;
+    Chord chord;
+    HostKey does;
+    bool repeats; // a held key does it again at the keyboard's repeat rate
+};
+
+std::span<const HostKeyBinding> host_key_bindings();
+
+// The host key a press of `key` with `mods` is, None for a key the program gets.
+HostKey host_key_for(Key key, Mods mods);
+// Whether holding the key down does it again.
+bool host_key_repeats(HostKey key);
+
+} // namespace session

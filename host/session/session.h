@@ -1,0 +1,75 @@
+// host/session/session.h — one editing session, the same for every host.
+//
+// Around the program a host keeps what is the person's and not the program's: which file the
+// palette belongs to and whether it changed since (work_state.h, the title "hue13 — NAME •"),
+// the undo history of palette states, the status line's facts (status_text.h) and the questions
+// before closing (close_question.h). The window and the page each keep one Session and tell it
+// when the program waits; neither keeps any of this itself. The host keys (host_keys.h) and the
+// keys as DOS delivers them (dos_keys.h) live beside it.
+//
+// A palette change ends each time the program waits in its main loop (the PC's idle detector
+// says it waits on the pointer alone): a drag released, a Dither, a Load. Undo, redo and any
+// command a host applies to the palette (apply) act only then, when no drag holds a component it
+// read before and no dialog is open (app/host_palette.h).
+#pragma once
+
+#include "host/session/close_question.h"
+#include "host/session/status_text.h"
+#include "host/session/work_state.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace pc {
+class Machine;
+}
+
+namespace session {
+
+// Sets the program's working palette and the colour registers together (app/host_palette.h).
+using SetPalette = std::function<void(const uint8_t *)>;
+
+class Session {
+  public:
+    // `start_file`: the palette file the colours started in (a PALETTE on the command line).
+    explicit Session(std::filesystem::path start_file = {}) : start_file_(std::move(start_file)) {}
+
+    // The program waits for input: when it waits in its main loop, the change before has ended,
+    // and a file read or written since the last wait (Load, Save as) is the palette's file now.
+    void note_wait(const pc::Machine &machine);
+
+    // Puts back the state one step back (or forward) through `set`; true when the palette
+    // changed. Only while the program waits in its main loop: asked at any other time, nothing
+    // happens.
+    bool step(const pc::Machine &machine, bool redo, const SetPalette &set);
+    // Sets the palette to `colours` through `set` as one undoable change, on the same terms.
+    bool apply(const pc::Machine &machine, Colours colours, const SetPalette &set);
+
+    // "hue13 — NAME", with " •" while the registers differ from the file's palette.
+    std::string title(const pc::Machine &machine) const;
+    bool changed(const pc::Machine &machine) const;
+    // The status line's facts; the entry under the driver's pointer when `pointer_over`.
+    StatusInfo status(const pc::Machine &machine, bool pointer_over) const;
+
+    // The window's close button (or Alt+F4): whether to close, asking over unsaved changes.
+    bool may_close(const pc::Machine &machine, const Ask &ask) const;
+    // After the program ended by itself: over unsaved changes, asks and saves (close_question.h).
+    void settle_before_exit(const Ask &ask, const SavePalette &save, const Tell &tell,
+                            const std::function<void(const std::string &)> &say) const;
+
+    const WorkState &work() const { return work_; }
+    const UndoHistory &history() const { return history_; }
+    // The registers when the program last waited in its main loop.
+    const PaletteState &last_waiting() const { return last_waiting_; }
+
+  private:
+    std::filesystem::path start_file_;
+    WorkState work_;
+    UndoHistory history_;
+    PaletteState last_waiting_{};
+    uint64_t files_seen_ = 0; // the disk's serial of the file last recorded in work_
+};
+
+} // namespace session

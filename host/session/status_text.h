@@ -1,0 +1,41 @@
+// host/session/status_text.h — the status line's words: the entry under the pointer and the file.
+//
+// Every host shows the same line around the program's screen, never on it:
+//   entry 17  r 63 g 21 b  0  #FF5500                mine.gpl •
+// the palette entry of the screen pixel under the pointer (its index, its 6-bit red, green and
+// blue, the 8-bit colour a host shows for it), and at the right the file last read or written
+// ("untitled" before any), with " •" while the registers differ from its content. The window
+// draws it with the project's font in the PC's code page (status_text); the page writes it as
+// HTML (status_text_utf8). How a host draws it is its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace session {
+
+struct StatusEntry {
+    uint8_t index = 0;
+    uint8_t red = 0, green = 0, blue = 0; // 6-bit
+};
+
+struct StatusInfo {
+    std::optional<StatusEntry> entry; // none while the pointer is not over the picture
+    std::string file;                 // the file's name (UTF-8); empty: untitled
+    bool changed = false;
+};
+
+// The line's text in the PC's code page, `columns` characters wide: the entry at the left, the
+// file name and its mark at the right (a name too long keeps its end, after "..").
+std::string status_text(const StatusInfo &info, int columns);
+
+// The same words in UTF-8 for a host that lays text out itself: the entry (empty without one)
+// and the file with its mark.
+struct StatusWords {
+    std::string entry;
+    std::string file;
+};
+StatusWords status_words(const StatusInfo &info);
+
+} // namespace session

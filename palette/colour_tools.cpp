@@ -1,0 +1,258 @@
+// palette/colour_tools.cpp — the colour tools over the 256 entries and the marked range.
+#include "palette/colour_tools.h"
+
+#include "palette/palette.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace palconv {
+
+namespace {
+
+std::size_t at(int index) {
+    return static_cast<std::size_t>(3 * index);
+}
+
+std::vector<Rgb6> range_of(const VgaEntries &entries, Ends ends) {
+    std::vector<Rgb6> out;
+    for (int i = ends.low(); i <= ends.high(); ++i) {
+        out.push_back(entry(entries, i));
+    }
+    return out;
+}
+
+void put_range(VgaEntries &entries, int from, const std::vector<Rgb6> &colours) {
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        set_entry(entries, from + static_cast<int>(k), colours[k]);
+    }
+}
+
+// Where a block of `length` entries starting at `to` fits below 256.
+int fitted_start(int to, int length) {
+    return std::clamp(to, 0, kEntries - length);
+}
+
+template <typename Change> void each_in_range(VgaEntries &entries, Ends ends, Change change) {
+    for (int i = ends.low(); i <= ends.high(); ++i) {
+        set_entry(entries, i, change(entry(entries, i)));
+    }
+}
+
+bool hex_digit(char c, int &value) {
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        value = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        value = c - 'A' + 10;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<Rgb6> parse_hex(std::string_view text) {
+    if (text.size() != 7 || text[0] != '#') {
+        return std::nullopt;
+    }
+    Rgb6 out{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        int high = 0;
+        int low = 0;
+        if (!hex_digit(text[1 + 2 * i], high) || !hex_digit(text[2 + 2 * i], low)) {
+            return std::nullopt;
+        }
+        out[i] = to_6bit(static_cast<uint8_t>(16 * high + low));
+    }
+    return out;
+}
+
+std::optional<Rgb6> parse_numbers(std::string_view text) {
+    Rgb6 out{};
+    const char *p = text.data();
+    const char *end = text.data() + text.size();
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char *digits = p;
+        while (digits < end && *digits == ' ') {
+            ++digits;
+        }
+        if (i > 0 && digits == p) {
+            return std::nullopt; // numbers need a blank between them
+        }
+        unsigned value = 0;
+        const auto [next, error] = std::from_chars(digits, end, value);
+        if (error != std::errc() || value > 63) {
+            return std::nullopt;
+        }
+        out[i] = static_cast<uint8_t>(value);
+        p = next;
+    }
+    while (p < end && *p == ' ') {
+        ++p;
+    }
+    return p == end ? std::optional<Rgb6>(out) : std::nullopt;
+}
+
+double hue_key(const Rgb6 &colour) {
+    const Hsv hsv = to_hsv(colour);
+    // Greys (no hue) before every colour, ordered by value among themselves.
+    return hsv.saturation == 0 ? hsv.value - 2 : hsv.hue;
+}
+
+double sort_key(const Rgb6 &colour, SortKey key) {
+    switch (key) {
+    case SortKey::hue:
+        return hue_key(colour);
+    case SortKey::lightness:
+        return to_oklab(colour).l;
+    case SortKey::luminance:
+        return luminance(colour);
+    }
+    return 0;
+}
+
+Rgb6 blend(const Rgb6 &from, const Rgb6 &to, double t, RampSpace space) {
+    if (space == RampSpace::oklab) {
+        const Oklab a = to_oklab(from);
+        const Oklab b = to_oklab(to);
+        const RgbUnit light =
+            oklab_to_light({a.l + t * (b.l - a.l), a.a + t * (b.a - a.a), a.b + t * (b.b - a.b)});
+        return unit_to_6bit({light_to_srgb(std::max(light[0], 0.0)),
+                             light_to_srgb(std::max(light[1], 0.0)),
+                             light_to_srgb(std::max(light[2], 0.0))});
+    }
+    Hsv a = to_hsv(from);
+    Hsv b = to_hsv(to);
+    // A grey has no hue and black no saturation either: they take the other end's.
+    if (a.saturation == 0) {
+        a.hue = b.hue;
+        a.saturation = a.value == 0 ? b.saturation : a.saturation;
+    }
+    if (b.saturation == 0) {
+        b.hue = a.hue;
+        b.saturation = b.value == 0 ? a.saturation : b.saturation;
+    }
+    double turn = b.hue - a.hue; // the shorter way round; half a turn goes up
+    if (turn > 180) {
+        turn -= 360;
+    } else if (turn <= -180) {
+        turn += 360;
+    }
+    return unit_to_6bit(
+        from_hsv({a.hue + t * turn, a.saturation + t * (b.saturation - a.saturation),
+                  a.value + t * (b.value - a.value)}));
+}
+
+} // namespace
+
+Rgb6 entry(const VgaEntries &entries, int index) {
+    const std::size_t i = at(index);
+    return {entries[i], entries[i + 1], entries[i + 2]};
+}
+
+void set_entry(VgaEntries &entries, int index, const Rgb6 &colour) {
+    const std::size_t i = at(index);
+    for (std::size_t c = 0; c < 3; ++c) {
+        entries[i + c] = static_cast<uint8_t>(colour[c] & 63);
+    }
+}
+
+std::optional<Rgb6> parse_colour(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return !text.empty() && text[0] == '#' ? parse_hex(text) : parse_numbers(text);
+}
+
+void swap_ends(VgaEntries &entries, Ends ends) {
+    const Rgb6 active = entry(entries, ends.active);
+    set_entry(entries, ends.active, entry(entries, ends.marker));
+    set_entry(entries, ends.marker, active);
+}
+
+void copy_active(VgaEntries &entries, Ends ends) {
+    set_entry(entries, ends.marker, entry(entries, ends.active));
+}
+
+void move_range(VgaEntries &entries, Ends ends, int to) {
+    const int length = ends.high() - ends.low() + 1;
+    to = fitted_start(to, length);
+    auto entry_at = [&entries](int index) {
+        return std::next(entries.begin(), static_cast<std::ptrdiff_t>(at(index)));
+    };
+    if (to < ends.low()) {
+        std::rotate(entry_at(to), entry_at(ends.low()), entry_at(ends.high() + 1));
+    } else if (to > ends.low()) {
+        std::rotate(entry_at(ends.low()), entry_at(ends.high() + 1), entry_at(to + length));
+    }
+}
+
+void copy_range(VgaEntries &entries, Ends ends, int to) {
+    const std::vector<Rgb6> colours = range_of(entries, ends);
+    put_range(entries, fitted_start(to, static_cast<int>(colours.size())), colours);
+}
+
+void reverse_range(VgaEntries &entries, Ends ends) {
+    std::vector<Rgb6> colours = range_of(entries, ends);
+    std::reverse(colours.begin(), colours.end());
+    put_range(entries, ends.low(), colours);
+}
+
+void sort_range(VgaEntries &entries, Ends ends, SortKey key) {
+    std::vector<Rgb6> colours = range_of(entries, ends);
+    std::stable_sort(colours.begin(), colours.end(), [key](const Rgb6 &a, const Rgb6 &b) {
+        return sort_key(a, key) < sort_key(b, key);
+    });
+    put_range(entries, ends.low(), colours);
+}
+
+void ramp(VgaEntries &entries, Ends ends, RampSpace space) {
+    const int steps = ends.high() - ends.low();
+    const Rgb6 from = entry(entries, ends.low());
+    const Rgb6 to = entry(entries, ends.high());
+    for (int k = 1; k < steps; ++k) {
+        set_entry(entries, ends.low() + k, blend(from, to, static_cast<double>(k) / steps, space));
+    }
+}
+
+void negative(VgaEntries &entries, Ends ends) {
+    each_in_range(entries, ends, [](Rgb6 c) {
+        return Rgb6{static_cast<uint8_t>(63 - c[0]), static_cast<uint8_t>(63 - c[1]),
+                    static_cast<uint8_t>(63 - c[2])};
+    });
+}
+
+void greyscale(VgaEntries &entries, Ends ends) {
+    each_in_range(entries, ends, [](Rgb6 c) {
+        const double grey = light_to_srgb(luminance(c));
+        return unit_to_6bit({grey, grey, grey});
+    });
+}
+
+void brighten(VgaEntries &entries, Ends ends, int step) {
+    each_in_range(entries, ends, [step](Rgb6 c) {
+        for (uint8_t &v : c) {
+            v = static_cast<uint8_t>(std::clamp(v + step, 0, 63));
+        }
+        return c;
+    });
+}
+
+void rotate_range(VgaEntries &entries, Ends ends, int step) {
+    std::vector<Rgb6> colours = range_of(entries, ends);
+    if (step > 0) {
+        std::rotate(colours.rbegin(), colours.rbegin() + 1, colours.rend());
+    } else if (step < 0) {
+        std::rotate(colours.begin(), colours.begin() + 1, colours.end());
+    }
+    put_range(entries, ends.low(), colours);
+}
+
+} // namespace palconv

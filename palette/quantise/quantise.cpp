@@ -1,0 +1,417 @@
+// palette/quantise/quantise.cpp — asking libimagequant for a palette and mapping it onto the
+// registers.
+#include "palette/quantise/quantise.h"
+
+#include "palette/palette.h"
+
+#include <libimagequant.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace palconv {
+namespace {
+
+constexpr int kEntries = 256;
+constexpr uint8_t kOpaqueFrom = 128; // alpha at or above this is opaque, below it transparent
+
+struct AttrFree {
+    void operator()(liq_attr *attr) const { liq_attr_destroy(attr); }
+};
+struct ImageFree {
+    void operator()(liq_image *image) const { liq_image_destroy(image); }
+};
+struct ResultFree {
+    void operator()(liq_result *result) const { liq_result_destroy(result); }
+};
+struct HistogramFree {
+    void operator()(liq_histogram *histogram) const { liq_histogram_destroy(histogram); }
+};
+using Attr = std::unique_ptr<liq_attr, AttrFree>;
+using Image = std::unique_ptr<liq_image, ImageFree>;
+using Result = std::unique_ptr<liq_result, ResultFree>;
+using Histogram = std::unique_ptr<liq_histogram, HistogramFree>;
+
+liq_color register_colour(std::span<const uint8_t, kRegisterBytes> registers, int entry) {
+    const auto at = static_cast<std::size_t>(3 * entry);
+    return {to_8bit(registers[at]), to_8bit(registers[at + 1]), to_8bit(registers[at + 2]), 255};
+}
+
+int distance(const liq_color &a, const liq_color &b) {
+    const int r = a.r - b.r, g = a.g - b.g, b2 = a.b - b.b, alpha = a.a - b.a;
+    return r * r + g * g + b2 * b2 + alpha * alpha;
+}
+
+// Which entries the picture may take: the span's, each either free for a new colour or kept.
+struct Entries {
+    std::array<bool, kEntries> kept{};
+    std::vector<int> free;      // span entries not kept, in order
+    std::vector<int> kept_list; // every kept entry, in order
+};
+
+Entries entries_for(const QuantiseOptions &options) {
+    Entries entries;
+    for (const EntryRange &range : options.keep) {
+        for (int e = range.first; e <= range.last; ++e) {
+            entries.kept[static_cast<std::size_t>(e)] = true;
+        }
+    }
+    for (int e = 0; e < kEntries; ++e) {
+        if (entries.kept[static_cast<std::size_t>(e)]) {
+            entries.kept_list.push_back(e);
+        }
+    }
+    for (int e = options.at; e < options.at + options.colours; ++e) {
+        if (!entries.kept[static_cast<std::size_t>(e)]) {
+            entries.free.push_back(e);
+        }
+    }
+    return entries;
+}
+
+// The picture as the library takes it: alpha made all or nothing, transparent pixels black.
+std::vector<uint8_t> prepared_pixels(const png::RgbaImage &picture, bool &any_transparent) {
+    std::vector<uint8_t> rgba = picture.rgba;
+    any_transparent = false;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        if (rgba[i + 3] < kOpaqueFrom) {
+            rgba[i] = rgba[i + 1] = rgba[i + 2] = rgba[i + 3] = 0;
+            any_transparent = true;
+        } else {
+            rgba[i + 3] = 255;
+        }
+    }
+    return rgba;
+}
+
+// One colour the picture may be mapped onto, and the entry that holds it.
+struct Target {
+    liq_color colour;
+    int entry;
+};
+
+// The library's palette placed among the registers: each of its colours given an entry (a kept
+// colour its kept entry, the others the free entries in order), the registers set.
+struct Placed {
+    std::vector<int> entry_of; // per library palette index
+    Registers registers{};
+    int transparent = -1;
+};
+
+Placed place(const liq_palette &palette, const std::vector<Target> &fixed, const Entries &entries,
+             std::span<const uint8_t, kRegisterBytes> base, bool six_bit_by_truncation) {
+    Placed placed;
+    std::copy(base.begin(), base.end(), placed.registers.begin());
+    const auto count = static_cast<int>(palette.count);
+    placed.entry_of.assign(static_cast<std::size_t>(count), -1);
+    // Each fixed colour comes back as the library's entry nearest to it (exact, but for rounding
+    // in the library's own colour space).
+    std::vector<bool> taken(static_cast<std::size_t>(count), false);
+    for (const Target &target : fixed) {
+        int best = -1, best_distance = std::numeric_limits<int>::max();
+        for (int i = 0; i < count; ++i) {
+            const int d = distance(palette.entries[i], target.colour);
+            if (!taken[static_cast<std::size_t>(i)] && d < best_distance) {
+                best = i;
+                best_distance = d;
+            }
+        }
+        if (best >= 0) {
+            taken[static_cast<std::size_t>(best)] = true;
+            placed.entry_of[static_cast<std::size_t>(best)] = target.entry;
+        }
+    }
+    std::size_t next_free = 0;
+    for (int i = 0; i < count && next_free < entries.free.size(); ++i) {
+        if (taken[static_cast<std::size_t>(i)]) {
+            continue;
+        }
+        const int entry = entries.free[next_free++];
+        placed.entry_of[static_cast<std::size_t>(i)] = entry;
+        const liq_color &c = palette.entries[i];
+        const auto at = static_cast<std::size_t>(3 * entry);
+        if (c.a < kOpaqueFrom) {
+            placed.transparent = entry;
+            placed.registers[at] = placed.registers[at + 1] = placed.registers[at + 2] = 0;
+        } else if (six_bit_by_truncation) {
+            placed.registers[at] = static_cast<uint8_t>(c.r >> 2);
+            placed.registers[at + 1] = static_cast<uint8_t>(c.g >> 2);
+            placed.registers[at + 2] = static_cast<uint8_t>(c.b >> 2);
+        } else {
+            placed.registers[at] = to_6bit(c.r);
+            placed.registers[at + 1] = to_6bit(c.g);
+            placed.registers[at + 2] = to_6bit(c.b);
+        }
+    }
+    return placed;
+}
+
+// The library's indices turned into entries.
+std::vector<uint8_t> as_entries(const std::vector<uint8_t> &indices,
+                                const std::vector<int> &entry_of) {
+    std::vector<uint8_t> pixels(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const int entry = indices[i] < entry_of.size() ? entry_of[indices[i]] : -1;
+        pixels[i] = static_cast<uint8_t>(std::max(entry, 0));
+    }
+    return pixels;
+}
+
+std::string liq_failure(liq_error error) {
+    switch (error) {
+    case LIQ_OUT_OF_MEMORY:
+        return "out of memory";
+    case LIQ_ABORTED:
+        return "quantising was stopped";
+    default:
+        return "the quantiser failed (libimagequant error " + std::to_string(error) + ")";
+    }
+}
+
+// Maps `image` onto exactly the colours of `targets` with the library's remapper (dithering as
+// asked): the targets go in as fixed colours of a histogram holding nothing else, so the
+// library's palette is those colours and nothing more.
+std::string remap_onto(liq_image *image, const std::vector<Target> &targets, float dither,
+                       std::vector<uint8_t> &pixels) {
+    Attr attr(liq_attr_create());
+    if (!attr) {
+        return "out of memory";
+    }
+    const int count = std::max(static_cast<int>(targets.size()), 2);
+    liq_set_max_colors(attr.get(), count);
+    Histogram histogram(liq_histogram_create(attr.get()));
+    if (!histogram) {
+        return "out of memory";
+    }
+    for (const Target &target : targets) {
+        liq_histogram_add_fixed_color(histogram.get(), target.colour, 0);
+    }
+    if (targets.size() < 2) {
+        liq_histogram_add_fixed_color(histogram.get(), targets.front().colour, 0);
+    }
+    liq_histogram_entry only{targets.front().colour, 1};
+    liq_histogram_add_colors(histogram.get(), attr.get(), &only, 1, 0);
+    liq_result *raw = nullptr;
+    if (liq_error error = liq_histogram_quantize(histogram.get(), attr.get(), &raw);
+        error != LIQ_OK) {
+        return liq_failure(error);
+    }
+    Result result(raw);
+    liq_set_dithering_level(result.get(), dither);
+    std::vector<uint8_t> indices(pixels.size());
+    if (liq_error error =
+            liq_write_remapped_image(result.get(), image, indices.data(), indices.size());
+        error != LIQ_OK) {
+        return liq_failure(error);
+    }
+    const liq_palette *palette = liq_get_palette(result.get());
+    std::vector<int> entry_of(palette->count, -1);
+    for (unsigned i = 0; i < palette->count; ++i) {
+        int best_distance = std::numeric_limits<int>::max();
+        for (const Target &target : targets) {
+            const int d = distance(palette->entries[i], target.colour);
+            if (d < best_distance) {
+                best_distance = d;
+                entry_of[i] = target.entry;
+            }
+        }
+    }
+    pixels = as_entries(indices, entry_of);
+    return {};
+}
+
+// The distinct colours the picture may be shown in, each with the first entry that holds it:
+// the kept entries and the span's new colours as the DAC shows them.
+std::vector<Target> shown_targets(const Placed &placed, const Entries &entries) {
+    std::vector<Target> targets;
+    const auto add = [&](int entry) {
+        liq_color colour = register_colour(placed.registers, entry);
+        if (entry == placed.transparent) {
+            colour = {0, 0, 0, 0};
+        }
+        for (const Target &t : targets) {
+            if (distance(t.colour, colour) == 0) {
+                return;
+            }
+        }
+        targets.push_back({colour, entry});
+    };
+    for (int entry : entries.kept_list) {
+        add(entry);
+    }
+    for (int entry : placed.entry_of) {
+        if (entry >= 0 && !entries.kept[static_cast<std::size_t>(entry)]) {
+            add(entry);
+        }
+    }
+    return targets;
+}
+
+} // namespace
+
+bool parse_entry_range(std::string_view text, EntryRange &range) {
+    const auto number = [](std::string_view digits, int &value) {
+        const char *end = digits.data() + digits.size();
+        auto [at, error] = std::from_chars(digits.data(), end, value);
+        return !digits.empty() && error == std::errc{} && at == end && value >= 0 &&
+               value < kEntries;
+    };
+    const std::size_t dash = text.find('-');
+    EntryRange parsed;
+    if (dash == std::string_view::npos) {
+        if (!number(text, parsed.first)) {
+            return false;
+        }
+        parsed.last = parsed.first;
+    } else if (!number(text.substr(0, dash), parsed.first) ||
+               !number(text.substr(dash + 1), parsed.last) || parsed.first > parsed.last) {
+        return false;
+    }
+    range = parsed;
+    return true;
+}
+
+std::string options_fault(const QuantiseOptions &options) {
+    if (options.colours < 1 || options.at < 0 || options.at + options.colours > kEntries) {
+        return std::to_string(options.colours) + " colours from entry " +
+               std::to_string(options.at) + " do not fit in entries 0..255";
+    }
+    if (options.dither < 0.0f || options.dither > 1.0f) {
+        return "the dithering level is 0..1";
+    }
+    const Entries entries = entries_for(options);
+    if (entries.free.empty()) {
+        return "every entry from " + std::to_string(options.at) + " to " +
+               std::to_string(options.at + options.colours - 1) +
+               " is kept: no entry is left for the picture's colours";
+    }
+    if (entries.free.size() + entries.kept_list.size() < 2) {
+        return "the picture needs at least 2 entries (a colour to choose and one kept, or two "
+               "to choose)";
+    }
+    return {};
+}
+
+std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRegisterBytes> base,
+                     const QuantiseOptions &options, Quantised &out, SixBit method) {
+    if (std::string fault = options_fault(options); !fault.empty()) {
+        return fault;
+    }
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() != static_cast<std::size_t>(picture.width) *
+                                   static_cast<std::size_t>(picture.height) * 4) {
+        return "the picture has no pixels";
+    }
+    const Entries entries = entries_for(options);
+    bool any_transparent = false;
+    const std::vector<uint8_t> rgba = prepared_pixels(picture, any_transparent);
+
+    Attr attr(liq_attr_create());
+    if (!attr) {
+        return "out of memory";
+    }
+    liq_set_max_colors(attr.get(),
+                       static_cast<int>(entries.free.size() + entries.kept_list.size()));
+    if (method == SixBit::posterise) {
+        liq_set_min_posterization(attr.get(), 2);
+    }
+    Image image(liq_image_create_rgba(attr.get(), rgba.data(), picture.width, picture.height, 0));
+    if (!image) {
+        return "out of memory";
+    }
+    // The kept colours, once each (two kept entries of one colour are one colour to the library).
+    std::vector<Target> fixed;
+    for (int entry : entries.kept_list) {
+        const liq_color colour = register_colour(base, entry);
+        if (std::none_of(fixed.begin(), fixed.end(),
+                         [&](const Target &t) { return distance(t.colour, colour) == 0; })) {
+            fixed.push_back({colour, entry});
+            liq_image_add_fixed_color(image.get(), colour);
+        }
+    }
+    liq_result *raw = nullptr;
+    if (liq_error error = liq_image_quantize(image.get(), attr.get(), &raw); error != LIQ_OK) {
+        return liq_failure(error);
+    }
+    Result result(raw);
+    liq_set_dithering_level(result.get(), options.dither);
+    const liq_palette *palette = liq_get_palette(result.get());
+    const Placed placed = place(*palette, fixed, entries, base, method == SixBit::posterise);
+
+    const std::size_t pixel_count = rgba.size() / 4;
+    std::vector<uint8_t> pixels(pixel_count);
+    if (method != SixBit::remap) {
+        std::vector<uint8_t> indices(pixel_count);
+        if (liq_error error =
+                liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
+            error != LIQ_OK) {
+            return liq_failure(error);
+        }
+        pixels = as_entries(indices, placed.entry_of);
+    }
+    if (method == SixBit::remap || method == SixBit::least_error) {
+        std::vector<uint8_t> remapped(pixel_count);
+        if (std::string failed =
+                remap_onto(image.get(), shown_targets(placed, entries), options.dither, remapped);
+            !failed.empty()) {
+            return failed;
+        }
+        if (method == SixBit::remap || shown_error(picture, remapped, placed.registers) <=
+                                           shown_error(picture, pixels, placed.registers)) {
+            pixels = std::move(remapped);
+        }
+    }
+
+    Quantised quantised;
+    quantised.width = picture.width;
+    quantised.height = picture.height;
+    quantised.registers = placed.registers;
+    std::array<bool, kEntries> used{};
+    for (uint8_t p : pixels) {
+        used[p] = true;
+    }
+    for (int entry : entries.free) {
+        if (used[static_cast<std::size_t>(entry)]) {
+            ++quantised.new_colours;
+            quantised.first_new = quantised.first_new < 0 ? entry : quantised.first_new;
+            quantised.last_new = entry;
+        }
+    }
+    if (any_transparent && placed.transparent >= 0) {
+        quantised.transparent = placed.transparent;
+    }
+    quantised.pixels = std::move(pixels);
+    out = std::move(quantised);
+    return {};
+}
+
+double shown_error(const png::RgbaImage &picture, std::span<const uint8_t> pixels,
+                   std::span<const uint8_t, kRegisterBytes> registers) {
+    double sum = 0;
+    std::size_t opaque = 0;
+    for (std::size_t i = 0; i < pixels.size() && 4 * i + 3 < picture.rgba.size(); ++i) {
+        const uint8_t *source = picture.rgba.data() + 4 * i;
+        if (source[3] < kOpaqueFrom) {
+            continue;
+        }
+        const liq_color shown = register_colour(registers, pixels[i]);
+        const double r = source[0] - shown.r, g = source[1] - shown.g, b = source[2] - shown.b;
+        sum += r * r + g * g + b * b;
+        ++opaque;
+    }
+    return opaque == 0 ? 0.0 : std::sqrt(sum / (3.0 * static_cast<double>(opaque)));
+}
+
+png::IndexedImage indexed_image(const Quantised &quantised) {
+    png::IndexedImage image;
+    image.width = quantised.width;
+    image.height = quantised.height;
+    image.pixels = quantised.pixels;
+    image.palette = png::from_vga_palette(quantised.registers);
+    return image;
+}
+
+} // namespace palconv

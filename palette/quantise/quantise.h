@@ -1,0 +1,96 @@
+// palette/quantise/quantise.h — a picture reduced to a mode-13h palette, chosen for the VGA's 6-bit
+// DAC.
+//
+// libimagequant picks the colours; hue13 only decides what it is asked and how its answer is
+// shown through the DAC. The result is the base palette (the registers as they are) with N entries
+// from `at` on replaced by the picture's colours; entries named to keep (the editor's own, a
+// game's fixed colours) stay byte for byte and go to the library as fixed colours, so the picture
+// is mapped onto them and the new colours alike. Entries outside the span stay as the base holds
+// them and no pixel uses them. Pixels with alpha below half are transparent: they all take one
+// entry of the span, black in the registers.
+//
+// The DAC shows 6 bits a component, so a colour the library picks in 8 bits is not what the
+// screen shows. Three ways were measured: the root mean square error per component, in 8-bit
+// levels, of each opaque pixel against its entry as the DAC shows it (v << 2 | v >> 4), dithering
+// off and on (bench/quantise_bench prints these for the bench pictures):
+//
+//   picture (320x200)          posterise 2 bits   8 bits, rounded   rounded, remapped
+//   gradients, no dither            2.13               1.71              1.30
+//   photo-like noise, no dither     9.01               8.84              8.82
+//   gradients, dither 1             2.02               1.69              1.34
+//   photo-like noise, dither 1      9.65               9.48              9.40
+//
+// The library's own posterisation (2 bits) truncates, so it shows colours up to one 6-bit step
+// too dark; quantising in 8 bits and rounding each colour to the nearest 6-bit value does better;
+// remapping the picture onto the rounded colours (the library's remapper, given the rounded
+// palette as fixed colours) does best, since each pixel then takes the colour that is shown, not
+// the one that was picked. hue13 rounds and remaps, and keeps the rounded-only mapping for a
+// picture where that shows less error (the two are measured on every run), so it is never worse
+// than the library's own answer rounded to 6 bits.
+#pragma once
+
+#include "png/png_rgba.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace palconv {
+
+inline constexpr int kRegisterBytes = 768;
+using Registers = std::array<uint8_t, kRegisterBytes>; // 256 entries of 6-bit red, green, blue
+
+struct EntryRange {
+    int first = 0;
+    int last = 0; // included
+};
+
+struct QuantiseOptions {
+    int colours = 256;            // entries from `at` on that the picture's colours may take
+    int at = 0;                   // the first of them
+    std::vector<EntryRange> keep; // entries kept as the base holds them
+    float dither = 1.0f;          // 0 (none) .. 1 (full), the library's dithering level
+};
+
+// How a colour the library picked in 8 bits becomes a register's 6 bits.
+enum class SixBit {
+    posterise,   // the library's own 2-bit posterisation, its palette taken as it is
+    round,       // quantised in 8 bits, each colour rounded to the nearest 6-bit value
+    remap,       // rounded, then the picture remapped onto the rounded colours
+    least_error, // remap or round, whichever shows less error for this picture (hue13's way)
+};
+
+struct Quantised {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;       // entries, row by row
+    Registers registers{};             // the base with the picture's colours, 6-bit
+    int transparent = -1;              // the entry transparent pixels take, -1 when there are none
+    int new_colours = 0;               // entries of the span the picture's colours took
+    int first_new = -1, last_new = -1; // the lowest and highest of them, -1 when none
+};
+
+// "A-B" or "A" (entries 0..255, A <= B) into `range`; false when it is neither.
+bool parse_entry_range(std::string_view text, EntryRange &range);
+
+// Why `options` cannot be followed (a span beyond entry 255, fewer than 2 colours to choose), or
+// empty.
+std::string options_fault(const QuantiseOptions &options);
+
+// Quantises `picture` onto `base`. An empty string on success, else the reason.
+std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRegisterBytes> base,
+                     const QuantiseOptions &options, Quantised &out,
+                     SixBit method = SixBit::least_error);
+
+// The root mean square error per component, in 8-bit levels, of the opaque pixels of `picture`
+// against their entries in `indexed` as the DAC shows them; 0 when no pixel is opaque.
+double shown_error(const png::RgbaImage &picture, std::span<const uint8_t> pixels,
+                   std::span<const uint8_t, kRegisterBytes> registers);
+
+// The quantised picture as an indexed PNG of 256 entries, the registers widened to 8 bits.
+png::IndexedImage indexed_image(const Quantised &quantised);
+
+} // namespace palconv

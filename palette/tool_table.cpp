@@ -1,0 +1,157 @@
+// palette/tool_table.cpp — the table of colour tools and the parser of a tool's line.
+#include "palette/tool_table.h"
+
+#include <array>
+#include <charconv>
+
+namespace palconv {
+
+namespace {
+
+constexpr Tool kTools[] = {
+    {"set", Needs::colour,
+     [](VgaEntries &e, Ends n, const ToolArgs &a) { set_entry(e, n.active, a.colour); },
+     "set the active colour"},
+    {"swap", Needs::nothing, [](VgaEntries &e, Ends n, const ToolArgs &) { swap_ends(e, n); },
+     "swap the active colour and the marked one"},
+    {"copy", Needs::nothing, [](VgaEntries &e, Ends n, const ToolArgs &) { copy_active(e, n); },
+     "copy the active colour onto the marked one"},
+    {"move", Needs::entry,
+     [](VgaEntries &e, Ends n, const ToolArgs &a) { move_range(e, n, a.number); },
+     "move the range to start at an entry"},
+    {"place", Needs::entry,
+     [](VgaEntries &e, Ends n, const ToolArgs &a) { copy_range(e, n, a.number); },
+     "copy the range to start at an entry"},
+    {"reverse", Needs::nothing,
+     [](VgaEntries &e, Ends n, const ToolArgs &) { reverse_range(e, n); }, "reverse the range"},
+    {"sort", Needs::sort_key,
+     [](VgaEntries &e, Ends n, const ToolArgs &a) { sort_range(e, n, a.sort); }, "sort the range"},
+    {"ramp", Needs::ramp_space,
+     [](VgaEntries &e, Ends n, const ToolArgs &a) { ramp(e, n, a.space); },
+     "blend between the ends"},
+    {"negative", Needs::nothing, [](VgaEntries &e, Ends n, const ToolArgs &) { negative(e, n); },
+     "invert the range"},
+    {"grey", Needs::nothing, [](VgaEntries &e, Ends n, const ToolArgs &) { greyscale(e, n); },
+     "turn the range grey"},
+    {"lighter", Needs::nothing, [](VgaEntries &e, Ends n, const ToolArgs &) { brighten(e, n, 1); },
+     "the range one step lighter"},
+    {"darker", Needs::nothing, [](VgaEntries &e, Ends n, const ToolArgs &) { brighten(e, n, -1); },
+     "the range one step darker"},
+    {"rotate", Needs::direction,
+     [](VgaEntries &e, Ends n, const ToolArgs &a) { rotate_range(e, n, a.number); },
+     "rotate the range by one entry"},
+};
+
+struct Choice {
+    std::string_view word;
+    int value;
+};
+constexpr std::array kSortKeys = {Choice{"hue", static_cast<int>(SortKey::hue)},
+                                  Choice{"lightness", static_cast<int>(SortKey::lightness)},
+                                  Choice{"luminance", static_cast<int>(SortKey::luminance)}};
+constexpr std::array kSpaces = {Choice{"hsv", static_cast<int>(RampSpace::hsv)},
+                                Choice{"oklab", static_cast<int>(RampSpace::oklab)}};
+constexpr std::array kDirections = {Choice{"1", 1}, Choice{"-1", -1}, Choice{"+1", 1}};
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::optional<int> chosen(std::span<const Choice> choices, std::string_view word) {
+    for (const Choice &choice : choices) {
+        if (choice.word == word) {
+            return choice.value;
+        }
+    }
+    return std::nullopt;
+}
+
+// Fills `args` from the argument text; false when it is not what the tool takes.
+bool read_argument(Needs needs, std::string_view text, ToolArgs &args) {
+    std::optional<int> value;
+    switch (needs) {
+    case Needs::nothing:
+        return text.empty();
+    case Needs::colour:
+        if (std::optional<Rgb6> colour = parse_colour(text)) {
+            args.colour = *colour;
+            return true;
+        }
+        return false;
+    case Needs::sort_key:
+        value = chosen(kSortKeys, text);
+        args.sort = static_cast<SortKey>(value.value_or(0));
+        return value.has_value();
+    case Needs::ramp_space:
+        value = chosen(kSpaces, text);
+        args.space = static_cast<RampSpace>(value.value_or(0));
+        return value.has_value();
+    case Needs::direction:
+        value = chosen(kDirections, text);
+        args.number = value.value_or(0);
+        return value.has_value();
+    case Needs::entry: {
+        unsigned index = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+        args.number = static_cast<int>(index);
+        return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
+               index < static_cast<unsigned>(kEntries);
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+std::span<const Tool> tools() {
+    return kTools;
+}
+
+std::string_view argument_form(Needs needs) {
+    switch (needs) {
+    case Needs::nothing:
+        return "";
+    case Needs::colour:
+        return "#RRGGBB or R G B (0..63)";
+    case Needs::sort_key:
+        return "hue|lightness|luminance";
+    case Needs::ramp_space:
+        return "hsv|oklab";
+    case Needs::direction:
+        return "1|-1";
+    case Needs::entry:
+        return "an entry 0..255";
+    }
+    return "";
+}
+
+std::optional<ToolCall> parse_tool(std::string_view line, std::string &error) {
+    error.clear();
+    line = trimmed(line);
+    const std::size_t blank = line.find_first_of(" \t");
+    const std::string_view name = line.substr(0, blank);
+    const std::string_view rest =
+        blank == std::string_view::npos ? std::string_view() : trimmed(line.substr(blank));
+    for (const Tool &tool : kTools) {
+        if (tool.name != name) {
+            continue;
+        }
+        ToolCall call{&tool, {}};
+        if (read_argument(tool.needs, rest, call.args)) {
+            return call;
+        }
+        error = tool.needs == Needs::nothing
+                    ? std::string(name) + " takes no argument"
+                    : std::string(name) + " needs " + std::string(argument_form(tool.needs));
+        return ToolCall{};
+    }
+    return std::nullopt;
+}
+
+} // namespace palconv
