@@ -1,6 +1,7 @@
 // Tests of what the person sees: the DAC as 32-bit colours and display memory through it.
 #include "host/frame/frame.h"
 #include "host/frame/steady.h"
+#include "host/session/editor_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,7 @@ TEST(SteadyColours, OnlyACellsOwnColourInsideItAndTheSwatchsShowTheLiveRegisters
         {5, 3, 20, false, "the menu bar"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(frame::shows_live(c.x, c.y, c.index, 42), c.live) << c.what;
+        EXPECT_EQ(session::shows_live(c.x, c.y, c.index, 42), c.live) << c.what;
     }
 }
 
@@ -234,7 +235,7 @@ TEST(SteadyColours, APictureIsShownThroughBothPalettesAndOnlyWhatChangedIsSaid) 
     std::vector<uint32_t> out(pc::kDisplayBytes, 0);
     const std::span<const uint8_t, pc::kDisplayBytes> pixels(screen.data(), pc::kDisplayBytes);
     const std::span<uint32_t, pc::kDisplayBytes> shown(out.data(), pc::kDisplayBytes);
-    frame::Changed changed = frame::convert_steady(pixels, live, 0, shown);
+    frame::Changed changed = frame::convert_steady(pixels, live, frame::steady_palette(), 0, shown);
     EXPECT_EQ(out[0], 0xFFFFFFFFu) << "white stays white";
     EXPECT_EQ(out[21 * 320 + 21], live[0]) << "cell 0 shows the loaded colour";
     EXPECT_EQ(changed, frame::whole_screen());
@@ -243,7 +244,8 @@ TEST(SteadyColours, APictureIsShownThroughBothPalettesAndOnlyWhatChangedIsSaid) 
 
     screen[21 * 320 + 22] = 0;
     dark[21] = 63; // entry 7 changes, and no pixel shows it live
-    changed = frame::convert_steady(pixels, frame::palette32(dark), 0, shown);
+    changed =
+        frame::convert_steady(pixels, frame::palette32(dark), frame::steady_palette(), 0, shown);
     frame::Changed expected{};
     expected[21] = {22, 1};
     EXPECT_EQ(changed, expected);
