@@ -58,6 +58,10 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "in a second window; with --script, the picture that `preview FILE` writes")
         ->type_name("FILE");
     app.add_flag("--no-status", no_status, "no status line under the picture (Ctrl+F6 toggles)");
+    app.add_flag("--steady-screens", options.steady_screens,
+                 "show the menus, dialogs, frames, numbers and pointer in the VGA's default "
+                 "colours, whatever the palette, and the grid and swatch in the palette's "
+                 "(Ctrl+F7 toggles)");
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");
@@ -73,6 +77,8 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                "  Ctrl+Z                  undo a palette change\n"
                "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
                "  Ctrl+F6                 status line off and on\n"
+               "  Ctrl+F7                 steady screen colours on and off\n"
+               "  Ctrl+S                  save to the file in the title\n"
                "  Alt+F4                  close the window (asks first over unsaved changes)");
 
     try {

@@ -46,8 +46,7 @@ bool InputQueue::holds_pointer(const pc::Machine &machine, uint8_t buttons, bool
 }
 
 std::optional<InputStep::Kind> InputQueue::take_palette_step() {
-    if (steps_.empty() || (steps_.front().kind != InputStep::Kind::Undo &&
-                           steps_.front().kind != InputStep::Kind::Redo)) {
+    if (steps_.empty() || !steps_.front().host_own()) {
         return std::nullopt;
     }
     const InputStep::Kind kind = steps_.front().kind;
@@ -58,7 +57,7 @@ std::optional<InputStep::Kind> InputQueue::take_palette_step() {
 bool InputQueue::deliver(pc::Machine &machine, Recorder &recorder) {
     while (!steps_.empty()) {
         const InputStep step = steps_.front();
-        if (step.kind == InputStep::Kind::Undo || step.kind == InputStep::Kind::Redo) {
+        if (step.host_own()) {
             return false; // the host's, taken by take_palette_step
         }
         steps_.pop_front();
@@ -108,6 +107,7 @@ bool InputQueue::deliver_step(const InputStep &step, pc::Machine &machine, Recor
         return true;
     case InputStep::Kind::Undo:
     case InputStep::Kind::Redo:
+    case InputStep::Kind::Save:
         return false;
     }
     return false;

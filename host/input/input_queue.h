@@ -24,9 +24,10 @@ class Machine;
 namespace host_input {
 
 struct InputStep {
-    // Undo and Redo are the host's own (palette states, work_state.h): the queue keeps them in
-    // their place among the person's steps but never delivers them to the PC.
-    enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo };
+    // Undo, Redo and Save are the host's own (palette states and the palette's file, session.h):
+    // the queue keeps them in their place among the person's steps but never delivers them to
+    // the PC.
+    enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo, Save };
     Kind kind = Kind::Move;
     int x = 0, y = 0;    // Move: screen pixel; Mickeys: the counts
     uint8_t buttons = 0; // Buttons: every button held after the change
@@ -40,6 +41,8 @@ struct InputStep {
         return {Kind::Key, 0, 0, 0, key, repeat};
     }
     static InputStep palette(bool redo) { return {redo ? Kind::Redo : Kind::Undo}; }
+    static InputStep save() { return {Kind::Save}; }
+    bool host_own() const { return kind == Kind::Undo || kind == Kind::Redo || kind == Kind::Save; }
 };
 
 class InputQueue {
@@ -53,9 +56,10 @@ class InputQueue {
     void drop_trailing_moves();
 
     // Delivers the first step that changes something to the machine (and to the recorder),
-    // skipping those that would not; false when none was left before an undo or redo step.
+    // skipping those that would not; false when none was left before a step of the host's own.
     bool deliver(pc::Machine &machine, Recorder &recorder);
-    // The undo or redo step at the front, taken from the queue; nothing when another is there.
+    // The undo, redo or save step at the front, taken from the queue; nothing when another is
+    // there.
     std::optional<InputStep::Kind> take_palette_step();
 
     bool empty() const { return steps_.empty(); }

@@ -2,6 +2,7 @@
 #include "host/sdl/presenter.h"
 
 #include "host/frame/frame.h"
+#include "host/frame/steady.h"
 #include "host/sdl/desktop.h"
 #include "pc/cursor.h"
 #include "pc/machine.h"
@@ -150,6 +151,14 @@ void Presenter::set_title(const std::string &title) {
     set_window_title(window_.get(), title_);
 }
 
+void Presenter::set_steady(bool on, uint8_t active) {
+    if (on != steady_ || (on && active != active_)) {
+        invalidate(); // every pixel may look different now
+    }
+    steady_ = on;
+    active_ = active;
+}
+
 void Presenter::warp_to(ScreenPoint p) {
     const Layout now = layout();
     if (!now.valid()) {
@@ -236,7 +245,10 @@ void Presenter::draw() {
     whole_ = true; // until the window shows the picture
     const std::span<const uint32_t, pc::kDisplayBytes> argb(argb_.data(), pc::kDisplayBytes);
     frame::Changed changed = frame::whole_screen();
-    if (whole) {
+    if (steady_) {
+        changed = frame::convert_steady(taken_, taken_palette_, frame::steady_palette(), active_,
+                                        std::span<uint32_t, pc::kDisplayBytes>(argb_));
+    } else if (whole) {
         frame::convert(taken_, taken_palette_, std::span<uint32_t, pc::kDisplayBytes>(argb_));
     } else {
         changed = frame::convert_changed(taken_, shown_, taken_palette_, shown_palette_,

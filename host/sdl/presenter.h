@@ -88,6 +88,10 @@ class Presenter {
     void set_status(const StatusInfo &info);
     const std::string &status_text() const { return status_text_; }
     void set_title(const std::string &title);
+    // Steady screen colours (frame/steady.h) on or off; `active` the editor's active colour,
+    // whose swatch shows the palette.
+    void set_steady(bool on, uint8_t active);
+    bool steady() const { return steady_; }
     // Where the picture is in the window now.
     Layout layout() const;
     // Puts the real pointer over a screen pixel.
@@ -125,6 +129,8 @@ class Presenter {
     std::tuple<SDL_Surface *, int, int> surface_{}; // the window's surface drawn into last
     bool dirty_ = true;
     bool whole_ = true;
+    bool steady_ = false;
+    uint8_t active_ = 0;
 
     int text_scale_ = 1;           // the scale the window was opened at
     Rect windowed_{};              // the window's place and size out of full screen

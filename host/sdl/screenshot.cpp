@@ -1,8 +1,8 @@
 // host/sdl/screenshot.cpp — Ctrl+F5: the screen saved as a PNG in the current folder.
 #include "host/sdl/screenshot.h"
 
-#include "png/png_file.h"
 #include "pc/machine.h"
+#include "png/png_file.h"
 
 #include <algorithm>
 #include <cstdio>

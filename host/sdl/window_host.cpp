@@ -67,7 +67,9 @@ class WindowHost final : public pc::HostLink {
     explicit WindowHost(const WindowOptions &options)
         : options_(options), fullscreen_(options.fullscreen),
           presenter_({options.scale, options.aspect, options.status_line}),
-          session_(options.palette) {}
+          session_(options.palette) {
+        session_.set_steady(options.steady_screens);
+    }
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
 
@@ -125,7 +127,10 @@ class WindowHost final : public pc::HostLink {
 
     void on_idle(pc::Machine &machine) override {
         advance_clock(machine, Clock::now());
-        session_.note_wait(machine);
+        if (machine.waits_on_pointer_alone()) {
+            active_ = active_colour();
+        }
+        session_.note_wait(machine, active_);
         pump(machine);
         follow_driver(machine);
         for (;;) {
@@ -134,6 +139,10 @@ class WindowHost final : public pc::HostLink {
             update_status(machine);
             const bool held_back = show(machine, Clock::now());
             if (const auto step = queue_.take_palette_step()) {
+                if (*step == InputStep::Kind::Save) {
+                    session_.save(machine, options_.save_palette);
+                    continue;
+                }
                 if (session_.step(machine, *step == InputStep::Kind::Redo,
                                   options_.set_working_palette)) {
                     return;
@@ -388,6 +397,13 @@ class WindowHost final : public pc::HostLink {
             presenter_.set_status_line(!presenter_.status_line());
             update_status(machine);
             break;
+        case HostKey::SteadyScreens:
+            session_.set_steady(!session_.steady());
+            update_status(machine);
+            break;
+        case HostKey::Save:
+            queue_.push(InputStep::save());
+            break;
         case HostKey::Close:
             request_close(machine);
             break;
@@ -412,7 +428,17 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         presenter_.set_title(session_.title(machine));
+        presenter_.set_steady(session_.steady(), active_);
         presenter_.set_status(session_.status(machine, relative_ || pointer_in_window()));
+    }
+
+    // The editor's active colour, read while it waits in its main loop (app/host_palette.h).
+    uint8_t active_colour() const {
+        uint8_t active = 0, marker = 0;
+        if (options_.selected_entries) {
+            options_.selected_entries(&active, &marker);
+        }
+        return active;
     }
 
     // --- the real pointer and the driver's ---
@@ -486,6 +512,7 @@ class WindowHost final : public pc::HostLink {
     bool quit_ = false;
     bool failed_ = false;
     session::Session session_; // the file, the unsaved mark, undo and redo
+    uint8_t active_ = 0;       // the editor's active colour when it last waited
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();

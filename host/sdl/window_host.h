@@ -34,9 +34,12 @@ struct WindowOptions {
     std::filesystem::path preview; // empty: no picture preview beside the window
     std::filesystem::path palette; // the PALETTE the colours started in: replay line, title
     bool status_line = true;       // the line under the picture (status_line.h)
+    bool steady_screens = false;   // the editor's screens in steady colours (frame/steady.h)
     // Sets the program's working palette and the colour registers together
     // (app/host_palette.h); empty: no undo and redo.
     std::function<void(const uint8_t *)> set_working_palette;
+    // Reads the active colour and the range marker (app/host_palette.h); empty: entry 0.
+    std::function<void(uint8_t *, uint8_t *)> selected_entries;
     // Writes a palette file as Save writes one; the reason on failure. Empty: Exit asks nothing.
     session::SavePalette save_palette;
 };

@@ -7,12 +7,14 @@ namespace session {
 namespace {
 
 // One line a host key.
-constexpr std::array<HostKeyBinding, 8> kHostKeys = {{
+constexpr std::array<HostKeyBinding, 10> kHostKeys = {{
     {Key::Enter, Chord::Alt, HostKey::Fullscreen, false},
     {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false},
     {Key::F4, Chord::Alt, HostKey::Close, false},
     {Key::F5, Chord::CtrlAnyShift, HostKey::Screenshot, false},
     {Key::F6, Chord::CtrlAnyShift, HostKey::StatusLine, false},
+    {Key::F7, Chord::CtrlAnyShift, HostKey::SteadyScreens, false},
+    {Key::S, Chord::Ctrl, HostKey::Save, false},
     {Key::Z, Chord::Ctrl, HostKey::Undo, true},
     {Key::Z, Chord::CtrlShift, HostKey::Redo, true},
     {Key::Y, Chord::Ctrl, HostKey::Redo, true},

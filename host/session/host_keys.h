@@ -7,6 +7,8 @@
 //   Ctrl+Z                  undo the last palette change
 //   Ctrl+Y, Ctrl+Shift+Z    redo it
 //   Ctrl+F6                 the status line under the picture, off and on
+//   Ctrl+F7                 steady screen colours, on and off (editor_screen.h)
+//   Ctrl+S                  save to the palette's file (session.h)
 //   Alt+F4                  close the window (asking first over unsaved changes)
 //
 // A key is named as the keyboard's layout names it (so Ctrl+Z is the key marked Z). A host does
@@ -21,7 +23,17 @@
 
 namespace session {
 
-enum class HostKey { None, Fullscreen, Screenshot, Undo, Redo, StatusLine, Close };
+enum class HostKey {
+    None,
+    Fullscreen,
+    Screenshot,
+    Undo,
+    Redo,
+    StatusLine,
+    SteadyScreens,
+    Save,
+    Close
+};
 
 // How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift.
 enum class Chord : uint8_t { Ctrl, CtrlShift, CtrlAnyShift, Alt };

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pc {
@@ -38,7 +39,22 @@ class Session {
 
     // The program waits for input: when it waits in its main loop, the change before has ended,
     // and a file read or written since the last wait (Load, Save as) is the palette's file now.
-    void note_wait(const pc::Machine &machine);
+    // `active` is the editor's active colour (app/host_palette.h), whose swatch shows the palette.
+    void note_wait(const pc::Machine &machine, uint8_t active = 0);
+
+    // Ctrl+S: saves the registers to the palette's file through `save` (the program's own save,
+    // so the disk's careful writer and format rules apply), only while the program waits in its
+    // main loop; the status line's note says what happened. With no file yet it says to use
+    // Save as. False when nothing was tried (the program was busy).
+    bool save(const pc::Machine &machine, const SavePalette &save);
+
+    // Steady screen colours (host/session/editor_screen.h), off by default: the editor's own
+    // screens in the VGA's default colours while the grid and the swatch show the palette.
+    bool steady() const { return steady_; }
+    void set_steady(bool on);
+    // What the status line says in place of the entry: what Ctrl+S did, or which key makes the
+    // screens steady after a palette file darkened them. Empty: nothing.
+    const std::string &note() const { return note_; }
 
     // Puts back the state one step back (or forward) through `set`; true when the palette
     // changed. Only while the program waits in its main loop: asked at any other time, nothing
@@ -47,11 +63,14 @@ class Session {
     // Sets the palette to `colours` through `set` as one undoable change, on the same terms.
     bool apply(const pc::Machine &machine, Colours colours, const SetPalette &set);
 
-    // "hue13 — NAME", with " •" while the registers differ from the file's palette.
+    // "hue13 — NAME", with " •" while the registers differ from the file's palette, and
+    // " — steady screens" while they are.
     std::string title(const pc::Machine &machine) const;
     bool changed(const pc::Machine &machine) const;
-    // The status line's facts; the entry under the driver's pointer when `pointer_over`.
-    StatusInfo status(const pc::Machine &machine, bool pointer_over) const;
+    // The status line's facts; the entry under the driver's pointer when `pointer_over`. A note
+    // stands in the entry's place until the pointer moves to another entry than the one it was
+    // first shown over.
+    StatusInfo status(const pc::Machine &machine, bool pointer_over);
 
     // The window's close button (or Alt+F4): whether to close, asking over unsaved changes.
     bool may_close(const pc::Machine &machine, const Ask &ask) const;
@@ -65,7 +84,16 @@ class Session {
     const PaletteState &last_waiting() const { return last_waiting_; }
 
   private:
+    // Records a file the disk read or wrote since the one recorded last; true when there was one.
+    bool take_file(const pc::Machine &machine);
+    void set_note(std::string note);
+    // After a palette file: the hint when an entry the screens are drawn in left its default.
+    void hint_if_darkened(const pc::Machine &machine, uint8_t active);
+
     std::filesystem::path start_file_;
+    bool steady_ = false;
+    std::string note_;
+    std::optional<int> note_over_; // the entry under the pointer (-1: none) when it was shown
     WorkState work_;
     UndoHistory history_;
     PaletteState last_waiting_{};

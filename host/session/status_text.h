@@ -4,9 +4,10 @@
 //   entry 17  r 63 g 21 b  0  #FF5500                mine.gpl •
 // the palette entry of the screen pixel under the pointer (its index, its 6-bit red, green and
 // blue, the 8-bit colour a host shows for it), and at the right the file last read or written
-// ("untitled" before any), with " •" while the registers differ from its content. The window
-// draws it with the project's font in the PC's code page (status_text); the page writes it as
-// HTML (status_text_utf8). How a host draws it is its own.
+// ("untitled" before any), with " •" while the registers differ from its content. A note of the
+// session's (what Ctrl+S did, a hint) stands at the left, where the entry would. The
+// window draws it with the project's font in the PC's code page (status_text); the page writes it
+// as HTML (status_text_utf8). How a host draws it is its own.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct StatusInfo {
     std::optional<StatusEntry> entry; // none while the pointer is not over the picture
     std::string file;                 // the file's name (UTF-8); empty: untitled
     bool changed = false;
+    std::string note; // what the session has to say (session.h), in the entry's place; may be empty
 };
 
 // The line's text in the PC's code page, `columns` characters wide: the entry at the left, the
@@ -35,6 +37,7 @@ std::string status_text(const StatusInfo &info, int columns);
 struct StatusWords {
     std::string entry;
     std::string file;
+    std::string note;
 };
 StatusWords status_words(const StatusInfo &info);
 
