@@ -92,10 +92,14 @@ class WindowHost final : public pc::HostLink {
 
     void on_mode_set(pc::Machine &machine) override {
         if (!machine.video().graphics()) {
-            close_window();
+            // The window goes at the program's next input call; a program that ends here (File,
+            // Exit) leaves its last screen shown for the question before it ends.
+            leaving_mode_ = presenter_.is_open();
             return;
         }
+        leaving_mode_ = false;
         if (presenter_.is_open()) {
+            presenter_.invalidate();
             return; // the new mode's picture is shown at the next refresh
         }
         if (const std::string error = presenter_.open(fullscreen_); !error.empty()) {
@@ -110,6 +114,7 @@ class WindowHost final : public pc::HostLink {
     }
 
     void on_poll(pc::Machine &machine) override {
+        close_if_left_mode();
         if (++polls_ % kPollsPerLook != 0) {
             return;
         }
@@ -126,6 +131,7 @@ class WindowHost final : public pc::HostLink {
     }
 
     void on_idle(pc::Machine &machine) override {
+        close_if_left_mode();
         advance_clock(machine, Clock::now());
         if (machine.waits_on_pointer_alone()) {
             active_ = active_colour();
@@ -169,11 +175,30 @@ class WindowHost final : public pc::HostLink {
         }
     }
 
-    // After the program ended by itself (File, Exit): over unsaved changes, asks whether to save
-    // them first, and saves them.
-    void ask_before_exit() {
-        session_.settle_before_exit([](const session::Question &q) { return ask(nullptr, q); },
-                                    options_.save_palette, tell, say);
+    // After the program ended by itself (File, Exit), its last screen still shown: over unsaved
+    // changes, asks whether to save them first, and saves them. True to end; false to keep
+    // editing, for which the program's state and the registers are made ready to start again.
+    bool may_end(pc::Machine &machine) {
+        const bool end = session_.may_stop(
+            machine, true,
+            [this](const session::Question &q) { return ask(presenter_.window(), q); },
+            options_.save_palette, tell, say);
+        if (end || !options_.start_afresh) {
+            return true;
+        }
+        options_.start_afresh();
+        session_.restarting();
+        // The program copies the registers into its palette at its start: the mode set puts
+        // these colours there, as a PALETTE given on the command line.
+        machine.resident_palette().set(session_.restart_colours());
+        return false;
+    }
+
+    void close_if_left_mode() {
+        if (leaving_mode_) {
+            leaving_mode_ = false;
+            close_window();
+        }
     }
 
     void close_window() {
@@ -200,6 +225,9 @@ class WindowHost final : public pc::HostLink {
     // Presents what changed, the preview with the editor's window and at the same pace; true
     // while a picture is held back to keep to one presentation a refresh.
     bool show(const pc::Machine &machine, Clock::time_point now) {
+        if (leaving_mode_) {
+            return false; // the last picture of mode 13h stays until the window goes
+        }
         if (presenter_.refresh(machine, now)) {
             return true;
         }
@@ -412,11 +440,13 @@ class WindowHost final : public pc::HostLink {
         }
     }
 
-    // The window's close button or Alt+F4: over unsaved changes, only when the person says so.
+    // The window's close button or Alt+F4: over unsaved changes, only when the person says so,
+    // saving first when asked to.
     void request_close(const pc::Machine &machine) {
-        if (session_.may_close(machine, [this](const session::Question &q) {
-                return ask(presenter_.window(), q);
-            })) {
+        if (session_.may_stop(
+                machine, false,
+                [this](const session::Question &q) { return ask(presenter_.window(), q); },
+                options_.save_palette, tell, say)) {
             quit_ = true;
         }
     }
@@ -511,8 +541,9 @@ class WindowHost final : public pc::HostLink {
     uint64_t position_sets_ = 0;
     bool quit_ = false;
     bool failed_ = false;
-    session::Session session_; // the file, the unsaved mark, undo and redo
-    uint8_t active_ = 0;       // the editor's active colour when it last waited
+    bool leaving_mode_ = false; // the program left mode 13h: the window goes at its next call
+    session::Session session_;  // the file, the unsaved mark, undo and redo
+    uint8_t active_ = 0;        // the editor's active colour when it last waited
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();
@@ -533,11 +564,10 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         return 1;
     }
     pc::machine().power_on();
-    const bool ended_by_itself = pc::run_program(host, program);
-    host.close_window();
-    if (ended_by_itself && !host.failed()) {
-        host.ask_before_exit();
+    while (pc::run_program(host, program) && !host.failed() && !host.may_end(pc::machine())) {
+        // Keep editing after File, Exit: the editor starts again on the same colours.
     }
+    host.close_window();
     if (const std::string error = host.end_recording(); !error.empty()) {
         say(error);
         return 1;

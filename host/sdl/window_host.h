@@ -40,7 +40,11 @@ struct WindowOptions {
     std::function<void(const uint8_t *)> set_working_palette;
     // Reads the active colour and the range marker (app/host_palette.h); empty: entry 0.
     std::function<void(uint8_t *, uint8_t *)> selected_entries;
-    // Writes a palette file as Save writes one; the reason on failure. Empty: Exit asks nothing.
+    // Sets the program's state as at its first start (app/host_palette.h), for Keep editing
+    // after File → Exit; empty: Exit ends the editor whatever the answer.
+    std::function<void()> start_afresh;
+    // Writes a palette file as Save writes one; the reason on failure. Empty: no question
+    // offers to save, and Ctrl+S does nothing.
     session::SavePalette save_palette;
 };
 

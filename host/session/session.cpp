@@ -23,6 +23,10 @@ void Session::note_wait(const pc::Machine &machine, uint8_t active) {
             hint_if_darkened(machine, active);
         }
         history_.keep(registers);
+    } else if (restarting_) {
+        restarting_ = false;
+        files_seen_ = machine.disk().last_file().serial;
+        history_.keep(registers);
     } else if (take_file(machine)) {
         set_note({});
         if (!machine.disk().last_file().written) {
@@ -158,13 +162,11 @@ StatusInfo Session::status(const pc::Machine &machine, bool pointer_over) {
     return info;
 }
 
-bool Session::may_close(const pc::Machine &machine, const Ask &ask) const {
-    return session::may_close(work_, machine.dac().registers(), ask);
-}
-
-void Session::settle_before_exit(const Ask &ask, const SavePalette &save, const Tell &tell,
-                                 const std::function<void(const std::string &)> &say) const {
-    session::settle_before_exit(work_, last_waiting_, ask, save, tell, say);
+bool Session::may_stop(const pc::Machine &machine, bool ended, const Ask &ask,
+                       const SavePalette &save, const Tell &tell,
+                       const std::function<void(const std::string &)> &say) const {
+    const Colours registers = ended ? Colours(last_waiting_) : machine.dac().registers();
+    return may_stop_editing(work_, registers, ask, save, tell, say);
 }
 
 } // namespace session

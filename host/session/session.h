@@ -72,11 +72,15 @@ class Session {
     // first shown over.
     StatusInfo status(const pc::Machine &machine, bool pointer_over);
 
-    // The window's close button (or Alt+F4): whether to close, asking over unsaved changes.
-    bool may_close(const pc::Machine &machine, const Ask &ask) const;
-    // After the program ended by itself: over unsaved changes, asks and saves (close_question.h).
-    void settle_before_exit(const Ask &ask, const SavePalette &save, const Tell &tell,
-                            const std::function<void(const std::string &)> &say) const;
+    // The window's close button, Alt+F4 or File → Exit: whether to stop editing now, asking and
+    // saving first over unsaved changes (close_question.h). `ended`: the program left its loop
+    // (Exit), so the colours are those of its last wait in it; else the registers as they are.
+    bool may_stop(const pc::Machine &machine, bool ended, const Ask &ask, const SavePalette &save,
+                  const Tell &tell, const std::function<void(const std::string &)> &say) const;
+    // Keep editing after File → Exit: the host starts the program again on the colours of its
+    // last wait (restart_colours()); the start-up files it reads again are no palette files.
+    void restarting() { restarting_ = true; }
+    Colours restart_colours() const { return last_waiting_; }
 
     const WorkState &work() const { return work_; }
     const UndoHistory &history() const { return history_; }
@@ -98,6 +102,7 @@ class Session {
     UndoHistory history_;
     PaletteState last_waiting_{};
     uint64_t files_seen_ = 0; // the disk's serial of the file last recorded in work_
+    bool restarting_ = false; // the program starts again: the next wait takes no file
 };
 
 } // namespace session
