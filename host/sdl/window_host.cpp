@@ -92,9 +92,13 @@ class WindowHost final : public pc::HostLink {
 
     void on_mode_set(pc::Machine &machine) override {
         if (!machine.video().graphics()) {
-            // The window goes at the program's next input call; a program that ends here (File,
-            // Exit) leaves its last screen shown for the question before it ends.
-            leaving_mode_ = presenter_.is_open();
+            // Over unsaved changes the window goes only at the program's next input call: a
+            // program that ends here (File, Exit) leaves its last screen shown for the question.
+            if (presenter_.is_open() && session_.unsaved_at_last_wait()) {
+                leaving_mode_ = true;
+            } else {
+                close_window();
+            }
             return;
         }
         leaving_mode_ = false;

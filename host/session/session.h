@@ -80,6 +80,9 @@ class Session {
     // Keep editing after File → Exit: the host starts the program again on the colours of its
     // last wait (restart_colours()); the start-up files it reads again are no palette files.
     void restarting() { restarting_ = true; }
+    // Whether the colours of the program's last wait in its main loop are in no file: a File,
+    // Exit now would ask.
+    bool unsaved_at_last_wait() const { return work_.started() && work_.changed(last_waiting_); }
     Colours restart_colours() const { return last_waiting_; }
 
     const WorkState &work() const { return work_; }
