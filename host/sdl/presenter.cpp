@@ -39,16 +39,18 @@ std::string Presenter::open(bool fullscreen) {
     text_scale_ = scale;
     windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kPictureWidth,
                  scale * height + status_height()};
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
+    // It opens as a window and goes full screen as Alt+Enter takes it there (set_fullscreen):
+    // without a window manager nothing else would make it cover the display.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_.reset(
         SDL_CreateWindow(kTitle, windowed_.x, windowed_.y, windowed_.w, windowed_.h, flags));
     if (!window_) {
         return std::string("cannot open a window: ") + SDL_GetError();
     }
-    SDL_SetWindowMinimumSize(window_.get(), kPictureWidth, height);
+    update_minimum_size();
+    if (fullscreen) {
+        set_fullscreen(true);
+    }
     if (!title_.empty()) {
         set_window_title(window_.get(), title_);
     }
@@ -104,7 +106,15 @@ Layout Presenter::layout_in(int drawable_w, int drawable_h) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     return Layout(drawable_w, drawable_h, ww, wh, options_.aspect,
-                  wh > 0 ? status_height() * drawable_h / wh : status_height());
+                  options_.status_line ? kStatusLineHeight * line_scale(drawable_w, drawable_h)
+                                       : 0);
+}
+
+int Presenter::line_scale(int drawable_w, int drawable_h) const {
+    // The largest whole scale at which the picture and the line under it both fit, so the
+    // line's text grows and shrinks with the picture; at least 1.
+    const int height = picture_height(options_.aspect) + kStatusLineHeight;
+    return std::max(1, std::min(drawable_w / kPictureWidth, drawable_h / height));
 }
 
 int Presenter::status_height() const {
@@ -115,12 +125,47 @@ int Presenter::status_scale(const Layout &layout) const {
     return std::max(1, layout.status().h / kStatusLineHeight);
 }
 
+Rect Presenter::minimum_size() const {
+    return {0, 0, kPictureWidth,
+            picture_height(options_.aspect) + (options_.status_line ? kStatusLineHeight : 0)};
+}
+
+void Presenter::update_minimum_size() {
+    const Rect least = minimum_size();
+    SDL_SetWindowMinimumSize(window_.get(), least.w, least.h);
+}
+
+void Presenter::hold_minimum_size() {
+    // Without a window manager nothing holds the window to its minimum: it is put back here.
+    if (!window_ || fullscreen()) {
+        return;
+    }
+    const Rect least = minimum_size();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    if (w < least.w || h < least.h) {
+        SDL_SetWindowSize(window_.get(), std::max(w, least.w), std::max(h, least.h));
+    }
+}
+
 void Presenter::set_status_line(bool shown) {
     if (shown == options_.status_line) {
         return;
     }
-    const int line = kStatusLineHeight * text_scale_;
+    int line = kStatusLineHeight * text_scale_;
+    if (window_) {
+        const Layout now = layout();
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_.get(), &ww, &wh);
+        SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
+        // The line as high as the picture's scale makes it, in window units.
+        const int scale = std::max(1, now.scale());
+        line = dh > 0 ? kStatusLineHeight * scale * wh / dh : kStatusLineHeight * scale;
+    }
     options_.status_line = shown;
+    if (window_) {
+        update_minimum_size();
+    }
     if (window_ && !fullscreen()) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_.get(), &w, &h);

@@ -74,6 +74,8 @@ class Presenter {
     // Draws the whole window anew at the next refresh (it was exposed, resized or changed
     // display).
     void invalidate();
+    // Puts a window made smaller than its minimum (scale 1 with the status line) back to it.
+    void hold_minimum_size();
 
     // Full screen on and off; out of it, the window is where it was and as large. Without a
     // window manager (desktop.h) full screen is a borderless window over the display.
@@ -108,10 +110,15 @@ class Presenter {
     void draw();
     bool copy_to_window(SDL_Surface &surface, const Layout &layout,
                         std::span<const frame::Area> areas, bool whole);
-    // The status line's height in window units, and its text scale in drawable pixels.
+    // The status line's height in window units at the scale the window was opened at, and its
+    // text scale in drawable pixels.
     int status_height() const;
+    // The status line's scale in a drawable area that large: the picture's.
+    int line_scale(int drawable_w, int drawable_h) const;
     int status_scale(const Layout &layout) const;
     void update_refresh_period();
+    Rect minimum_size() const;
+    void update_minimum_size();
 
     using Screen = std::array<uint8_t, pc::kDisplayBytes>;
 

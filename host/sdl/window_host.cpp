@@ -320,8 +320,12 @@ class WindowHost final : public pc::HostLink {
         case SDL_WINDOWEVENT_CLOSE:
             request_close(machine);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            presenter_.hold_minimum_size();
+            presenter_.invalidate();
+            update_status(machine);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
