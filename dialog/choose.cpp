@@ -27,19 +27,12 @@ uint8_t choose(const char *title, int numbuttons_given, ...) {
     va_end(args);
 
     if (memgood) {
-        layoutbox(title, button, numbuttons, 4, &titlewidth, &buttonswidth, &boxx1, &boxy1, &boxx2,
-                  &boxy2);
-        underbox = takeunderbox(boxx1, boxy1, boxx2, boxy2);
-        if (underbox == nullptr) {
-            memgood = 0;
-        }
+        memgood = openbox(title, button, numbuttons, 4, &titlewidth, &buttonswidth, &boxx1, &boxy1,
+                          &boxx2, &boxy2, &underbox);
     }
 
     if (memgood) {
-        showmouse(0);
-        drawbox(title, button, numbuttons, titlewidth, buttonswidth, boxx1, boxy1, boxx2, boxy2,
-                underbox);
-        showmouse(1);
+        showmouse(1); // openbox drew the box with the cursor hidden
 
         while (!fini) {
             // The keyboard is looked at first and the mouse second, so when both choose in the

@@ -1,6 +1,6 @@
 // dialog/dialogbox.h — what the button dialog and the text-entry dialog share: the button record,
-// taking the button arguments, the box width, the raised panel with its button row and title,
-// and the hot-key and mouse tests.
+// taking the button arguments, the box's set-up (its layout, the screen saved under it, the
+// raised panel with its button row and title), and the hot-key and mouse tests.
 //
 // Everything here lives in an anonymous namespace, so each dialog gets its own private button
 // record. It is not the image button of geoclass/button.h, which shares only the name. All
@@ -120,6 +120,25 @@ inline void drawbox(const char *title, buttontype *button, int8_t numbuttons, in
 
     drawtext(static_cast<int16_t>(160 - titlewidth / 2 + xf),
              static_cast<int16_t>(boxy1 + (yf >> 1)), title, 15, 4);
+}
+
+// The set-up both dialogs share: lays the box out `rows` character rows tall (layoutbox), takes
+// the block for the screen under it and, when that was had, hides the mouse cursor and saves the
+// screen and draws the box (drawbox). Returns memgood: 0 when the block could not be had, and
+// then nothing is drawn. The cursor stays hidden for the caller to show again.
+inline uint8_t openbox(const char *title, buttontype *button, int8_t numbuttons, int16_t rows,
+                       int16_t *titlewidth, int16_t *buttonswidth, int16_t *boxx1, int16_t *boxy1,
+                       int16_t *boxx2, int16_t *boxy2, uint8_t **underbox) {
+    layoutbox(title, button, numbuttons, rows, titlewidth, buttonswidth, boxx1, boxy1, boxx2,
+              boxy2);
+    *underbox = takeunderbox(*boxx1, *boxy1, *boxx2, *boxy2);
+    if (*underbox == nullptr) {
+        return 0;
+    }
+    showmouse(0);
+    drawbox(title, button, numbuttons, *titlewidth, *buttonswidth, *boxx1, *boxy1, *boxx2, *boxy2,
+            *underbox);
+    return 1;
 }
 
 // The index of the first button whose hot key is `keypressed`, compared as bytes, or -1.

@@ -40,18 +40,12 @@ uint8_t *taketext(const char *title, char *buttonused, int numbuttons_given, ...
 
     if (memgood) {
         // Two rows more than the message box for the field, unless there is no button row.
-        layoutbox(title, button, numbuttons, numbuttons > 0 ? 6 : 4, &titlewidth, &buttonswidth,
-                  &boxx1, &boxy1, &boxx2, &boxy2);
-        underbox = takeunderbox(boxx1, boxy1, boxx2, boxy2);
-        if (underbox == nullptr) {
-            memgood = 0;
-        }
+        memgood = openbox(title, button, numbuttons, numbuttons > 0 ? 6 : 4, &titlewidth,
+                          &buttonswidth, &boxx1, &boxy1, &boxx2, &boxy2, &underbox);
     }
 
     if (memgood) {
-        showmouse(0);
-        drawbox(title, button, numbuttons, titlewidth, buttonswidth, boxx1, boxy1, boxx2, boxy2,
-                underbox);
+        // openbox drew the box with the cursor hidden; the field goes into it before it shows.
 
         // The field: as wide as the box less a cell either side, in whole cells.
         auto w = static_cast<int16_t>((boxx2 - boxx1) - 2 * xf);

@@ -2,8 +2,10 @@
 #include "files/extended_attributes.h"
 
 #include <string>
-#include <sys/xattr.h>
 #include <vector>
+#ifndef __EMSCRIPTEN__
+#include <sys/xattr.h>
+#endif
 
 namespace files {
 namespace {
@@ -28,6 +30,10 @@ template <typename Call> std::vector<char> fetched(Call call) {
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+// The page's files live in memory, where no file has extended attributes.
+void copy_extended_attributes(const std::filesystem::path &, int) {}
+#else
 void copy_extended_attributes(const std::filesystem::path &from, int to_fd) {
     const std::vector<char> names = fetched(
         [&](char *into, std::size_t size) { return ::llistxattr(from.c_str(), into, size); });
@@ -40,5 +46,6 @@ void copy_extended_attributes(const std::filesystem::path &from, int to_fd) {
         (void)::fsetxattr(to_fd, name.c_str(), value.data(), value.size(), 0);
     }
 }
+#endif
 
 } // namespace files

@@ -76,6 +76,7 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                "  Ctrl+F5                 screenshot (hue13-0001.png, the next free number)\n"
                "  Ctrl+Z                  undo a palette change\n"
                "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
+               "  Ctrl+S                  save the palette to its file again\n"
                "  Ctrl+F6                 status line off and on\n"
                "  Ctrl+F7                 steady screen colours on and off\n"
                "  Ctrl+S                  save to the file in the title\n"

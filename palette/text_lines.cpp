@@ -1,13 +1,15 @@
 // palette/text_lines.cpp — splitting text palette files into lines and reading their numbers.
 #include "palette/text_lines.h"
 
+#include "text/words.h"
+
 #include <charconv>
 
 namespace palconv {
 namespace {
 
 bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+    return text::is_blank(c, text::kTextBlanks);
 }
 
 // A word as it appears in a message: quoted, and cut when it is long.
@@ -43,31 +45,11 @@ std::optional<TextLine> LineReader::next() {
 }
 
 std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+    return text::trim(text, text::kTextBlanks);
 }
 
 std::vector<std::string_view> split_words(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && is_blank(text[i])) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < text.size() && !is_blank(text[i])) {
-            ++i;
-        }
-        if (i > start) {
-            words.push_back(text.substr(start, i - start));
-        }
-    }
-    return words;
+    return text::split_words(text, text::kTextBlanks);
 }
 
 std::string line_error(const std::string &file, int line, const std::string &message) {

@@ -1,6 +1,8 @@
 // palette/tool_table.cpp — the table of colour tools and the parser of a tool's line.
 #include "palette/tool_table.h"
 
+#include "text/words.h"
+
 #include <array>
 #include <charconv>
 
@@ -53,14 +55,9 @@ constexpr std::array kSpaces = {Choice{"hsv", static_cast<int>(RampSpace::hsv)},
                                 Choice{"oklab", static_cast<int>(RampSpace::oklab)}};
 constexpr std::array kDirections = {Choice{"1", 1}, Choice{"-1", -1}, Choice{"+1", 1}};
 
+// A tool's arguments are split at spaces and tabs, as a script line is.
 std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
+    return text::trim(text);
 }
 
 std::optional<int> chosen(std::span<const Choice> choices, std::string_view word) {

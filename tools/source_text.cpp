@@ -1,9 +1,15 @@
 // tools/source_text.cpp — the text sources of the start-up files, read line by line.
 #include "tools/source_text.h"
 
-#include <sstream>
+#include "text/words.h"
 
 namespace tools {
+namespace {
+
+// A source's words are split at white space of any kind.
+constexpr std::string_view kSourceBlanks = " \t\n\r\f\v";
+
+} // namespace
 
 SourceText::SourceText(std::istream &in, std::string name) : name_(std::move(name)) {
     std::string text;
@@ -26,11 +32,9 @@ bool is_filler(const std::string &text) {
 }
 
 std::vector<std::string> words(const std::string &text) {
-    std::istringstream in(text);
     std::vector<std::string> result;
-    std::string word;
-    while (in >> word) {
-        result.push_back(word);
+    for (const std::string_view word : text::split_words(text, kSourceBlanks)) {
+        result.emplace_back(word);
     }
     return result;
 }

@@ -46,7 +46,7 @@ bool InputQueue::holds_pointer(const pc::Machine &machine, uint8_t buttons, bool
 }
 
 std::optional<InputStep::Kind> InputQueue::take_palette_step() {
-    if (steps_.empty() || !steps_.front().host_own()) {
+    if (steps_.empty() || !steps_.front().hosts_own()) {
         return std::nullopt;
     }
     const InputStep::Kind kind = steps_.front().kind;
@@ -57,7 +57,7 @@ std::optional<InputStep::Kind> InputQueue::take_palette_step() {
 bool InputQueue::deliver(pc::Machine &machine, Recorder &recorder) {
     while (!steps_.empty()) {
         const InputStep step = steps_.front();
-        if (step.host_own()) {
+        if (step.hosts_own()) {
             return false; // the host's, taken by take_palette_step
         }
         steps_.pop_front();

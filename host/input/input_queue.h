@@ -24,9 +24,9 @@ class Machine;
 namespace host_input {
 
 struct InputStep {
-    // Undo, Redo and Save are the host's own (palette states and the palette's file, session.h):
-    // the queue keeps them in their place among the person's steps but never delivers them to
-    // the PC.
+    // Undo, Redo and Save are the host's own (the palette's states and file,
+    // host/session/session.h): the queue keeps them in their place among the person's steps, so
+    // they act on what came before them, but never delivers them to the PC.
     enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo, Save };
     Kind kind = Kind::Move;
     int x = 0, y = 0;    // Move: screen pixel; Mickeys: the counts
@@ -42,7 +42,9 @@ struct InputStep {
     }
     static InputStep palette(bool redo) { return {redo ? Kind::Redo : Kind::Undo}; }
     static InputStep save() { return {Kind::Save}; }
-    bool host_own() const { return kind == Kind::Undo || kind == Kind::Redo || kind == Kind::Save; }
+    bool hosts_own() const {
+        return kind == Kind::Undo || kind == Kind::Redo || kind == Kind::Save;
+    }
 };
 
 class InputQueue {

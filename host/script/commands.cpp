@@ -2,6 +2,7 @@
 #include "host/script/commands.h"
 
 #include "host/script/key_names.h"
+#include "text/words.h"
 
 #include <array>
 #include <charconv>
@@ -10,36 +11,11 @@
 namespace script {
 namespace {
 
-constexpr bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
+using text::is_blank;
+using text::trim;
 
 std::vector<std::string_view> words(std::string_view text) {
-    std::vector<std::string_view> found;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && is_blank(text[i])) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < text.size() && !is_blank(text[i])) {
-            ++i;
-        }
-        if (i > start) {
-            found.push_back(text.substr(start, i - start));
-        }
-    }
-    return found;
+    return text::split_words(text);
 }
 
 struct VerbEntry {

@@ -150,7 +150,10 @@ class WindowHost final : public pc::HostLink {
             const bool held_back = show(machine, Clock::now());
             if (const auto step = queue_.take_palette_step()) {
                 if (*step == InputStep::Kind::Save) {
-                    session_.save(machine, options_.save_palette);
+                    if (const auto saved = session_.save(machine, options_.save_palette);
+                        !saved.line.empty()) {
+                        say(saved.line);
+                    }
                     continue;
                 }
                 if (session_.step(machine, *step == InputStep::Kind::Redo,
@@ -164,7 +167,7 @@ class WindowHost final : public pc::HostLink {
                 return;
             }
             if (!queue_.empty()) {
-                continue; // an undo or redo is next
+                continue; // a step of the host's own is next
             }
             if (!options_.idle_blocking) {
                 return;

@@ -8,16 +8,16 @@ namespace {
 
 // One line a host key.
 constexpr std::array<HostKeyBinding, 10> kHostKeys = {{
-    {Key::Enter, Chord::Alt, HostKey::Fullscreen, false},
-    {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false},
-    {Key::F4, Chord::Alt, HostKey::Close, false},
-    {Key::F5, Chord::CtrlAnyShift, HostKey::Screenshot, false},
-    {Key::F6, Chord::CtrlAnyShift, HostKey::StatusLine, false},
-    {Key::F7, Chord::CtrlAnyShift, HostKey::SteadyScreens, false},
-    {Key::S, Chord::Ctrl, HostKey::Save, false},
-    {Key::Z, Chord::Ctrl, HostKey::Undo, true},
-    {Key::Z, Chord::CtrlShift, HostKey::Redo, true},
-    {Key::Y, Chord::Ctrl, HostKey::Redo, true},
+    {Key::Enter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
+    {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
+    {Key::F4, Chord::Alt, HostKey::Close, false, "close"},
+    {Key::F5, Chord::CtrlAnyShift, HostKey::Screenshot, false, "screenshot"},
+    {Key::F6, Chord::CtrlAnyShift, HostKey::StatusLine, false, "status-line"},
+    {Key::F7, Chord::CtrlAnyShift, HostKey::SteadyScreens, false, "steady-screens"},
+    {Key::Z, Chord::Ctrl, HostKey::Undo, true, "undo"},
+    {Key::Z, Chord::CtrlShift, HostKey::Redo, true, "redo"},
+    {Key::Y, Chord::Ctrl, HostKey::Redo, true, "redo"},
+    {Key::S, Chord::Ctrl, HostKey::Save, false, "save"},
 }};
 
 bool held(Chord chord, Mods mods) {
@@ -57,6 +57,15 @@ bool host_key_repeats(HostKey key) {
         }
     }
     return false;
+}
+
+HostKey host_key_named(std::string_view name) {
+    for (const HostKeyBinding &b : kHostKeys) {
+        if (b.name == name) {
+            return b.does;
+        }
+    }
+    return HostKey::None;
 }
 
 } // namespace session

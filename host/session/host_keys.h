@@ -8,8 +8,8 @@
 //   Ctrl+Y, Ctrl+Shift+Z    redo it
 //   Ctrl+F6                 the status line under the picture, off and on
 //   Ctrl+F7                 steady screen colours, on and off (editor_screen.h)
-//   Ctrl+S                  save to the palette's file (session.h)
 //   Alt+F4                  close the window (asking first over unsaved changes)
+//   Ctrl+S                  save the palette to its file again
 //
 // A key is named as the keyboard's layout names it (so Ctrl+Z is the key marked Z). A host does
 // what it can of each (the page has no full screen of its own); a new host key is a HostKey, a
@@ -31,8 +31,8 @@ enum class HostKey {
     Redo,
     StatusLine,
     SteadyScreens,
-    Save,
-    Close
+    Close,
+    Save
 };
 
 // How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift.
@@ -42,7 +42,8 @@ struct HostKeyBinding {
     Key key;
     Chord chord;
     HostKey does;
-    bool repeats; // a held key does it again at the keyboard's repeat rate
+    bool repeats;          // a held key does it again at the keyboard's repeat rate
+    std::string_view name; // for a host's buttons and menus
 };
 
 std::span<const HostKeyBinding> host_key_bindings();
@@ -51,5 +52,7 @@ std::span<const HostKeyBinding> host_key_bindings();
 HostKey host_key_for(Key key, Mods mods);
 // Whether holding the key down does it again.
 bool host_key_repeats(HostKey key);
+// The host key of a name ("undo"), None for a name that is none.
+HostKey host_key_named(std::string_view name);
 
 } // namespace session

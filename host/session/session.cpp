@@ -78,20 +78,6 @@ void Session::hint_if_darkened(const pc::Machine &machine, uint8_t active) {
     }
 }
 
-bool Session::save(const pc::Machine &machine, const SavePalette &save) {
-    if (!save || !machine.waits_on_pointer_alone()) {
-        return false;
-    }
-    if (work_.file_name().empty()) {
-        set_note("no file yet: File, Save as... names one");
-        return true;
-    }
-    const std::string failed = save(work_.file_name(), machine.dac().registers());
-    set_note(failed.empty() ? "saved " + work_.display_name() : failed);
-    take_file(machine); // the disk recorded the write: the title's mark goes
-    return true;
-}
-
 void Session::set_note(std::string note) {
     note_ = std::move(note);
     note_over_.reset();
@@ -127,6 +113,26 @@ bool Session::apply(const pc::Machine &machine, Colours colours, const SetPalett
     }
     std::copy(colours.begin(), colours.end(), last_waiting_.begin());
     return true;
+}
+
+Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save) {
+    if (!save || !machine.waits_on_pointer_alone()) {
+        return {};
+    }
+    const std::filesystem::path file = work_.file_name();
+    Saved saved;
+    const auto registers = machine.dac().registers();
+    if (file.empty()) {
+        saved.line = "No file yet: name one with File, Save as...";
+    } else if (std::string error = save(file, registers); !error.empty()) {
+        saved.line = error;
+    } else {
+        work_.file(file, registers);
+        files_seen_ = machine.disk().last_file().serial; // the save's own record is this file
+        saved = {true, "saved " + file.string()};
+    }
+    set_note(saved.line);
+    return saved;
 }
 
 std::string Session::title(const pc::Machine &machine) const {

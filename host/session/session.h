@@ -42,12 +42,6 @@ class Session {
     // `active` is the editor's active colour (app/host_palette.h), whose swatch shows the palette.
     void note_wait(const pc::Machine &machine, uint8_t active = 0);
 
-    // Ctrl+S: saves the registers to the palette's file through `save` (the program's own save,
-    // so the disk's careful writer and format rules apply), only while the program waits in its
-    // main loop; the status line's note says what happened. With no file yet it says to use
-    // Save as. False when nothing was tried (the program was busy).
-    bool save(const pc::Machine &machine, const SavePalette &save);
-
     // Steady screen colours (host/session/editor_screen.h), off by default: the editor's own
     // screens in the VGA's default colours while the grid and the swatch show the palette.
     bool steady() const { return steady_; }
@@ -62,6 +56,15 @@ class Session {
     bool step(const pc::Machine &machine, bool redo, const SetPalette &set);
     // Sets the palette to `colours` through `set` as one undoable change, on the same terms.
     bool apply(const pc::Machine &machine, Colours colours, const SetPalette &set);
+
+    // Saves the registers to the palette's file (Ctrl+S) through `save`, which then is the file
+    // the palette is in; only while the program waits in its main loop. With the line to show
+    // the person: what was saved, why not, or, before any file, to name one with Save as.
+    struct Saved {
+        bool saved = false;
+        std::string line; // empty: nothing was tried (the program does not wait in its loop)
+    };
+    Saved save(const pc::Machine &machine, const SavePalette &save);
 
     // "hue13 — NAME", with " •" while the registers differ from the file's palette, and
     // " — steady screens" while they are.

@@ -9,14 +9,25 @@
 //
 // The picture is scaled here, as in the window (host/frame/scale.h), into a buffer the size of
 // the canvas; the page copies the rows that changed to the canvas at its next animation frame.
+//
+// Around the picture the page keeps the editing session the window keeps (host/session/): the
+// title with the file's name and unsaved mark, the status line's words, undo and redo, Ctrl+S,
+// and the host keys from the same table. A preview picture (an indexed PNG the person dropped or
+// opened) is coloured through the registers whenever they change, as the window's preview is.
 #include "host/web/web_host.h"
 
 #include "app/editor.h"
+#include "app/host_palette.h"
+#include "app/palfile.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/input/input_queue.h"
 #include "host/input/layout.h"
 #include "host/input/recorder.h"
+#include "host/preview/picture.h"
+#include "host/preview/recolour.h"
+#include "host/session/host_keys.h"
+#include "host/session/session.h"
 #include "host/web/page_disk.h"
 #include "host/web/web_keys.h"
 #include "pc/cursor.h"
@@ -25,8 +36,14 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 // The page's side (page/hue13-page.js): waiting, drawing, the pointer lock and the disk.
@@ -38,6 +55,13 @@ EM_JS(void, hue13_page_lock, (int want), { Module.page.lock(want ? true : false)
 EM_JS(void, hue13_page_idle, (), { Module.page.idle(); });
 EM_JS(void, hue13_page_saved, (const char *name, const uint8_t *bytes, int size),
       { Module.page.saved(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(void, hue13_page_session, (const char *title, const char *entry, const char *file,
+                                 int changed),
+      { Module.page.session(UTF8ToString(title), UTF8ToString(entry), UTF8ToString(file),
+                            changed !== 0); });
+EM_JS(void, hue13_page_say, (const char *line), { Module.page.say(UTF8ToString(line)); });
+EM_JS(void, hue13_page_preview, (const uint32_t *pixels, int width, int height),
+      { Module.page.preview(pixels, width, height); });
 // clang-format on
 
 namespace web_host {
@@ -69,9 +93,25 @@ class WebHost final : public pc::HostLink {
 
     void on_idle(pc::Machine &machine) override {
         advance_clock(machine);
+        session_.note_wait(machine);
         for (;;) {
             update_pointer_lock(machine);
             show(machine);
+            show_preview(machine);
+            update_session(machine);
+            if (const auto step = queue_.take_palette_step()) {
+                if (*step == InputStep::Kind::Save) {
+                    // A file saved is kept and downloaded, and the page says so (saved()).
+                    if (const auto saved = session_.save(machine, save_palette_file);
+                        !saved.saved && !saved.line.empty()) {
+                        hue13_page_say(saved.line.c_str());
+                    }
+                } else if (session_.step(machine, *step == InputStep::Kind::Redo,
+                                         set_working_palette)) {
+                    return;
+                }
+                continue;
+            }
             if (queue_.deliver(machine, recorder_)) {
                 machine.keyboard().set_port60(port60_);
                 return;
@@ -118,13 +158,21 @@ class WebHost final : public pc::HostLink {
         queue_.push(InputStep::held(buttons_));
     }
 
-    // True when the key gave the program something, so the page keeps it from the browser.
+    // True when the key gave the program or the page's host something, so the page keeps it
+    // from the browser.
     bool key_down(pc::Machine &machine, std::string_view code, std::string_view key, KeyMods mods,
                   bool repeat) {
         machine.keyboard().set_shift_flags(shift_flags_for(mods));
         const uint8_t scan = scan_code_for(code);
         port60_ = scan;
         machine.keyboard().set_port60(scan);
+        if (const session::HostKey host_key = host_key_for(code, mods);
+            host_key != session::HostKey::None) {
+            if (!repeat || session::host_key_repeats(host_key)) {
+                return host_key_down(host_key);
+            }
+            return true;
+        }
         if (auto stroke = keystroke_for(code, key, mods)) {
             queue_.push(InputStep::typed(*stroke, repeat));
             return true;
@@ -143,6 +191,44 @@ class WebHost final : public pc::HostLink {
     void set_locked(bool locked) {
         locked_ = locked;
         mickeys_.clear();
+    }
+
+    // A host key, from the keyboard or a button of the page; true when the page's host has it.
+    bool host_key_down(session::HostKey key) {
+        switch (key) {
+        case session::HostKey::Undo:
+        case session::HostKey::Redo:
+            queue_.push(InputStep::palette(key == session::HostKey::Redo));
+            return true;
+        case session::HostKey::Save:
+            queue_.push(InputStep::save());
+            return true;
+        default:
+            return false; // the browser's own (full screen, closing) or the window's alone
+        }
+    }
+
+    void set_hover(bool over) { hover_ = over; }
+
+    // A picture to show beside the editor, coloured through the registers; the reason when the
+    // file is none (host/preview/picture.h).
+    std::string set_preview(std::span<const uint8_t> bytes) {
+        const std::string file = "/tmp/hue13-preview";
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char *>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        }
+        preview::Picture picture;
+        std::string error = preview::load_picture(file, picture);
+        std::remove(file.c_str());
+        if (!error.empty()) {
+            return error;
+        }
+        preview_ = std::move(picture);
+        preview_pixels_.assign(preview_->pixels.size(), 0);
+        preview_shown_ = false;
+        return {};
     }
 
   private:
@@ -183,6 +269,48 @@ class WebHost final : public pc::HostLink {
         }
     }
 
+    // The preview through the registers, when they changed since it was last shown.
+    void show_preview(const pc::Machine &machine) {
+        if (!preview_) {
+            return;
+        }
+        const auto dac = machine.dac().registers();
+        if (preview_shown_ && std::equal(dac.begin(), dac.end(), preview_dac_.begin())) {
+            return;
+        }
+        std::copy(dac.begin(), dac.end(), preview_dac_.begin());
+        preview_shown_ = true;
+        preview::recolour_argb(*preview_, dac, preview_pixels_);
+        for (uint32_t &c : preview_pixels_) { // to the canvas's bytes: red, green, blue, alpha
+            c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+        }
+        hue13_page_preview(preview_pixels_.data(), preview_->width, preview_->height);
+    }
+
+    // The title, the status line and the unsaved mark, to the page when they changed.
+    void update_session(const pc::Machine &machine) {
+        const session::StatusWords words =
+            session::status_words(session_.status(machine, hover_ || locked_));
+        const std::string title = session_.title(machine);
+        const bool changed = session_.changed(machine);
+        if (title == title_ && words.entry == entry_ && words.file == file_ &&
+            changed == changed_) {
+            return;
+        }
+        title_ = title;
+        entry_ = words.entry;
+        file_ = words.file;
+        changed_ = changed;
+        hue13_page_session(title_.c_str(), entry_.c_str(), file_.c_str(), changed_ ? 1 : 0);
+    }
+
+    static std::string save_palette_file(const std::filesystem::path &file,
+                                         std::span<const uint8_t, 768> colours) {
+        return savepalette(file.c_str(), colours.data()) == palsaved
+                   ? std::string()
+                   : "cannot write the palette to " + file.string();
+    }
+
     // The pointer is locked to the canvas during a drag (InputQueue::holds_pointer).
     void update_pointer_lock(const pc::Machine &machine) {
         const bool want = queue_.holds_pointer(machine, buttons_, want_lock_);
@@ -208,6 +336,14 @@ class WebHost final : public pc::HostLink {
     uint8_t port60_ = 0;
     bool locked_ = false;
     bool want_lock_ = false;
+    bool hover_ = false; // the pointer over the canvas
+    session::Session session_;
+    std::string title_, entry_, file_; // as the page shows them
+    bool changed_ = false;
+    std::optional<preview::Picture> preview_;
+    std::vector<uint32_t> preview_pixels_;
+    std::array<uint8_t, pc::kDacBytes> preview_dac_{};
+    bool preview_shown_ = false;
     double clock_ms_ = 0;
     uint64_t polls_ = 0;
 };
@@ -285,6 +421,24 @@ EMSCRIPTEN_KEEPALIVE void hue13_put_file(const char *name, const uint8_t *bytes,
 
 EMSCRIPTEN_KEEPALIVE void hue13_set_locked(int locked) {
     web_host::host().set_locked(locked != 0);
+}
+
+// A host key by its name ("undo", "redo", "save"), from the page's buttons; 1 when the page's
+// host has it.
+EMSCRIPTEN_KEEPALIVE int hue13_host_key(const char *name) {
+    return web_host::host().host_key_down(session::host_key_named(name)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void hue13_hover(int over) {
+    web_host::host().set_hover(over != 0);
+}
+
+// A picture for the preview beside the editor; 1 when it is one (an indexed PNG) and is shown,
+// else 0 and the preview stays as it was.
+EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size) {
+    const std::string error =
+        web_host::host().set_preview({bytes, static_cast<std::size_t>(std::max(0, size))});
+    return error.empty() ? 1 : 0;
 }
 
 } // extern "C"

@@ -91,8 +91,6 @@ std::optional<uint8_t> typed_character(std::string_view key) {
     return bytes[0];
 }
 
-} // namespace
-
 Key key_at(std::string_view code) {
     for (const DomKey &k : kDomKeys) {
         if (k.code == code) {
@@ -101,6 +99,8 @@ Key key_at(std::string_view code) {
     }
     return Key::None;
 }
+
+} // namespace
 
 uint8_t scan_code_for(std::string_view code) {
     return session::scan_code(key_at(code));
@@ -124,6 +124,10 @@ std::optional<pc::Keystroke> keystroke_for(std::string_view code, std::string_vi
 
 uint8_t shift_flags_for(KeyMods mods) {
     return session::shift_flags(mods_of(mods));
+}
+
+session::HostKey host_key_for(std::string_view code, KeyMods mods) {
+    return session::host_key_for(key_at(code), mods_of(mods));
 }
 
 } // namespace web_host

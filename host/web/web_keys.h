@@ -8,6 +8,7 @@
 #pragma once
 
 #include "host/session/dos_keys.h"
+#include "host/session/host_keys.h"
 #include "pc/keyboard.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ std::optional<pc::Keystroke> keystroke_for(std::string_view code, std::string_vi
                                            KeyMods mods);
 // The BIOS shift-flag byte.
 uint8_t shift_flags_for(KeyMods mods);
-// The PC's key at a place, Key::None for a place it has none at.
-session::Key key_at(std::string_view code);
+// The host key a key press is (host/session/host_keys.h), None for a key the program gets.
+session::HostKey host_key_for(std::string_view code, KeyMods mods);
 
 } // namespace web_host

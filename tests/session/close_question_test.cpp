@@ -1,7 +1,7 @@
 // Tests of the question before hue13 stops editing: what is asked over which changes, what each
 // answer saves where, and the numbered file beside the last one.
 #include "host/session/close_question.h"
-#include "tests/window/window_support.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,13 @@
 // tests/web/page.test.mjs — the web page in a real browser: the script API gives the native
-// script host's bytes, and the person's clicks, keys, downloads and dropped files work on the
-// canvas as in the window.
+// script host's bytes, the person's clicks, keys, downloads and dropped files work on the canvas
+// as in the window, and the page keeps the window's session around the editor (title, status
+// line, undo and redo, the warning before losing changes, the preview).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
 import { launch, missing, openEditor, pagePoint, palconv, runInPage, runNative, screenPixel,
@@ -278,6 +280,195 @@ describe('the person on the page', () => {
   }
 });
 
+describe('the session around the editor', () => {
+  const kAway = [310, 190]; // a place on the screen where the arrow covers nothing looked at
+
+  // Picks entry 17 and drags its red component down; resolves to the cell's colour before and
+  // after.
+  async function dragRed(page) {
+    await page.mouse.click(...await pagePoint(page, ...cell(17)));
+    await page.mouse.move(...await pagePoint(page, ...kAway));
+    await page.evaluate(() => window.hue13.settled());
+    const before = await screenPixel(page, ...cell(17));
+    const [x, y] = await pagePoint(page, 161, 21); // the red button
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    for (let i = 1; i <= 6; ++i) {
+      await page.mouse.move(x, y + i * 20);
+    }
+    await page.mouse.up();
+    await page.mouse.move(...await pagePoint(page, ...kAway));
+    await page.evaluate(() => window.hue13.settled());
+    const after = await screenPixel(page, ...cell(17));
+    assert.notDeepEqual(after, before, 'the drag changed the colour');
+    return { before, after };
+  }
+
+  const chord = (...keys) => async (page) => {
+    for (const key of keys) {
+      await page.keyboard.down(key);
+    }
+    for (const key of [...keys].reverse()) {
+      await page.keyboard.up(key);
+    }
+  };
+  const button = (id) => (page) => page.click(`#${id}`);
+  const kWays = [
+    { how: 'Ctrl+Z and Ctrl+Y', undo: chord('Control', 'z'), redo: chord('Control', 'y') },
+    { how: 'Ctrl+Z and Ctrl+Shift+Z', undo: chord('Control', 'z'),
+      redo: chord('Control', 'Shift', 'Z') },
+    { how: 'the Undo and Redo buttons', undo: button('undo'), redo: button('redo') },
+  ];
+  for (const way of kWays) {
+    test(`${way.how} take a dragged colour back and forward on the canvas`, async () => {
+      const page = await openEditor(chromium.browser, server);
+      const { before, after } = await dragRed(page);
+      await way.undo(page);
+      await page.evaluate(() => window.hue13.settled());
+      assert.deepEqual(await screenPixel(page, ...cell(17)), before, 'undone');
+      await way.redo(page);
+      await page.evaluate(() => window.hue13.settled());
+      assert.deepEqual(await screenPixel(page, ...cell(17)), after, 'redone');
+      await page.close();
+    });
+  }
+
+  test('the title names a loaded palette and marks a change', async () => {
+    const page = await openEditor(chromium.browser, server);
+    assert.equal(await page.title(), 'hue13 — untitled');
+    const file = path.join(downloads, 'titled.pal');
+    fs.writeFileSync(file, Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 3) % 64)));
+    await dropFiles(page, [file]);
+    await chooseAndType(page, kLoadItem, 'titled.pal');
+    assert.equal(await page.title(), 'hue13 — titled.pal');
+    await dragRed(page);
+    assert.equal(await page.title(), 'hue13 — titled.pal •');
+    assert.equal(await page.$eval('#status-file', (e) => e.textContent), 'titled.pal •');
+    await chord('Control', 'z')(page);
+    await page.evaluate(() => window.hue13.settled());
+    assert.equal(await page.title(), 'hue13 — titled.pal', 'undone to the file\'s colours');
+    await page.close();
+  });
+
+  test('Ctrl+S saves the palette to its file again: kept, downloaded, the mark gone',
+       async () => {
+    const page = await openEditor(chromium.browser, server, { downloads });
+    await chord('Control', 's')(page);
+    await page.waitForFunction(() => /No file yet/.test(document.getElementById('status')
+      .textContent));
+    await chooseAndType(page, kSaveAsItem, 'again.pal');
+    const file = path.join(downloads, 'again.pal');
+    await waitFor(() => fs.existsSync(file));
+    fs.rmSync(file);
+    const { after } = await dragRed(page);
+    assert.equal(await page.title(), 'hue13 — again.pal •');
+    await chord('Control', 's')(page);
+    await waitFor(() => fs.existsSync(file) && fs.statSync(file).size === 768);
+    await page.evaluate(() => window.hue13.settled());
+    assert.equal(await page.title(), 'hue13 — again.pal');
+    const saved = fs.readFileSync(file);
+    assert.deepEqual([0, 1, 2].map((c) => vga8(saved[3 * 17 + c])), after);
+    await page.close();
+  });
+
+  test('the status line reads the entry under the pointer and the file', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const entry = () => page.$eval('#entry', (e) => e.textContent);
+    const hex = (v) => v.toString(16).toUpperCase().padStart(2, '0');
+    await page.evaluate(() => window.hue13.settled());
+    for (const index of [0x2C, 0xC8]) {
+      const [r, g, b] = await screenPixel(page, ...cell(index)); // before the arrow covers it
+      await page.mouse.move(...await pagePoint(page, ...cell(index)));
+      await page.evaluate(() => window.hue13.settled());
+      const six = [r, g, b].map((v) => String(v >> 2).padStart(2));
+      assert.equal(await entry(), `entry ${String(index).padStart(3)}  r ${six[0]} g ${six[1]} ` +
+                   `b ${six[2]}  #${hex(r)}${hex(g)}${hex(b)}`);
+    }
+    assert.equal(await page.$eval('#status-file', (e) => e.textContent), 'untitled');
+    const side = await page.$eval('#howto', (e) => {
+      const r = e.getBoundingClientRect();
+      return [r.left + 10, r.top + 10];
+    });
+    await page.mouse.move(...side);
+    await page.evaluate(() => window.hue13.settled());
+    assert.equal(await entry(), '', 'no entry while the pointer is off the canvas');
+    await page.close();
+  });
+
+  test('leaving the page is warned of over unsaved changes only', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const leaving = () => page.evaluate(() => {
+      const event = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    assert.equal(await leaving(), false, 'nothing to lose');
+    await dragRed(page);
+    assert.equal(await leaving(), true, 'a change in no file');
+    await chord('Control', 'z')(page);
+    await page.evaluate(() => window.hue13.settled());
+    assert.equal(await leaving(), false, 'undone: nothing to lose again');
+    await page.close();
+  });
+
+  // The largest whole scale of 320 x 240 with the 20-pixel status line under it; beside it the
+  // side column when it leaves the scale as it is.
+  const kViewports = [
+    { width: 800, height: 500, scale: 2, beside: true },
+    { width: 1280, height: 900, scale: 3, beside: true },
+    { width: 500, height: 700, scale: 1, beside: true },
+    { width: 660, height: 1000, scale: 2, beside: false },
+  ];
+  test('the canvas takes the largest whole scale each viewport allows, redrawn', async () => {
+    const page = await openEditor(chromium.browser, server);
+    for (const v of kViewports) {
+      await page.setViewport({ width: v.width, height: v.height, deviceScaleFactor: 1 });
+      await page.waitForFunction((w) => document.getElementById('screen').width === w, {},
+                                 320 * v.scale);
+      await page.evaluate(() => window.hue13.settled());
+      const at = await page.evaluate(() => {
+        const box = (id) => {
+          const r = document.getElementById(id).getBoundingClientRect();
+          return { left: r.left, right: r.right, bottom: r.bottom };
+        };
+        return { canvas: box('screen'), line: box('statusline'), side: box('side'),
+                 height: document.getElementById('screen').height };
+      });
+      const what = `${v.width} x ${v.height}`;
+      assert.equal(at.height, 240 * v.scale, what);
+      assert.ok(at.line.bottom <= v.height, `${what}: the status line is in view`);
+      assert.equal(at.side.left >= at.canvas.right, v.beside, `${what}: the side column`);
+      assert.notDeepEqual(await screenPixel(page, ...cell(0x2C)), [0, 0, 0], `${what}: drawn`);
+    }
+    await page.close();
+  });
+
+  test('a dropped indexed PNG is shown beside the canvas and follows a drag', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const file = path.join(downloads, 'picture.png');
+    fs.writeFileSync(file, indexedPng(16, 16, (x, y) => 16 * y + x));
+    await dropFiles(page, [file]);
+    await page.waitForFunction(() => window.hue13.previews > 0);
+    const shown = (index) => page.evaluate((i) => {
+      const d = document.getElementById('preview').getContext('2d')
+        .getImageData(i % 16, Math.floor(i / 16), 1, 1).data;
+      return [d[0], d[1], d[2]];
+    }, index);
+    const beside = await page.evaluate(() =>
+      document.getElementById('preview').getBoundingClientRect().left >=
+      document.getElementById('screen').getBoundingClientRect().right);
+    assert.ok(beside, 'beside the canvas');
+    for (const index of [17, 18, 200]) {
+      assert.deepEqual(await shown(index), await screenPixel(page, ...cell(index)), `${index}`);
+    }
+    const untouched = await shown(18);
+    const { after } = await dragRed(page);
+    assert.deepEqual(await shown(17), after, 'entry 17 follows the registers');
+    assert.deepEqual(await shown(18), untouched);
+    await page.close();
+  });
+});
+
 describe('the page\'s disk', () => {
   test('a file put on the page is still there after a reload', async () => {
     const page = await openEditor(chromium.browser, server);
@@ -294,6 +485,54 @@ describe('the page\'s disk', () => {
     await page.close();
   });
 });
+
+// Resolves once `ready()` holds (checked every 100 ms, 10 s at most).
+async function waitFor(ready) {
+  for (let i = 0; i < 100 && !ready(); ++i) {
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.ok(ready(), 'waited in vain');
+}
+
+// An indexed PNG (8 bits a pixel, a grey palette of its own) whose pixel (x, y) is index(x, y).
+function indexedPng(width, height, index) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) {
+      c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    }
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) {
+      c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+    }
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc(body), 8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8; // bits a pixel
+  header[9] = 3; // indexed
+  const palette = Buffer.from(Array.from({ length: 768 }, (_, i) => Math.floor(i / 3)));
+  const rows = [];
+  for (let y = 0; y < height; ++y) {
+    rows.push(0, ...Array.from({ length: width }, (_, x) => index(x, y)));
+  }
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
+                        chunk('IHDR', header), chunk('PLTE', palette),
+                        chunk('IDAT', zlib.deflateSync(Buffer.from(rows))),
+                        chunk('IEND', Buffer.alloc(0))]);
+}
 
 // Clicks the File menu's `item` and types `name` and Enter into its text field, as the person
 // would; then takes the arrow away from the grid and waits for the canvas.

@@ -114,6 +114,29 @@ TEST_F(WorkWindowTest, ThePaletteGivenIsInTheTitleAndTheGridAndLoadAndSaveRename
     EXPECT_EQ(close_window(), 0) << "nothing unsaved: no question";
 }
 
+TEST_F(WorkWindowTest, CtrlSSavesToTheFileInTheTitleAndTakesTheMarkAway) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    ASSERT_NO_FATAL_FAILURE(raise_red());
+    EXPECT_EQ(x_->wait_title(window_, kUntitledChanged), kUntitledChanged);
+    x_->key("ctrl+s");
+    ASSERT_NO_FATAL_FAILURE(choose("Save as..."));
+    x_->type("mine.pal");
+    x_->key("Return");
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.pal"), "hue13 — mine.pal")
+        << "before any file Ctrl+S saves nothing, and the editor goes on";
+    const std::string first = files_.read_file("mine.pal");
+    ASSERT_NO_FATAL_FAILURE(raise_red(rgb_of(first, kCell)));
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.pal •"), "hue13 — mine.pal •");
+    x_->key("ctrl+s");
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.pal"), "hue13 — mine.pal");
+    const std::string again = files_.read_file("mine.pal");
+    ASSERT_EQ(again.size(), 768u);
+    EXPECT_GT(static_cast<uint8_t>(again[3 * kCell]), static_cast<uint8_t>(first[3 * kCell]))
+        << "the raised red is in the file";
+    EXPECT_EQ(again.substr(3 * kCell + 1), first.substr(3 * kCell + 1));
+    EXPECT_EQ(close_window(), 0) << "nothing unsaved: no question";
+}
+
 TEST_F(WorkWindowTest, ClosingOverChangesAsksFirstAndWithoutChangesEndsAtOnce) {
     ASSERT_NO_FATAL_FAILURE(open({}, true));
     ASSERT_NO_FATAL_FAILURE(raise_red());

@@ -260,7 +260,7 @@ int quantise(QuantiseRequest &request) {
     palette.name = request.out == kStandardStream
                        ? std::filesystem::path(request.picture).stem().string()
                        : std::filesystem::path(request.out).stem().string();
-    if (std::string failed = write_out(request.out, *to, palette); !failed.empty()) {
+    if (std::string failed = write_out(request.out, *to, palette, {}); !failed.empty()) {
         tell(failed);
         return kExitBadFile;
     }

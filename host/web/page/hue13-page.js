@@ -1,5 +1,6 @@
-// hue13-page.js — the page around the editor: the canvas, the person's input, the disk, and the
-// script API (window.hue13).
+// hue13-page.js — the page around the editor: the canvas, the person's input, the disk, the
+// session around the editor (title, status line, undo, save), the preview, and the script API
+// (window.hue13).
 //
 // The editor (hue13.js, hue13.wasm) runs on this thread and awaits page.wait() whenever the
 // program waits for input; every event here only queues its step in the editor and wakes it, so
@@ -7,20 +8,35 @@
 // the 4:3 aspect (the editor scales it, the page copies the rows that changed once a frame).
 // Files live on the editor's disk, in memory (host/web/page_disk.h), and in the browser's storage
 // (hue13-disk.js): files dropped on the page or chosen with "Open…" are put on both for Load, and
-// every file the editor writes (Save as) is kept and downloaded.
+// every file the editor writes (Save as, Ctrl+S) is kept and downloaded.
+//
+// The editing session is the window's (host/session/): the editor tells the page the title
+// ("hue13 — NAME •"), the status line's words and whether there are unsaved changes; a reload or
+// a closed tab over unsaved changes is warned of. The canvas takes the largest whole scale that
+// fits the viewport with the status line under it, the side column (buttons, how to, preview)
+// beside it when that costs no scale, else under it. An indexed PNG dropped or opened is also
+// shown in the side column, coloured through the registers as they change.
 'use strict';
 
 (() => {
   const kStartupFiles = ['6x6.blf', 'MORWA.MNU', 'BUTTON.PIC'];
   const kPictureWidth = 320;
   const kPictureHeight = 240; // 200 rows shown as 4:3
+  const kSideWidth = 160; // the side column beside the canvas, at the least (CSS pixels)
+  const kStatusHeight = 20; // the status line under the canvas (CSS pixels, as in index.html)
+  const kScrollBar = 20; // room for the page's scroll bar when the side column is under the canvas
 
   const canvas = document.getElementById('screen');
-  const stage = document.getElementById('stage');
   const status = document.getElementById('status');
+  const statusEntry = document.getElementById('entry');
+  const statusFile = document.getElementById('status-file');
+  const previewBox = document.getElementById('preview-box');
+  const previewCanvas = document.getElementById('preview');
   const context = canvas.getContext('2d', { alpha: false });
+  const previewContext = previewCanvas.getContext('2d', { alpha: false });
 
-  const api = { ready: false, runScript, settled, frames: 0, firstFrameMs: null };
+  const api = { ready: false, runScript, settled, frames: 0, firstFrameMs: null, changed: false,
+                previews: 0 };
   window.hue13 = api;
 
   // One compilation of the program serves the page's editor and every script run.
@@ -64,6 +80,14 @@
         document.exitPointerLock();
       }
     },
+    session(title, entry, file, changed) {
+      document.title = title;
+      statusEntry.textContent = entry;
+      statusFile.textContent = file;
+      api.changed = changed;
+    },
+    say(text) { say(text); },
+    preview(pointer, width, height) { showPreview(pointer, width, height); },
     saved(name, bytes) {
       hue13Disk.put(name, bytes);
       download(name.split('/').pop(), bytes);
@@ -125,11 +149,25 @@
   }
 
   // The largest whole scale of 320 x 240 that fits, in the display's own pixels, so the picture
-  // stays crisp on a display of any pixel ratio.
+  // stays crisp on a display of any pixel ratio: beside the side column when that costs no
+  // scale, else across the whole width with the side column under it.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / kPictureWidth,
-                                                  stage.clientHeight * ratio / kPictureHeight)));
+    const fit = (width, height) => Math.max(1, Math.floor(Math.min(
+      width * ratio / kPictureWidth, height * ratio / kPictureHeight)));
+    // Beside, the side column scrolls within itself and the page never does; across, the page
+    // scrolls to the column under the canvas, and a scroll bar may take its width.
+    const height = window.innerHeight - kStatusHeight;
+    const beside = fit(window.innerWidth - kSideWidth, height);
+    const alone = fit(window.innerWidth - kScrollBar, height);
+    document.body.classList.toggle('narrow', alone > beside);
+    fitScale(Math.max(beside, alone), ratio);
+    if (!previewBox.hidden) {
+      fitPreview();
+    }
+  }
+
+  function fitScale(scale, ratio) {
     const width = kPictureWidth * scale;
     const height = kPictureHeight * scale;
     if (canvas.width === width && canvas.height === height && editor.resized) {
@@ -139,6 +177,7 @@
     canvas.height = height;
     canvas.style.width = width / ratio + 'px';
     canvas.style.height = height / ratio + 'px';
+    api.scale = scale;
     editor.resized = true;
     editor._hue13_resize(width, height);
     poke();
@@ -208,6 +247,77 @@
     editor.ccall('hue13_key_up', null, ['string', 'number'], [event.code, modifiers(event)]);
   }
 
+  // --- the session: undo, redo, save, leaving with unsaved changes -----------------------
+
+  function hostKey(name) {
+    editor.ccall('hue13_host_key', 'number', ['string'], [name]);
+    canvas.focus();
+    poke();
+  }
+
+  function listenForSession() {
+    for (const name of ['undo', 'redo', 'save']) {
+      document.getElementById(name).addEventListener('click', () => hostKey(name));
+    }
+    canvas.addEventListener('mouseenter', () => { editor._hue13_hover(1); poke(); });
+    canvas.addEventListener('mouseleave', () => { editor._hue13_hover(0); poke(); });
+    // The browser asks before a reload or a closed tab loses changes that are in no file.
+    window.addEventListener('beforeunload', (event) => {
+      if (api.changed) {
+        event.preventDefault();
+        event.returnValue = '';
+      }
+    });
+  }
+
+  // --- the preview -----------------------------------------------------------------------
+
+  function isPng(bytes) {
+    const signature = [0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A];
+    return bytes.length >= 8 && signature.every((b, i) => bytes[i] === b);
+  }
+
+  // Shows `name` beside the editor when it is an indexed PNG; true then.
+  function putPreview(name, bytes) {
+    const memory = editor._malloc(Math.max(1, bytes.length));
+    editor.HEAPU8.set(bytes, memory);
+    const shown = editor._hue13_preview(memory, bytes.length) === 1;
+    editor._free(memory);
+    if (shown) {
+      document.getElementById('preview-name').textContent = name;
+      previewBox.hidden = false;
+      poke();
+    }
+    return shown;
+  }
+
+  // The editor's colouring of the picture (width x height canvas pixels at `pointer`), drawn at
+  // once: the editor reuses the buffer.
+  function showPreview(pointer, width, height) {
+    if (previewCanvas.width !== width || previewCanvas.height !== height) {
+      previewCanvas.width = width;
+      previewCanvas.height = height;
+    }
+    const bytes = new Uint8ClampedArray(editor.HEAPU8.buffer, pointer, width * height * 4);
+    previewContext.putImageData(new ImageData(bytes.slice(), width, height), 0, 0);
+    fitPreview();
+    api.previews++;
+  }
+
+  // A small picture is shown larger, by a whole number, up to the side column's width.
+  function fitPreview() {
+    const room = previewBox.clientWidth || kSideWidth;
+    const times = Math.max(1, Math.floor(room / previewCanvas.width));
+    previewCanvas.style.width = previewCanvas.width * times + 'px';
+  }
+
+  function listenForPreview() {
+    document.getElementById('close-preview').addEventListener('click', () => {
+      previewBox.hidden = true;
+      canvas.focus();
+    });
+  }
+
   // --- the disk ----------------------------------------------------------------------------
 
   function isStartupFile(name) { return kStartupFiles.includes(name); }
@@ -239,6 +349,9 @@
       putFile(name, bytes);
       await hue13Disk.put(name, bytes);
       put.push(name);
+      if (isPng(bytes)) {
+        putPreview(name, bytes);
+      }
     }
     if (put.length > 0) {
       say('On the page\'s disk for Load: ' + put.join(', '));
@@ -298,10 +411,13 @@
       poke();
     });
     listenForFiles();
+    listenForSession();
+    listenForPreview();
     canvas.focus();
 
     const ended = await editor.ccall('hue13_start', 'number', [], [], { async: true });
     api.ready = false;
+    api.changed = false; // nothing is left to save: the editor is gone
     say(ended ? 'hue13 has ended; reload the page to start it again.'
               : 'hue13 was stopped; reload the page to start it again.');
   }
