@@ -72,7 +72,7 @@ void Session::hint_if_darkened(const pc::Machine &machine, uint8_t active) {
             !std::equal(registers.begin() + static_cast<std::ptrdiff_t>(3 * i),
                         registers.begin() + static_cast<std::ptrdiff_t>(3 * i + 3),
                         pc::kVgaDefaultPalette.begin() + static_cast<std::ptrdiff_t>(3 * i))) {
-            set_note("Ctrl+F7: the editor's screens in steady colours");
+            set_note("Ctrl+F7: steady screen colours");
             return;
         }
     }

@@ -257,6 +257,21 @@ TEST_F(StatusLineTest, ReadsTheEntryUnderThePointerClearsItOutsideAndCtrlF6Turns
     EXPECT_TRUE(x_->wait_size(window_, 640, 496));
 }
 
+TEST_F(StatusLineTest, ADarkPaletteFileNamesTheKeyOfSteadyScreensUntilThePointerMovesOn) {
+    files_.write_file("dark.gpl", dark_gpl()); // entries 0..15, 15 the dialogs' text among them
+    ASSERT_NO_FATAL_FAILURE(open({"dark.gpl"}, true));
+    const std::string hint = "Ctrl+F7: steady screen colours";
+    EXPECT_TRUE(wait_status(hint + std::string(14, ' ') + "dark.gpl"));
+    move(cell_middle(kCell));
+    EXPECT_TRUE(wait_status(kEntry104 + std::string(10, ' ') + "dark.gpl")) << "the hint stayed";
+    EXPECT_EQ(close_window(), 0);
+
+    files_.write_file("grey.gpl", "GIMP Palette\n0 0 0\n"); // entry 0 black, as it was
+    ASSERT_NO_FATAL_FAILURE(open({"grey.gpl"}, true));
+    EXPECT_TRUE(wait_status(std::string(44, ' ') + "grey.gpl")) << "nothing darkened, no hint";
+    EXPECT_EQ(close_window(), 0);
+}
+
 TEST_F(StatusLineTest, ReadsTheFilesNameAndItsMarkAndCutsALongNameToItsEnd) {
     const std::string name = "a-palette-with-a-long-name.gpl"; // 30 characters
     files_.write_file(name, dark_gpl());                       // entry 104 keeps its default
