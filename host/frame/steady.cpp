@@ -1,8 +1,10 @@
 // host/frame/steady.cpp — steady screen colours: the editor's own screens in the VGA's defaults.
 //
 // Each row is converted whole and compared with what `out` held, which finds what changed for
-// the window's areas without keeping the picture before: the 64,000 pixels cost about as much as
-// one conversion of the whole screen (frame.cpp), a small part of a frame.
+// the window's areas without keeping the picture before. bench_frame: a drag step on a screen of
+// noise 84-88 us (the plain conversion of the whole screen 28 us), inside the goal of 100 us, a
+// tenth of the window's millisecond from an event to its frame; a table of each pixel's area in
+// place of the geometry saved 5%, which was not worth its 128 KB.
 #include "host/frame/steady.h"
 
 #include "host/session/editor_screen.h"

@@ -30,16 +30,27 @@ constexpr int cell_along(int offset) {
 }
 } // namespace editor_screen
 
-// Whether the pixel (x, y) holding `index` shows the palette itself, `active` being the editor's
-// active colour (the swatch's).
-constexpr bool shows_live(int x, int y, uint8_t index, uint8_t active) {
+// What live_area() gives besides a cell's entry (0..255).
+inline constexpr int kInSwatch = -2; // the swatch, which shows the active colour
+inline constexpr int kNotLive = -1;  // the editor's own screens
+
+// What the pixel (x, y) lies in: the inside of a cell (that cell's entry), the swatch, or
+// neither.
+constexpr int live_area(int x, int y) {
     using namespace editor_screen;
     if (x >= kSwatchLeft && x <= kSwatchRight && y >= kSwatchTop && y <= kSwatchBottom) {
-        return index == active;
+        return kInSwatch;
     }
     const int column = cell_along(x - kGridLeft);
     const int row = cell_along(y - kGridTop);
-    return column >= 0 && row >= 0 && index == row * kCells + column;
+    return column >= 0 && row >= 0 ? row * kCells + column : kNotLive;
+}
+
+// Whether the pixel (x, y) holding `index` shows the palette itself, `active` being the editor's
+// active colour (the swatch's).
+constexpr bool shows_live(int x, int y, uint8_t index, uint8_t active) {
+    const int area = live_area(x, y);
+    return area == kInSwatch ? index == active : area == index;
 }
 
 } // namespace session
