@@ -1,13 +1,16 @@
 // host/sdl/window_host.h — hue13 on a desktop: the PC's screen in an SDL2 window.
 //
-// A window exists while mode 13h is in force. It shows display memory through the DAC, scaled by
-// a whole number (4:3 like a CRT unless square pixels are asked for), letterboxed when resized,
-// with the driver's cursor drawn over it; it presents at most once per display refresh and only
-// when the screen, the DAC or the cursor changed. Input goes to the PC in the steps the script
-// host uses, one when the program waits, so no click is lost between two polls and a session can
-// be recorded as a script. While the program waits and no event is pending the host blocks on the
-// next event, so a waiting editor costs no CPU. A picture preview (preview_window.h), when one is
-// asked for, opens beside the window and is shown through the same DAC at the same pace.
+// A window exists while mode 13h is in force (over unsaved changes it stays until the program's
+// next input call after leaving it, so File, Exit's question is asked over the editor's last
+// screen). It shows display memory through the DAC (or with steady screen colours,
+// frame/steady.h), scaled by a whole number (4:3 like a CRT unless square pixels are asked for),
+// letterboxed when resized, with the driver's cursor drawn over it; it presents at most once per
+// display refresh and only when the screen, the DAC or the cursor changed. Input goes to the PC in
+// the steps the script host uses, one when the program waits, so no click is lost between two polls
+// and a session can be recorded as a script. While the program waits and no event is pending the
+// host blocks on the next event, so a waiting editor costs no CPU. A picture preview
+// (preview_window.h), when one is asked for, opens beside the window and is shown through the same
+// DAC at the same pace.
 //
 // Around the picture the host adds the editing session's (host/session/session.h): the title with
 // the file's name and an unsaved mark, the status line (drawn by status_line.h), undo and redo of
