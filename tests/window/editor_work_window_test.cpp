@@ -395,16 +395,37 @@ TEST_F(WorkWindowTest, CtrlSWithoutAFileWritesNothing) {
     EXPECT_TRUE(wait_file(files_.path("untitled-1.pal"), 768u));
 }
 
+// Clicks the middle one of the question's three buttons ("Quit without saving"): the message
+// box gives its buttons one width and centres them, so it is at the middle of the box, in the
+// row of the buttons, which stand out from the box's ground near its bottom.
+void click_middle_button(xtest::XSession &x, unsigned long box) {
+    const xtest::Picture shown = x.picture(box);
+    ASSERT_GT(shown.w, 0);
+    const int middle = shown.w / 2;
+    const uint32_t ground = shown.at(middle, shown.h - 1);
+    int y = shown.h - 1;
+    while (y > shown.h / 2 && shown.at(middle, y) == ground) {
+        --y;
+    }
+    ASSERT_GT(y, shown.h / 2) << "no button row in the question";
+    x.click(box, middle, y - 6);
+}
+
 // Each way of stopping over changes asks the one question; Enter saves (then the editor ends),
-// Esc keeps editing (after File, Exit: the editor starts again on the same colours).
+// the middle button quits without saving, Esc keeps editing (after File, Exit: the editor starts
+// again on the same colours).
 TEST_F(WorkWindowTest, EveryWayOfStoppingAsksOneQuestionAndEachAnswerDoesWhatItSays) {
     enum class Way { CloseButton, AltF4, Exit };
+    enum class Answer { Save, Quit, KeepEditing };
     for (const Way way : {Way::CloseButton, Way::AltF4, Way::Exit}) {
-        for (const bool save : {false, true}) {
+        for (const Answer answer : {Answer::KeepEditing, Answer::Save, Answer::Quit}) {
+            const bool save = answer == Answer::Save;
             const std::string what = std::string(way == Way::Exit    ? "Exit"
                                                  : way == Way::AltF4 ? "Alt+F4"
                                                                      : "the close button") +
-                                     (save ? ", Enter" : ", Esc");
+                                     (save                     ? ", Enter"
+                                      : answer == Answer::Quit ? ", Quit without saving"
+                                                               : ", Esc");
             std::filesystem::remove(files_.path("untitled-1.pal"));
             ASSERT_NO_FATAL_FAILURE(open({}, true));
             uint32_t raised = 0;
@@ -420,6 +441,12 @@ TEST_F(WorkWindowTest, EveryWayOfStoppingAsksOneQuestionAndEachAnswerDoesWhatItS
             ASSERT_NE(box, 0u) << what << ": no question";
             EXPECT_TRUE(x_->window_exists(kTitle)) << what << ": the editor's screen went first";
             x_->focus(box);
+            if (answer == Answer::Quit) {
+                ASSERT_NO_FATAL_FAILURE(click_middle_button(*x_, box)) << what;
+                EXPECT_EQ(editor_->wait().value_or(-1), 0) << what;
+                EXPECT_FALSE(std::filesystem::exists(files_.path("untitled-1.pal"))) << what;
+                continue;
+            }
             x_->key(save ? "Return" : "Escape");
             if (save) {
                 EXPECT_EQ(editor_->wait().value_or(-1), 0) << what;
