@@ -41,8 +41,10 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Each ctest run also leaves a JUnit file in its build folder, from which .ci/skipped-tests lists
+# the tests that skipped and why.
 test: build web web-driver
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit $(CURDIR)/$(BUILD)/ctest-junit.xml
 
 web: build
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
@@ -71,7 +73,7 @@ check: deps
 	cmake --build $(BUILD)-check -j $(JOBS)
 	cd $(BUILD)-check && ASAN_OPTIONS=$(CHECK_ASAN_OPTIONS) UBSAN_OPTIONS=$(CHECK_UBSAN_OPTIONS) \
 		LSAN_OPTIONS=$(CHECK_LSAN_OPTIONS) LD_PRELOAD="$(CHECK_PRELOAD)" \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure -j $(JOBS) --output-junit $(CURDIR)/$(BUILD)-check/ctest-junit.xml
 
 fuzz: deps
 	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUE13_FUZZ=ON -DHUE13_SANITIZE=ON \

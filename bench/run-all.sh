@@ -62,6 +62,15 @@ else
     skip box_screen "$bench/bench_draw not built (Google Benchmark missing?)"
 fi
 
+# Quantising for the VGA beside pngquant and ImageMagick, on one core each: libimagequant
+# spreads its work over every core through OpenMP, and on a machine others share that makes the
+# times depend on their load more than on the programs.
+if [ -x "$bench/bench_quantise" ] && [ -x "$build/palconv" ]; then
+    OMP_NUM_THREADS=1 "$bench/bench_quantise" "$build/palconv" "$work"
+else
+    skip quantise "$bench/bench_quantise or $build/palconv not built"
+fi
+
 # The web page in a real browser (make web, make web-driver).
 if command -v node >/dev/null 2>&1; then
     HUE13_WEB=$build/web node "$here/web_bench.mjs"
@@ -83,6 +92,11 @@ if [ -x "$bench/bench_script_latency" ]; then
     "$bench/bench_script_latency"
 else
     skip script_latency "$bench/bench_script_latency not built"
+fi
+if [ -x "$bench/bench_tools" ]; then
+    "$bench/bench_tools"
+else
+    skip tool_apply "$bench/bench_tools not built"
 fi
 bare=
 [ -x "$bench/bench_hue13_headless" ] && bare=$bench/bench_hue13_headless

@@ -27,17 +27,6 @@ mode_t new_file_mode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-// After a rename the new name is in the folder's entries; syncing the folder makes it survive a
-// crash. The content is in place whatever this answers, so a folder that cannot be synced (some
-// file systems refuse) is not a failure of the write.
-void sync_folder(const fs::path &folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-}
-
 std::string reason(int error_number) {
     if (error_number == ENXIO) {
         return "nothing reads from it (a pipe with no reader)";
@@ -209,12 +198,17 @@ void CarefulFile::open_replacement(const struct stat &existing, bool exists) {
     // The owner first: changing it clears the set-id bits, which the mode then restores, and a
     // file capability, which the attributes then restore.
     struct stat fresh_stat {};
-    const bool same_owner = ::fstat(fd_, &fresh_stat) == 0 &&
+    const bool same_owner = calls_.fstat(fd_, &fresh_stat) == 0 &&
                             fresh_stat.st_uid == existing.st_uid &&
                             fresh_stat.st_gid == existing.st_gid;
     const bool owned = same_owner || calls_.fchown(fd_, existing.st_uid, existing.st_gid) == 0;
     if (owned) {
         copy_extended_attributes(target_, fd_);
+    }
+    // The kernel clears set-id bits when someone without the right to set them writes to a file:
+    // such a mode is set again once the content is written.
+    if ((existing.st_mode & (S_ISUID | S_ISGID)) != 0) {
+        set_id_mode_ = existing.st_mode & 07777;
     }
     if (!owned || calls_.fchmod(fd_, existing.st_mode & 07777) != 0) {
         // Not ours to give away (only root may hand a file to another owner): rather than make
@@ -296,6 +290,10 @@ bool CarefulFile::commit() {
     if (state_ == State::in_place) {
         good = commit_in_place();
     }
+    if (good && state_ == State::fresh && set_id_mode_ != 0 &&
+        calls_.fchmod(fd_, set_id_mode_) != 0) {
+        good = fail("cannot write it", errno);
+    }
     // A device or a pipe has nothing to sync (fsync answers EINVAL there).
     if (good && state_ == State::fresh && calls_.fsync(fd_) != 0 && errno != EINVAL) {
         good = fail("cannot write it", errno);
@@ -308,7 +306,7 @@ bool CarefulFile::commit() {
     if (good && state_ == State::fresh) {
         if (calls_.rename(fresh_.c_str(), target_.c_str()) == 0) {
             fresh_.clear();
-            sync_folder(folder_of(target_));
+            sync_folder(folder_of(target_), calls_);
         } else if (const int why = errno; is_in_place_rename_refusal(why)) {
             good = move_in_place_after_refused_rename();
         } else {

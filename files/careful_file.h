@@ -13,7 +13,8 @@
 //   it names, as a shell's `>` does; a loop is refused, ELOOP). In a sticky folder anyone may
 //   write to, only a link of the saving user or of the folder's owner is followed; another's is
 //   refused, named with its owner (files/link_walk.h).
-// - A replaced file keeps its mode, owner, group and extended attributes (ACLs and security
+// - A replaced file keeps its mode (set-id bits too, set again after the content, since a write
+//   by a user who is not root clears them), owner, group and extended attributes (ACLs and security
 //   labels among them, where the user may set them). Where the owner cannot be kept (changing
 //   it is not permitted to us), the file has more than one hard link, the folder does not let us
 //   make a file beside it, or the rename is refused (a bind mount, EBUSY; another file system,
@@ -82,6 +83,7 @@ class CarefulFile {
     std::filesystem::path target_; // the file itself, every link followed
     std::string fresh_;            // the fresh file's name while there is one
     std::vector<uint8_t> pending_; // in place: the content, written at commit
+    mode_t set_id_mode_ = 0;       // a fresh file's mode with set-id bits, set again at commit
     bool failed_ = false;
     std::string error_;
 };

@@ -74,14 +74,6 @@ bool replace_content(int fd, std::span<const uint8_t> bytes, const SystemCalls &
     return true;
 }
 
-void sync_folder(const fs::path &folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // The old content kept beside the file while it is written over. No copy (an empty name) where
 // the folder does not let us make one; an error number where making it failed otherwise (a full
 // disk: then nothing may change).
@@ -114,7 +106,7 @@ class KeptCopy {
             remove();
             return;
         }
-        sync_folder(folder_of(file));
+        sync_folder(folder_of(file), calls_);
     }
     ~KeptCopy() {
         if (!kept_) {

@@ -84,9 +84,9 @@ FileRead read_file(const std::filesystem::path &file, std::size_t max_bytes, Lim
         got += static_cast<std::size_t>(n);
     }
     if (limit == Limit::refuse && got > max_bytes) {
-        return failed(max_bytes == kMaxFileBytes ? too_large()
-                                                 : "too large (more than " +
-                                                       std::to_string(max_bytes) + " bytes)");
+        return failed(max_bytes == kMaxFileBytes
+                          ? too_large()
+                          : "too large (more than " + std::to_string(max_bytes) + " bytes)");
     }
     result.bytes.resize(got);
     return result;

@@ -19,10 +19,19 @@ const SystemCalls &real_system_calls() {
         ::rename,
         ::fchmod,
         ::fchown,
+        ::fstat,
         ::ftruncate,
         ::posix_fallocate,
     };
     return calls;
+}
+
+void sync_folder(const std::filesystem::path &folder, const SystemCalls &calls) {
+    const int fd = calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd >= 0) {
+        (void)calls.fsync(fd);
+        calls.close(fd);
+    }
 }
 
 } // namespace files

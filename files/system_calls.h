@@ -5,7 +5,10 @@
 // nothing is lost or left behind; everything else passes real_system_calls().
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
+
+#include <filesystem>
 
 namespace files {
 
@@ -18,11 +21,17 @@ struct SystemCalls {
     int (*rename)(const char *from, const char *to);
     int (*fchmod)(int fd, mode_t mode);
     int (*fchown)(int fd, uid_t owner, gid_t group);
+    int (*fstat)(int fd, struct stat *status);
     int (*ftruncate)(int fd, off_t length);
     // Reserves the bytes up to offset + length; 0, or the error number (as posix_fallocate).
     int (*reserve)(int fd, off_t offset, off_t length);
 };
 
 const SystemCalls &real_system_calls();
+
+// After a rename or a new file the new name is in the folder's entries; syncing the folder
+// makes it survive a crash. The content is in place whatever this answers, so a folder that
+// cannot be synced (some file systems refuse) is not a failure of the write.
+void sync_folder(const std::filesystem::path &folder, const SystemCalls &calls);
 
 } // namespace files

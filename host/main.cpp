@@ -14,6 +14,7 @@
 #include "app/palfile.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
+#include "host/preview_start.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"
 #include "host/start_palette.h"
@@ -33,7 +34,8 @@
 
 namespace {
 
-int run_window_host(const host::Options &options, const std::filesystem::path &executable) {
+int run_window_host(const host::Options &options, const std::filesystem::path &executable,
+                    const preview::Picture *picture) {
 #ifdef HUE13_WINDOW_MODULE
     std::string error;
     const sdl_host::RunWindow run_window = sdl_host::load_window_host(executable, error);
@@ -49,6 +51,8 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.idle_blocking = options.idle_blocking;
     window.record = options.record.value_or(std::filesystem::path());
     window.preview = options.preview.value_or(std::filesystem::path());
+    window.preview_picture = picture;
+    window.quantise_arguments = host::quantise_arguments(options);
     window.palette = options.palette.value_or(std::filesystem::path());
     window.status_line = options.status_line;
     window.set_working_palette = set_working_palette;
@@ -64,6 +68,7 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
 #else
     (void)options;
     (void)executable;
+    (void)picture;
     std::cerr << "hue13: this build has no window host; use --script FILE to run headless\n";
     return script::kExitBadUsage;
 #endif
@@ -87,17 +92,27 @@ int main(int argc, char **argv) {
     }
 
     std::optional<preview::Picture> picture;
+    std::optional<std::array<uint8_t, 768>> quantised_colours;
     if (options.preview) {
-        picture.emplace();
-        if (std::string message = preview::load_picture(*options.preview, *picture);
-            !message.empty()) {
+        host::PreviewStart start;
+        if (std::string message = host::load_preview(options, start); !message.empty()) {
             std::cerr << "hue13: " << message << '\n';
             return script::kExitFailed;
         }
+        for (const std::string &note : start.notes) {
+            std::cerr << "hue13: " << note << '\n';
+        }
+        picture = std::move(start.picture);
+        quantised_colours = start.registers;
     }
     if (std::string message = host::set_start_palette(options); !message.empty()) {
         std::cerr << "hue13: " << message << '\n';
         return script::kExitFailed;
+    }
+    if (quantised_colours) {
+        // A quantised picture's colours are the editor's start: the PALETTE's under them.
+        pc::machine().resident_palette().set(
+            std::vector<uint8_t>(quantised_colours->begin(), quantised_colours->end()));
     }
 
     host::set_up_disk(pc::machine().disk(), here, executable);
@@ -108,6 +123,7 @@ int main(int argc, char **argv) {
             translator->start_from(options.palette->string(), std::move(start_file));
         }
     }
+    translator->tell_with([](const std::string &why) { std::cerr << "hue13: " << why << '\n'; });
     pc::machine().disk().set_translator(std::move(translator));
     const std::filesystem::path installed = host::installed_data_folder(executable);
     std::vector<std::string_view> missing = host::unavailable_startup_files(here, installed);
@@ -116,9 +132,11 @@ int main(int argc, char **argv) {
     if (!font_problem.empty()) {
         std::erase(missing, host::kStartupFiles[0]);
     }
-    int status = options.script ? script::run_script_file(*options.script, program_main, std::cout,
-                                                          std::cerr, picture ? &*picture : nullptr)
-                                : run_window_host(options, executable);
+    int status = options.script
+                     ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
+                                               picture ? &*picture : nullptr,
+                                               {set_working_palette, selected_entries})
+                     : run_window_host(options, executable, picture ? &*picture : nullptr);
     if (status == script::kExitBadUsage) {
         return status;
     }

@@ -1,6 +1,9 @@
 // host/options.cpp — the command line through CLI11.
 #include "host/options.h"
 
+#include "host/session/colour_tool_keys.h"
+#include "palette/quantise/quantise.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -37,6 +40,31 @@ std::string parse_scale(const std::string &text, int &scale) {
     return {};
 }
 
+// The keys the window keeps for itself, the colour tools' from their table.
+std::string window_keys() {
+    std::string text =
+        "Keys of the window (the editor never sees them):\n"
+        "  Alt+Enter               full screen and back\n"
+        "  Ctrl+F5                 screenshot (hue13-0001.png, the next free number)\n"
+        "  Ctrl+Z                  undo a palette change\n"
+        "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
+        "  Ctrl+S                  save the palette to its file again\n"
+        "  Ctrl+F6                 the tool strip and the status line off and on\n"
+        "  Ctrl+F7                 steady screen colours on and off\n"
+        "  Alt+F4                  close the window (asks first over unsaved changes)\n"
+        "  Alt+V                   type the active colour (#RRGGBB or R G B), Enter\n"
+        "  Alt+Y                   colour cycling of the marked range, on and off\n"
+        "  Alt+[, Alt+]            cycling slower, faster\n"
+        "Colour tools, on the active colour and the marked range (the same as the\n"
+        "strip's buttons and the script's lines):";
+    for (const session::ToolButton &button : session::tool_buttons()) {
+        std::string key(button.key_name);
+        key.resize(24, ' ');
+        text += "\n  " + key + std::string(button.line);
+    }
+    return text;
+}
+
 } // namespace
 
 std::optional<int> parse_options(int argc, const char *const *argv, Options &options,
@@ -57,7 +85,27 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "show an indexed PNG (or a raw 320x200 picture) in the palette being edited, "
                    "in a second window; with --script, the picture that `preview FILE` writes")
         ->type_name("FILE");
-    app.add_flag("--no-status", no_status, "no status line under the picture (Ctrl+F6 toggles)");
+    app.add_flag("--no-status", no_status,
+                 "no tool strip and status line under the picture (Ctrl+F6 toggles)");
+    std::vector<std::string> keep;
+    app.add_option("--colours", options.quantising.colours,
+                   "a truecolour --preview picture takes N entries from --at on (default 256)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 256).description(""));
+    app.add_option("--at", options.quantising.at,
+                   "the first entry a truecolour --preview picture takes (default 0)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 255).description(""));
+    app.add_option("--keep", keep,
+                   "entries A..B a truecolour --preview picture leaves as they are (repeatable; "
+                   "default: the editor's own; none: keep none)")
+        ->type_name("A-B|none")
+        ->allow_extra_args(false)
+        ->take_all();
+    app.add_option("--dither", options.quantising.dither,
+                   "dithering of a truecolour --preview picture, 0 (none) to 1 (full, default)")
+        ->type_name("L")
+        ->check(CLI::Range(0.0, 1.0).description(""));
     app.add_flag("--steady-screens", options.steady_screens,
                  "show the menus, dialogs, frames, numbers and pointer in the VGA's default "
                  "colours, whatever the palette, and the grid and swatch in the palette's "
@@ -71,16 +119,7 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
         ->type_name("FILE");
     // Words left over are a second PALETTE or an unknown option, each said in a line of ours.
     app.allow_extras();
-    app.footer("Keys of the window (the editor never sees them):\n"
-               "  Alt+Enter               full screen and back\n"
-               "  Ctrl+F5                 screenshot (hue13-0001.png, the next free number)\n"
-               "  Ctrl+Z                  undo a palette change\n"
-               "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
-               "  Ctrl+S                  save the palette to its file again\n"
-               "  Ctrl+F6                 status line off and on\n"
-               "  Ctrl+F7                 steady screen colours on and off\n"
-               "  Ctrl+S                  save to the file in the title\n"
-               "  Alt+F4                  close the window (asks first over unsaved changes)");
+    app.footer(window_keys());
 
     try {
         app.parse(argc, argv);
@@ -119,6 +158,22 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     }
     if (app.count("PALETTE") != 0) {
         options.palette = palette;
+    }
+    if (app.count("--keep") != 0) {
+        options.quantising.keep.emplace();
+        for (const std::string &text : keep) {
+            palconv::EntryRange range;
+            if (text == "none") {
+                continue;
+            }
+            if (!palconv::parse_entry_range(text, range)) {
+                err << "hue13: --keep: '" << text
+                    << "' is not an entry (0..255), a range of them (A-B) nor none\n"
+                       "Run with --help for more information.\n";
+                return 2;
+            }
+            options.quantising.keep->emplace_back(range.first, range.last);
+        }
     }
     return std::nullopt;
 }

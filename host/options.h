@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <vector>
 
 namespace host {
 
@@ -24,6 +25,14 @@ struct Options {
     bool idle_blocking = true;   // false (--no-idle): never block while the program waits
     bool status_line = true;     // false (--no-status): no status line under the picture
     bool steady_screens = false; // --steady-screens: the editor's screens in the VGA's defaults
+    // How a truecolour --preview picture is quantised (host/preview_start.h).
+    struct Quantising {
+        int colours = 256; // entries from `at` on the picture's colours may take
+        int at = 0;
+        float dither = 1.0f;
+        // Entries kept as they are, first and last of each range; none given: the editor's own.
+        std::optional<std::vector<std::pair<int, int>>> keep;
+    } quantising;
 };
 
 // Parses the command line into `options`. Returns the exit status when the process should end

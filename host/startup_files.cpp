@@ -1,9 +1,9 @@
 // host/startup_files.cpp — finding, checking and copying the start-up files.
 #include "host/startup_files.h"
 
-#include "gfx/font.h"
 #include "files/native_file_system.h"
 #include "files/read_file.h"
+#include "gfx/font.h"
 
 #include <ostream>
 #include <system_error>

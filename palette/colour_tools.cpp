@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace palconv {
@@ -206,10 +207,17 @@ void reverse_range(VgaEntries &entries, Ends ends) {
 }
 
 void sort_range(VgaEntries &entries, Ends ends, SortKey key) {
-    std::vector<Rgb6> colours = range_of(entries, ends);
-    std::stable_sort(colours.begin(), colours.end(), [key](const Rgb6 &a, const Rgb6 &b) {
-        return sort_key(a, key) < sort_key(b, key);
-    });
+    // Each key worked out once, not at every comparison.
+    std::vector<std::pair<double, Rgb6>> keyed;
+    for (const Rgb6 &colour : range_of(entries, ends)) {
+        keyed.emplace_back(sort_key(colour, key), colour);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<Rgb6> colours;
+    for (const auto &[ignored, colour] : keyed) {
+        colours.push_back(colour);
+    }
     put_range(entries, ends.low(), colours);
 }
 

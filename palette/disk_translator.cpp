@@ -55,7 +55,11 @@ bool DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes
     std::vector<uint8_t> program;
     if (format == nullptr) {
         program = bytes;
-    } else if (!decode_vga_colours(bytes, name, program, nullptr, format).empty()) {
+    } else if (std::string failed = decode_vga_colours(bytes, name, program, nullptr, format);
+               !failed.empty()) {
+        if (written_only(*format) && tell_) {
+            tell_(failed);
+        }
         return false;
     }
     baselines_[name] = registers_after(program);

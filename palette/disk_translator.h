@@ -14,6 +14,9 @@
 //   Entries past the kept count are written when they were edited since that file was read or
 //   written, which is why the translator watches the registers. A .pal stays raw bytes (768)
 //   unless the file it replaces is JASC-PAL text, which stays JASC-PAL.
+// - A palette as source code (.h, .c, .inc, .asm, .bas) is written like the others and never
+//   read: opening one for reading fails, and the host is told why (the program itself only says
+//   it cannot open the file).
 // - Every other name passes raw bytes both ways.
 #pragma once
 
@@ -21,6 +24,7 @@
 #include "pc/dac.h"
 #include "pc/disk.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +41,10 @@ class DiskTranslator : public pc::Translator {
     // The editor starts in the colours of `name`, whose content is `file` (`hue13 PALETTE`):
     // saves keep it as a file read, over the VGA's default registers.
     void start_from(const std::string &name, std::vector<uint8_t> file);
+
+    // `tell` hears why a file the program asked for could not be opened, where hue13 has more to
+    // say than the program does (a palette written as code); unset, nothing is said.
+    void tell_with(std::function<void(const std::string &)> tell) { tell_ = std::move(tell); }
 
     bool decode(const std::string &name, std::vector<uint8_t> &bytes) override;
     bool encode(const std::string &name, std::vector<uint8_t> &bytes,
@@ -58,6 +66,7 @@ class DiskTranslator : public pc::Translator {
     std::span<const uint8_t> baseline_for(const std::string &name, bool replaces_a_file) const;
 
     const pc::Dac *registers_ = nullptr;
+    std::function<void(const std::string &)> tell_;
     std::optional<Source> source_;
     std::string source_name_;
     std::map<std::string, std::vector<uint8_t>> baselines_;

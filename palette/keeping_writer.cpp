@@ -194,7 +194,8 @@ std::vector<uint8_t> encode_text_over(const Format &format, const Palette &palet
 }
 
 // An ACT file keeps its table past the colours used and its transparent index; its trailer's
-// count follows the palette.
+// count follows the palette, and so does the transparent index where the palette has one (moved
+// with its colours by --at).
 std::vector<uint8_t> encode_act_over(const Palette &palette, std::span<const uint8_t> model) {
     std::vector<uint8_t> out(model.begin(), model.end());
     for (std::size_t i = 0; i < static_cast<std::size_t>(palette.count); ++i) {
@@ -205,6 +206,10 @@ std::vector<uint8_t> encode_act_over(const Palette &palette, std::span<const uin
     if (out.size() == kActTable + kActTrailer) {
         out[kActTable] = static_cast<uint8_t>(palette.count >> 8);
         out[kActTable + 1] = static_cast<uint8_t>(palette.count & 0xFF);
+        if (palette.transparent != kNoTransparent) {
+            out[kActTable + 2] = static_cast<uint8_t>(palette.transparent >> 8);
+            out[kActTable + 3] = static_cast<uint8_t>(palette.transparent & 0xFF);
+        }
     }
     return out;
 }

@@ -2,6 +2,7 @@
 #include "palette/registry.h"
 
 #include "palette/act.h"
+#include "palette/code_export.h"
 #include "palette/file_bytes.h"
 #include "palette/gpl.h"
 #include "palette/hex_list.h"
@@ -36,7 +37,31 @@ const std::array kFormats = {
            {},
            decode_png,
            encode_png},
+    Format{"c",
+           ".h",
+           "C source, const unsigned char NAME[768] (written only; also .c)",
+           true,
+           0,
+           {},
+           decode_code,
+           encode_c},
+    Format{"asm",
+           ".inc",
+           "assembler, db lines for NASM and MASM (written only; also .asm)",
+           true,
+           0,
+           {},
+           decode_code,
+           encode_asm},
+    Format{
+        "bas", ".bas", "QBasic DATA lines (written only)", true, 0, {}, decode_code, encode_basic},
 };
+
+// Second extensions: the format's name and the extension.
+struct OtherExtension {
+    std::string_view format, extension;
+};
+constexpr std::array kOtherExtensions = {OtherExtension{"c", ".c"}, OtherExtension{"asm", ".asm"}};
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::string_view kGimpMagic = "GIMP Palette";
@@ -74,7 +99,7 @@ const Format *guess_format(const std::filesystem::path &file, std::span<const ui
     }
     if (!extension.empty()) {
         for (const Format &format : kFormats) {
-            if (format.extension == extension) {
+            if (has_extension(format, extension)) {
                 return &format;
             }
         }
@@ -115,11 +140,28 @@ const Format *format_for_writing(const std::filesystem::path &file) {
         return nullptr;
     }
     for (const Format &format : kFormats) {
-        if (format.extension == extension) {
+        if (has_extension(format, extension)) {
             return &format;
         }
     }
     return nullptr;
+}
+
+bool has_extension(const Format &format, std::string_view extension) {
+    if (extension.empty()) {
+        return false;
+    }
+    if (format.extension == extension) {
+        return true;
+    }
+    return std::any_of(kOtherExtensions.begin(), kOtherExtensions.end(),
+                       [&](const OtherExtension &other) {
+                           return other.format == format.name && other.extension == extension;
+                       });
+}
+
+bool written_only(const Format &format) {
+    return format.decode == decode_code;
 }
 
 std::string decode_palette(std::span<const uint8_t> bytes, const std::string &name,

@@ -34,6 +34,13 @@ struct Format {
     Encoder encode = nullptr;
 };
 
+// True when `extension` (lower case, with the dot) is one of the format's: its own, or a second
+// one (.c for C, .asm for assembler).
+bool has_extension(const Format &format, std::string_view extension);
+// True for a palette as source code: written, never read, and named inside after the file it is
+// written to.
+bool written_only(const Format &format);
+
 std::span<const Format> formats();
 
 // nullptr when no format has that name.

@@ -18,10 +18,10 @@ constexpr Tool kTools[] = {
      "swap the active colour and the marked one"},
     {"copy", Needs::nothing, [](VgaEntries &e, Ends n, const ToolArgs &) { copy_active(e, n); },
      "copy the active colour onto the marked one"},
-    {"move", Needs::entry,
+    {"move-range", Needs::entry,
      [](VgaEntries &e, Ends n, const ToolArgs &a) { move_range(e, n, a.number); },
      "move the range to start at an entry"},
-    {"place", Needs::entry,
+    {"copy-range", Needs::entry,
      [](VgaEntries &e, Ends n, const ToolArgs &a) { copy_range(e, n, a.number); },
      "copy the range to start at an entry"},
     {"reverse", Needs::nothing,
@@ -126,6 +126,44 @@ std::string_view argument_form(Needs needs) {
         return "an entry 0..255";
     }
     return "";
+}
+
+std::string tool_line(const ToolCall &call) {
+    if (call.tool == nullptr) {
+        return {};
+    }
+    std::string line(call.tool->name);
+    auto word = [&line](std::span<const Choice> choices, int value) {
+        for (const Choice &choice : choices) {
+            if (choice.value == value) {
+                line += ' ';
+                line += choice.word;
+                return;
+            }
+        }
+    };
+    const ToolArgs &a = call.args;
+    switch (call.tool->needs) {
+    case Needs::nothing:
+        break;
+    case Needs::colour:
+        line += ' ' + std::to_string(a.colour[0]) + ' ' + std::to_string(a.colour[1]) + ' ' +
+                std::to_string(a.colour[2]);
+        break;
+    case Needs::sort_key:
+        word(kSortKeys, static_cast<int>(a.sort));
+        break;
+    case Needs::ramp_space:
+        word(kSpaces, static_cast<int>(a.space));
+        break;
+    case Needs::direction:
+        word(kDirections, a.number);
+        break;
+    case Needs::entry:
+        line += ' ' + std::to_string(a.number);
+        break;
+    }
+    return line;
 }
 
 std::optional<ToolCall> parse_tool(std::string_view line, std::string &error) {

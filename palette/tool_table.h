@@ -23,7 +23,7 @@ struct ToolArgs {
     Rgb6 colour{};                    // set: the colour
     SortKey sort = SortKey::hue;      // sort: the key
     RampSpace space = RampSpace::hsv; // ramp: the space
-    int number = 0;                   // rotate: 1 or -1; move, place: the entry 0..255
+    int number = 0;                   // rotate: 1 or -1; move-range, copy-range: the entry
 };
 
 struct Tool {
@@ -47,6 +47,9 @@ std::optional<ToolCall> parse_tool(std::string_view line, std::string &error);
 
 // What a tool's argument looks like, for messages and help ("hue|lightness|luminance").
 std::string_view argument_form(Needs needs);
+
+// The call as a line parse_tool reads back to the same call ("sort hue", "set 63 32 0").
+std::string tool_line(const ToolCall &call);
 
 inline void apply(const ToolCall &call, VgaEntries &entries, Ends ends) {
     call.tool->apply(entries, ends, call.args);

@@ -45,13 +45,13 @@ bool InputQueue::holds_pointer(const pc::Machine &machine, uint8_t buttons, bool
     return drag || (held && has_mickeys());
 }
 
-std::optional<InputStep::Kind> InputQueue::take_palette_step() {
+std::optional<InputStep> InputQueue::take_palette_step() {
     if (steps_.empty() || !steps_.front().hosts_own()) {
         return std::nullopt;
     }
-    const InputStep::Kind kind = steps_.front().kind;
+    const InputStep step = steps_.front();
     steps_.pop_front();
-    return kind;
+    return step;
 }
 
 bool InputQueue::deliver(pc::Machine &machine, Recorder &recorder) {
@@ -108,6 +108,7 @@ bool InputQueue::deliver_step(const InputStep &step, pc::Machine &machine, Recor
     case InputStep::Kind::Undo:
     case InputStep::Kind::Redo:
     case InputStep::Kind::Save:
+    case InputStep::Kind::Tool:
         return false;
     }
     return false;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "host/input/recorder.h"
+#include "palette/tool_table.h"
 #include "pc/keyboard.h"
 
 #include <cstddef>
@@ -24,15 +25,17 @@ class Machine;
 namespace host_input {
 
 struct InputStep {
-    // Undo, Redo and Save are the host's own (the palette's states and file,
-    // host/session/session.h): the queue keeps them in their place among the person's steps, so
-    // they act on what came before them, but never delivers them to the PC.
-    enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo, Save };
+    // Undo, Redo, Save and Tool (a colour tool, palette/tool_table.h) are the host's own (the
+    // palette's states and file, host/session/session.h): the queue keeps them in their place
+    // among the person's steps, so they act on what came before them, but never delivers them to
+    // the PC.
+    enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo, Save, Tool };
     Kind kind = Kind::Move;
-    int x = 0, y = 0;    // Move: screen pixel; Mickeys: the counts
-    uint8_t buttons = 0; // Buttons: every button held after the change
-    pc::Keystroke key{}; // Key
-    bool repeat = false; // Key: a typematic repeat
+    int x = 0, y = 0;         // Move: screen pixel; Mickeys: the counts
+    uint8_t buttons = 0;      // Buttons: every button held after the change
+    pc::Keystroke key{};      // Key
+    bool repeat = false;      // Key: a typematic repeat
+    palconv::ToolCall tool{}; // Tool
 
     static InputStep move(int x, int y) { return {Kind::Move, x, y}; }
     static InputStep mickeys(int dx, int dy) { return {Kind::Mickeys, dx, dy}; }
@@ -42,8 +45,13 @@ struct InputStep {
     }
     static InputStep palette(bool redo) { return {redo ? Kind::Redo : Kind::Undo}; }
     static InputStep save() { return {Kind::Save}; }
+    static InputStep colour_tool(const palconv::ToolCall &call) {
+        InputStep step{Kind::Tool};
+        step.tool = call;
+        return step;
+    }
     bool hosts_own() const {
-        return kind == Kind::Undo || kind == Kind::Redo || kind == Kind::Save;
+        return kind == Kind::Undo || kind == Kind::Redo || kind == Kind::Save || kind == Kind::Tool;
     }
 };
 
@@ -60,9 +68,9 @@ class InputQueue {
     // Delivers the first step that changes something to the machine (and to the recorder),
     // skipping those that would not; false when none was left before a step of the host's own.
     bool deliver(pc::Machine &machine, Recorder &recorder);
-    // The undo, redo or save step at the front, taken from the queue; nothing when another is
-    // there.
-    std::optional<InputStep::Kind> take_palette_step();
+    // The undo, redo, save or tool step at the front, taken from the queue; nothing when another
+    // is there.
+    std::optional<InputStep> take_palette_step();
 
     bool empty() const { return steps_.empty(); }
     std::size_t size() const { return steps_.size(); }

@@ -37,6 +37,8 @@ class Recorder {
     void mickeys(int dx, int dy);
     void buttons(uint8_t before, uint8_t after);
     void key(pc::Keystroke key);
+    // A line for what the host itself did to the palette: "undo", "redo" or a colour tool's.
+    void palette_line(const std::string &text) { line(text); }
     void quit();
 
     // The script line for a keystroke, in the words a script names it with (host/script).

@@ -22,7 +22,7 @@ struct VerbEntry {
     std::string_view name;
     Verb verb;
 };
-constexpr std::array<VerbEntry, 12> kVerbs = {{
+constexpr std::array<VerbEntry, 14> kVerbs = {{
     {"move", Verb::Move},
     {"mickeys", Verb::Mickeys},
     {"press", Verb::Press},
@@ -35,6 +35,8 @@ constexpr std::array<VerbEntry, 12> kVerbs = {{
     {"preview", Verb::Preview},
     {"state", Verb::State},
     {"quit", Verb::Quit},
+    {"undo", Verb::Undo},
+    {"redo", Verb::Redo},
 }};
 
 std::string quoted(std::string_view word) {
@@ -183,8 +185,12 @@ bool parse_arguments(Command &command, std::string_view verb, std::string_view r
             return false;
         }
         return true;
+    case Verb::Tool:
+        return true;
     case Verb::State:
     case Verb::Quit:
+    case Verb::Undo:
+    case Verb::Redo:
         if (!args.empty()) {
             error = std::string(verb) + " takes nothing after it";
             return false;
@@ -225,6 +231,17 @@ ParsedLine parse_line(std::string_view text, int line) {
         }
     }
     if (!known) {
+        const std::string_view whole = trim(text);
+        if (std::optional<palconv::ToolCall> tool = palconv::parse_tool(whole, parsed.error)) {
+            if (tool->tool == nullptr) {
+                return parsed; // a colour tool with a bad argument
+            }
+            command.verb = Verb::Tool;
+            command.tool = *tool;
+            command.text = std::string(whole);
+            parsed.command = std::move(command);
+            return parsed;
+        }
         parsed.error = "unknown command " + quoted(verb);
         return parsed;
     }

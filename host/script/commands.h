@@ -7,8 +7,12 @@
 // anything runs, so a bad line is reported before the program starts, as `NAME:LINE: what is
 // wrong`. `preview FILE` writes the picture given with --preview coloured by the registers as
 // they are (host/preview/); a script that has one and no picture is refused as a bad line.
+// A colour tool's line (`swap`, `sort hue`, `set #FF8000`, the names of palette/tool_table.h),
+// `undo` and `redo` change the palette while the program waits in its main loop, each one undo
+// step of the script's history; a tool's bad argument is a bad line.
 #pragma once
 
+#include "palette/tool_table.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 
@@ -32,7 +36,10 @@ enum class Verb {
     Shot,
     Preview,
     State,
-    Quit
+    Quit,
+    Tool, // a colour tool by name (palette/tool_table.h)
+    Undo,
+    Redo
 };
 
 struct Command {
@@ -41,7 +48,9 @@ struct Command {
     int x = 0, y = 0;                 // move, click: screen pixels; mickeys: DX, DY
     uint8_t button = pc::kLeftButton; // press, release, click: the button's bit
     std::vector<pc::Keystroke> keys;  // key, type: in the order typed
-    std::string file; // dump, shot, preview: as written (relative to the current folder)
+    std::string file;       // dump, shot, preview: as written (relative to the current folder)
+    palconv::ToolCall tool; // a colour tool and its argument
+    std::string text;       // a colour tool: the line as written, for messages
 };
 
 // dump, shot, preview and state: they run against the machine as it is, also after the program

@@ -21,6 +21,11 @@ std::string Runner::refusal(const Command &command) const {
     if (command.verb == Verb::Preview && !picture_) {
         return "preview needs a picture: run with --preview PICTURE";
     }
+    const bool palette_line =
+        command.verb == Verb::Tool || command.verb == Verb::Undo || command.verb == Verb::Redo;
+    if (palette_line && (!set_palette_ || selected_ == nullptr)) {
+        return "this host cannot reach the editor's palette";
+    }
     return {};
 }
 
@@ -118,6 +123,23 @@ void Runner::observe(const Command &command, const pc::Machine &machine, bool ru
     }
 }
 
+void Runner::change_palette(const Command &command, pc::Machine &machine) {
+    if (!machine.waits_on_pointer_alone()) {
+        report(command, (command.verb == Verb::Tool   ? command.text
+                         : command.verb == Verb::Undo ? std::string("undo")
+                                                      : std::string("redo")) +
+                            ": the editor is not waiting in its main loop (a dialog is open or a "
+                            "button held); nothing changed");
+        observation_failed_ = true;
+        return;
+    }
+    if (command.verb == Verb::Tool) {
+        session::apply_tool(session_, machine, command.tool, selected_, set_palette_);
+    } else {
+        session_.step(machine, command.verb == Verb::Redo, set_palette_);
+    }
+}
+
 void Runner::queue_steps(const Command &command) {
     const int x = command.x;
     const int y = command.y;
@@ -165,6 +187,7 @@ void Runner::queue_steps(const Command &command) {
 
 void Runner::on_idle(pc::Machine &machine) {
     ++idles_;
+    session_.note_wait(machine);
     while (steps_.empty()) {
         std::optional<Command> command = next_command();
         if (!command) {
@@ -175,6 +198,9 @@ void Runner::on_idle(pc::Machine &machine) {
             observe(*command, machine, true);
         } else if (command->verb == Verb::Quit) {
             throw pc::ProgramEnd{};
+        } else if (command->verb == Verb::Tool || command->verb == Verb::Undo ||
+                   command->verb == Verb::Redo) {
+            change_palette(*command, machine);
         } else {
             queue_steps(*command);
         }

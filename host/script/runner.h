@@ -10,10 +10,17 @@
 //
 // Lines can come from a file (script_host.h), be added one by one (tests, a fuzz target, a
 // recorder replaying what it wrote), or be pulled from a line source while the program runs.
+//
+// A colour tool's line, `undo` and `redo` act on the program's palette when they meet it waiting
+// in its main loop, as the window's keys do, and keep the same undo history (host/session/): a
+// state each time the program waits there with changed registers, one for each tool. Met in a
+// dialog or a drag, such a line changes nothing and is reported (status 1).
 #pragma once
 
 #include "host/preview/picture.h"
 #include "host/script/commands.h"
+#include "host/session/colour_tool_keys.h"
+#include "host/session/session.h"
 #include "pc/host_link.h"
 #include "pc/machine.h"
 
@@ -28,7 +35,8 @@ namespace script {
 
 // The process's exit statuses.
 inline constexpr int kExitOk = 0;          // the program ended and every line ran
-inline constexpr int kExitFailed = 1;      // an observation could not be written
+inline constexpr int kExitFailed = 1;      // an observation could not be written, or a tool
+                                           // met the program outside its main loop
 inline constexpr int kExitBadUsage = 2;    // a bad command line or script line
 inline constexpr int kExitInputLeft = 3;   // the program ended with input lines left over
 inline constexpr int kExitScriptEnded = 4; // the script ended while the program still waited
@@ -51,6 +59,13 @@ class Runner : public pc::HostLink {
     // The picture that `preview` lines colour through the DAC. Without one, a preview line is
     // refused as a bad line when it is added; set it before adding lines.
     void set_picture(preview::Picture picture) { picture_ = std::move(picture); }
+    // How the colour tools, undo and redo reach the program (app/host_palette.h). Without it
+    // their lines are refused as bad lines when they are added; set it before adding lines.
+    void set_program_palette(session::SetPalette set, session::ReadSelection selected) {
+        set_palette_ = std::move(set);
+        selected_ = selected;
+    }
+    const session::Session &session() const { return session_; }
 
     // Runs `entry` (the program's main) on pc::machine() as the caller left it, feeding it the
     // queued lines, and returns the exit status.
@@ -71,6 +86,7 @@ class Runner : public pc::HostLink {
     void queue_steps(const Command &command);
     void finish_after_end(const pc::Machine &machine);
     void report(const Command &command, const std::string &message);
+    void change_palette(const Command &command, pc::Machine &machine);
     // What is wrong with a command that parsed; empty when it can run.
     std::string refusal(const Command &command) const;
 
@@ -81,9 +97,12 @@ class Runner : public pc::HostLink {
     std::deque<Step> steps_; // the rest of the input command being delivered
     LineSource source_;
     std::optional<preview::Picture> picture_;
+    session::SetPalette set_palette_;
+    session::ReadSelection selected_ = nullptr;
+    session::Session session_;
     int lines_read_ = 0;
-    uint8_t held_ = 0; // the buttons the script holds down
-    bool observation_failed_ = false;
+    uint8_t held_ = 0;                // the buttons the script holds down
+    bool observation_failed_ = false; // or a palette line met no main loop
     bool bad_line_ = false;
     bool input_left_ = false;
     bool script_ended_ = false;

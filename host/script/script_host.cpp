@@ -35,7 +35,8 @@ std::string read_script(std::istream &in, std::string &text) {
 } // namespace
 
 int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
-                    std::ostream &out, std::ostream &err, const preview::Picture *picture) {
+                    std::ostream &out, std::ostream &err, const preview::Picture *picture,
+                    const ProgramPalette &palette) {
     std::error_code ignored;
     std::ifstream in(file, std::ios::binary);
     if (!in || std::filesystem::is_directory(file, ignored)) {
@@ -55,6 +56,7 @@ int run_script_file(const std::filesystem::path &file, const std::function<void(
     if (picture != nullptr) {
         runner.set_picture(*picture);
     }
+    runner.set_program_palette(palette.set, palette.selected);
     if (std::string error = runner.add_script(text); !error.empty()) {
         err << error << '\n';
         return kExitBadUsage;

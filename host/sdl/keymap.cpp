@@ -144,6 +144,14 @@ uint8_t shift_flags_for(SDL_Keymod mod) {
     return session::shift_flags(mods_of(static_cast<uint16_t>(mod)));
 }
 
+const session::ToolButton *tool_button_for(const SDL_Keysym &key) {
+    return session::tool_button_for(key_named(key.sym), mods_of(key.mod));
+}
+
+session::Key session_key(const SDL_Keysym &key) {
+    return key_named(key.sym);
+}
+
 HostKey host_key_for(const SDL_Keysym &key) {
     return session::host_key_for(key_named(key.sym), mods_of(key.mod));
 }

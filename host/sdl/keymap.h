@@ -9,6 +9,7 @@
 // session's (host/session/host_keys.h).
 #pragma once
 
+#include "host/session/colour_tool_keys.h"
 #include "host/session/dos_keys.h"
 #include "host/session/host_keys.h"
 #include "host/text/cp437.h"
@@ -35,5 +36,9 @@ uint8_t shift_flags_for(SDL_Keymod mod);
 using session::HostKey;
 // The host key a key press is, None for a key the program gets.
 HostKey host_key_for(const SDL_Keysym &key);
+// The colour tool whose key a key press is (host/session/colour_tool_keys.h); nullptr for none.
+const session::ToolButton *tool_button_for(const SDL_Keysym &key);
+// The key as the session names it (Backspace, Enter, Escape for the typed value's field).
+session::Key session_key(const SDL_Keysym &key);
 
 } // namespace sdl_host

@@ -21,6 +21,15 @@ using host_input::WindowPoint;
 constexpr int kDefaultRefreshHz = 60;
 constexpr const char *kTitle = "hue13";
 
+// The status row as a field: what is typed so far and a cursor after it.
+std::string field_line(const std::string &typed, int columns) {
+    std::string line = "set #RRGGBB or R G B, Enter: " + typed + '_';
+    if (columns > 0 && line.size() > static_cast<std::size_t>(columns)) {
+        line.erase(0, line.size() - static_cast<std::size_t>(columns)); // keeps the end in view
+    }
+    return line;
+}
+
 } // namespace
 
 std::string Presenter::open(bool fullscreen) {
@@ -33,7 +42,7 @@ std::string Presenter::open(bool fullscreen) {
         SDL_Rect usable{};
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
                     ? comfortable_scale(usable.w, usable.h, options_.aspect,
-                                        options_.status_line ? kStatusLineHeight : 0)
+                                        options_.status_line ? kBandRows * kStatusLineHeight : 0)
                     : 2;
     }
     text_scale_ = scale;
@@ -55,6 +64,7 @@ std::string Presenter::open(bool fullscreen) {
         set_window_title(window_.get(), title_);
     }
     drawn_status_.clear();
+    drawn_strip_.reset();
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         const std::string error = std::string("cannot draw into the window: ") + SDL_GetError();
         close();
@@ -106,28 +116,87 @@ Layout Presenter::layout_in(int drawable_w, int drawable_h) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     return Layout(drawable_w, drawable_h, ww, wh, options_.aspect,
-                  options_.status_line ? kStatusLineHeight * line_scale(drawable_w, drawable_h)
-                                       : 0);
+                  options_.status_line
+                      ? kBandRows * kStatusLineHeight * line_scale(drawable_w, drawable_h)
+                      : 0);
 }
 
 int Presenter::line_scale(int drawable_w, int drawable_h) const {
-    // The largest whole scale at which the picture and the line under it both fit, so the
-    // line's text grows and shrinks with the picture; at least 1.
-    const int height = picture_height(options_.aspect) + kStatusLineHeight;
+    // The largest whole scale at which the picture and the band under it (the tool strip and
+    // the status line) both fit, so their text grows and shrinks with the picture; at least 1.
+    const int height = picture_height(options_.aspect) + kBandRows * kStatusLineHeight;
     return std::max(1, std::min(drawable_w / kPictureWidth, drawable_h / height));
 }
 
 int Presenter::status_height() const {
-    return options_.status_line ? kStatusLineHeight * text_scale_ : 0;
+    return options_.status_line ? kBandRows * kStatusLineHeight * text_scale_ : 0;
 }
 
 int Presenter::status_scale(const Layout &layout) const {
-    return std::max(1, layout.status().h / kStatusLineHeight);
+    return std::max(1, layout.status().h / (kBandRows * kStatusLineHeight));
+}
+
+Rect Presenter::strip_row(const Layout &layout) const {
+    Rect band = layout.status();
+    band.h /= kBandRows;
+    return band;
+}
+
+Rect Presenter::status_row(const Layout &layout) const {
+    Rect band = layout.status();
+    const int strip = band.h / kBandRows;
+    band.y += strip;
+    band.h -= strip;
+    return band;
+}
+
+Presenter::BandPlace Presenter::band_at(int window_x, int window_y) const {
+    BandPlace place;
+    if (!window_) {
+        return place;
+    }
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
+    const Layout now = layout_in(dw, dh);
+    const int x = ww > 0 ? window_x * dw / ww : window_x;
+    const int y = wh > 0 ? window_y * dh / wh : window_y;
+    const Rect strip = strip_row(now);
+    const Rect status = status_row(now);
+    const int scale = status_scale(now);
+    auto inside = [x, y](const Rect &r) {
+        return r.h > 0 && x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+    };
+    if (inside(strip)) {
+        place.in_band = true;
+        place.button = strip_button_at(x - strip.x, scale);
+    } else if (inside(status)) {
+        place.in_band = true;
+        place.status_column = (x - status.x - kStatusMarginX * scale) / (kGlyphSize * scale);
+    }
+    return place;
+}
+
+void Presenter::set_cycling(bool on) {
+    if (on != cycling_) {
+        cycling_ = on;
+        dirty_ = true;
+    }
+}
+
+void Presenter::set_view_palette(const std::optional<ViewPalette> &colours) {
+    view_palette_ = colours;
+}
+
+void Presenter::set_field(const std::optional<std::string> &text) {
+    field_ = text;
+    set_status(status_);
 }
 
 Rect Presenter::minimum_size() const {
     return {0, 0, kPictureWidth,
-            picture_height(options_.aspect) + (options_.status_line ? kStatusLineHeight : 0)};
+            picture_height(options_.aspect) +
+                (options_.status_line ? kBandRows * kStatusLineHeight : 0)};
 }
 
 void Presenter::update_minimum_size() {
@@ -152,15 +221,16 @@ void Presenter::set_status_line(bool shown) {
     if (shown == options_.status_line) {
         return;
     }
-    int line = kStatusLineHeight * text_scale_;
+    int line = kBandRows * kStatusLineHeight * text_scale_;
     if (window_) {
         const Layout now = layout();
         int ww = 0, wh = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(window_.get(), &ww, &wh);
         SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
-        // The line as high as the picture's scale makes it, in window units.
+        // The band as high as the picture's scale makes it, in window units.
         const int scale = std::max(1, now.scale());
-        line = dh > 0 ? kStatusLineHeight * scale * wh / dh : kStatusLineHeight * scale;
+        const int band = kBandRows * kStatusLineHeight * scale;
+        line = dh > 0 ? band * wh / dh : band;
     }
     options_.status_line = shown;
     if (window_) {
@@ -180,7 +250,8 @@ void Presenter::set_status(const StatusInfo &info) {
     const Layout now = layout();
     std::string text;
     if (now.status().h > 0) {
-        text = session::status_text(info, status_columns(now.status().w, status_scale(now)));
+        const int columns = status_columns(now.status().w, status_scale(now));
+        text = field_ ? field_line(*field_, columns) : session::status_text(info, columns);
     }
     if (text != status_text_) {
         status_text_ = std::move(text);
@@ -263,7 +334,9 @@ void Presenter::take(const pc::Machine &machine) {
     if (mouse.visible()) {
         pc::compose_cursor(taken_, mouse.x() >> 1, mouse.y());
     }
-    taken_palette_ = frame::palette32(machine.dac().registers());
+    taken_palette_ =
+        frame::palette32(view_palette_ ? std::span<const uint8_t, pc::kDacBytes>(*view_palette_)
+                                       : machine.dac().registers());
 }
 
 bool Presenter::refresh(const pc::Machine &machine, Clock::time_point now) {
@@ -334,9 +407,11 @@ void Presenter::draw() {
 bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
                                std::span<const frame::Area> areas, bool whole) {
     const Rect p = layout.picture();
-    const Rect line = layout.status();
+    const Rect line = status_row(layout);
+    const Rect strip = strip_row(layout);
     const bool status = line.h > 0 && (whole || status_text_ != drawn_status_);
-    if (areas.empty() && !status) {
+    const bool buttons = strip.h > 0 && (whole || drawn_strip_ != cycling_);
+    if (areas.empty() && !status && !buttons) {
         return true;
     }
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
@@ -383,13 +458,23 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
         draw_status_line(surface, line, status_text_, status_scale(layout));
         sent.push_back({line.x, line.y, line.w, line.h});
     }
+    if (buttons) {
+        draw_tool_strip(surface, strip, status_scale(layout), cycling_);
+        sent.push_back({strip.x, strip.y, strip.w, strip.h});
+    }
     drawn = drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
                             : SDL_UpdateWindowSurfaceRects(window_.get(), sent.data(),
                                                            static_cast<int>(sent.size()))) == 0;
     if (!drawn) {
         drawn_status_.clear();
-    } else if (status) {
-        drawn_status_ = status_text_;
+        drawn_strip_.reset();
+    } else {
+        if (status) {
+            drawn_status_ = status_text_;
+        }
+        if (buttons) {
+            drawn_strip_ = cycling_;
+        }
     }
     return drawn;
 }

@@ -22,6 +22,7 @@
 #include "host/frame/scale.h"
 #include "host/input/layout.h"
 #include "host/sdl/status_line.h"
+#include "host/sdl/tool_strip.h"
 #include "pc/dac.h"
 #include "pc/video.h"
 
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -50,7 +52,7 @@ using Clock = std::chrono::steady_clock;
 struct PresenterOptions {
     int scale = 0; // 0: the largest whole scale that fits the desktop comfortably
     bool aspect = true;
-    bool status_line = true; // the line under the picture (status_line.h)
+    bool status_line = true; // the band under the picture: the tool strip and the status line
 };
 
 class Presenter {
@@ -81,8 +83,9 @@ class Presenter {
     // window manager (desktop.h) full screen is a borderless window over the display.
     bool set_fullscreen(bool on);
     bool fullscreen() const;
-    // Shows or hides the status line; out of full screen the window grows or shrinks by its
-    // height, so the picture keeps its size and place.
+    // The band under the picture has two rows: the tool strip (tool_strip.h) and the status line.
+    // Shows or hides the band; out of full screen the window grows or shrinks by its height, so
+    // the picture keeps its size and place.
     void set_status_line(bool shown);
     bool status_line() const { return options_.status_line; }
     // What the status line is to say; it is drawn anew, at the next refresh, when its text
@@ -94,6 +97,21 @@ class Presenter {
     // whose swatch shows the palette.
     void set_steady(bool on, uint8_t active);
     bool steady() const { return steady_; }
+    // The status line as a field for a typed value while `text` holds what is typed so far.
+    void set_field(const std::optional<std::string> &text);
+    // Lights the strip's cycling button.
+    void set_cycling(bool on);
+    // The colours the picture is shown in, in place of the registers' (colour cycling's view);
+    // nothing: the registers'.
+    using ViewPalette = std::array<uint8_t, pc::kDacBytes>;
+    void set_view_palette(const std::optional<ViewPalette> &colours);
+    // What lies under a window position in the band: a strip button, a status line column.
+    struct BandPlace {
+        bool in_band = false;
+        const StripButton *button = nullptr;
+        int status_column = -1;
+    };
+    BandPlace band_at(int window_x, int window_y) const;
     // Where the picture is in the window now.
     Layout layout() const;
     // Puts the real pointer over a screen pixel.
@@ -116,6 +134,9 @@ class Presenter {
     // The status line's scale in a drawable area that large: the picture's.
     int line_scale(int drawable_w, int drawable_h) const;
     int status_scale(const Layout &layout) const;
+    Rect strip_row(const Layout &layout) const;
+    Rect status_row(const Layout &layout) const;
+    static constexpr int kBandRows = 2;
     void update_refresh_period();
     Rect minimum_size() const;
     void update_minimum_size();
@@ -145,6 +166,10 @@ class Presenter {
     StatusInfo status_;
     std::string status_text_;  // for the band as it is now
     std::string drawn_status_; // what the band shows
+    std::optional<std::string> field_;
+    bool cycling_ = false;
+    std::optional<bool> drawn_strip_; // the strip as shown: cycling lit or not; none: not drawn
+    std::optional<ViewPalette> view_palette_;
     std::string title_;
 
     Clock::time_point last_present_{};

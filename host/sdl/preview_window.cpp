@@ -128,11 +128,26 @@ void PreviewWindow::present_if_changed(const pc::Dac &dac) {
     preview::recolour_argb(picture_, dac.registers(), argb_);
     SDL_UpdateTexture(texture_.get(), nullptr, argb_.data(), picture_.width * 4);
     shown_generation_ = dac.generation();
+    shown_colours_.clear();
+    filled_ = true;
+    redraw();
+}
+
+void PreviewWindow::present_colours(std::span<const uint8_t, pc::kDacBytes> colours) {
+    if (!open() ||
+        std::equal(colours.begin(), colours.end(), shown_colours_.begin(), shown_colours_.end())) {
+        return;
+    }
+    shown_colours_.assign(colours.begin(), colours.end());
+    preview::recolour_argb(picture_, colours, argb_);
+    SDL_UpdateTexture(texture_.get(), nullptr, argb_.data(), picture_.width * 4);
+    shown_generation_.reset(); // the DAC's colours are shown again once cycling stops
+    filled_ = true;
     redraw();
 }
 
 void PreviewWindow::redraw() {
-    if (!open() || !shown_generation_) {
+    if (!open() || !filled_) {
         return;
     }
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ class PreviewWindow {
     Uint32 window_id() const;
     // Shows the picture through `dac` when the DAC changed since it was last shown.
     void present_if_changed(const pc::Dac &dac);
+    // Shows it through `colours` in place of the DAC's (colour cycling's view), when they differ
+    // from the colours it was shown in last.
+    void present_colours(std::span<const uint8_t, pc::kDacBytes> colours);
     // True when the event was the preview window's own (is_preview_event); a close closes the
     // preview, an exposure redraws it.
     bool handle(const SDL_Event &event);
@@ -74,7 +78,9 @@ class PreviewWindow {
     preview::Picture picture_;
     std::vector<uint32_t> argb_;
     std::optional<uint64_t> shown_generation_;
-    Uint32 id_ = 0; // the window's id, kept after it closed
+    std::vector<uint8_t> shown_colours_; // what present_colours showed last
+    bool filled_ = false;                // the texture holds a picture
+    Uint32 id_ = 0;                      // the window's id, kept after it closed
     uint64_t presented_ = 0;
     int logical_w_ = 0, logical_h_ = 0; // the picture at scale 1
     bool scale_chosen_ = false;         // the scale was ours to choose (none was given)

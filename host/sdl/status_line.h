@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sdl_host {
 
@@ -39,6 +40,12 @@ using session::StatusInfo;
 
 // How many characters fit across a band `width` pixels wide at `text_scale`.
 int status_columns(int width, int text_scale);
+
+// An 0xRRGGBB colour of the host's as the surface holds it.
+Uint32 host_colour(const SDL_Surface &surface, uint32_t rgb);
+// Draws `text` (code page bytes) from (left, top) in `ink`, its clear pixels left as they are.
+void draw_glyphs(SDL_Surface &surface, int left, int top, std::string_view text, int text_scale,
+                 Uint32 ink);
 
 // Draws the band `band` of `surface` (background and text) at `text_scale`.
 void draw_status_line(SDL_Surface &surface, const Rect &band, const std::string &text,

@@ -17,6 +17,7 @@
 #include "host/sdl/preview_window.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/video_defaults.h"
+#include "host/session/colour_tool_keys.h"
 #include "host/session/session.h"
 #include "pc/machine.h"
 
@@ -44,6 +45,10 @@ constexpr auto kBusyLookInterval = std::chrono::milliseconds(8);
 // A blocked wait wakes this often even without events (it costs nothing and keeps the host
 // robust against a wake-up that never comes).
 constexpr int kIdleWakeMs = 1000;
+// Colour cycling's pace, steps a second.
+constexpr int kCycleRateStart = 10, kCycleRateMin = 1, kCycleRateMax = 60;
+// The longest value the field takes ("63 63 63" with blanks to spare).
+constexpr std::size_t kFieldLength = 16;
 
 void say(const std::string &line) {
     std::fprintf(stderr, "hue13: %s\n", line.c_str());
@@ -81,6 +86,9 @@ class WindowHost final : public pc::HostLink {
         std::string arguments;
         if (!options_.preview.empty()) {
             arguments = "--preview " + options_.preview.string();
+            if (!options_.quantise_arguments.empty()) {
+                arguments += " " + options_.quantise_arguments;
+            }
         }
         if (!options_.palette.empty()) {
             arguments += (arguments.empty() ? "" : " ") + options_.palette.string();
@@ -130,6 +138,7 @@ class WindowHost final : public pc::HostLink {
         pump(machine);
         follow_driver(machine);
         update_status(machine);
+        update_cycling(machine, now);
         show(machine, now);
         check_quit();
     }
@@ -147,17 +156,17 @@ class WindowHost final : public pc::HostLink {
             check_quit();
             update_mouse_mode(machine);
             update_status(machine);
+            update_cycling(machine, Clock::now());
             const bool held_back = show(machine, Clock::now());
             if (const auto step = queue_.take_palette_step()) {
-                if (*step == InputStep::Kind::Save) {
+                if (step->kind == InputStep::Kind::Save) {
                     if (const auto saved = session_.save(machine, options_.save_palette);
                         !saved.line.empty()) {
                         say(saved.line);
                     }
                     continue;
                 }
-                if (session_.step(machine, *step == InputStep::Kind::Redo,
-                                  options_.set_working_palette)) {
+                if (apply_palette_step(machine, *step)) {
                     return;
                 }
                 continue;
@@ -173,9 +182,12 @@ class WindowHost final : public pc::HostLink {
                 return;
             }
             int timeout_ms = kIdleWakeMs;
-            if (held_back) {
-                const auto wait =
-                    std::chrono::ceil<std::chrono::milliseconds>(presenter_.due() - Clock::now());
+            if (held_back || cycling_) {
+                const Clock::time_point next = held_back && cycling_
+                                                   ? std::min(presenter_.due(), next_cycle_)
+                                               : held_back ? presenter_.due()
+                                                           : next_cycle_;
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
                 timeout_ms = static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kIdleWakeMs));
             }
             wait_for_event(machine, timeout_ms);
@@ -222,8 +234,12 @@ class WindowHost final : public pc::HostLink {
         if (options_.preview.empty() || preview_) {
             return;
         }
-        preview_ =
-            std::make_unique<PreviewWindow>(options_.preview, options_.scale, options_.aspect);
+        preview_ = options_.preview_picture != nullptr
+                       ? std::make_unique<PreviewWindow>(*options_.preview_picture,
+                                                         options_.preview.filename().string(),
+                                                         options_.scale, options_.aspect)
+                       : std::make_unique<PreviewWindow>(options_.preview, options_.scale,
+                                                         options_.aspect);
         if (preview_->open()) {
             preview_->place_beside(presenter_.window());
         }
@@ -239,9 +255,150 @@ class WindowHost final : public pc::HostLink {
             return true;
         }
         if (preview_) {
-            preview_->present_if_changed(machine.dac());
+            if (view_) {
+                preview_->present_colours(*view_);
+            } else {
+                preview_->present_if_changed(machine.dac());
+            }
         }
         return false;
+    }
+
+    // --- the colour tools, undo and redo, and colour cycling ---
+
+    // Applies a step of the host's own at a wait; true when the palette changed.
+    bool apply_palette_step(pc::Machine &machine, const InputStep &step) {
+        if (!machine.waits_on_pointer_alone()) {
+            return false; // in a dialog or a drag: as the keys were pressed there, nothing
+        }
+        if (step.kind == InputStep::Kind::Tool) {
+            recorder_.palette_line(palconv::tool_line(step.tool));
+            return session::apply_tool(session_, machine, step.tool, options_.selected_entries,
+                                       options_.set_working_palette) ==
+                   session::ToolOutcome::changed;
+        }
+        const bool redo = step.kind == InputStep::Kind::Redo;
+        recorder_.palette_line(redo ? "redo" : "undo");
+        return session_.step(machine, redo, options_.set_working_palette);
+    }
+
+    void use_tool(const session::ToolButton &button) {
+        if (options_.selected_entries != nullptr && options_.set_working_palette) {
+            queue_.push(InputStep::colour_tool(session::tool_call(button)));
+        }
+    }
+
+    void set_cycling(bool on) {
+        cycling_ = on && options_.selected_entries != nullptr;
+        presenter_.set_cycling(cycling_);
+        cycle_offset_ = 0;
+        next_cycle_ = Clock::now();
+        if (!cycling_) {
+            view_.reset();
+            presenter_.set_view_palette(std::nullopt);
+        }
+    }
+
+    // While cycling, one more step of the view each 1/rate seconds: the registers with the
+    // marked range rotated by the steps taken so far.
+    void update_cycling(const pc::Machine &machine, Clock::time_point now) {
+        if (!cycling_ || now < next_cycle_) {
+            return;
+        }
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / cycle_rate_;
+        while (next_cycle_ <= now) {
+            next_cycle_ += period;
+            ++cycle_offset_;
+        }
+        palconv::Ends ends;
+        options_.selected_entries(&ends.active, &ends.marker);
+        const auto registers = machine.dac().registers();
+        palconv::VgaEntries view{};
+        std::copy(registers.begin(), registers.end(), view.begin());
+        const int length = ends.high() - ends.low() + 1;
+        for (int k = 0; k < cycle_offset_ % length; ++k) {
+            palconv::rotate_range(view, ends, 1);
+        }
+        view_ = view;
+        presenter_.set_view_palette(view_);
+    }
+
+    // --- the typed value ---
+
+    void open_field() {
+        if (options_.selected_entries != nullptr && options_.set_working_palette) {
+            field_ = std::string();
+            presenter_.set_field(field_);
+        }
+    }
+
+    void close_field() {
+        field_.reset();
+        presenter_.set_field(field_);
+    }
+
+    // A key while the field is open; Enter queues the value as the tool `set` when it reads as
+    // a colour, and otherwise leaves the field open to be mended.
+    void on_field_key(const SDL_Keysym &key) {
+        switch (session_key(key)) {
+        case session::Key::Escape:
+            close_field();
+            break;
+        case session::Key::Enter:
+        case session::Key::KeypadEnter: {
+            std::string error;
+            const std::optional<palconv::ToolCall> call =
+                palconv::parse_tool("set " + *field_, error);
+            if (call && call->tool != nullptr) {
+                queue_.push(InputStep::colour_tool(*call));
+                close_field();
+            }
+            break;
+        }
+        case session::Key::Backspace:
+            if (!field_->empty()) {
+                field_->pop_back();
+                presenter_.set_field(field_);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void on_field_text(const char *text) {
+        for (const char *c = text; *c != '\0'; ++c) {
+            if (*c >= ' ' && *c <= '~' && field_->size() < kFieldLength) {
+                field_->push_back(*c);
+            }
+        }
+        presenter_.set_field(field_);
+    }
+
+    // A press on the band under the picture: a strip button, or the status line's #RRGGBB.
+    void on_band_press(const Presenter::BandPlace &place) {
+        if (place.button != nullptr) {
+            switch (place.button->does) {
+            case StripButton::Does::tool:
+                use_tool(*place.button->tool);
+                break;
+            case StripButton::Does::typed_value:
+                open_field();
+                break;
+            case StripButton::Does::cycling:
+                set_cycling(!cycling_);
+                break;
+            }
+            return;
+        }
+        const std::string &line = presenter_.status_text();
+        const std::size_t hash = line.find('#');
+        if (!field_ && hash != std::string::npos && place.status_column >= 0 &&
+            static_cast<std::size_t>(place.status_column) >= hash &&
+            static_cast<std::size_t>(place.status_column) < hash + 7) {
+            open_field();
+        }
     }
 
     void advance_clock(pc::Machine &machine, Clock::time_point now) {
@@ -361,6 +518,16 @@ class WindowHost final : public pc::HostLink {
         if (bit == 0) {
             return;
         }
+        if (!relative_ && presenter_.is_open() && (buttons_ & bit) == 0) {
+            // A press on the band under the picture is the host's; its release changes nothing.
+            if (const Presenter::BandPlace place = presenter_.band_at(button.x, button.y);
+                place.in_band) {
+                if (button.state == SDL_PRESSED) {
+                    on_band_press(place);
+                }
+                return;
+            }
+        }
         buttons_ = button.state == SDL_PRESSED ? static_cast<uint8_t>(buttons_ | bit)
                                                : static_cast<uint8_t>(buttons_ & ~bit);
         if (!relative_ && presenter_.is_open()) {
@@ -384,6 +551,15 @@ class WindowHost final : public pc::HostLink {
         port60_ = scan;
         machine.keyboard().set_port60(scan);
         swallow_text_ = suppresses_text(key.keysym);
+        if (field_) {
+            on_field_key(key.keysym);
+            return; // its text comes as text input
+        }
+        if (const session::ToolButton *tool = tool_button_for(key.keysym)) {
+            use_tool(*tool);
+            swallow_text_ = true;
+            return;
+        }
         if (const HostKey host_key = host_key_for(key.keysym); host_key != HostKey::None) {
             if (!key.repeat || session::host_key_repeats(host_key)) {
                 on_host_key(machine, host_key);
@@ -406,6 +582,10 @@ class WindowHost final : public pc::HostLink {
     void on_text(const SDL_TextInputEvent &text) {
         if (swallow_text_) {
             swallow_text_ = false;
+            return;
+        }
+        if (field_) {
+            on_field_text(text.text);
             return;
         }
         for (uint8_t c : cp437_text(text.text)) {
@@ -439,6 +619,17 @@ class WindowHost final : public pc::HostLink {
         case HostKey::SteadyScreens:
             session_.set_steady(!session_.steady());
             update_status(machine);
+            break;
+        case HostKey::TypedValue:
+            open_field();
+            break;
+        case HostKey::Cycling:
+            set_cycling(!cycling_);
+            break;
+        case HostKey::CycleSlower:
+        case HostKey::CycleFaster:
+            cycle_rate_ = std::clamp(cycle_rate_ + (key == HostKey::CycleFaster ? 1 : -1),
+                                     kCycleRateMin, kCycleRateMax);
             break;
         case HostKey::Save:
             queue_.push(InputStep::save());
@@ -553,8 +744,14 @@ class WindowHost final : public pc::HostLink {
     bool quit_ = false;
     bool failed_ = false;
     bool leaving_mode_ = false; // the program left mode 13h: the window goes at its next call
-    session::Session session_;  // the file, the unsaved mark, undo and redo
     uint8_t active_ = 0;        // the editor's active colour when it last waited
+    session::Session session_;  // the file, the unsaved mark, undo and redo
+    std::optional<std::string> field_; // the typed value while the field is open
+    bool cycling_ = false;
+    int cycle_rate_ = kCycleRateStart; // steps a second
+    int cycle_offset_ = 0;             // steps the view has rotated since cycling started
+    Clock::time_point next_cycle_{};
+    std::optional<Presenter::ViewPalette> view_; // the colours shown while cycling
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();

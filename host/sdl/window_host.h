@@ -16,15 +16,29 @@
 // the file's name and an unsaved mark, the status line (drawn by status_line.h), undo and redo of
 // palette changes, the host keys and the questions before closing over unsaved changes (asked in
 // close_question.h's message boxes).
+//
+// The colour tools (host/session/colour_tool_keys.h) come in by their keys and the strip's buttons
+// (tool_strip.h) and are applied, like undo and redo, in their place among the person's steps when
+// the program waits in its main loop. Alt+V (or a click on the status line's #RRGGBB) turns the
+// status line into a field for a typed value: Enter sets the active colour (the tool `set`), Esc
+// leaves it; while it is open, keys go to it, not to the program. Alt+Y starts and stops colour
+// cycling of the marked range, at 1 to 60 steps a second (Alt+[ and Alt+], 10 to start with):
+// only the view rotates (the window's and the preview's), never the registers; the tools'
+// `rotate` steps the registers for real.
 #pragma once
 
 #include "host/session/close_question.h"
+#include "host/session/colour_tool_keys.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
+
+namespace preview {
+struct Picture;
+}
 
 namespace sdl_host {
 
@@ -35,14 +49,21 @@ struct WindowOptions {
     bool idle_blocking = true;     // off only to measure what blocking saves
     std::filesystem::path record;  // empty: no recording
     std::filesystem::path preview; // empty: no picture preview beside the window
+    // The preview's picture as the host read it (a truecolour one already quantised); null: the
+    // window reads `preview` itself.
+    const preview::Picture *preview_picture = nullptr;
+    // The options a quantised preview was made with (`--keep none --dither 0`), for the replay
+    // line of a recording; empty: the defaults.
+    std::string quantise_arguments;
     std::filesystem::path palette; // the PALETTE the colours started in: replay line, title
     bool status_line = true;       // the line under the picture (status_line.h)
     bool steady_screens = false;   // the editor's screens in steady colours (frame/steady.h)
     // Sets the program's working palette and the colour registers together
     // (app/host_palette.h); empty: no undo and redo.
     std::function<void(const uint8_t *)> set_working_palette;
-    // Reads the active colour and the range marker (app/host_palette.h); empty: entry 0.
-    std::function<void(uint8_t *, uint8_t *)> selected_entries;
+    // Reads which entries are active and marked (app/host_palette.h); null: no colour tools,
+    // and steady screens take entry 0 for the swatch's.
+    session::ReadSelection selected_entries = nullptr;
     // Sets the program's state as at its first start (app/host_palette.h), for Keep editing
     // after File → Exit; empty: Exit ends the editor whatever the answer.
     std::function<void()> start_afresh;

@@ -7,7 +7,7 @@ namespace session {
 namespace {
 
 // One line a host key.
-constexpr std::array<HostKeyBinding, 10> kHostKeys = {{
+constexpr std::array<HostKeyBinding, 14> kHostKeys = {{
     {Key::Enter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::F4, Chord::Alt, HostKey::Close, false, "close"},
@@ -18,6 +18,10 @@ constexpr std::array<HostKeyBinding, 10> kHostKeys = {{
     {Key::Z, Chord::CtrlShift, HostKey::Redo, true, "redo"},
     {Key::Y, Chord::Ctrl, HostKey::Redo, true, "redo"},
     {Key::S, Chord::Ctrl, HostKey::Save, false, "save"},
+    {Key::V, Chord::Alt, HostKey::TypedValue, false, "typed-value"},
+    {Key::Y, Chord::Alt, HostKey::Cycling, false, "cycling"},
+    {Key::LeftBracket, Chord::Alt, HostKey::CycleSlower, true, "cycle-slower"},
+    {Key::RightBracket, Chord::Alt, HostKey::CycleFaster, true, "cycle-faster"},
 }};
 
 bool held(Chord chord, Mods mods) {

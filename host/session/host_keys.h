@@ -10,6 +10,12 @@
 //   Ctrl+F7                 steady screen colours, on and off (editor_screen.h)
 //   Alt+F4                  close the window (asking first over unsaved changes)
 //   Ctrl+S                  save the palette to its file again
+//   Alt+V                   type the active colour's value (#RRGGBB or R G B), Enter sets it
+//   Alt+Y                   colour cycling of the marked range on the screen, on and off
+//   Alt+[, Alt+]            cycling slower, faster (steps a second)
+//
+// The colour tools' keys (Alt with a letter or a sign) are their own table beside these
+// (colour_tool_keys.h).
 //
 // A key is named as the keyboard's layout names it (so Ctrl+Z is the key marked Z). A host does
 // what it can of each (the page has no full screen of its own); a new host key is a HostKey, a
@@ -32,7 +38,11 @@ enum class HostKey {
     StatusLine,
     SteadyScreens,
     Close,
-    Save
+    Save,
+    TypedValue,
+    Cycling,
+    CycleSlower,
+    CycleFaster
 };
 
 // How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift.

@@ -2,7 +2,9 @@
 #include "host/session/status_text.h"
 
 #include "host/text/cp437.h"
+#include "palette/colour_spaces.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -21,10 +23,14 @@ std::string entry_words(const StatusInfo &info) {
         return {};
     }
     const StatusEntry &e = *info.entry;
-    char text[64];
-    std::snprintf(text, sizeof text, "entry %3u  r %2u g %2u b %2u  #%02X%02X%02X",
+    const palconv::Hsv hsv = palconv::to_hsv(palconv::Rgb6{e.red, e.green, e.blue});
+    const auto percent = [](double v) { return static_cast<unsigned>(std::lround(v * 100)); };
+    char text[96];
+    std::snprintf(text, sizeof text, "entry %3u  r %2u g %2u b %2u  #%02X%02X%02X  h%3u s%3u v%3u",
                   unsigned{e.index}, unsigned{e.red}, unsigned{e.green}, unsigned{e.blue},
-                  to_8bit(e.red), to_8bit(e.green), to_8bit(e.blue));
+                  to_8bit(e.red), to_8bit(e.green), to_8bit(e.blue),
+                  static_cast<unsigned>(std::lround(hsv.hue)) % 360, percent(hsv.saturation),
+                  percent(hsv.value));
     return text;
 }
 

@@ -1,13 +1,15 @@
 // host/session/status_text.h — the status line's words: the entry under the pointer and the file.
 //
 // Every host shows the same line around the program's screen, never on it:
-//   entry 17  r 63 g 21 b  0  #FF5500                mine.gpl •
+//   entry 17  r 63 g 21 b  0  #FF5500  h 20 s100 v100                   mine.gpl •
 // the palette entry of the screen pixel under the pointer (its index, its 6-bit red, green and
-// blue, the 8-bit colour a host shows for it), and at the right the file last read or written
-// ("untitled" before any), with " •" while the registers differ from its content. A note of the
-// session's (what Ctrl+S did, a hint) stands at the left, where the entry would. The
-// window draws it with the project's font in the PC's code page (status_text); the page writes it
-// as HTML (status_text_utf8). How a host draws it is its own.
+// blue, the 8-bit colour a host shows for it, its hue in degrees and its saturation and value in
+// percent), and at the right the file last read or written ("untitled" before any), with " •"
+// while the registers differ from its content. Where the line is too short for both, the name
+// gives way (it is in the title too). A note of the session's (what Ctrl+S did, a hint) stands
+// at the left, where the entry would. The window
+// draws it with the project's font in the PC's code page (status_text); the page writes it as
+// HTML (status_text_utf8). How a host draws it is its own.
 #pragma once
 
 #include <cstdint>

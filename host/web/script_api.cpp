@@ -5,6 +5,7 @@
 // disk is the runtime's folder, as the native host's is the current folder, so a script's files
 // are what `hue13 --script` makes of it.
 #include "app/editor.h"
+#include "app/host_palette.h"
 #include "files/native_file_system.h"
 #include "host/script/script_host.h"
 #include "host/web/web_host.h"
@@ -22,7 +23,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hue13_run_script(const char *file) {
     pc::Disk &disk = pc::machine().disk();
     files::mount_current_folder(disk);
     disk.set_translator(std::make_unique<palconv::DiskTranslator>(&pc::machine().dac()));
-    const int status = script::run_script_file(file, program_main, std::cout, std::cerr);
+    const int status = script::run_script_file(file, program_main, std::cout, std::cerr, nullptr,
+                                               {set_working_palette, selected_entries});
     std::cout.flush();
     std::cerr.flush();
     return status;

@@ -27,6 +27,7 @@
 #include "host/input/recorder.h"
 #include "host/preview/picture.h"
 #include "host/preview/recolour.h"
+#include "host/session/colour_tool_keys.h"
 #include "host/session/host_keys.h"
 #include "host/session/session.h"
 #include "host/web/page_disk.h"
@@ -105,13 +106,18 @@ class WebHost final : public pc::HostLink {
             show_preview(machine);
             update_session(machine);
             if (const auto step = queue_.take_palette_step()) {
-                if (*step == InputStep::Kind::Save) {
+                if (step->kind == InputStep::Kind::Save) {
                     // A file saved is kept and downloaded, and the page says so (saved()).
                     if (const auto saved = session_.save(machine, save_palette_file);
                         !saved.saved && !saved.line.empty()) {
                         hue13_page_say(saved.line.c_str());
                     }
-                } else if (session_.step(machine, *step == InputStep::Kind::Redo,
+                } else if (step->kind == InputStep::Kind::Tool) {
+                    if (session::apply_tool(session_, machine, step->tool, selected_entries,
+                                            set_working_palette) == session::ToolOutcome::changed) {
+                        return;
+                    }
+                } else if (session_.step(machine, step->kind == InputStep::Kind::Redo,
                                          set_working_palette)) {
                     return;
                 }

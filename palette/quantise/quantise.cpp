@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kEntries = 256;
 constexpr uint8_t kOpaqueFrom = 128; // alpha at or above this is opaque, below it transparent
+// The library's speed, 1 (best) to 10 (fastest); its default is 4. At 3 it shows less error
+// (photo-like 320x200: 9.27 levels against 9.31) for about a fifth more time, which keeps hue13
+// within its time goal beside pngquant (bench/quantise_bench.cpp).
+constexpr int kSpeed = 3;
 
 struct AttrFree {
     void operator()(liq_attr *attr) const { liq_attr_destroy(attr); }
@@ -313,6 +317,7 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
     if (!attr) {
         return "out of memory";
     }
+    liq_set_speed(attr.get(), kSpeed);
     liq_set_max_colors(attr.get(),
                        static_cast<int>(entries.free.size() + entries.kept_list.size()));
     if (method == SixBit::posterise) {
@@ -338,20 +343,17 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
     }
     Result result(raw);
     liq_set_dithering_level(result.get(), options.dither);
+    // The library refines its palette while it remaps, so the palette is taken after that.
+    const std::size_t pixel_count = rgba.size() / 4;
+    std::vector<uint8_t> indices(pixel_count);
+    if (liq_error error =
+            liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
+        error != LIQ_OK) {
+        return liq_failure(error);
+    }
     const liq_palette *palette = liq_get_palette(result.get());
     const Placed placed = place(*palette, fixed, entries, base, method == SixBit::posterise);
-
-    const std::size_t pixel_count = rgba.size() / 4;
-    std::vector<uint8_t> pixels(pixel_count);
-    if (method != SixBit::remap) {
-        std::vector<uint8_t> indices(pixel_count);
-        if (liq_error error =
-                liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
-            error != LIQ_OK) {
-            return liq_failure(error);
-        }
-        pixels = as_entries(indices, placed.entry_of);
-    }
+    std::vector<uint8_t> pixels = as_entries(indices, placed.entry_of);
     if (method == SixBit::remap || method == SixBit::least_error) {
         std::vector<uint8_t> remapped(pixel_count);
         if (std::string failed =

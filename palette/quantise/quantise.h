@@ -10,23 +10,28 @@
 // entry of the span, black in the registers.
 //
 // The DAC shows 6 bits a component, so a colour the library picks in 8 bits is not what the
-// screen shows. Three ways were measured: the root mean square error per component, in 8-bit
-// levels, of each opaque pixel against its entry as the DAC shows it (v << 2 | v >> 4), dithering
-// off and on (bench/quantise_bench prints these for the bench pictures):
+// screen shows. Three ways were measured (bench/quantise_bench.cpp, `make bench`): the root mean
+// square error per component, in 8-bit levels, of each opaque pixel against its entry as the DAC
+// shows it (v << 2 | v >> 4), 256 colours, dithering off and full:
 //
-//   picture (320x200)          posterise 2 bits   8 bits, rounded   rounded, remapped
-//   gradients, no dither            2.13               1.71              1.30
-//   photo-like noise, no dither     9.01               8.84              8.82
-//   gradients, dither 1             2.02               1.69              1.34
-//   photo-like noise, dither 1      9.65               9.48              9.40
+//   picture                      posterise 2 bits   8 bits, rounded   rounded, remapped
+//   gradients 320x200, no dither       4.42              4.40              4.34
+//   gradients 320x200, dither          5.67              5.53              5.55
+//   photo-like 320x200, no dither      8.49              8.47              8.42
+//   photo-like 320x200, dither         9.34              9.27              9.28
+//   gradients 1920x1080, dither        5.95              5.72              5.78
+//   photo-like 1920x1080, dither       9.59              9.50              9.48
 //
 // The library's own posterisation (2 bits) truncates, so it shows colours up to one 6-bit step
-// too dark; quantising in 8 bits and rounding each colour to the nearest 6-bit value does better;
-// remapping the picture onto the rounded colours (the library's remapper, given the rounded
-// palette as fixed colours) does best, since each pixel then takes the colour that is shown, not
-// the one that was picked. hue13 rounds and remaps, and keeps the rounded-only mapping for a
-// picture where that shows less error (the two are measured on every run), so it is never worse
-// than the library's own answer rounded to 6 bits.
+// off; quantising in 8 bits and rounding each colour to the nearest 6-bit value does better.
+// Remapping the picture onto the rounded colours (the library's remapper, given the rounded
+// palette as its only, fixed colours) does best without dithering, since each pixel then takes
+// the colour that is shown rather than the one that was picked; with dithering it wins on some
+// pictures and loses on others. So hue13 rounds, remaps, measures both mappings of every picture
+// and keeps the one that shows less error: it is never worse than the library's own answer
+// rounded to 6 bits, and in the bench below pngquant's and ImageMagick's results shown through a
+// 6-bit DAC (photo-like 320x200: 9.27 against 9.32 and 11.4).
+
 #pragma once
 
 #include "png/png_rgba.h"

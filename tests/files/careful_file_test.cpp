@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +100,26 @@ TEST_F(CarefulFileTest, ANewFileGetsTheUsualModeAndAnOldOneIsReplacedKeepingItsM
     ::umask(mask);
 }
 
+TEST_F(CarefulFileTest, ANewFilesModeFollowsTheUmaskAndAReplacedOneKeepsItsSetIdBits) {
+    struct Case {
+        mode_t umask, mode;
+    };
+    const Case cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}, {027, 0640}};
+    for (const Case &c : cases) {
+        const mode_t before = ::umask(c.umask);
+        const std::string error = write("new.pal", "new");
+        ::umask(before);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(stat_of("new.pal").st_mode & 07777, c.mode) << "umask " << std::oct << c.umask;
+        fs::remove(path("new.pal"));
+    }
+    // Our own file with set-id bits: replaced, the bits kept.
+    put("tool.pal", "old", 06755);
+    ASSERT_EQ(stat_of("tool.pal").st_mode & 07777, 06755u);
+    EXPECT_EQ(write("tool.pal", "new"), "");
+    EXPECT_EQ(stat_of("tool.pal").st_mode & 07777, 06755u);
+}
+
 TEST_F(CarefulFileTest, ALinkStaysAndTheFileItNamesGetsTheContent) {
     fs::create_directory(path("real"));
     put("real/target.pal", "old", 0640);
@@ -118,12 +139,19 @@ TEST_F(CarefulFileTest, ALinkStaysAndTheFileItNamesGetsTheContent) {
     EXPECT_TRUE(fs::is_symlink(path("dangling.pal")));
     EXPECT_EQ(content("real/created.pal"), "made");
 
+    // A link with an absolute target, read as it stands (not under the link's folder).
+    fs::create_symlink(path("real/target.pal"), path("absolute.pal"));
+    EXPECT_EQ(write("absolute.pal", "by its full name"), "");
+    EXPECT_EQ(content("real/target.pal"), "by its full name");
+    EXPECT_TRUE(fs::is_symlink(path("absolute.pal")));
+
     const std::string loop = write("loop-a", "never");
     EXPECT_NE(loop.find(std::strerror(ELOOP)), std::string::npos) << loop;
     EXPECT_TRUE(fs::is_symlink(path("loop-a")));
 
-    EXPECT_EQ(entries(), (std::set<std::string>{"real", "link.pal", "link-to-link.pal",
-                                                "dangling.pal", "loop-a", "loop-b"}));
+    EXPECT_EQ(entries(),
+              (std::set<std::string>{"real", "link.pal", "link-to-link.pal", "dangling.pal",
+                                     "absolute.pal", "loop-a", "loop-b"}));
     std::set<std::string> in_real;
     for (const auto &entry : fs::directory_iterator(path("real"))) {
         in_real.insert(entry.path().filename().string());
@@ -137,14 +165,18 @@ TEST_F(CarefulFileTest, AnotherUsersFileKeepsItsOwnerAndGroup) {
     }
     const passwd *nobody = ::getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
-    put("theirs.pal", "old", 0664);
-    ASSERT_EQ(::chown(path("theirs.pal").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    EXPECT_EQ(write("theirs.pal", "new"), "");
-    EXPECT_EQ(content("theirs.pal"), "new");
-    EXPECT_EQ(stat_of("theirs.pal").st_uid, nobody->pw_uid);
-    EXPECT_EQ(stat_of("theirs.pal").st_gid, nobody->pw_gid);
-    EXPECT_EQ(stat_of("theirs.pal").st_mode & 07777, 0664u);
-    EXPECT_EQ(entries(), std::set<std::string>{"theirs.pal"});
+    // Handing the fresh file over clears its set-id bits; they must be back afterwards.
+    for (const mode_t mode : {0664, 04755, 02755, 06711}) {
+        put("theirs.pal", "old", mode);
+        ASSERT_EQ(::chown(path("theirs.pal").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chmod(path("theirs.pal").c_str(), mode), 0); // chown cleared the bits
+        EXPECT_EQ(write("theirs.pal", "new"), "");
+        EXPECT_EQ(content("theirs.pal"), "new");
+        EXPECT_EQ(stat_of("theirs.pal").st_uid, nobody->pw_uid);
+        EXPECT_EQ(stat_of("theirs.pal").st_gid, nobody->pw_gid);
+        EXPECT_EQ(stat_of("theirs.pal").st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(entries(), std::set<std::string>{"theirs.pal"});
+    }
 }
 
 files::SystemCalls chown_refused() {
@@ -156,18 +188,30 @@ files::SystemCalls chown_refused() {
     return calls;
 }
 
+// The calls of a user who may not give files away, whose fresh files all belong to someone other
+// than the target's owner: the writer must try to hand the fresh file over, and be refused.
+files::SystemCalls fresh_files_of_another_owner() {
+    files::SystemCalls calls = chown_refused();
+    calls.fstat = [](int fd, struct stat *status) {
+        const int answer = ::fstat(fd, status);
+        status->st_uid += 1;
+        return answer;
+    };
+    return calls;
+}
+
 TEST_F(CarefulFileTest, WhereTheOwnerCannotBeKeptOrLinksWouldSplitTheFileIsWrittenInPlace) {
-    // A file of another owner that we may not hand back: written in place, still theirs.
+    // A file of another owner that we may not hand back: written in place, the same file. Where
+    // the suite runs as root the file really is another user's, and stays theirs.
     put("theirs.pal", "a much longer old content", 0666);
     const bool foreign = ::geteuid() == 0 && ::chown(path("theirs.pal").c_str(), 65534, 65534) == 0;
     const struct stat before = stat_of("theirs.pal");
-    EXPECT_EQ(write("theirs.pal", "short", chown_refused()), "");
+    EXPECT_EQ(write("theirs.pal", "short", fresh_files_of_another_owner()), "");
     EXPECT_EQ(content("theirs.pal"), "short") << "cut to the new length";
+    EXPECT_EQ(stat_of("theirs.pal").st_ino, before.st_ino) << "the same file";
+    EXPECT_EQ(stat_of("theirs.pal").st_uid, before.st_uid);
     if (foreign) {
-        EXPECT_EQ(stat_of("theirs.pal").st_ino, before.st_ino) << "the same file";
         EXPECT_EQ(stat_of("theirs.pal").st_uid, 65534u);
-    } else {
-        std::cout << "[ note ] not root: the file stays ours, so no owner to keep in place\n";
     }
 
     // Two names of one file: both see the new content.
@@ -212,20 +256,25 @@ TEST_F(CarefulFileTest, ADeviceIsWrittenDirectlyAndAPipeWithoutAReaderIsRefusedA
     const std::string refused = write("pipe", "nobody listens"); // returns, never waits
     EXPECT_NE(refused.find("no reader"), std::string::npos) << refused;
 
+    // A reader opened first (without waiting for a writer), read with a deadline: the write
+    // must find it at once, and the test ends whatever the writer does.
+    const int reader = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
+    const std::string written = write("pipe", "someone listens");
     std::string heard;
-    std::thread reader([&] {
-        std::ifstream in(path("pipe"), std::ios::binary); // waits for the writer
-        heard.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    });
-    std::string written = "not yet";
-    // The reader may not have opened yet: the writer is refused until it has.
-    for (int tries = 0; tries < 2000 && !written.empty(); ++tries) {
-        written = write("pipe", "someone listens");
-        if (!written.empty()) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        char buffer[64];
+        const ssize_t got = ::read(reader, buffer, sizeof buffer);
+        if (got > 0) {
+            heard.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 && !heard.empty()) {
+            break; // the writer closed its end
+        } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    reader.join();
+    ::close(reader);
     EXPECT_EQ(written, "");
     EXPECT_EQ(heard, "someone listens");
     EXPECT_TRUE(fs::is_fifo(path("pipe")));
@@ -321,6 +370,103 @@ TEST_F(CarefulFileTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothingBehind) 
     fs::create_hard_link(path("palette.pal"), path("other.pal"));
     EXPECT_NE(write("palette.pal", "never", write_fails), "");
     EXPECT_EQ(content("other.pal"), "in halves");
+}
+
+// What the writer did, in order, as the calls below record it.
+std::vector<std::string> steps;
+int interruptions = 0;
+
+files::SystemCalls recording_calls() {
+    files::SystemCalls calls = files::real_system_calls();
+    calls.open = [](const char *name, int flags, mode_t mode) {
+        const int fd = ::open(name, flags, mode);
+        if ((flags & O_DIRECTORY) != 0) {
+            steps.push_back("open folder " + std::to_string(fd));
+        }
+        return fd;
+    };
+    calls.fsync = [](int fd) {
+        steps.push_back("fsync " + std::to_string(fd));
+        return ::fsync(fd);
+    };
+    calls.rename = [](const char *from, const char *to) {
+        steps.push_back("rename");
+        return ::rename(from, to);
+    };
+    return calls;
+}
+
+TEST_F(CarefulFileTest, TheFolderIsSyncedAfterTheRenameAndOnlyThen) {
+    const files::SystemCalls calls = recording_calls();
+    // The fresh file's fsync, the rename, then the folder opened and synced.
+    const auto synced_after_rename = [](const std::vector<std::string> &seen) {
+        return seen.size() == 4 && seen[0].starts_with("fsync ") && seen[1] == "rename" &&
+               seen[2].starts_with("open folder ") && seen[2] != "open folder -1" &&
+               seen[3] == "fsync " + seen[2].substr(std::string("open folder ").size());
+    };
+    steps.clear();
+    EXPECT_EQ(write("new.pal", "new", calls), "");
+    EXPECT_TRUE(synced_after_rename(steps)) << testing::PrintToString(steps);
+    put("old.pal", "old");
+    steps.clear();
+    EXPECT_EQ(write("old.pal", "replaced", calls), "");
+    EXPECT_TRUE(synced_after_rename(steps)) << testing::PrintToString(steps);
+
+    files::SystemCalls refused = calls;
+    refused.rename = [](const char *, const char *) {
+        steps.push_back("rename");
+        errno = EIO;
+        return -1;
+    };
+    steps.clear();
+    EXPECT_NE(write("old.pal", "never", refused), "");
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "rename"), 1);
+    EXPECT_TRUE(std::none_of(steps.begin(), steps.end(),
+                             [](const std::string &s) { return s.starts_with("open folder"); }))
+        << "a folder synced with nothing renamed into it: " << testing::PrintToString(steps);
+}
+
+TEST_F(CarefulFileTest, AnInterruptedWriteGoesOnAndAWriteOfNothingIsAFullDisk) {
+    files::SystemCalls interrupted = files::real_system_calls();
+    interrupted.write = [](int fd, const void *bytes, size_t count) -> ssize_t {
+        if (interruptions++ % 2 == 0) {
+            errno = EINTR; // a signal came before anything was written
+            return -1;
+        }
+        return ::write(fd, bytes, count > 3 ? 3 : count);
+    };
+    files::SystemCalls nothing_written = files::real_system_calls();
+    nothing_written.write = [](int, const void *, size_t) -> ssize_t { return 0; };
+
+    put("palette.pal", "the old palette");
+    interruptions = 0;
+    EXPECT_EQ(write("palette.pal", "the whole new palette", interrupted), "");
+    EXPECT_EQ(content("palette.pal"), "the whole new palette");
+    EXPECT_GE(interruptions, 7) << "every interruption answered by a new try";
+
+    const std::string full = write("palette.pal", "never", nothing_written);
+    EXPECT_EQ(full, path("palette.pal").string() + ": cannot write it: " + std::strerror(ENOSPC));
+    EXPECT_EQ(content("palette.pal"), "the whole new palette");
+    EXPECT_EQ(entries(), std::set<std::string>{"palette.pal"});
+}
+
+TEST_F(CarefulFileTest, AModeThatCannotBeSetOnTheFreshFileMeansWritingInPlace) {
+    files::SystemCalls chmod_refused = files::real_system_calls();
+    chmod_refused.fchmod = [](int, mode_t) {
+        errno = EPERM;
+        return -1;
+    };
+    // An old file: its mode cannot go to a fresh file, so the old file itself gets the content.
+    put("palette.pal", "the old palette", 0640);
+    const ino_t before = stat_of("palette.pal").st_ino;
+    EXPECT_EQ(write("palette.pal", "new", chmod_refused), "");
+    EXPECT_EQ(content("palette.pal"), "new");
+    EXPECT_EQ(stat_of("palette.pal").st_ino, before) << "the same file";
+    EXPECT_EQ(stat_of("palette.pal").st_mode & 07777, 0640u);
+    // A new file has no other place to go: refused, nothing left behind.
+    const std::string refused = write("new.pal", "new", chmod_refused);
+    EXPECT_EQ(refused, path("new.pal").string() + ": cannot create it: " + std::strerror(EPERM));
+    EXPECT_EQ(entries(), std::set<std::string>{"palette.pal"});
 }
 
 TEST_F(CarefulFileTest, AWriteNotCommittedLeavesTheTargetAsItWas) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files/careful_file.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,12 @@ inline const passwd *test_user() {
 class CarefulFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hue13-careful-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         ::chmod(folder_.c_str(), 0755); // the test user walks in it too
     }
     void TearDown() override {
         for (auto mount = mounts_.rbegin(); mount != mounts_.rend(); ++mount) {
             ::umount2(mount->c_str(), MNT_DETACH);
         }
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     fs::path path(const std::string &name) const { return folder_ / name; }
@@ -143,7 +139,8 @@ class CarefulFolder : public ::testing::Test {
         return heard;
     }
 
-    fs::path folder_;
+    test::TempFolder temp_{"careful"};
+    const fs::path &folder_ = temp_.path();
 
   private:
     bool mount_on(const fs::path &onto, const char *source, const char *type, unsigned long flags,

@@ -98,6 +98,10 @@ TEST_F(CarefulInPlace, AFailureAfterTheReservationPutsTheOldContentBack) {
     };
     files::SystemCalls fsync_fails = files::real_system_calls();
     fsync_fails.fsync = [](int fd) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+            return ::fsync(fd); // a folder synced after the kept copy was made: not counted
+        }
         if (++calls_made == 2) {
             errno = EIO;
             return -1;

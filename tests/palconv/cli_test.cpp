@@ -45,7 +45,7 @@ TEST(Command, ABadCommandLineExitsWith2SayingWhatIsWrongAndWritesNothing) {
         Names arguments;
         std::string message;
     };
-    const std::string formats = "(there are vga, rgb, act, jasc, gpl, paintnet, hex, png)\n";
+    const std::string formats = "(there are vga, rgb, act, jasc, gpl, paintnet, hex, png, c, asm, bas)\n";
     const std::string see_help = "\nRun with --help for more information.\n";
     const Case cases[] = {
         {{}, "palconv: name the file to read and the file to write (see --help)\n"},
@@ -470,6 +470,98 @@ TEST(Command, AtPlacesTheColoursAndFillSaysWhatTheRestHold) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(palconv_test::read_text(dir / "mine.hex").starts_with("000000\n000000\n00ff07\n"));
     EXPECT_EQ(palconv_test::read_text(dir / "mine.hex").size(), 18u * 7);
+}
+
+TEST(Command, EachFillPlacementAndStreamWritesWhatItSays) {
+    struct Case {
+        Names arguments;
+        const char *input; // a file of the folder as standard input, or none
+        std::size_t size;  // of the output (standard output for "-")
+        std::size_t at;    // where `bytes` must stand in it
+        std::string bytes;
+        std::string err;
+    };
+    const std::string black16 = "palconv: mine.gpl holds 16 colours; entries 16..255 are black\n";
+    const Case cases[] = {
+        // The VGA's defaults as a list: all 256 entries, entry 17 the grey (5, 5, 5).
+        {{"--fill", "vga", "mine.gpl", "mine.hex"}, nullptr, 256 * 7, 0, "00ff07\n10ef07\n", ""},
+        {{"--fill", "vga", "mine.gpl", "mine.hex"}, nullptr, 256 * 7, 17 * 7, "141414\n", ""},
+        // Black given is black by default: a list of the colours, a raw file of 256 and a note.
+        {{"--fill", "black", "mine.gpl", "mine.hex"}, nullptr, 16 * 7, 15 * 7, "f00f07\n", ""},
+        {{"--fill", "black", "mine.gpl", "mine.vga"},
+         nullptr,
+         768,
+         48,
+         std::string(720, '\0'),
+         black16},
+        // An ACT file's colours moved to entry 10 take its transparent entry (2) with them.
+        {{"--at", "10", "trailer.act", "moved.act"}, nullptr, 772, 768, {0, 18, 0, 12}, ""},
+        {{"--at", "10", "trailer.act", "moved.act"}, nullptr, 772, 30, {0, 0, 0, 10, 20, 30}, ""},
+        // Standard input: raw 6-bit bytes, and a PNG swatch, found by what they hold.
+        {{"--to", "hex", "-", "-"}, "raw.vga", 256 * 7, 0, "001c38\n55718e\n", ""},
+        {{"--to", "hex", "-", "-"}, "swatch.png", 16 * 7, 0, "00ff07\n10ef07\n", ""},
+        // A PNG to standard output.
+        {{"--to", "png", "mine.gpl", "-"}, nullptr, 0, 0, "\x89PNG\r\n\x1a\n", black16},
+    };
+    for (const Case &c : cases) {
+        ScratchDir dir;
+        write_text(dir / "mine.gpl", sixteen_colour_gpl());
+        std::filesystem::copy_file(fixture("trailer.act"), dir / "trailer.act");
+        std::vector<uint8_t> raw;
+        for (int i = 0; i < 768; ++i) {
+            raw.push_back(static_cast<uint8_t>(i * 7 % 64)); // entry 0: (0, 7, 14)
+        }
+        write_bytes(dir / "raw.vga", raw);
+        ASSERT_EQ(run_palconv(dir.path(), {"--fill", "none", "mine.gpl", "swatch.png"}).status, 0);
+        std::string shown;
+        for (const auto &a : c.arguments) {
+            shown += a + ' ';
+        }
+        const auto run = run_palconv(dir.path(), c.arguments, c.input ? c.input : "");
+        ASSERT_EQ(run.status, 0) << shown << run.err;
+        EXPECT_EQ(run.err, c.err) << shown;
+        const std::string &out_name = c.arguments.back();
+        const std::string out = out_name == "-" ? run.out : palconv_test::read_text(dir / out_name);
+        if (c.size != 0) {
+            EXPECT_EQ(out.size(), c.size) << shown;
+        }
+        EXPECT_EQ(out.substr(c.at, c.bytes.size()), c.bytes) << shown;
+    }
+}
+
+TEST(Command, AFewColoursSwatchHasRowsOfSixteenCellsAndTheRestShowEntry0) {
+    struct Case {
+        int count, height;
+    };
+    const Case cases[] = {{20, 32}, {5, 16}, {16, 16}, {17, 32}};
+    for (const Case &c : cases) {
+        ScratchDir dir;
+        std::string text = "GIMP Palette\n";
+        for (int i = 0; i < c.count; ++i) {
+            text += std::to_string(12 * i) + " 1 2\n";
+        }
+        write_text(dir / "few.gpl", text);
+        const auto run = run_palconv(dir.path(), {"--fill", "none", "few.gpl", "few.png"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        png::IndexedImage swatch;
+        ASSERT_EQ(png::read_indexed(dir / "few.png", swatch), "");
+        EXPECT_EQ(swatch.width, 256) << c.count;
+        EXPECT_EQ(swatch.height, c.height) << c.count;
+        ASSERT_EQ(swatch.palette.size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(swatch.palette.back(),
+                  (png::Rgb{static_cast<uint8_t>(12 * (c.count - 1)), 1, 2}));
+        // The middle of the last colour's cell of 16 x 16, and of the cell after it.
+        const auto cell = [&](int i) {
+            const int x = i % 16 * 16 + 8, y = i / 16 * 16 + 8;
+            return swatch.pixels[static_cast<std::size_t>(y * swatch.width + x)];
+        };
+        EXPECT_EQ(cell(c.count - 1), c.count - 1) << c.count;
+        if (c.count % 16 != 0) {
+            EXPECT_EQ(cell(c.count), 0) << c.count << ": a cell with no colour";
+        }
+        const auto back = run_palconv(dir.path(), {"--to", "gpl", "few.png", "-"});
+        EXPECT_EQ(std::count(back.out.begin(), back.out.end(), '\n'), 4 + c.count) << c.count;
+    }
 }
 
 TEST(Command, APlacementThatDoesNotFitIsRefusedAndWritesNothing) {

@@ -60,6 +60,9 @@ void expect_same_colours(const Palette &read, const Palette &written, const std:
 
 TEST(Formats, EveryFormatReadsBackWhatItWrote) {
     for (const Format &format : palconv::formats()) {
+        if (palconv::written_only(format)) {
+            continue; // source code is written only (code_export_test.cpp)
+        }
         ScratchDir dir;
         const auto file = dir / file_name_for(format);
         const Palette written = format.name == "vga" ? six_bit_palette() : eight_bit_palette();
@@ -81,6 +84,9 @@ TEST(Formats, EveryFormatReadsBackWhatItWrote) {
 TEST(Formats, FewerColoursKeepTheirCountWhereTheFormatHoldsOne) {
     const Palette written = five_colours();
     for (const Format &format : palconv::formats()) {
+        if (palconv::written_only(format)) {
+            continue;
+        }
         ScratchDir dir;
         const auto file = dir / file_name_for(format);
         ASSERT_EQ(palconv::write_palette(file, format, written), "") << format.name;

@@ -116,6 +116,9 @@ TEST(VgaColours, ABadFileIsRefusedNamingItAndTheLine) {
 TEST(VgaColours, TheRegistersSurviveEveryFormatExactly) {
     const Bytes vga = registers();
     for (const palconv::Format &format : palconv::formats()) {
+        if (palconv::written_only(format)) {
+            continue; // source code is written only (code_export_test.cpp)
+        }
         const std::string name =
             "out" + std::string(format.extension.empty() ? ".rgb" : format.extension);
         const Bytes file = palconv::encode_vga_colours(vga, format, name, {});

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -223,6 +224,74 @@ TEST_F(PaletteFormats, AFileItsFormatCannotReadCannotBeOpenedAndChangesNothing) 
         EXPECT_EQ(dump("after.bin").dac, start.dac) << name;
         EXPECT_EQ(dump("after.bin").screen, start.screen) << name;
     }
+}
+
+// The start palette saved in every format, the bytes written out: entry 1 is the VGA's blue
+// (0, 0, 42), 170 in 8 bits; entry 17 its darkest grey but one (5, 5, 5), 20.
+TEST_F(PaletteFormats, SaveAsInEachFormatWritesTheStartPaletteAsTheseBytes) {
+    const std::string kPaintNetHeader =
+        "; Paint.NET palette\r\n; one colour a line, AARRGGBB in hexadecimal\r\n";
+    struct Case {
+        std::string name;
+        std::size_t size; // 0: not looked at
+        std::size_t at;   // where `bytes` stand
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"s.gpl", 0, 0,
+         "GIMP Palette\nName: s\nColumns: 16\n#\n  0   0   0\tIndex 0\n  0   0 170\tIndex 1\n"},
+        {"s.gpl", 0, 35 + 10 * 20 + 7 * 21, " 20  20  20\tIndex 17\n"},
+        {"s.hex", 256 * 7, 0, "000000\n0000aa\n00aa00\n"},
+        {"s.hex", 256 * 7, 17 * 7, "141414\n"},
+        {"s.act", 768, 0, {0, 0, 0, 0, 0, '\xAA'}},
+        {"s.act", 768, 51, {20, 20, 20}},
+        // Paint.NET's list: two comment lines, then FFRRGGBB for each entry, CRLF.
+        {"s.txt", kPaintNetHeader.size() + 256 * 10, 0,
+         kPaintNetHeader + "FF000000\r\nFF0000AA\r\nFF00AA00\r\n"},
+        {"s.txt", 0, kPaintNetHeader.size() + 17 * 10, "FF141414\r\n"},
+        {"s.png", 0, 0, "\x89PNG\r\n\x1a\n"},
+    };
+    std::string script;
+    for (const char *name : {"s.gpl", "s.hex", "s.act", "s.txt", "s.png"}) {
+        script += save(name);
+    }
+    const auto r = run(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const Case &c : cases) {
+        const std::string bytes = scenario.read_file(c.name);
+        if (c.size != 0) {
+            EXPECT_EQ(bytes.size(), c.size) << c.name;
+        }
+        EXPECT_EQ(bytes.substr(c.at, c.bytes.size()), c.bytes) << c.name << " at " << c.at;
+    }
+    png::IndexedImage swatch;
+    ASSERT_EQ(png::read_indexed(scenario.path("s.png"), swatch), "");
+    ASSERT_EQ(swatch.palette.size(), 256u);
+    EXPECT_EQ(swatch.palette[1], (png::Rgb{0, 0, 170}));
+    EXPECT_EQ(swatch.palette[17], (png::Rgb{20, 20, 20}));
+}
+
+// A .gpl that cannot be read is no model to keep: Save as over it writes a whole GIMP palette.
+TEST_F(PaletteFormats, SaveAsOverABrokenGimpPaletteWritesAWholeNewOne) {
+    scenario.write_file("broken.gpl", "GIMP Palette\n0 0 0\n300 0 0 Hot\n");
+    const auto r = run(save("broken.gpl") + "dump after.bin\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string saved = scenario.read_file("broken.gpl");
+    EXPECT_TRUE(saved.starts_with("GIMP Palette\nName: broken\nColumns: 16\n#\n  0   0   0\tIndex "
+                                  "0\n  0   0 170\tIndex 1\n"))
+        << saved.substr(0, 120);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 4 + 256);
+    EXPECT_EQ(dump("after.bin").screen, start.screen) << "no message: the save succeeded";
+}
+
+// 8-bit components read to the nearest 6-bit value: 255 is 63, 100 is 25, 128 is 32, 1 is 0.
+TEST_F(PaletteFormats, LoadRoundsEachComponentToTheNearestSixBitValue) {
+    scenario.write_file("round.gpl", "GIMP Palette\n255 100 1\n128 64 2\n3 250 5\n");
+    const auto r = run(load("round.gpl") + "dump loaded.bin\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Bytes loaded = dump("loaded.bin").dac;
+    ASSERT_EQ(loaded.size(), 768u);
+    EXPECT_EQ(Bytes(loaded.begin(), loaded.begin() + 9), (Bytes{63, 25, 0, 32, 16, 0, 1, 62, 1}));
 }
 
 TEST_F(PaletteFormats, SaveAsAGimpPaletteOrHexListWritesThe256RegistersIn8Bits) {

@@ -2,6 +2,8 @@
 #include "png/png_file.h"
 #include "support/scenario.h"
 
+#include "support/vga_defaults.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -178,6 +180,7 @@ TEST(Startup, DumpAndShotShowTheStartScreen) {
     for (const auto &k : known) {
         EXPECT_EQ(shot.palette[k.entry], k.rgb) << "entry " << k.entry;
     }
+    EXPECT_EQ(dump.dac, std::vector<uint8_t>(test::kVgaDefaults.begin(), test::kVgaDefaults.end()));
     for (std::size_t i = 0; i < 768; ++i) {
         const int v = dump.dac[i];
         const png::Rgb &rgb = shot.palette[i / 3];
@@ -190,12 +193,12 @@ TEST(Startup, ABadScriptLineIsReportedBeforeTheProgramStarts) {
     const Scenario scenario;
     const test::RunResult run = scenario.run_script("state\nmoov 1 2\n", "bad.txt");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err.rfind("bad.txt:2: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err, "bad.txt:2: unknown command 'moov'\n");
     EXPECT_EQ(run.out, "");
 
     const test::RunResult missing = scenario.run({"--script", "none.txt"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err, "hue13: cannot read the script none.txt\n");
 }
 
 TEST(CommandLine, ABadCommandLineIsOneLineThatSaysWhatIsWrongAndStatus2) {
@@ -204,24 +207,25 @@ TEST(CommandLine, ABadCommandLineIsOneLineThatSaysWhatIsWrongAndStatus2) {
     scenario.write_file("palette.pal", std::string(768, '\1'));
     struct Case {
         std::vector<std::string> args;
-        const char *says; // a part of the message
+        const char *says; // the message, between "hue13: " and the pointer to --help
     };
     const Case cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"-x"}, "-x"},
-        {{"--script"}, "--script"},
+        {{"--bogus"}, "no option --bogus"},
+        {{"-x"}, "no option -x"},
+        {{"--script"}, "--script: 1 required FILE missing"},
         {{"--scale", "big"}, "--scale: 'big' is not a number"},
         {{"--scale", "3x"}, "--scale: '3x' is not a number"},
         {{"--scale", "0"}, "--scale: 0 is out of range 1..32"},
-        {{"--scale", "99999999999"}, "out of range"},
-        {{"palette.pal", "--script", "s.txt", "saved.gpl"}, "'saved.gpl' is a second one"},
-        {{"palette.pal", "saved.gpl"}, "one PALETTE at most: 'saved.gpl'"},
+        {{"--scale", "99999999999"}, "--scale: 99999999999 is out of range 1..32"},
+        {{"palette.pal", "--script", "s.txt", "saved.gpl"},
+         "one PALETTE at most: 'saved.gpl' is a second one"},
+        {{"palette.pal", "saved.gpl"}, "one PALETTE at most: 'saved.gpl' is a second one"},
     };
     for (const Case &c : cases) {
         const test::RunResult run = scenario.run(c.args);
         EXPECT_EQ(run.status, 2) << c.args.back();
-        EXPECT_EQ(lines_of(run.err).size(), 1u) << run.err;
-        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, std::string("hue13: ") + c.says + " (hue13 --help lists the options)\n")
+            << c.args.back();
         EXPECT_EQ(run.out, "") << c.args.back();
     }
     const test::RunResult run = scenario.run({"palette.pal", "--script", "s.txt", "--scale", "2"});

@@ -20,7 +20,10 @@ inline png::RgbaImage blank(int width, int height) {
 }
 
 inline void set(png::RgbaImage &image, int x, int y, int r, int g, int b, int a = 255) {
-    uint8_t *p = image.rgba.data() + (static_cast<std::size_t>(y) * image.width + x) * 4;
+    const auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                     static_cast<std::size_t>(x)) *
+                    4;
+    uint8_t *p = image.rgba.data() + at;
     p[0] = static_cast<uint8_t>(r);
     p[1] = static_cast<uint8_t>(g);
     p[2] = static_cast<uint8_t>(b);

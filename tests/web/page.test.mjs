@@ -401,13 +401,15 @@ describe('the session around the editor', () => {
     const entry = () => page.$eval('#entry', (e) => e.textContent);
     const hex = (v) => v.toString(16).toUpperCase().padStart(2, '0');
     await page.evaluate(() => window.hue13.settled());
+    // The VGA's defaults: 44 is 63 63 0, 200 is 8 8 16 (hue 240, half saturated, a quarter lit).
+    const hsv = { 0x2C: 'h 60 s100 v100', 0xC8: 'h240 s 50 v 25' };
     for (const index of [0x2C, 0xC8]) {
       const [r, g, b] = await screenPixel(page, ...cell(index)); // before the arrow covers it
       await page.mouse.move(...await pagePoint(page, ...cell(index)));
       await page.evaluate(() => window.hue13.settled());
       const six = [r, g, b].map((v) => String(v >> 2).padStart(2));
       assert.equal(await entry(), `entry ${String(index).padStart(3)}  r ${six[0]} g ${six[1]} ` +
-                   `b ${six[2]}  #${hex(r)}${hex(g)}${hex(b)}`);
+                   `b ${six[2]}  #${hex(r)}${hex(g)}${hex(b)}  ${hsv[index]}`);
     }
     assert.equal(await page.$eval('#status-file', (e) => e.textContent), 'untitled');
     const side = await page.$eval('#howto', (e) => {

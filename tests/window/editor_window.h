@@ -98,7 +98,8 @@ class EditorWindowTest : public xtest::XServerTest {
 
     // Starts the editor at scale 2 in the scenario's folder and waits until its window shows the
     // palette grid, focused.
-    // Without `status_line` the window is the picture alone, 640 x 480; with it, 640 x 496.
+    // Without `status_line` the window is the picture alone, 640 x 480; with the band under it
+    // (the tool strip and the status line), 640 x 512.
     void open(std::vector<std::string> args = {}, bool status_line = false) {
         args.insert(args.begin(), {test::Scenario::binary().string(), "--scale", "2"});
         // The arrow must not cover the pixel looked at below when the window comes up.
@@ -106,7 +107,7 @@ class EditorWindowTest : public xtest::XServerTest {
         if (!status_line) {
             args.emplace_back("--no-status");
         }
-        const int height = status_line ? 496 : 480;
+        const int height = status_line ? 512 : 480;
         const xtest::Child::Options options = on_server(files_.folder(), files_.path("stderr.txt"));
         editor_ = std::make_unique<xtest::Child>(args, options);
         ASSERT_TRUE(editor_->started());

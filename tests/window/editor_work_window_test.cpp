@@ -191,13 +191,14 @@ TEST_F(WorkWindowTest, ExitWithoutChangesEndsAtOnce) {
 }
 
 // The status line's text as the window must draw it: the project's glyphs at scale 2 in the
-// band of 16 rows under the picture, two pixels right of its edge and one below its top (times
-// the scale), ink in light grey on a dark slate, 52 characters across.
+// second row of 16 under the picture (the tool strip is the first), two pixels right of its edge
+// and one below its top (times the scale), ink in light grey on a dark slate, 52 characters
+// across.
 bool shows_text(const xtest::Picture &shown, const std::string &text,
                 const tools::GlyphSheet &font) {
-    constexpr int kScale = 2, kTop = 480, kMarginX = 2, kMarginY = 1;
+    constexpr int kScale = 2, kTop = 496, kMarginX = 2, kMarginY = 1;
     constexpr uint32_t kInk = 0xE8E8E8, kBackground = 0x2C3036;
-    if (shown.w != 640 || shown.h != 496) {
+    if (shown.w != 640 || shown.h != 512) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -239,13 +240,14 @@ class StatusLineTest : public WorkWindowTest {
     tools::GlyphSheet font_;
 };
 
-// Entry 104 of the VGA's defaults is (0, 0, 28): #000071 on the screen.
-constexpr const char *kEntry104 = "entry 104  r  0 g  0 b 28  #000071";
+// Entry 104 of the VGA's defaults is (0, 0, 28): #000071 on the screen, hue 240, value 44 %. It
+// fills 50 of the 52 columns: the file's name gives way beside it.
+constexpr const char *kEntry104 = "entry 104  r  0 g  0 b 28  #000071  h240 s100 v 44";
 
 TEST_F(StatusLineTest, ReadsTheEntryUnderThePointerClearsItOutsideAndCtrlF6TurnsItOff) {
     ASSERT_NO_FATAL_FAILURE(open({}, true));
     move(cell_middle(kCell));
-    EXPECT_TRUE(wait_status(kEntry104 + std::string(10, ' ') + "untitled"));
+    EXPECT_TRUE(wait_status(kEntry104 + std::string(2, ' ')));
     x_->park_pointer(); // out of the window: no entry under it
     EXPECT_TRUE(wait_status(std::string(44, ' ') + "untitled")) << "the entry stayed";
 
@@ -254,7 +256,7 @@ TEST_F(StatusLineTest, ReadsTheEntryUnderThePointerClearsItOutsideAndCtrlF6Turns
     const uint32_t cell = rgb_of(default_palette(), kCell);
     EXPECT_EQ(wait_pixel(cell_middle(kCell), cell), cell) << "the picture kept its place";
     x_->key("ctrl+F6");
-    EXPECT_TRUE(x_->wait_size(window_, 640, 496));
+    EXPECT_TRUE(x_->wait_size(window_, 640, 512));
 }
 
 TEST_F(StatusLineTest, ADarkPaletteFileNamesTheKeyOfSteadyScreensUntilThePointerMovesOn) {
@@ -263,7 +265,7 @@ TEST_F(StatusLineTest, ADarkPaletteFileNamesTheKeyOfSteadyScreensUntilThePointer
     const std::string hint = "Ctrl+F7: steady screen colours";
     EXPECT_TRUE(wait_status(hint + std::string(14, ' ') + "dark.gpl"));
     move(cell_middle(kCell));
-    EXPECT_TRUE(wait_status(kEntry104 + std::string(10, ' ') + "dark.gpl")) << "the hint stayed";
+    EXPECT_TRUE(wait_status(kEntry104 + std::string(2, ' '))) << "the hint stayed";
     EXPECT_EQ(close_window(), 0);
 
     files_.write_file("grey.gpl", "GIMP Palette\n0 0 0\n"); // entry 0 black, as it was
@@ -276,9 +278,9 @@ TEST_F(StatusLineTest, ReadsTheFilesNameAndItsMarkAndCutsALongNameToItsEnd) {
     const std::string name = "a-palette-with-a-long-name.gpl"; // 30 characters
     files_.write_file(name, dark_gpl());                       // entry 104 keeps its default
     ASSERT_NO_FATAL_FAILURE(open({name}, true));
-    // Beside an entry 18 columns are left: two blanks, "..", the name's last 14 characters.
+    // Beside an entry two columns are left: the blanks between, and no room for the name.
     move(cell_middle(kCell));
-    EXPECT_TRUE(wait_status(kEntry104 + std::string("  ..-long-name.gpl")));
+    EXPECT_TRUE(wait_status(kEntry104 + std::string("  ")));
     x_->park_pointer();
     EXPECT_TRUE(wait_status(std::string(22, ' ') + name)) << "the whole name, at the right";
     ASSERT_NO_FATAL_FAILURE(raise_red(rgb_of(default_palette(), kCell), kDark[15]));
@@ -474,10 +476,11 @@ TEST_F(WorkWindowTest, FullScreenWithoutAWindowManagerCoversTheScreenAndComesBac
         std::vector<std::string>{test::Scenario::binary().string(), "--scale", "2", "--fullscreen"},
         options);
     ASSERT_TRUE(editor_->started());
-    // At 1280 x 1024 the picture and its line fit at scale 4: the line 32 rows at the bottom,
-    // the picture of 1280 x 960 centred above it.
-    const host_input::Layout full(1280, 1024, 1280, 1024, true, 32);
-    ASSERT_EQ(full.picture(), (host_input::Rect{0, 16, 1280, 960}));
+    // At 1280 x 1024 the picture and the band under it (the tool strip and the status line, 16
+    // rows at scale 1) fit at scale 4: the band 64 rows at the bottom, the picture of 1280 x 960
+    // above it.
+    const host_input::Layout full(1280, 1024, 1280, 1024, true, 64);
+    ASSERT_EQ(full.picture(), (host_input::Rect{0, 0, 1280, 960}));
     const uint32_t cell = rgb_of(default_palette(), kCell);
     const auto at = [&](const host_input::Layout &l, editor::Point p) {
         const host_input::WindowPoint w = l.window_at({p.x, p.y});
@@ -500,20 +503,22 @@ TEST_F(WorkWindowTest, FullScreenWithoutAWindowManagerCoversTheScreenAndComesBac
     EXPECT_EQ(x_->picture(window_).at(640, 1010), kLine) << "the status line under the picture";
     x_->focus(window_);
     x_->key("alt+Return");
-    ASSERT_TRUE(x_->wait_size(window_, 640, 496)) << "back to the window";
+    ASSERT_TRUE(x_->wait_size(window_, 640, 512)) << "back to the window";
     x_->key("alt+Return");
     ASSERT_TRUE(x_->wait_size(window_, 1280, 1024)) << "and full screen again";
     x_->key("alt+Return");
-    ASSERT_TRUE(x_->wait_size(window_, 640, 496));
+    ASSERT_TRUE(x_->wait_size(window_, 640, 512));
     EXPECT_EQ(close_window(), 0);
 }
 
 TEST_F(WorkWindowTest, TheWindowKeepsItsMinimumAndTheLineScalesWithThePicture) {
     ASSERT_NO_FATAL_FAILURE(open({}, true));
     x_->resize(window_, 200, 150);
-    EXPECT_TRUE(x_->wait_size(window_, 320, 248)) << "scale 1 with the status line, at least";
-    // Opened at scale 2, made 400 x 300: the picture drops to scale 1 (2 x 248 does not fit),
-    // and so does the line, 8 rows at the bottom.
+    EXPECT_TRUE(x_->wait_size(window_, 320, 256))
+        << "scale 1 with the tool strip and the status line, at least";
+    // Opened at scale 2, made 400 x 300: the picture drops to scale 1 (2 x 256 does not fit),
+    // and so does the band under it, 16 rows at the bottom (284..299) below the picture's black
+    // (the picture 240 rows high, centred in the 284 above).
     x_->resize(window_, 400, 300);
     ASSERT_TRUE(x_->wait_size(window_, 400, 300));
     constexpr uint32_t kLine = 0x2C3036;
@@ -521,16 +526,16 @@ TEST_F(WorkWindowTest, TheWindowKeepsItsMinimumAndTheLineScalesWithThePicture) {
     xtest::Picture shown;
     do {
         shown = x_->picture(window_);
-        if (shown.w == 400 && shown.h == 300 && shown.at(200, 292) == kLine &&
-            shown.at(200, 291) != kLine) {
+        if (shown.w == 400 && shown.h == 300 && shown.at(200, 299) == kLine &&
+            shown.at(200, 283) == kBlack) {
             break;
         }
         std::this_thread::sleep_for(10ms);
     } while (std::chrono::steady_clock::now() < deadline);
     ASSERT_EQ(shown.w, 400);
     ASSERT_EQ(shown.h, 300);
-    EXPECT_EQ(shown.at(200, 292), kLine) << "the line's top row";
-    EXPECT_NE(shown.at(200, 291), kLine) << "the line is no higher than 8 rows";
+    EXPECT_EQ(shown.at(200, 299), kLine) << "the status line at the bottom";
+    EXPECT_EQ(shown.at(200, 283), kBlack) << "the band is no higher than 16 rows";
     EXPECT_EQ(close_window(), 0);
 }
 

@@ -73,13 +73,14 @@ TEST_F(WindowTest, WindowSizeIsTheScaleTimes320By240OrBy200WithSquarePixels) {
         std::vector<std::string> args;
         int w, h;
     };
-    // The status line adds 8 rows times the scale under the picture.
+    // The band under the picture (the tool strip and the status line) adds 16 rows times the
+    // scale.
     const Case cases[] = {
-        {{"--scale", "2"}, 640, 496},
-        {{"--scale", "2", "--no-aspect"}, 640, 416},
+        {{"--scale", "2"}, 640, 512},
+        {{"--scale", "2", "--no-aspect"}, 640, 432},
         {{"--scale", "2", "--no-status"}, 640, 480},
-        {{"--scale", "1"}, 320, 248},
-        {{}, 960, 744}, // the largest that fits a 1280x1024 screen comfortably
+        {{"--scale", "1"}, 320, 256},
+        {{}, 960, 768}, // the largest that fits a 1280x1024 screen comfortably
     };
     for (const auto &c : cases) {
         std::string what;
@@ -112,10 +113,8 @@ TEST_F(WindowTest, AClickLandsInDriverUnitsOnTheScreenPixelUnderThePointer) {
         {{"--scale", "2", "--no-aspect"}, 0, 0, 200, 200, "press 200 100"},
         {{"--scale", "3"}, 0, 0, 300, 360, "press 200 100"},
         // Resized wider: the picture stays at scale 2, centred between black bars.
-        {{"--scale", "2"}, 800, 496, 280, 240, "press 200 100"},
-        {{"--scale", "2"}, 800, 496, 20, 240, "press 0 100"}, // on the left bar: the edge
-        // On the status line under the picture: the bottom row.
-        {{"--scale", "2"}, 0, 0, 200, 490, "press 200 199"},
+        {{"--scale", "2"}, 800, 512, 280, 240, "press 200 100"},
+        {{"--scale", "2"}, 800, 512, 20, 240, "press 0 100"}, // on the left bar: the edge
     };
     for (const auto &c : cases) {
         const std::string what =
@@ -131,6 +130,16 @@ TEST_F(WindowTest, AClickLandsInDriverUnitsOnTheScreenPixelUnderThePointer) {
         x_->close(window_);
         EXPECT_EQ(program_->wait().value_or(-1), 0) << what;
     }
+}
+
+// The band under the picture (the tool strip and the status line) is the window's own: a press
+// there, on a button or between them, never reaches the program.
+TEST_F(WindowTest, APressOnTheBandUnderThePictureIsTheHostsOwn) {
+    ASSERT_NO_FATAL_FAILURE(open({"--scale", "2"}));
+    x_->click(window_, 200, 487); // on the strip
+    x_->click(window_, 200, 503); // on the status line
+    x_->click(window_, 200, 240);
+    EXPECT_EQ(program_->wait_for("press", true).value_or("(none)"), "press 200 100");
 }
 
 TEST_F(WindowTest, KeysArriveAsDosDeliversThemAndHostKeysNever) {

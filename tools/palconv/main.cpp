@@ -171,7 +171,9 @@ int convert(const std::string &in, const std::string &out, const palconv::Format
         tell(failed);
         return kExitUsage;
     }
-    if (palette.name.empty() && in != kStandardStream) {
+    if (palconv::written_only(*to) && out != kStandardStream) {
+        palette.name = std::filesystem::path(out).stem().string();
+    } else if (palette.name.empty() && in != kStandardStream) {
         palette.name = std::filesystem::path(in).stem().string();
     }
     const std::span<const uint8_t> model =

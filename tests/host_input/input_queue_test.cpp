@@ -1,7 +1,8 @@
 // Tests of the person's input as it waits for the program and is handed to it step by step.
 #include "host/input/input_queue.h"
 #include "pc/machine.h"
-#include "tests/window/window_support.h"
+#include "support/read_file.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // Tests of the script lines the window writes for what the person did.
 #include "host/input/recorder.h"
 #include "host/script/commands.h"
-#include "tests/window/window_support.h"
+#include "support/read_file.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,115 @@
+// host/preview_start.cpp — the preview picture read, a truecolour one quantised.
+#include "host/preview_start.h"
+
+#include "palette/quantise/quantise_files.h"
+
+#include <cstdio>
+
+namespace host {
+namespace {
+
+std::vector<palconv::EntryRange> editor_entries() {
+    std::vector<palconv::EntryRange> ranges;
+    for (const int entry : kEditorEntries) {
+        ranges.push_back({entry, entry});
+    }
+    return ranges;
+}
+
+std::string list_of(const std::vector<palconv::EntryRange> &ranges) {
+    std::string text;
+    for (const palconv::EntryRange &range : ranges) {
+        text += (text.empty() ? "" : ", ") + std::to_string(range.first) +
+                (range.last != range.first ? "-" + std::to_string(range.last) : "");
+    }
+    return text;
+}
+
+} // namespace
+
+std::string load_preview(const Options &options, PreviewStart &start) {
+    const std::filesystem::path &file = *options.preview;
+    const std::string as_it_stands = preview::load_picture(file, start.picture);
+    if (as_it_stands.empty()) {
+        return {};
+    }
+    png::RgbaImage picture;
+    if (!palconv::read_picture(file, picture).empty() || picture.indexed) {
+        return as_it_stands; // not a PNG, or an indexed one that is broken: say why as before
+    }
+    palconv::Registers base = palconv::vga_default_registers();
+    if (options.palette) {
+        if (std::string failed = palconv::read_base(*options.palette, base); !failed.empty()) {
+            return failed;
+        }
+    }
+    palconv::QuantiseOptions quantising;
+    quantising.colours = options.quantising.colours;
+    quantising.at = options.quantising.at;
+    quantising.dither = options.quantising.dither;
+    if (options.quantising.keep) {
+        for (const auto &[first, last] : *options.quantising.keep) {
+            quantising.keep.push_back({first, last});
+        }
+    } else {
+        quantising.keep = editor_entries();
+    }
+    palconv::Quantised quantised;
+    if (std::string failed = palconv::quantise(picture, base, quantising, quantised);
+        !failed.empty()) {
+        return file.string() + ": " + failed;
+    }
+    start.picture.width = quantised.width;
+    start.picture.height = quantised.height;
+    start.picture.pixels = quantised.pixels;
+    start.registers = quantised.registers;
+    std::string note = file.string() + " is a truecolour picture: quantised to " +
+                       std::to_string(quantised.new_colours) + " colours";
+    if (quantised.new_colours > 0) {
+        note += " in entries " + std::to_string(quantised.first_new) + ".." +
+                std::to_string(quantised.last_new);
+    }
+    if (!options.quantising.keep) {
+        note += ", the editor's own entries (" + list_of(quantising.keep) +
+                ") kept as they were (--keep none quantises into them too)";
+    } else if (!quantising.keep.empty()) {
+        note += ", entries " + list_of(quantising.keep) + " kept as they were";
+    }
+    start.notes.push_back(note);
+    for (const std::string &more : palconv::quantise_notes(file.string(), quantised)) {
+        start.notes.push_back(more);
+    }
+    return {};
+}
+
+std::string quantise_arguments(const Options &options) {
+    const Options::Quantising defaults;
+    const Options::Quantising &q = options.quantising;
+    std::string words;
+    const auto add = [&words](const std::string &word) {
+        words += (words.empty() ? "" : " ") + word;
+    };
+    if (q.keep) {
+        if (q.keep->empty()) {
+            add("--keep none");
+        }
+        for (const auto &[first, last] : *q.keep) {
+            add("--keep " + std::to_string(first) +
+                (last != first ? "-" + std::to_string(last) : ""));
+        }
+    }
+    if (q.colours != defaults.colours) {
+        add("--colours " + std::to_string(q.colours));
+    }
+    if (q.at != defaults.at) {
+        add("--at " + std::to_string(q.at));
+    }
+    if (q.dither != defaults.dither) {
+        char level[32];
+        std::snprintf(level, sizeof level, "%g", static_cast<double>(q.dither));
+        add(std::string("--dither ") + level);
+    }
+    return words;
+}
+
+} // namespace host

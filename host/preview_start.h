@@ -1,0 +1,41 @@
+// host/preview_start.h — the `--preview` picture, and the colours a truecolour one starts in.
+//
+// An indexed PNG or a raw 320x200 screen is shown as it stands (host/preview/picture.h). A
+// truecolour or grey PNG, with or without alpha, is first quantised for the VGA
+// (palette/quantise/quantise.h) onto the colours the editor would start in (the PALETTE's, else
+// the VGA defaults): the editor then starts in the result and the preview shows the picture in
+// it, live as it is edited. The editor's own entries (those its screen is drawn in) are kept
+// unless --keep names others (or none), so the editor stays readable; a line on standard error
+// says what was done.
+#pragma once
+
+#include "host/options.h"
+#include "host/preview/picture.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The entries the editor's screen is drawn in: grid lines and frames, menus, dialogs, buttons,
+// readout and the mouse cursor.
+inline constexpr std::array<int, 14> kEditorEntries = {0,  1,  7,  8,  14, 15, 17,
+                                                       18, 20, 22, 23, 63, 80, 127};
+
+struct PreviewStart {
+    preview::Picture picture;
+    std::optional<std::array<uint8_t, 768>> registers; // a quantised picture's: the start colours
+    std::vector<std::string> notes;                    // what standard error is told
+};
+
+// Reads options.preview; an empty string on success, else a message naming the file.
+std::string load_preview(const Options &options, PreviewStart &start);
+
+// The quantising options that differ from the defaults, as the command line gives them
+// (`--keep none --colours 64`), so that a recording's replay quantises the same way.
+std::string quantise_arguments(const Options &options);
+
+} // namespace host

@@ -1,0 +1,89 @@
+// tests/palconv/disk_translator_test.cpp — the disk's translator on its own: what the program
+// reads from each name and content, and what a save of its 768 raw bytes becomes, byte for byte.
+#include "palette/disk_translator.h"
+#include "support/vga_defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes bytes_of(const std::string &text) {
+    return Bytes(text.begin(), text.end());
+}
+
+const std::string kJasc = "JASC-PAL\r\n0100\r\n2\r\n255 0 100\r\n128 64 1\r\n";
+
+TEST(DiskTranslator, ReadingHandsTheProgramSixBitBytesForTheNamesItTranslates) {
+    struct Case {
+        const char *name;
+        std::string file;
+        bool opened;
+        Bytes read; // what the program gets
+    };
+    const Bytes raw(768, 7);
+    const Case cases[] = {
+        // 8-bit colours rounded to 6 bits: 255 is 63, 100 is 25, 128 is 32, 64 is 16, 1 is 0.
+        {"a.gpl", "GIMP Palette\n255 0 100\n128 64 1\n", true, {63, 0, 25, 32, 16, 0}},
+        {"A.GPL", "GIMP Palette\n255 0 100\n", true, {63, 0, 25}},
+        {"a.hex", "ff0064\n", true, {63, 0, 25}},
+        {"a.txt", "FFFF0064\n", true, {63, 0, 25}},
+        {"a.pal", kJasc, true, {63, 0, 25, 32, 16, 0}},
+        // The editor's raw files and names no format claims: the bytes as they are.
+        {"a.pal", std::string(raw.begin(), raw.end()), true, raw},
+        {"a.vga", kJasc, true, bytes_of(kJasc)},
+        {"palette", "GIMP Palette\n1 2 3\n", true, bytes_of("GIMP Palette\n1 2 3\n")},
+        // A file its format cannot read cannot be opened.
+        {"hot.gpl", "GIMP Palette\n300 0 0\n", false, {}},
+        {"junk.png", "not a picture", false, {}},
+    };
+    for (const Case &c : cases) {
+        palconv::DiskTranslator translator;
+        Bytes bytes = bytes_of(c.file);
+        EXPECT_EQ(translator.decode(c.name, bytes), c.opened) << c.name;
+        if (c.opened) {
+            EXPECT_EQ(bytes, c.read) << c.name;
+        }
+    }
+}
+
+TEST(DiskTranslator, ASaveOfTheProgramsBytesIsWrittenInTheNamesFormat) {
+    struct Case {
+        const char *name;
+        std::string replaced; // the file the save replaces; empty: a new file
+        std::size_t size;     // of what is written; 0: not looked at
+        std::size_t at;       // where `bytes` stand in it
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // The VGA's defaults: entry 1 is (0, 0, 42), 170 in 8 bits.
+        {"new.gpl", "", 0, 0,
+         "GIMP Palette\nName: new\nColumns: 16\n#\n  0   0   0\tIndex 0\n  0   0 170\tIndex 1\n"},
+        {"new.hex", "", 256 * 7, 0, "000000\n0000aa\n00aa00\n"},
+        {"new.act", "", 768, 0, {0, 0, 0, 0, 0, '\xAA'}},
+        {"new.png", "", 0, 0, "\x89PNG\r\n\x1a\n"},
+        // A .pal stays raw, unless it replaces JASC-PAL text.
+        {"new.pal", "", 768, 3, {0, 0, 42}},
+        {"old.pal", std::string(768, '\1'), 768, 3, {0, 0, 42}},
+        {"text.pal", kJasc, 0, 0, "JASC-PAL\r\n0100\r\n256\r\n0 0 0\r\n0 0 170\r\n"},
+        {"raw.vga", "", 768, 3, {0, 0, 42}},
+    };
+    for (const Case &c : cases) {
+        palconv::DiskTranslator translator;
+        Bytes bytes(test::kVgaDefaults.begin(), test::kVgaDefaults.end());
+        const Bytes replaced = bytes_of(c.replaced);
+        ASSERT_TRUE(translator.encode(c.name, bytes, [&] { return replaced; })) << c.name;
+        const std::string written(bytes.begin(), bytes.end());
+        if (c.size != 0) {
+            EXPECT_EQ(written.size(), c.size) << c.name;
+        }
+        EXPECT_EQ(written.substr(c.at, c.bytes.size()), c.bytes) << c.name;
+    }
+}
+
+} // namespace

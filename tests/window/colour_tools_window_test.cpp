@@ -1,0 +1,94 @@
+// The colour tools in the editor's window, worked as a person works them: a strip button, a tool
+// key, the typed value, and colour cycling, which changes the screen and never the registers.
+#include "tests/window/editor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace editor_window;
+
+// Two entries of the VGA's defaults that differ: 1 is (0, 0, 42), 4 is (42, 0, 0).
+constexpr int kActive = 1, kMarker = 4;
+
+class ToolWindowTest : public EditorWindowTest {
+  protected:
+    // Opens the window with its band and marks the range: kActive picked, kMarker marked.
+    void open_marked() {
+        ASSERT_NO_FATAL_FAILURE(open({}, true));
+        click(cell_middle(kActive));
+        click(cell_middle(kMarker), 3);
+        // The marker's frame (entry 63) shows when both clicks were taken.
+        const editor::Point frame = cell_corner(kMarker);
+        const uint32_t pink = rgb_of(default_palette(), 63);
+        ASSERT_EQ(wait_pixel({frame.x + 4, frame.y}, pink), pink) << "the marker's frame";
+    }
+    // A click on the strip button whose label starts at `left` pixels (at scale 1) in the band's
+    // first row, 480..495 in the window at scale 2.
+    void click_strip(int left) { x_->click(window_, 2 * left + 4, 487); }
+    uint32_t default_rgb(int i) const { return rgb_of(default_palette(), i); }
+    // Saves the palette as `name` through the menu and reads it back.
+    std::string saved(const std::string &name) {
+        choose("Save as...");
+        x_->type(name);
+        x_->key("Return");
+        EXPECT_TRUE(wait_file(files_.path(name), 768u)) << name;
+        return files_.read_file(name);
+    }
+};
+
+// The strip's first button is swap (x 2..21 at scale 1), its third reverse (x 46..65).
+TEST_F(ToolWindowTest, AStripButtonAndAToolKeyChangeTheRegistersAsTheirCommands) {
+    ASSERT_NO_FATAL_FAILURE(open_marked());
+    click_strip(2); // swap: entries 1 and 4 trade colours
+    EXPECT_EQ(wait_pixel(cell_middle(kActive), default_rgb(kMarker)), default_rgb(kMarker));
+    EXPECT_EQ(wait_pixel(cell_middle(kMarker), default_rgb(kActive)), default_rgb(kActive));
+    x_->key("alt+r"); // reverse 1..4: 4's colour (now entry 1's first) back to 4, 2 and 3 trade
+    EXPECT_EQ(wait_pixel(cell_middle(2), default_rgb(3)), default_rgb(3)) << "reverse by its key";
+    EXPECT_EQ(wait_pixel(cell_middle(kActive), default_rgb(kActive)), default_rgb(kActive));
+    x_->key("ctrl+z"); // one undo step per tool: back to after the swap
+    EXPECT_EQ(wait_pixel(cell_middle(2), default_rgb(2)), default_rgb(2)) << "undo";
+    EXPECT_EQ(wait_pixel(cell_middle(kActive), default_rgb(kMarker)), default_rgb(kMarker));
+
+    std::string want = default_palette();
+    want.replace(3 * kActive, 3, default_palette().substr(3 * kMarker, 3));
+    want.replace(3 * kMarker, 3, default_palette().substr(3 * kActive, 3));
+    EXPECT_EQ(saved("swapped.pal"), want) << "the registers as `swap` leaves them";
+}
+
+TEST_F(ToolWindowTest, TheTypedValueSetsTheActiveColourAndEscLeavesIt) {
+    ASSERT_NO_FATAL_FAILURE(open_marked());
+    x_->key("alt+v");
+    x_->type("#FF8000");
+    x_->key("Return");
+    // (63, 32, 0) as the DAC drives it; the swatch shows the active colour too.
+    constexpr uint32_t kOrange = 0xFF8200;
+    EXPECT_EQ(wait_pixel(cell_middle(kActive), kOrange), kOrange) << "the cell";
+    EXPECT_EQ(wait_pixel({290, 15}, kOrange), kOrange) << "the swatch";
+    x_->key("alt+v");
+    x_->type("1 2 3");
+    x_->key("Escape"); // leaves the field: nothing set
+    x_->key("alt+v");
+    x_->type("10 20 30");
+    x_->key("Return");
+    constexpr uint32_t kTyped = 0x285179; // (10, 20, 30)
+    EXPECT_EQ(wait_pixel(cell_middle(kActive), kTyped), kTyped) << "numbers 0..63";
+    x_->key("ctrl+z");
+    EXPECT_EQ(wait_pixel(cell_middle(kActive), kOrange), kOrange) << "Esc set nothing";
+}
+
+TEST_F(ToolWindowTest, CyclingChangesTheScreenButNotTheRegisters) {
+    ASSERT_NO_FATAL_FAILURE(open_marked());
+    x_->key("alt+y");
+    // Entry 1's cell shows the colours of 4, 3 and 2 in turn while the range cycles.
+    EXPECT_TRUE(wait_pixel_not(cell_middle(kActive), default_rgb(kActive))) << "no cycling";
+    EXPECT_EQ(saved("cycling.pal"), default_palette()) << "cycling changed the registers";
+    x_->key("alt+y");
+    EXPECT_EQ(wait_pixel(cell_middle(kActive), default_rgb(kActive)), default_rgb(kActive))
+        << "stopped, the view is the registers' again";
+    EXPECT_EQ(wait_pixel(cell_middle(kMarker), default_rgb(kMarker)), default_rgb(kMarker));
+}
+
+} // namespace
