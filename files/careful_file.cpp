@@ -161,9 +161,10 @@ void CarefulFile::open_descriptor(const fs::path &link) {
             return;
         }
     }
-    // Opened anew by its name, which the kernel follows to the open file itself.
-    const int append = descriptor_appends(link) ? O_APPEND : 0;
-    fd_ = calls_.open(link.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | append, 0);
+    // Opened anew by its name, which the kernel follows to the open file itself: appended to where
+    // that descriptor appends, else written from the start, as a shell's `>` would.
+    const int start = descriptor_appends(link) ? O_APPEND : O_TRUNC;
+    fd_ = calls_.open(link.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | start, 0);
     if (fd_ < 0) {
         fail("cannot create it", errno);
         return;

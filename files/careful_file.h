@@ -27,8 +27,9 @@
 //   as it stands, non-blocking first so that a pipe with no reader is refused at once (ENXIO)
 //   instead of waited on for ever. A name that leads through /proc/PID/fd/N (`/dev/stdout`,
 //   `/dev/fd/N`) to a descriptor of this process is written through a copy of that descriptor
-//   (it goes on where the descriptor stands, and appends where it appends); one of another
-//   process is opened as it stands, appending where that descriptor appends.
+//   (it goes on where the descriptor stands, and appends where it appends); any other (another
+//   process's, or one we opened for reading) is opened by its name, appending where that
+//   descriptor appends and from the start otherwise, as a shell's `>` does.
 #pragma once
 
 #include "files/system_calls.h"

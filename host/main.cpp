@@ -12,6 +12,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/printable.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "host/preview_start.h"
@@ -96,17 +97,17 @@ int main(int argc, char **argv) {
     if (options.preview) {
         host::PreviewStart start;
         if (std::string message = host::load_preview(options, start); !message.empty()) {
-            std::cerr << "hue13: " << message << '\n';
+            std::cerr << "hue13: " << files::printable(message) << '\n';
             return script::kExitFailed;
         }
         for (const std::string &note : start.notes) {
-            std::cerr << "hue13: " << note << '\n';
+            std::cerr << "hue13: " << files::printable(note) << '\n';
         }
         picture = std::move(start.picture);
         quantised_colours = start.registers;
     }
     if (std::string message = host::set_start_palette(options); !message.empty()) {
-        std::cerr << "hue13: " << message << '\n';
+        std::cerr << "hue13: " << files::printable(message) << '\n';
         return script::kExitFailed;
     }
     if (quantised_colours) {
@@ -142,7 +143,8 @@ int main(int argc, char **argv) {
     }
     std::cout.flush();
     if (!font_problem.empty()) {
-        std::cerr << "hue13: the editor cannot start without its font: " << font_problem << '\n';
+        std::cerr << "hue13: the editor cannot start without its font: "
+                  << files::printable(font_problem) << '\n';
         status = script::kExitFailed;
     }
     if (!missing.empty()) {

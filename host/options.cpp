@@ -1,6 +1,7 @@
 // host/options.cpp — the command line through CLI11.
 #include "host/options.h"
 
+#include "files/printable.h"
 #include "host/session/colour_tool_keys.h"
 #include "palette/quantise/quantise.h"
 
@@ -22,7 +23,7 @@ constexpr int kMaxScale = 32;
 
 // A bad command line is one line on standard error and exit status 2.
 int usage_error(std::ostream &err, const std::string &message) {
-    err << "hue13: " << message << " (hue13 --help lists the options)\n";
+    err << "hue13: " << files::printable(message) << " (hue13 --help lists the options)\n";
     return 2;
 }
 
@@ -80,6 +81,7 @@ std::string window_keys() {
         "  Alt+V                   type the active colour (#RRGGBB or R G B), Enter\n"
         "  Alt+Y                   colour cycling of the marked range, on and off\n"
         "  Alt+[, Alt+]            cycling slower, faster\n"
+        "  Alt+E                   with --preview: only its picture's entries in colour\n"
         "Colour tools, on the active colour and the marked range (the same as the\n"
         "strip's buttons and the script's lines):";
     for (const session::ToolButton &button : session::tool_buttons()) {
@@ -105,7 +107,9 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (Alt+Enter toggles)");
     app.add_option("--record", record, "write what you do as a script that --script replays")
         ->type_name("FILE");
-    app.add_option("--script", script, "run headless, driven by a script")->type_name("FILE");
+    app.add_option("--script", script,
+                   "run headless, driven by a script (at most 1,000,000 lines, 16 MiB)")
+        ->type_name("FILE");
     app.add_option("--preview", preview,
                    "show an indexed PNG (or a raw 320x200 picture) in the palette being edited, "
                    "in a second window; with --script, the picture that `preview FILE` writes")

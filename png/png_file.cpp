@@ -314,12 +314,33 @@ std::string read_rgba_image(ReadStruct &codec, ErrorText &reason, RgbaImage &ima
     return {};
 }
 
+// Reads the PNG file held in `bytes` (`name` in messages) with `read`, which takes the codec set
+// up on the bytes after the signature and gives the reason it failed, or empty.
+template <typename Read>
+std::string decode_from_memory(std::span<const uint8_t> bytes, const std::string &name,
+                               const Read &read) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        return failure(name, "not a PNG file");
+    }
+    ErrorText reason;
+    ReadStruct codec(reason);
+    if (!codec.ok()) {
+        return failure(name, "out of memory");
+    }
+    MemorySource source{bytes};
+    png_set_read_fn(codec.png(), &source, read_from_memory);
+    if (std::string error = read(codec, reason); !error.empty()) {
+        return failure(name, error);
+    }
+    return {};
+}
+
 } // namespace
 
 std::string encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) *
-                                 static_cast<std::size_t>(image.height) * 4) {
+        image.rgba.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
         return "the image has no pixels, or not as many as its size says";
     }
     ErrorText reason;
@@ -345,20 +366,9 @@ std::string encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes) {
 
 std::string decode_rgba(std::span<const uint8_t> bytes, const std::string &name, RgbaImage &image,
                         int max_side) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-        return failure(name, "not a PNG file");
-    }
-    ErrorText reason;
-    ReadStruct codec(reason);
-    if (!codec.ok()) {
-        return failure(name, "out of memory");
-    }
-    MemorySource source{bytes};
-    png_set_read_fn(codec.png(), &source, read_from_memory);
-    if (std::string error = read_rgba_image(codec, reason, image, max_side); !error.empty()) {
-        return failure(name, error);
-    }
-    return {};
+    return decode_from_memory(bytes, name, [&](ReadStruct &codec, ErrorText &reason) {
+        return read_rgba_image(codec, reason, image, max_side);
+    });
 }
 
 std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
@@ -382,20 +392,9 @@ std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &byte
 
 std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
                            IndexedImage &image, int max_side) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-        return failure(name, "not a PNG file");
-    }
-    ErrorText reason;
-    ReadStruct codec(reason);
-    if (!codec.ok()) {
-        return failure(name, "out of memory");
-    }
-    MemorySource source{bytes};
-    png_set_read_fn(codec.png(), &source, read_from_memory);
-    if (std::string error = read_image(codec, reason, image, max_side); !error.empty()) {
-        return failure(name, error);
-    }
-    return {};
+    return decode_from_memory(bytes, name, [&](ReadStruct &codec, ErrorText &reason) {
+        return read_image(codec, reason, image, max_side);
+    });
 }
 
 } // namespace png

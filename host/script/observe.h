@@ -7,8 +7,8 @@
 // button bits and whether the program still runs.
 #pragma once
 
-#include "png/png_file.h"
 #include "pc/machine.h"
+#include "png/png_file.h"
 
 #include <cstdint>
 #include <filesystem>

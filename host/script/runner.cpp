@@ -1,5 +1,6 @@
 // host/script/runner.cpp — delivering a script to the program, one step per wait.
 #include "host/script/runner.h"
+#include "files/printable.h"
 
 #include "host/preview/recolour.h"
 #include "host/script/observe.h"
@@ -79,7 +80,7 @@ std::optional<Command> Runner::next_command() {
             break;
         }
         if (std::string error = add_line(*line); !error.empty()) {
-            err_ << error << '\n';
+            err_ << files::printable(error) << '\n';
             bad_line_ = true;
         }
     }
@@ -92,7 +93,7 @@ std::optional<Command> Runner::next_command() {
 }
 
 void Runner::report(const Command &command, const std::string &message) {
-    err_ << name_ << ':' << command.line << ": " << message << '\n';
+    err_ << files::printable(name_ + ':' + std::to_string(command.line) + ": " + message) << '\n';
 }
 
 void Runner::observe(const Command &command, const pc::Machine &machine, bool running) {

@@ -1,6 +1,7 @@
 // host/script/script_host.cpp — reading a script file and running the program against it.
 #include "host/script/script_host.h"
 
+#include "files/printable.h"
 #include "host/script/runner.h"
 #include "pc/machine.h"
 
@@ -12,22 +13,35 @@ namespace script {
 
 namespace {
 
-// Reads the script line by line into `text`; a line over kMaxLineBytes (an endless input such as
-// /dev/zero, or not a script at all) is refused there and then, never loaded whole. Empty on
-// success, else "LINE: what is wrong".
+// Reads the script line by line into `text`, within its bounds: a line over kMaxLineBytes, or a
+// script over kMaxScriptLines or kMaxScriptBytes (an endless input such as /dev/zero or a pipe
+// that never ends, or not a script at all), is refused there and then, never loaded whole. Empty
+// on success, else "LINE: what is wrong".
 std::string read_script(std::istream &in, std::string &text) {
     std::streambuf &buffer = *in.rdbuf();
-    int line = 1;
+    std::size_t line = 1;
     std::size_t length = 0;
     for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
         text.push_back(static_cast<char>(c));
-        if (c == '\n') {
-            ++line;
-            length = 0;
-        } else if (++length > kMaxLineBytes) {
+        if (text.size() > kMaxScriptBytes) {
+            return std::to_string(line) + ": the script is longer than " +
+                   std::to_string(kMaxScriptBytes) + " bytes";
+        }
+        if (c != '\n' && ++length > kMaxLineBytes) {
             return std::to_string(line) + ": a line longer than " + std::to_string(kMaxLineBytes) +
                    " bytes";
         }
+        if (c == '\n') {
+            length = 0;
+            if (++line > kMaxScriptLines && buffer.sgetc() != std::char_traits<char>::eof()) {
+                return std::to_string(line) + ": the script is longer than " +
+                       std::to_string(kMaxScriptLines) + " lines";
+            }
+        }
+    }
+    // A byte-order mark, as some editors save UTF-8, is not part of the first command.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
     }
     return {};
 }
@@ -40,16 +54,16 @@ int run_script_file(const std::filesystem::path &file, const std::function<void(
     std::error_code ignored;
     std::ifstream in(file, std::ios::binary);
     if (!in || std::filesystem::is_directory(file, ignored)) {
-        err << "hue13: cannot read the script " << file.string() << '\n';
+        err << "hue13: cannot read the script " << files::printable(file.string()) << '\n';
         return kExitBadUsage;
     }
     std::string text;
     if (std::string error = read_script(in, text); !error.empty()) {
-        err << file.string() << ':' << error << '\n';
+        err << files::printable(file.string() + ':' + error) << '\n';
         return kExitBadUsage;
     }
     if (in.bad()) {
-        err << "hue13: cannot read the script " << file.string() << '\n';
+        err << "hue13: cannot read the script " << files::printable(file.string()) << '\n';
         return kExitBadUsage;
     }
     Runner runner(file.string(), out, err);
@@ -58,7 +72,7 @@ int run_script_file(const std::filesystem::path &file, const std::function<void(
     }
     runner.set_program_palette(palette.set, palette.selected);
     if (std::string error = runner.add_script(text); !error.empty()) {
-        err << error << '\n';
+        err << files::printable(error) << '\n';
         return kExitBadUsage;
     }
     pc::machine().power_on();

@@ -1,9 +1,11 @@
 // host/script/script_host.h — `--script FILE`: the headless host from the file to the exit status.
 //
 // Reads the script line by line and parses it before the program starts (a bad line is reported
-// as `FILE:LINE: what is wrong`, status 2; so is a line over kMaxLineBytes, which stops the
-// reading there: an endless input is refused, not loaded whole), powers the machine on, and runs
-// the program against it.
+// as `FILE:LINE: what is wrong`, status 2; so is a line over kMaxLineBytes or a script over
+// kMaxScriptLines lines or kMaxScriptBytes bytes, which stops the reading there: an endless input
+// is refused, not loaded whole, and nothing runs), powers the machine on, and runs the program
+// against it. A UTF-8 byte-order mark at the start is skipped; control bytes of the script
+// quoted in a message are shown escaped (files/printable.h).
 #pragma once
 
 #include "host/preview/picture.h"
@@ -17,6 +19,10 @@
 namespace script {
 
 inline constexpr std::size_t kMaxLineBytes = 4096;
+// A script's bounds: far beyond an hour's recording (a line for every move), and what a parsed
+// script holds in memory stays in the low hundreds of megabytes.
+inline constexpr std::size_t kMaxScriptLines = 1'000'000;
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 
 // `entry` is the program's main. State lines go to `out`, messages to `err`; FILE is named in
 // messages as given. `picture` (--preview) is what `preview` lines colour; without one a script

@@ -1,5 +1,6 @@
 // host/sdl/preview_window.cpp — the picture preview's window.
 #include "host/sdl/preview_window.h"
+#include "files/printable.h"
 
 #include "host/preview/recolour.h"
 
@@ -39,7 +40,7 @@ SDL_Rect outer_rect(SDL_Window *window) {
 PreviewWindow::PreviewWindow(const std::filesystem::path &file, int scale, bool aspect) {
     preview::Picture picture;
     if (std::string error = preview::load_picture(file, picture); !error.empty()) {
-        std::fprintf(stderr, "hue13: %s\n", error.c_str());
+        std::fprintf(stderr, "hue13: %s\n", files::printable(error).c_str());
         return;
     }
     picture_ = std::move(picture);
@@ -80,8 +81,11 @@ void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
         height = std::max(1, static_cast<int>(logical_h_ * shrink));
     }
 
-    const std::string title = "hue13 preview - " + name;
-    window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+    title_ = "hue13 preview - " + name;
+    for (uint8_t index : picture_.pixels) {
+        ++uses_[index];
+    }
+    window_.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
         std::fprintf(stderr, "hue13: cannot open the preview window: %s\n", SDL_GetError());
@@ -103,8 +107,8 @@ void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
                                          picture_.height));
     }
     if (!renderer_ || !texture_) {
-        std::fprintf(stderr, "hue13: cannot draw the preview of %s: %s\n", name.c_str(),
-                     SDL_GetError());
+        std::fprintf(stderr, "hue13: cannot draw the preview of %s: %s\n",
+                     files::printable(name).c_str(), SDL_GetError());
         close();
         return;
     }
@@ -187,9 +191,52 @@ bool PreviewWindow::handle(const SDL_Event &event) {
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             redraw();
+        } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+            show_entry_in_title(std::nullopt);
+        }
+    } else if (event.type == SDL_MOUSEMOTION) {
+        show_entry_in_title(entry_at(event.motion.x, event.motion.y));
+    } else if (event.type == SDL_MOUSEBUTTONDOWN && (event.button.button == SDL_BUTTON_LEFT ||
+                                                     event.button.button == SDL_BUTTON_RIGHT)) {
+        if (const std::optional<uint8_t> entry = entry_at(event.button.x, event.button.y)) {
+            pick_ = Pick{*entry, event.button.button == SDL_BUTTON_RIGHT};
+            show_entry_in_title(entry);
         }
     }
     return true;
+}
+
+std::optional<PreviewWindow::Pick> PreviewWindow::take_pick() {
+    std::optional<Pick> pick = pick_;
+    pick_.reset();
+    return pick;
+}
+
+std::optional<uint8_t> PreviewWindow::entry_at(int logical_x, int logical_y) const {
+    if (!open() || logical_w_ <= 0 || logical_h_ <= 0 || logical_x < 0 || logical_y < 0) {
+        return std::nullopt;
+    }
+    const int x = logical_x * picture_.width / logical_w_;
+    const int y = logical_y * picture_.height / logical_h_;
+    if (x >= picture_.width || y >= picture_.height) {
+        return std::nullopt;
+    }
+    return picture_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture_.width) +
+                           static_cast<std::size_t>(x)];
+}
+
+void PreviewWindow::show_entry_in_title(std::optional<uint8_t> entry) {
+    if (!open() || entry == titled_entry_) {
+        return;
+    }
+    titled_entry_ = entry;
+    std::string title = title_;
+    if (entry) {
+        const uint32_t uses = uses_[*entry];
+        title += " - entry " + std::to_string(*entry) + ", " + std::to_string(uses) +
+                 (uses == 1 ? " pixel" : " pixels");
+    }
+    SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
 void PreviewWindow::place_beside(SDL_Window *main) {

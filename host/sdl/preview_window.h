@@ -12,6 +12,11 @@
 // The window host creates it once its own window is open, passes every event to handle() first
 // (which takes the preview window's mouse and window events, keeps keys for the editor) and calls
 // present_if_changed() where it presents its own window.
+//
+// It is an eyedropper too: the title reads the entry under the pointer and how many of the
+// picture's pixels use it ("hue13 preview - title.png - entry 17, 1234 pixels"), and a left or
+// right press on a pixel is a pick (take_pick) that the host turns into a click on that entry's
+// grid cell, through the same input steps a person's click takes.
 #pragma once
 
 #include "host/preview/picture.h"
@@ -19,6 +24,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -57,6 +63,15 @@ class PreviewWindow {
     // True when the event was the preview window's own (is_preview_event); a close closes the
     // preview, an exposure redraws it.
     bool handle(const SDL_Event &event);
+    // A press on a pixel of the picture since the last call: its entry, and whether it was the
+    // right button (the range marker) or the left (the active colour).
+    struct Pick {
+        uint8_t index = 0;
+        bool marker = false;
+    };
+    std::optional<Pick> take_pick();
+    // How many of the picture's pixels use each entry.
+    const std::array<uint32_t, 256> &uses() const { return uses_; }
     // How often the picture was drawn: once a change of the DAC, and when uncovered.
     uint64_t presented() const { return presented_; }
     // Sets the editor's window `main` and the preview side by side, centred on the desktop,
@@ -72,6 +87,10 @@ class PreviewWindow {
     };
 
     void create(const std::string &name, int scale, bool aspect);
+    // The entry of the picture's pixel under a mouse event's position, which the renderer gives
+    // in its logical size (the picture at scale 1, letterboxing taken off); nothing off it.
+    std::optional<uint8_t> entry_at(int logical_x, int logical_y) const;
+    void show_entry_in_title(std::optional<uint8_t> entry);
     void close();
     void redraw();
 
@@ -80,7 +99,11 @@ class PreviewWindow {
     std::optional<uint64_t> shown_generation_;
     std::vector<uint8_t> shown_colours_; // what present_colours showed last
     bool filled_ = false;                // the texture holds a picture
-    Uint32 id_ = 0;                      // the window's id, kept after it closed
+    std::string title_;                  // without the entry under the pointer
+    std::optional<uint8_t> titled_entry_;
+    std::optional<Pick> pick_;
+    std::array<uint32_t, 256> uses_{};
+    Uint32 id_ = 0; // the window's id, kept after it closed
     uint64_t presented_ = 0;
     int logical_w_ = 0, logical_h_ = 0; // the picture at scale 1
     bool scale_chosen_ = false;         // the scale was ours to choose (none was given)

@@ -7,6 +7,7 @@
 // place the host blocks, and it wakes only to show a picture that was held back to keep to one
 // presentation a refresh.
 #include "host/sdl/window_host.h"
+#include "files/printable.h"
 
 #include "host/input/input_queue.h"
 #include "host/input/layout.h"
@@ -51,7 +52,7 @@ constexpr int kCycleRateStart = 10, kCycleRateMin = 1, kCycleRateMax = 60;
 constexpr std::size_t kFieldLength = 16;
 
 void say(const std::string &line) {
-    std::fprintf(stderr, "hue13: %s\n", line.c_str());
+    std::fprintf(stderr, "hue13: %s\n", files::printable(line).c_str());
 }
 
 uint8_t button_bit(uint8_t sdl_button) {
@@ -293,35 +294,52 @@ class WindowHost final : public pc::HostLink {
         presenter_.set_cycling(cycling_);
         cycle_offset_ = 0;
         next_cycle_ = Clock::now();
-        if (!cycling_) {
-            view_.reset();
-            presenter_.set_view_palette(std::nullopt);
-        }
     }
 
-    // While cycling, one more step of the view each 1/rate seconds: the registers with the
-    // marked range rotated by the steps taken so far.
+    // The colours the windows show: the registers', or their view. While cycling, one more
+    // step each 1/rate seconds, the marked range rotated by the steps taken so far; while the
+    // picture's entries are asked for (Alt+E), the others black in the editor's window.
     void update_cycling(const pc::Machine &machine, Clock::time_point now) {
-        if (!cycling_ || now < next_cycle_) {
+        if (cycling_ && now >= next_cycle_) {
+            const auto period =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / cycle_rate_;
+            while (next_cycle_ <= now) {
+                next_cycle_ += period;
+                ++cycle_offset_;
+            }
+        }
+        const bool used = showing_used_ && preview_ != nullptr;
+        if (!cycling_ && !used) {
+            if (view_) {
+                view_.reset();
+                presenter_.set_view_palette(std::nullopt);
+            }
             return;
         }
-        const auto period =
-            std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / cycle_rate_;
-        while (next_cycle_ <= now) {
-            next_cycle_ += period;
-            ++cycle_offset_;
-        }
         palconv::Ends ends;
-        options_.selected_entries(&ends.active, &ends.marker);
-        const auto registers = machine.dac().registers();
-        palconv::VgaEntries view{};
-        std::copy(registers.begin(), registers.end(), view.begin());
-        const int length = ends.high() - ends.low() + 1;
-        for (int k = 0; k < cycle_offset_ % length; ++k) {
-            palconv::rotate_range(view, ends, 1);
+        if (cycling_) {
+            options_.selected_entries(&ends.active, &ends.marker);
         }
+        Presenter::ViewPalette view =
+            session::cycled_view(machine.dac().registers(), ends, cycling_ ? cycle_offset_ : 0);
         view_ = view;
-        presenter_.set_view_palette(view_);
+        if (used) {
+            for (std::size_t i = 0; i < 256; ++i) {
+                if (preview_->uses()[i] == 0) {
+                    std::fill_n(std::next(view.begin(), static_cast<std::ptrdiff_t>(3 * i)), 3, 0);
+                }
+            }
+        }
+        presenter_.set_view_palette(view);
+    }
+
+    // The eyedropper: a press on the preview's picture is a click on its entry's grid cell,
+    // queued as a person's click is (a move, the button down, up), so the program sees one.
+    void click_cell(const PreviewWindow::Pick &pick) {
+        const uint8_t bit = pick.marker ? pc::kRightButton : pc::kLeftButton;
+        queue_.push(InputStep::move(24 + 8 * (pick.index % 16), 24 + 8 * (pick.index / 16)));
+        queue_.push(InputStep::held(static_cast<uint8_t>(buttons_ | bit)));
+        queue_.push(InputStep::held(buttons_));
     }
 
     // --- the typed value ---
@@ -441,6 +459,9 @@ class WindowHost final : public pc::HostLink {
             SDL_ShowCursor(editor ? SDL_DISABLE : SDL_ENABLE);
         }
         if (preview_ && preview_->handle(event)) {
+            if (const std::optional<PreviewWindow::Pick> pick = preview_->take_pick()) {
+                click_cell(*pick);
+            }
             return; // the preview's own: closing it closes only it
         }
         switch (event.type) {
@@ -631,6 +652,9 @@ class WindowHost final : public pc::HostLink {
             cycle_rate_ = std::clamp(cycle_rate_ + (key == HostKey::CycleFaster ? 1 : -1),
                                      kCycleRateMin, kCycleRateMax);
             break;
+        case HostKey::UsedEntries:
+            showing_used_ = !showing_used_ && preview_ != nullptr;
+            break;
         case HostKey::Save:
             queue_.push(InputStep::save());
             break;
@@ -751,7 +775,8 @@ class WindowHost final : public pc::HostLink {
     int cycle_rate_ = kCycleRateStart; // steps a second
     int cycle_offset_ = 0;             // steps the view has rotated since cycling started
     Clock::time_point next_cycle_{};
-    std::optional<Presenter::ViewPalette> view_; // the colours shown while cycling
+    std::optional<Presenter::ViewPalette> view_; // the preview's colours while cycling
+    bool showing_used_ = false;                  // Alt+E: the picture's entries alone
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace session {
 namespace {
@@ -66,6 +67,29 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
     }
     session.apply(machine, entries, set);
     return ToolOutcome::changed;
+}
+
+palconv::VgaEntries cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends,
+                                int steps) {
+    palconv::VgaEntries view{};
+    std::copy(registers.begin(), registers.end(), view.begin());
+    // k steps up: the range's last k colours come first.
+    const int length = ends.high() - ends.low() + 1;
+    const int k = steps % length;
+    auto first = std::next(view.begin(), 3 * ends.low());
+    auto last = std::next(view.begin(), 3 * (ends.high() + 1));
+    std::rotate(first, std::prev(last, 3 * k), last);
+    return view;
+}
+
+std::string tool_list() {
+    std::string list;
+    for (const ToolButton &b : kButtons) {
+        const palconv::ToolCall call = tool_call(b);
+        list += std::string(b.line) + '\t' + std::string(b.label) + '\t' + std::string(b.key_name) +
+                '\t' + std::string(call.tool != nullptr ? call.tool->summary : "") + '\n';
+    }
+    return list;
 }
 
 } // namespace session

@@ -16,6 +16,7 @@
 #include "palette/tool_table.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace session {
@@ -48,5 +49,13 @@ enum class ToolOutcome {
 using ReadSelection = void (*)(uint8_t *active, uint8_t *marker);
 ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palconv::ToolCall &call,
                        ReadSelection selected, const SetPalette &set);
+
+// Colour cycling's view: `registers` with the range rotated by `steps` entries (rotate 1 that
+// many times), for a host to show in place of the registers; they stay as they are.
+palconv::VgaEntries cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends,
+                                int steps);
+
+// Each button as a line "LINE\tLABEL\tKEY\tSUMMARY", for a host that builds its own buttons.
+std::string tool_list();
 
 } // namespace session

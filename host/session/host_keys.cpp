@@ -7,7 +7,7 @@ namespace session {
 namespace {
 
 // One line a host key.
-constexpr std::array<HostKeyBinding, 14> kHostKeys = {{
+constexpr std::array<HostKeyBinding, 15> kHostKeys = {{
     {Key::Enter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::F4, Chord::Alt, HostKey::Close, false, "close"},
@@ -22,6 +22,7 @@ constexpr std::array<HostKeyBinding, 14> kHostKeys = {{
     {Key::Y, Chord::Alt, HostKey::Cycling, false, "cycling"},
     {Key::LeftBracket, Chord::Alt, HostKey::CycleSlower, true, "cycle-slower"},
     {Key::RightBracket, Chord::Alt, HostKey::CycleFaster, true, "cycle-faster"},
+    {Key::E, Chord::Alt, HostKey::UsedEntries, false, "used-entries"},
 }};
 
 bool held(Chord chord, Mods mods) {

@@ -13,6 +13,7 @@
 //   Alt+V                   type the active colour's value (#RRGGBB or R G B), Enter sets it
 //   Alt+Y                   colour cycling of the marked range on the screen, on and off
 //   Alt+[, Alt+]            cycling slower, faster (steps a second)
+//   Alt+E                   the entries the preview's picture uses, alone in colour, and back
 //
 // The colour tools' keys (Alt with a letter or a sign) are their own table beside these
 // (colour_tool_keys.h).
@@ -42,7 +43,8 @@ enum class HostKey {
     TypedValue,
     Cycling,
     CycleSlower,
-    CycleFaster
+    CycleFaster,
+    UsedEntries
 };
 
 // How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift.

@@ -8,9 +8,9 @@
 // keys as DOS delivers them (dos_keys.h) live beside it.
 //
 // A palette change ends each time the program waits in its main loop (the PC's idle detector
-// says it waits on the pointer alone): a drag released, a Dither, a Load. Undo, redo and any
-// command a host applies to the palette (apply) act only then, when no drag holds a component it
-// read before and no dialog is open (app/host_palette.h).
+// says it waits on the pointer alone): a drag released, a Dither, a Load. Undo, redo and Ctrl+S
+// act only then, when no drag holds a component it read before and no dialog is open
+// (app/host_palette.h); so does a palette command of a host's (apply), one undo step.
 #pragma once
 
 #include "host/session/close_question.h"
@@ -54,7 +54,8 @@ class Session {
     // changed. Only while the program waits in its main loop: asked at any other time, nothing
     // happens.
     bool step(const pc::Machine &machine, bool redo, const SetPalette &set);
-    // Sets the palette to `colours` through `set` as one undoable change, on the same terms.
+    // Sets the palette to `colours` through `set` as one undoable change (a colour tool), on the
+    // same terms; true when it was kept as a new state.
     bool apply(const pc::Machine &machine, Colours colours, const SetPalette &set);
 
     // Saves the registers to the palette's file (Ctrl+S) through `save`, which then is the file

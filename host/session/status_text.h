@@ -9,7 +9,7 @@
 // gives way (it is in the title too). A note of the session's (what Ctrl+S did, a hint) stands
 // at the left, where the entry would. The window
 // draws it with the project's font in the PC's code page (status_text); the page writes it as
-// HTML (status_text_utf8). How a host draws it is its own.
+// HTML (status_words). How a host draws it is its own.
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/read_file.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/frame/steady.h"
@@ -55,6 +56,8 @@ EM_JS(void, hue13_page_blit, (const uint32_t *pixels, int width, int first, int 
       { Module.page.blit(pixels, width, first, count); });
 EM_JS(void, hue13_page_lock, (int want), { Module.page.lock(want ? true : false); });
 EM_JS(void, hue13_page_idle, (), { Module.page.idle(); });
+EM_JS(void, hue13_page_cycling, (int rate), { Module.page.cycling(rate); });
+EM_JS(void, hue13_page_typed_value, (), { Module.page.typedValue(); });
 EM_JS(void, hue13_page_saved, (const char *name, const uint8_t *bytes, int size),
       { Module.page.saved(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, hue13_page_session, (const char *title, const char *entry, const char *file,
@@ -73,6 +76,8 @@ using host_input::InputStep;
 
 // While the program works, the timer follows the page's clock every so many polls.
 constexpr uint64_t kPollsPerClock = 64;
+// Colour cycling's pace, steps a second, as in the window.
+constexpr int kCycleRateStart = 10, kCycleRateMin = 1, kCycleRateMax = 60;
 
 // The DAC's colours as the canvas takes them: bytes red, green, blue, alpha in memory.
 frame::Palette32 canvas_palette(std::span<const uint8_t, pc::kDacBytes> dac) {
@@ -177,12 +182,16 @@ class WebHost final : public pc::HostLink {
         const uint8_t scan = scan_code_for(code);
         port60_ = scan;
         machine.keyboard().set_port60(scan);
+        if (const session::ToolButton *tool = tool_button_for(code, mods)) {
+            queue_.push(InputStep::colour_tool(session::tool_call(*tool)));
+            return true;
+        }
         if (const session::HostKey host_key = host_key_for(code, mods);
             host_key != session::HostKey::None) {
-            if (!repeat || session::host_key_repeats(host_key)) {
-                return host_key_down(host_key);
+            if (repeat && !session::host_key_repeats(host_key)) {
+                return page_keeps(host_key); // held down: done once
             }
-            return true;
+            return host_key_down(host_key);
         }
         if (auto stroke = keystroke_for(code, key, mods)) {
             queue_.push(InputStep::typed(*stroke, repeat));
@@ -204,6 +213,13 @@ class WebHost final : public pc::HostLink {
         mickeys_.clear();
     }
 
+    // The host keys the page does (full screen and closing are the browser's own; screenshots
+    // and the status line's switch are the window's alone).
+    static bool page_keeps(session::HostKey key) {
+        return key == session::HostKey::Undo || key == session::HostKey::Redo ||
+               key == session::HostKey::Save || key == session::HostKey::SteadyScreens;
+    }
+
     // A host key, from the keyboard or a button of the page; true when the page's host has it.
     bool host_key_down(session::HostKey key) {
         switch (key) {
@@ -218,12 +234,45 @@ class WebHost final : public pc::HostLink {
             session_.set_steady(!session_.steady());
             shown_ = false; // every pixel may look different now
             return true;
+        case session::HostKey::TypedValue:
+            hue13_page_typed_value();
+            return true;
+        case session::HostKey::Cycling:
+            cycling_ = !cycling_;
+            cycle_steps_ = 0;
+            hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
+            return true;
+        case session::HostKey::CycleSlower:
+        case session::HostKey::CycleFaster:
+            cycle_rate_ = std::clamp(cycle_rate_ + (key == session::HostKey::CycleFaster ? 1 : -1),
+                                     kCycleRateMin, kCycleRateMax);
+            hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
+            return true;
         default:
-            return false; // the browser's own (full screen, closing) or the window's alone
+            return false; // not the page's (page_keeps)
         }
     }
 
     void set_hover(bool over) { hover_ = over; }
+
+    // A colour tool's line from the page's buttons and field, queued among the person's steps;
+    // false when it names no tool or its argument is wrong.
+    bool use_tool(std::string_view line) {
+        std::string error;
+        const std::optional<palconv::ToolCall> call = palconv::parse_tool(line, error);
+        if (!call || call->tool == nullptr) {
+            return false;
+        }
+        queue_.push(InputStep::colour_tool(*call));
+        return true;
+    }
+
+    // One more step of cycling's view (the page's timer, at the rate it was told).
+    void cycle_step() {
+        if (cycling_) {
+            ++cycle_steps_;
+        }
+    }
 
     // A picture to show beside the editor, coloured through the registers; the reason when the
     // file is none (host/preview/picture.h).
@@ -267,7 +316,7 @@ class WebHost final : public pc::HostLink {
         if (machine.video().graphics() && mouse.visible()) {
             pc::compose_cursor(composed_, mouse.x() >> 1, mouse.y());
         }
-        const frame::Palette32 palette = canvas_palette(machine.dac().registers());
+        const frame::Palette32 palette = canvas_palette(view_colours(machine));
         frame::Changed changed = frame::whole_screen();
         if (session_.steady()) {
             // The editor's own screens in the VGA's defaults, the grid and the swatch live.
@@ -293,7 +342,7 @@ class WebHost final : public pc::HostLink {
         if (!preview_) {
             return;
         }
-        const auto dac = machine.dac().registers();
+        const auto dac = view_colours(machine);
         if (preview_shown_ && std::equal(dac.begin(), dac.end(), preview_dac_.begin())) {
             return;
         }
@@ -304,6 +353,18 @@ class WebHost final : public pc::HostLink {
             c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
         }
         hue13_page_preview(preview_pixels_.data(), preview_->width, preview_->height);
+    }
+
+    // The colours shown: the registers', or while cycling their view with the marked range
+    // rotated (the registers stay as they are).
+    std::span<const uint8_t, pc::kDacBytes> view_colours(const pc::Machine &machine) {
+        if (!cycling_) {
+            return machine.dac().registers();
+        }
+        palconv::Ends ends;
+        selected_entries(&ends.active, &ends.marker);
+        view_ = session::cycled_view(machine.dac().registers(), ends, cycle_steps_);
+        return view_;
     }
 
     // The title, the status line and the unsaved mark, to the page when they changed.
@@ -364,6 +425,10 @@ class WebHost final : public pc::HostLink {
     std::vector<uint32_t> preview_pixels_;
     std::array<uint8_t, pc::kDacBytes> preview_dac_{};
     bool preview_shown_ = false;
+    bool cycling_ = false;
+    int cycle_rate_ = kCycleRateStart; // steps a second
+    int cycle_steps_ = 0;
+    palconv::VgaEntries view_{};
     double clock_ms_ = 0;
     uint64_t polls_ = 0;
 };
@@ -439,6 +504,17 @@ EMSCRIPTEN_KEEPALIVE void hue13_put_file(const char *name, const uint8_t *bytes,
     web_host::page_disk().put(name, {bytes, static_cast<std::size_t>(size)});
 }
 
+// The most the page's disk takes of one file, and what a longer one is told after its name: the
+// bound and the words of every palette reader (files/read_file.h).
+EMSCRIPTEN_KEEPALIVE int hue13_max_file_bytes() {
+    return static_cast<int>(files::kMaxFileBytes);
+}
+
+EMSCRIPTEN_KEEPALIVE const char *hue13_too_large() {
+    static const std::string text = files::too_large();
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void hue13_set_locked(int locked) {
     web_host::host().set_locked(locked != 0);
 }
@@ -447,6 +523,22 @@ EMSCRIPTEN_KEEPALIVE void hue13_set_locked(int locked) {
 // host has it.
 EMSCRIPTEN_KEEPALIVE int hue13_host_key(const char *name) {
     return web_host::host().host_key_down(session::host_key_named(name)) ? 1 : 0;
+}
+
+// A colour tool's line ("swap", "set #FF8000"), from the page's buttons and field; 1 when it
+// names a tool with a good argument and is queued.
+EMSCRIPTEN_KEEPALIVE int hue13_tool(const char *line) {
+    return web_host::host().use_tool(line) ? 1 : 0;
+}
+
+// The tools' buttons, a line each: "LINE\tLABEL\tKEY\tSUMMARY".
+EMSCRIPTEN_KEEPALIVE const char *hue13_tools() {
+    static const std::string list = session::tool_list();
+    return list.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void hue13_cycle_step() {
+    web_host::host().cycle_step();
 }
 
 EMSCRIPTEN_KEEPALIVE void hue13_hover(int over) {

@@ -126,6 +126,10 @@ uint8_t shift_flags_for(KeyMods mods) {
     return session::shift_flags(mods_of(mods));
 }
 
+const session::ToolButton *tool_button_for(std::string_view code, KeyMods mods) {
+    return session::tool_button_for(key_at(code), mods_of(mods));
+}
+
 session::HostKey host_key_for(std::string_view code, KeyMods mods) {
     return session::host_key_for(key_at(code), mods_of(mods));
 }

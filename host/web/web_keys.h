@@ -7,6 +7,7 @@
 // others dropped), unless Ctrl or Alt (not AltGr) is held.
 #pragma once
 
+#include "host/session/colour_tool_keys.h"
 #include "host/session/dos_keys.h"
 #include "host/session/host_keys.h"
 #include "pc/keyboard.h"
@@ -34,5 +35,8 @@ std::optional<pc::Keystroke> keystroke_for(std::string_view code, std::string_vi
 uint8_t shift_flags_for(KeyMods mods);
 // The host key a key press is (host/session/host_keys.h), None for a key the program gets.
 session::HostKey host_key_for(std::string_view code, KeyMods mods);
+// The colour tool whose key the key at `code` is with `mods` (host/session/colour_tool_keys.h);
+// nullptr for none.
+const session::ToolButton *tool_button_for(std::string_view code, KeyMods mods);
 
 } // namespace web_host

@@ -6,6 +6,8 @@
 
 #include "files/in_place.h"
 
+#include <csignal>
+
 namespace {
 
 using careful_test::CarefulFolder;
@@ -149,6 +151,36 @@ TEST_F(CarefulInPlace, WhenTheOldContentCannotBePutBackItsKeptCopyStaysAndIsName
         << error;
     EXPECT_TRUE(content(copies[0]) == kOld);
     EXPECT_EQ(stat_of(copies[0]).st_mode & 07777, 0600u) << "no wider than the user's own";
+}
+
+TEST_F(CarefulInPlace, KilledHalfWayTheOldContentIsWholeInTheKeptCopy) {
+    put("one.pal", kOld);
+    fs::create_hard_link(path("one.pal"), path("two.pal"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The first write is the kept copy's; the second, the target's, dies half done.
+        static int writes;
+        files::SystemCalls dies = files::real_system_calls();
+        dies.write = [](int fd, const void *bytes, size_t count) -> ssize_t {
+            if (++writes == 2) {
+                (void)::write(fd, bytes, count / 2);
+                ::raise(SIGKILL);
+            }
+            return ::write(fd, bytes, count);
+        };
+        (void)files::write_file(path("one.pal"), careful_test::bytes_of(kNew), dies);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const std::string damaged = content("two.pal");
+    EXPECT_TRUE(damaged != kOld && damaged != kNew) << "caught half way";
+    const std::vector<std::string> copies = kept();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].rfind(std::string(files::kKeptOldPrefix) + "one.pal-", 0), 0u)
+        << "named after the file: " << copies[0];
+    EXPECT_TRUE(content(copies[0]) == kOld) << "the old content, whole";
 }
 
 TEST_F(CarefulInPlace, AWritableFileInAFolderTheUserMayNotWriteIsWrittenInPlace) {

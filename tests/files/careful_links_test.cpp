@@ -80,6 +80,8 @@ TEST_F(CarefulLinks, ANameThatLeadsToAnOpenDescriptorIsWrittenAsAStream) {
          "earlier\nnew\n"},
         {"on from where a truncated one stands", O_WRONLY | O_TRUNC, "old and long\n", "/dev/fd/%d",
          "new\n"},
+        {"one open for reading: from the start, as `>` would", O_RDONLY, "old and long\n",
+         "/dev/fd/%d", "new\n"},
     };
     for (const Case &c : cases) {
         put("log", c.before);

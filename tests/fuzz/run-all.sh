@@ -19,7 +19,7 @@ build=$(cd "$1" && pwd) || exit 2
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 bin="$build/fuzz"
-targets="font menu picture palette formats editor"
+targets="font menu picture palette formats quantise editor"
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 1)}
 
 for t in $targets; do

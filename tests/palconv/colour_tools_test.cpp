@@ -119,6 +119,11 @@ TEST(ColourTools, EachToolGivesTheValuesWorkedOutByHand) {
         std::string error;
         const std::optional<palconv::ToolCall> call = palconv::parse_tool(c.line, error);
         ASSERT_TRUE(call && call->tool != nullptr) << c.line << ": " << error;
+        // The line a host records for the call reads back to the same call.
+        const std::string recorded = palconv::tool_line(*call);
+        const std::optional<palconv::ToolCall> again = palconv::parse_tool(recorded, error);
+        ASSERT_TRUE(again && again->tool == call->tool) << recorded;
+        EXPECT_EQ(palconv::tool_line(*again), recorded);
         VgaEntries e = entries_with(c.before);
         palconv::apply(*call, e, c.ends);
         VgaEntries want = entries_with(c.before);

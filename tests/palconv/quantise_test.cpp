@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <libimagequant.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +120,46 @@ TEST(Quantise, TheResultHoldsWhatTheOptionsAllowAndIsNoWorseThanTheLibraryRounde
             EXPECT_LE(palconv::shown_error(sample.picture, q.pixels, q.registers),
                       palconv::shown_error(sample.picture, rounded.pixels, rounded.registers))
                 << where;
+        }
+    }
+}
+
+// The library as it stands, asked for 256 colours with its defaults: its palette rounded to 6 bits
+// and its pixels as it mapped them, through the DAC.
+double library_rounded_error(const png::RgbaImage &picture, float dither) {
+    liq_attr *attr = liq_attr_create();
+    liq_image *image =
+        liq_image_create_rgba(attr, picture.rgba.data(), picture.width, picture.height, 0);
+    liq_result *result = nullptr;
+    EXPECT_EQ(liq_image_quantize(image, attr, &result), LIQ_OK);
+    liq_set_dithering_level(result, dither);
+    std::vector<uint8_t> pixels(picture.rgba.size() / 4);
+    EXPECT_EQ(liq_write_remapped_image(result, image, pixels.data(), pixels.size()), LIQ_OK);
+    const liq_palette *palette = liq_get_palette(result);
+    Registers registers{};
+    for (unsigned i = 0; i < palette->count; ++i) {
+        registers[3 * i] = palconv::to_6bit(palette->entries[i].r);
+        registers[3 * i + 1] = palconv::to_6bit(palette->entries[i].g);
+        registers[3 * i + 2] = palconv::to_6bit(palette->entries[i].b);
+    }
+    liq_result_destroy(result);
+    liq_image_destroy(image);
+    liq_attr_destroy(attr);
+    return palconv::shown_error(picture, pixels, registers);
+}
+
+TEST(Quantise, ShowsNoMoreErrorThanTheLibrarysOwnAnswerRoundedToSixBits) {
+    for (const Sample &sample : samples()) {
+        for (const float dither : {0.0f, 1.0f}) {
+            QuantiseOptions options;
+            options.dither = dither;
+            Quantised q;
+            ASSERT_EQ(
+                palconv::quantise(sample.picture, palconv::vga_default_registers(), options, q),
+                "");
+            EXPECT_LE(palconv::shown_error(sample.picture, q.pixels, q.registers),
+                      library_rounded_error(sample.picture, dither))
+                << sample.name << ", dither " << dither;
         }
     }
 }

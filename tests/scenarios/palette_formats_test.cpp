@@ -513,3 +513,35 @@ TEST_F(PaletteFormats, ANewListFileFromNothingHoldsThe256Registers) {
 }
 
 } // namespace
+
+namespace {
+
+// Save as a palette as code writes the registers' 6-bit values in that language; Load of one is
+// "Unable to open file." and changes nothing, and hue13 says on stderr that it is written only.
+TEST_F(PaletteFormats, SaveAsCodeWritesTheRegistersAndLoadOfOneSaysItIsWrittenOnly) {
+    const struct {
+        const char *name;
+        std::string first_values; // entries 0 and 1: black, then the VGA's blue (0, 0, 42)
+    } cases[] = {
+        {"title.h", "    0, 0, 0, 0, 0, 42, "},
+        {"sunset.inc", "sunset db 0, 0, 0, 0, 0, 42, "},
+        {"title.bas", "DATA 0,0,0,0,0,42,"},
+    };
+    for (const auto &c : cases) {
+        const auto r = run(save(c.name) + load(c.name) + "dump message.bin\nkey enter\n" +
+                           "dump after.bin\n" + kEditColour17);
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        EXPECT_NE(scenario.read_file(c.name).find(c.first_values), std::string::npos)
+            << c.name << ":\n"
+            << scenario.read_file(c.name);
+        EXPECT_TRUE(editor::shows_box(dump("message.bin"), font, "Unable to open file.")) << c.name;
+        EXPECT_EQ(dump("after.bin").dac, start.dac) << c.name;
+        EXPECT_NE(r.err.find(std::string("hue13: ") + c.name +
+                             ": a palette written as source code; hue13 writes such files but "
+                             "does not read them"),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
+} // namespace

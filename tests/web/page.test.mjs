@@ -280,6 +280,83 @@ describe('the person on the page', () => {
   }
 });
 
+describe('the colour tools on the page', () => {
+  const kAway = [310, 190]; // where the arrow covers nothing looked at
+
+  // Picks entry 1 and marks entry 4 with real clicks; resolves to the four cells' colours.
+  async function markRange(page) {
+    await page.mouse.click(...await pagePoint(page, ...cell(1)));
+    await page.mouse.click(...await pagePoint(page, ...cell(4)), { button: 'right' });
+    await page.mouse.move(...await pagePoint(page, ...kAway));
+    await page.evaluate(() => window.hue13.settled());
+    const colours = [];
+    for (let i = 1; i <= 4; ++i) {
+      colours[i] = await screenPixel(page, ...cell(i));
+    }
+    return colours;
+  }
+  async function shown(page, index) {
+    await page.evaluate(() => window.hue13.settled());
+    return screenPixel(page, ...cell(index));
+  }
+
+  test('a tool button and a tool key change the colours as their script lines do', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const start = await markRange(page);
+    await page.click('#colour-tools button[data-tool="swap"]');
+    assert.deepEqual(await shown(page, 1), start[4], 'swap: entry 1 has 4\'s colour');
+    assert.deepEqual(await shown(page, 4), start[1], 'and 4 has 1\'s');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('r'); // reverse 1..4
+    await page.keyboard.up('Alt');
+    assert.deepEqual(await shown(page, 1), start[1], 'reverse by its key');
+    assert.deepEqual(await shown(page, 2), start[3]);
+    await page.click('#undo'); // one undo step a tool
+    assert.deepEqual(await shown(page, 2), start[2], 'undone');
+    assert.deepEqual(await shown(page, 1), start[4]);
+    // The same through the script API, byte for byte with the native host.
+    const script = ['click 32 24', 'click 56 24 right', 'swap', 'reverse', 'undo', 'dump t.bin',
+                    'quit'].join('\n') + '\n';
+    const web = await runInPage(page, script);
+    assert.ok(web.files['t.bin'].equals(runNative(script).files['t.bin']), 'the native dump');
+    await page.close();
+  });
+
+  test('the typed value sets the picked colour; a wrong one is refused', async () => {
+    const page = await openEditor(chromium.browser, server);
+    await markRange(page);
+    await page.type('#value', 'not a colour');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /Not a colour/.test(document.getElementById('status')
+      .textContent));
+    await page.click('#value', { clickCount: 3 });
+    await page.type('#value', '#FF8000');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await shown(page, 1), [255, 130, 0], '(63, 32, 0) as the DAC shows it');
+    assert.deepEqual(await screenPixel(page, ...kSwatch), [255, 130, 0], 'the swatch');
+    await page.close();
+  });
+
+  test('cycling changes the canvas, not the registers', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const start = await markRange(page);
+    await page.click('#cycle');
+    await page.waitForFunction(() => document.getElementById('cycle')
+      .getAttribute('aria-pressed') === 'true');
+    let moved = false;
+    for (let i = 0; i < 50 && !moved; ++i) {
+      moved = JSON.stringify(await shown(page, 1)) !== JSON.stringify(start[1]);
+    }
+    assert.ok(moved, 'entry 1\'s cell shows the range\'s other colours in turn');
+    await page.click('#cycle');
+    await page.waitForFunction(() => document.getElementById('cycle')
+      .getAttribute('aria-pressed') === 'false');
+    assert.deepEqual(await shown(page, 1), start[1], 'stopped: the registers\' colours');
+    assert.deepEqual(await shown(page, 4), start[4]);
+    await page.close();
+  });
+});
+
 describe('the session around the editor', () => {
   const kAway = [310, 190]; // a place on the screen where the arrow covers nothing looked at
 
@@ -336,6 +413,11 @@ describe('the session around the editor', () => {
   test('the title names a loaded palette and marks a change', async () => {
     const page = await openEditor(chromium.browser, server);
     assert.equal(await page.title(), 'hue13 — untitled');
+    const icon = await page.evaluate(async () => {
+      const r = await fetch(document.querySelector('link[rel=icon]').href);
+      return [r.status, Array.from(new Uint8Array(await r.arrayBuffer()).slice(1, 4))];
+    });
+    assert.deepEqual(icon, [200, [0x50, 0x4E, 0x47]], 'the project\'s icon, a PNG');
     const file = path.join(downloads, 'titled.pal');
     fs.writeFileSync(file, Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 3) % 64)));
     await dropFiles(page, [file]);
@@ -494,7 +576,20 @@ describe('the session around the editor', () => {
     assert.deepEqual(await shown(18), untouched);
     await page.close();
   });
+  test('a dropped truecolour PNG is put on the disk and the page says it cannot quantise it',
+       async () => {
+    const page = await openEditor(chromium.browser, server);
+    const file = path.join(downloads, 'art.png');
+    fs.writeFileSync(file, truecolourPng(16, 16));
+    await dropFiles(page, [file]);
+    const said = await page.evaluate(() => document.getElementById('status').textContent);
+    assert.match(said, /art\.png is a truecolour picture, which the page cannot quantise/);
+    assert.match(said, /palconv quantise art\.png out\.vga --image out\.png/);
+    assert.equal(await page.evaluate(() => window.hue13.previews || 0), 0, 'no preview shown');
+    await page.close();
+  });
 });
+
 
 describe('the page\'s disk', () => {
   test('a file put on the page is still there after a reload', async () => {
@@ -513,6 +608,72 @@ describe('the page\'s disk', () => {
   });
 });
 
+describe('the page says what its storage did', () => {
+  // The editor on a page whose origin's storage has no room (Chromium's quota override, set
+  // before the page's storage opens), in a browser context of its own so nothing else of the
+  // origin's storage is open; `run(page)`, then the context goes.
+  async function withFullStorage(run) {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      page.on('pageerror', (error) => console.error('page error:', error.message));
+      const session = await page.createCDPSession();
+      await session.send('Storage.overrideQuotaForOrigin',
+                         { origin: new URL(server.url).origin, quotaSize: 1 });
+      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                          browserContextId: context.id });
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.hue13?.ready === true, { timeout: 30000 });
+      await run(page);
+    } finally {
+      await context.close();
+    }
+  }
+  const kept = (page, name) => page.evaluate(
+    async (n) => (await hue13Disk.all()).some(([kept]) => kept === n), name);
+  const status = (page) => page.evaluate(() => document.getElementById('status').textContent);
+
+  test('a Save as the full storage refuses is downloaded and said not kept', async () => {
+    await withFullStorage(async (page) => {
+      await chooseAndType(page, kSaveAsItem, 'quota.gpl');
+      await page.waitForFunction(() => document.getElementById('status').textContent
+        .startsWith('Saved quota.gpl'));
+      assert.equal(await status(page), 'Saved quota.gpl (downloaded, but not kept on this ' +
+                   'page: the browser\'s storage refused it).');
+      assert.equal(await kept(page, 'quota.gpl'), false);
+      const file = path.join(downloads, 'quota.gpl');
+      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) {
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      assert.ok(fs.existsSync(file), 'nothing was downloaded');
+    });
+  });
+
+  test('a file the full storage refuses is there for Load on this visit, and said so',
+       async () => {
+    const file = path.join(downloads, 'visit.pal');
+    fs.writeFileSync(file, Buffer.alloc(768, 7));
+    await withFullStorage(async (page) => {
+      await chooseFiles(page, [file]);
+      assert.equal(await status(page), 'On the page\'s disk for Load: visit.pal. Not kept ' +
+                   'after this visit (the browser\'s storage refused it): visit.pal.');
+      assert.equal(await kept(page, 'visit.pal'), false);
+    });
+  });
+
+  test('a file too large for the page is refused with the readers\' message', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const file = path.join(downloads, 'huge.gpl');
+    fs.writeFileSync(file, Buffer.alloc(32 * 1024 * 1024 + 1, 10));
+    await chooseFiles(page, [file]);
+    assert.equal(await status(page), 'Not put on the page\'s disk: huge.gpl: too large (more ' +
+                 'than 32 MiB).');
+    assert.equal(await kept(page, 'huge.gpl'), false);
+    fs.rmSync(file);
+    await page.close();
+  });
+});
+
 // Resolves once `ready()` holds (checked every 100 ms, 10 s at most).
 async function waitFor(ready) {
   for (let i = 0; i < 100 && !ready(); ++i) {
@@ -521,8 +682,9 @@ async function waitFor(ready) {
   assert.ok(ready(), 'waited in vain');
 }
 
-// An indexed PNG (8 bits a pixel, a grey palette of its own) whose pixel (x, y) is index(x, y).
-function indexedPng(width, height, index) {
+// A PNG file of 8-bit samples: colour type 3 (indexed, with `palette`) or 2 (RGB), `rows` the
+// filtered rows (a 0 filter byte, then the pixels).
+function pngFile(width, height, colourType, rows, palette) {
   const crcTable = Array.from({ length: 256 }, (_, n) => {
     let c = n;
     for (let k = 0; k < 8; ++k) {
@@ -548,17 +710,34 @@ function indexedPng(width, height, index) {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
-  header[8] = 8; // bits a pixel
-  header[9] = 3; // indexed
+  header[8] = 8; // bits a sample
+  header[9] = colourType;
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
+                        chunk('IHDR', header), ...(palette ? [chunk('PLTE', palette)] : []),
+                        chunk('IDAT', zlib.deflateSync(Buffer.from(rows))),
+                        chunk('IEND', Buffer.alloc(0))]);
+}
+
+// An indexed PNG (8 bits a pixel, a grey palette of its own) whose pixel (x, y) is index(x, y).
+function indexedPng(width, height, index) {
   const palette = Buffer.from(Array.from({ length: 768 }, (_, i) => Math.floor(i / 3)));
   const rows = [];
   for (let y = 0; y < height; ++y) {
     rows.push(0, ...Array.from({ length: width }, (_, x) => index(x, y)));
   }
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
-                        chunk('IHDR', header), chunk('PLTE', palette),
-                        chunk('IDAT', zlib.deflateSync(Buffer.from(rows))),
-                        chunk('IEND', Buffer.alloc(0))]);
+  return pngFile(width, height, 3, rows, palette);
+}
+
+// A truecolour (RGB) PNG of a gradient.
+function truecolourPng(width, height) {
+  const rows = [];
+  for (let y = 0; y < height; ++y) {
+    rows.push(0);
+    for (let x = 0; x < width; ++x) {
+      rows.push(x * 16 % 256, y * 16 % 256, 128);
+    }
+  }
+  return pngFile(width, height, 2, rows, null);
 }
 
 // Clicks the File menu's `item` and types `name` and Enter into its text field, as the person

@@ -91,4 +91,43 @@ TEST_F(ToolWindowTest, CyclingChangesTheScreenButNotTheRegisters) {
     EXPECT_EQ(wait_pixel(cell_middle(kMarker), default_rgb(kMarker)), default_rgb(kMarker));
 }
 
+// The eyedropper: a picture whose left half is entry 9 and right half entry 40, shown in the
+// preview. A left press on it makes its entry the active colour, a right press marks it, as
+// clicks on their grid cells do; the preview's title reads the entry under the pointer and how
+// many pixels use it.
+TEST_F(ToolWindowTest, APressInThePreviewPicksThatEntryAsAClickOnItsCellDoes) {
+    std::string picture;
+    for (int y = 0; y < 200; ++y) {
+        picture += std::string(160, char{9}) + std::string(160, char{40});
+    }
+    files_.write_file("halves.raw", picture);
+    ASSERT_NO_FATAL_FAILURE(open({"--preview", "halves.raw"}));
+    const unsigned long preview = x_->find_window("hue13 preview.*halves.raw");
+    ASSERT_NE(preview, 0u);
+    // Two windows of 640 do not fit beside each other here: the preview goes below the editor,
+    // so that it covers none of what is looked at.
+    const xtest::Geometry editor = x_->geometry(window_);
+    x_->xdotool({"windowmove", std::to_string(preview), "0", std::to_string(editor.y + 500)});
+    const xtest::Geometry g = x_->geometry(preview);
+    x_->move(preview, g.w / 4, g.h / 2);
+    const std::string title = "hue13 preview - halves.raw - entry 9, 32000 pixels";
+    EXPECT_EQ(x_->wait_title(preview, title), title);
+    x_->click(preview, g.w / 4, g.h / 2);
+    EXPECT_EQ(wait_pixel({290, 15}, default_rgb(9)), default_rgb(9)) << "the swatch: entry 9";
+    const editor::Point frame = cell_corner(9);
+    const uint32_t yellow = rgb_of(default_palette(), kActiveFrame);
+    EXPECT_EQ(wait_pixel({frame.x + 4, frame.y}, yellow), yellow) << "entry 9 framed as active";
+    x_->click(preview, 3 * g.w / 4, g.h / 2, 3);
+    const editor::Point marked = cell_corner(40);
+    const uint32_t pink = rgb_of(default_palette(), 63);
+    EXPECT_EQ(wait_pixel({marked.x + 4, marked.y}, pink), pink) << "entry 40 marked";
+
+    // Alt+E: only the entries the picture uses keep their colours on the screen.
+    x_->key("alt+e");
+    EXPECT_EQ(wait_pixel(cell_middle(2), kBlack), kBlack) << "entry 2 is not in the picture";
+    EXPECT_EQ(wait_pixel(cell_middle(9), default_rgb(9)), default_rgb(9)) << "entry 9 is";
+    x_->key("alt+e");
+    EXPECT_EQ(wait_pixel(cell_middle(2), default_rgb(2)), default_rgb(2)) << "all again";
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 //
 // IN or OUT `-` is standard input or output. Exit status: 0 done, 1 a file could not be read or
 // written (nothing is left at OUT), 2 a bad command line.
+#include "files/printable.h"
 #include "palette/apply.h"
 #include "palette/file_bytes.h"
 #include "palette/keeping_writer.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,43 +67,8 @@ class Formatter : public CLI::Formatter {
     }
 };
 
-// `text` as it may reach a terminal: a control byte (C0, DEL, or a C1 control in UTF-8) or a byte
-// that is not UTF-8 is shown as \xNN, so a file's bytes quoted in a message cannot move the
-// cursor, change colours or retitle the terminal. Other UTF-8 (a name in any script) stays.
-std::string printable(std::string_view text) {
-    std::string shown;
-    std::size_t i = 0;
-    const auto escape = [&shown](unsigned char byte) {
-        char code[5];
-        std::snprintf(code, sizeof code, "\\x%02x", byte);
-        shown += code;
-    };
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const std::size_t length = byte < 0x80                    ? 1
-                                   : byte >= 0xC2 && byte <= 0xDF ? 2
-                                   : byte >= 0xE0 && byte <= 0xEF ? 3
-                                   : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                                                  : 0;
-        bool whole = length > 0 && i + length <= text.size();
-        for (std::size_t k = 1; whole && k < length; ++k) {
-            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        }
-        const bool c1 =
-            whole && length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-        if (!whole || c1 || byte < 0x20 || byte == 0x7F) {
-            escape(byte);
-            ++i;
-            continue;
-        }
-        shown += text.substr(i, length);
-        i += length;
-    }
-    return shown;
-}
-
 void tell(const std::string &message) {
-    std::fprintf(stderr, "palconv: %s\n", printable(message).c_str());
+    std::fprintf(stderr, "palconv: %s\n", files::printable(message).c_str());
 }
 
 // Sets `format` to the one --from or --to names (nullptr when the option was not given); false,
@@ -373,7 +340,14 @@ int main(int argc, char **argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
-        const int status = app.exit(error);
+        // CLI11's words, each line escaped: a bad argument is quoted in them as it was typed.
+        std::ostringstream out, err;
+        const int status = app.exit(error, out, err);
+        std::fputs(out.str().c_str(), stdout);
+        std::istringstream said(err.str());
+        for (std::string line; std::getline(said, line);) {
+            std::fprintf(stderr, "%s\n", files::printable(line).c_str());
+        }
         return status == 0 ? 0 : kExitUsage;
     }
 

@@ -1,6 +1,6 @@
 // hue13-disk.js — the page's files kept in the browser's storage (IndexedDB), by name, so a
-// reload finds the palettes saved before. Without storage (a private window may refuse it) the
-// page keeps its files for this visit only.
+// reload finds the palettes saved before. Without storage (a private window may refuse it, or the
+// origin's storage is full) the page keeps its files for this visit only, and says so.
 'use strict';
 
 const hue13Disk = (() => {
@@ -39,11 +39,21 @@ const hue13Disk = (() => {
     }
   }
 
+  // Keeps a file; resolves to whether the browser kept it. A full storage (QuotaExceededError)
+  // shows when the transaction ends, not when the put is asked for, so that end is awaited.
   async function put(name, bytes) {
     try {
-      await request((await store('readwrite')).put(bytes.slice(), name));
+      const transaction = (await open()).transaction('files', 'readwrite');
+      transaction.objectStore('files').put(bytes.slice(), name);
+      await new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onabort = () => reject(transaction.error);
+        transaction.onerror = () => reject(transaction.error);
+      });
+      return true;
     } catch (error) {
       console.warn('hue13: cannot keep ' + name + ':', error);
+      return false;
     }
   }
 

@@ -87,11 +87,15 @@
       api.changed = changed;
     },
     say(text) { say(text); },
+    cycling(rate) { setCycling(rate); },
+    typedValue() { valueField.focus(); valueField.select(); },
     preview(pointer, width, height) { showPreview(pointer, width, height); },
     saved(name, bytes) {
-      hue13Disk.put(name, bytes);
       download(name.split('/').pop(), bytes);
-      say('Saved ' + name + ' (kept on this page and downloaded).');
+      hue13Disk.put(name, bytes).then((kept) => say(kept
+        ? 'Saved ' + name + ' (kept on this page and downloaded).'
+        : 'Saved ' + name + ' (downloaded, but not kept on this page: the browser\'s storage ' +
+          'refused it).'));
     },
     idle() {
       if (!api.ready) {
@@ -255,6 +259,61 @@
     poke();
   }
 
+  // --- the colour tools, the typed value and colour cycling ------------------------------
+
+  const valueField = document.getElementById('value');
+  const cycleButton = document.getElementById('cycle');
+  let cycleTimer = null;
+
+  // Queues a tool's line in the editor; true when it named a tool with a good argument.
+  function useTool(line) {
+    const taken = editor.ccall('hue13_tool', 'number', ['string'], [line]) === 1;
+    poke();
+    return taken;
+  }
+
+  // The page's timer steps cycling's view `rate` times a second; 0 stops it.
+  function setCycling(rate) {
+    clearInterval(cycleTimer);
+    cycleTimer = null;
+    if (rate > 0) {
+      cycleTimer = setInterval(() => { editor._hue13_cycle_step(); poke(); }, 1000 / rate);
+    }
+    cycleButton.setAttribute('aria-pressed', rate > 0 ? 'true' : 'false');
+    poke();
+  }
+
+  function listenForTools() {
+    const box = document.getElementById('colour-tools');
+    const list = editor.ccall('hue13_tools', 'string', [], []);
+    for (const row of list.split('\n').filter((r) => r.length > 0)) {
+      const [line, , key, summary] = row.split('\t');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = line;
+      button.dataset.tool = line;
+      button.title = `${summary} (${key})`;
+      button.addEventListener('click', () => { useTool(line); canvas.focus(); });
+      box.appendChild(button);
+    }
+    document.getElementById('value-form').addEventListener('submit', (event) => {
+      event.preventDefault();
+      if (useTool('set ' + valueField.value)) {
+        valueField.value = '';
+        canvas.focus();
+      } else {
+        say('Not a colour: type #RRGGBB, or red, green and blue 0..63 with blanks between.');
+      }
+    });
+    valueField.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') {
+        valueField.value = '';
+        canvas.focus();
+      }
+    });
+    cycleButton.addEventListener('click', () => { hostKey('cycling'); });
+  }
+
   function listenForSession() {
     for (const name of ['undo', 'redo', 'save', 'steady-screens']) {
       document.getElementById(name).addEventListener('click', () => hostKey(name));
@@ -275,6 +334,11 @@
   function isPng(bytes) {
     const signature = [0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A];
     return bytes.length >= 8 && signature.every((b, i) => bytes[i] === b);
+  }
+
+  // A PNG whose header (IHDR, right after the signature) gives colour type 3, a palette.
+  function isIndexedPng(bytes) {
+    return bytes.length > 25 && bytes[25] === 3;
   }
 
   // Shows `name` beside the editor when it is an indexed PNG; true then.
@@ -338,23 +402,55 @@
     editor._free(memory);
   }
 
+  // Puts dropped or chosen files on the editor's disk and in the browser's storage, and says
+  // which are there for Load, which only for this visit, and which were refused.
   async function putFiles(files) {
     const put = [];
+    const notes = [];
+    const notKept = [];
+    const refused = [];
+    // Called directly: ccall would answer only once the suspended editor ends.
+    const limit = editor._hue13_max_file_bytes();
     for (const file of files) {
       const name = diskName(file.name);
       if (!name || isStartupFile(name)) {
         continue;
       }
-      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (file.size > limit) {
+        refused.push(name + ': ' + editor.UTF8ToString(editor._hue13_too_large()));
+        continue;
+      }
+      let bytes;
+      try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+      } catch (error) {
+        refused.push(name + ': cannot read it: ' + error.message);
+        continue;
+      }
       putFile(name, bytes);
-      await hue13Disk.put(name, bytes);
       put.push(name);
-      if (isPng(bytes)) {
-        putPreview(name, bytes);
+      if (!(await hue13Disk.put(name, bytes))) {
+        notKept.push(name);
+      }
+      if (isPng(bytes) && !putPreview(name, bytes) && !isIndexedPng(bytes)) {
+        notes.push(name + ' is a truecolour picture, which the page cannot quantise (it has no ' +
+                   'libimagequant): make it an indexed one with palconv quantise ' + name +
+                   ' out.vga --image out.png, or open it with hue13 --preview ' + name + '.');
       }
     }
+    const said = [];
     if (put.length > 0) {
-      say('On the page\'s disk for Load: ' + put.join(', '));
+      said.push('On the page\'s disk for Load: ' + put.join(', ') + '.', ...notes);
+    }
+    if (notKept.length > 0) {
+      said.push('Not kept after this visit (the browser\'s storage refused it): ' +
+                notKept.join(', ') + '.');
+    }
+    if (refused.length > 0) {
+      said.push('Not put on the page\'s disk: ' + refused.join('; ') + '.');
+    }
+    if (said.length > 0) {
+      say(said.join(' '));
     }
   }
 
@@ -412,6 +508,7 @@
     });
     listenForFiles();
     listenForSession();
+    listenForTools();
     listenForPreview();
     canvas.focus();
     // ?steady-screens starts with the editor's screens in steady colours, as --steady-screens.

@@ -4,8 +4,8 @@
 # The files are committed; run this again after changing it.
 set -eu
 cd "$(dirname "$0")"
-rm -rf font picture palette formats menu editor
-mkdir font picture palette formats menu editor
+rm -rf font picture palette formats menu editor quantise
+mkdir font picture palette formats menu editor quantise
 
 # N bytes of the byte with octal code C.
 bytes() {
@@ -85,3 +85,9 @@ printf 'click 10 3\nclick 10 17\ntype abcdef\nkey left left home del ins end bac
     >editor/edit-a-name.txt
 printf 'click 10 3\nclick 40 3\nclick 200 150\nclick 40 3\nclick 40 3\nclick 35 11\npress right\nmove 100 100\nrelease right\ndump x\nshot y\n' \
     >editor/menus.txt
+
+# Pictures to quantise: small PNGs of each colour type (the first byte picks the options).
+{ printf '\000'; echo iVBORw0KGgoAAAANSUhEUgAAAAgAAAAGCAIAAABxZ0isAAAAGElEQVQI12P8z4AdsJxlMKa1BCMDA3brAQmYBhFFIUB0AAAAAElFTkSuQmCC | base64 -d; } >quantise/rgb-8x6.png
+{ printf '\045'; echo iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAMAAADz0U65AAAAGFBMVEUAAAAkJCRISEhtbW2RkZG2trba2tr///9fqyogAAAAIElEQVQI1zXBtwEAMAjAMBPa/x+zOBJ8IZ5IUaLFiNUBE/gA4bQHtnkAAAAASUVORK5CYII= | base64 -d; } >quantise/indexed-8x8.png
+{ printf '\112'; echo iVBORw0KGgoAAAANSUhEUgAAAAYAAAAGCAYAAADgzO9IAAAAB3RJTUUH6gwZDwQE+7chcAAAACRJREFUCNdjZGhgYGBgYNBiYGDQRqZZjCUZsAIWYylcElTTAQAt/ALoyS+S8AAAAABJRU5ErkJggg== | base64 -d; } >quantise/rgba-6x6.png
+{ printf '\157'; echo iVBORw0KGgoAAAANSUhEUgAAAAUAAAAFEAAAAAD4lKV6AAAAGUlEQVQI12NggANGBziTBYlp/x+u4D+cCQBADgPHdOpAXgAAAABJRU5ErkJggg== | base64 -d; } >quantise/grey16-5x5.png

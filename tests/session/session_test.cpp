@@ -1,0 +1,179 @@
+// Tests of one editing session on the PC, as a host keeps it while the program runs: the states
+// kept at each wait of the main loop, undo and redo, Ctrl+S, the title and the status line's
+// entry, and nothing done while the program does not wait in its main loop.
+#include "host/session/session.h"
+
+#include "pc/machine.h"
+#include "pc/services.h"
+#include "support/step_host.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A main loop that waits as the editor's does: mode 13h, the cursor shown, the pointer and its
+// buttons polled alone.
+void main_loop() {
+    REGS r;
+    r.ax = 0x0013;
+    int86(0x10, r);
+    r = {};
+    r.ax = 1;
+    int86(0x33, r);
+    for (;;) {
+        r = {};
+        r.ax = 3;
+        int86(0x33, r);
+    }
+}
+
+class SessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override { pc::machine().power_on(); }
+
+    // Runs the steps against the main loop, each at one of its waits.
+    void run() { EXPECT_FALSE(host_.run(main_loop)) << host_.why_not_returned(); }
+
+    // Sets the working palette as app/host_palette.h does, here the registers alone.
+    session::SetPalette set_ = [](const uint8_t *colours) {
+        pc::machine().dac().load(std::span<const uint8_t, pc::kDacBytes>(colours, pc::kDacBytes));
+    };
+    test::StepHost host_;
+    session::Session session_{"start.gpl"};
+};
+
+TEST_F(SessionTest, KeepsAStateAtEachWaitAndStepsBackAndForthThroughThem) {
+    std::vector<std::string> titles;
+    const auto note = [&](pc::Machine &m) {
+        session_.note_wait(m);
+        titles.push_back(session_.title(m));
+    };
+    host_.then(note)
+        .then([&](pc::Machine &m) {
+            m.dac().set_register(17, 63, 0, 0); // as a drag leaves it
+            note(m);
+        })
+        .then([&](pc::Machine &m) {
+            EXPECT_TRUE(session_.step(m, false, set_));
+            titles.push_back(session_.title(m));
+            EXPECT_FALSE(session_.step(m, false, set_)) << "nothing before the start palette";
+            EXPECT_TRUE(session_.step(m, true, set_));
+            titles.push_back(session_.title(m));
+            EXPECT_EQ(m.dac().registers()[3 * 17], 63);
+            EXPECT_FALSE(session_.step(m, true, set_)) << "nothing ahead";
+        });
+    run();
+    EXPECT_EQ(titles, (std::vector<std::string>{"hue13 — start.gpl", "hue13 — start.gpl •",
+                                                "hue13 — start.gpl", "hue13 — start.gpl •"}));
+}
+
+TEST_F(SessionTest, AnAppliedPaletteIsOneUndoableStep) {
+    session::PaletteState tool{};
+    host_
+        .then([&](pc::Machine &m) {
+            session_.note_wait(m);
+            std::copy(m.dac().registers().begin(), m.dac().registers().end(), tool.begin());
+            tool[3 * 5] = 33;
+            EXPECT_TRUE(session_.apply(m, tool, set_));
+            EXPECT_FALSE(session_.apply(m, tool, set_)) << "the same palette is no new state";
+            EXPECT_EQ(m.dac().registers()[3 * 5], 33);
+            EXPECT_TRUE(session_.changed(m));
+        })
+        .then([&](pc::Machine &m) {
+            session_.note_wait(m); // the wait after the tool keeps no second state
+            EXPECT_TRUE(session_.step(m, false, set_));
+            EXPECT_NE(m.dac().registers()[3 * 5], 33);
+            EXPECT_FALSE(session_.changed(m));
+            EXPECT_FALSE(session_.step(m, false, set_));
+        });
+    run();
+}
+
+TEST_F(SessionTest, DoesNothingWhileTheProgramDoesNotWaitInItsMainLoop) {
+    host_.then([&](pc::Machine &m) { session_.note_wait(m); })
+        .then([&](pc::Machine &m) {
+            m.dac().set_register(17, 63, 0, 0);
+            session_.note_wait(m);
+            m.mouse().set_buttons(pc::kLeftButton); // a drag has begun
+        })
+        .then([&](pc::Machine &m) {
+            ASSERT_FALSE(m.waits_on_pointer_alone());
+            session_.note_wait(m);
+            EXPECT_FALSE(session_.step(m, false, set_));
+            EXPECT_FALSE(session_.apply(m, session_.last_waiting(), set_));
+            int saves = 0;
+            const auto save = [&](const std::filesystem::path &, std::span<const uint8_t, 768>) {
+                ++saves;
+                return std::string();
+            };
+            EXPECT_EQ(session_.save(m, save).line, "");
+            EXPECT_EQ(saves, 0);
+            EXPECT_EQ(m.dac().registers()[3 * 17], 63) << "the change stands";
+        });
+    run();
+}
+
+TEST_F(SessionTest, CtrlSSavesTheRegistersToTheFileAndTakesTheMarkAway) {
+    std::vector<std::filesystem::path> saved_to;
+    std::string fail;
+    const auto save = [&](const std::filesystem::path &file,
+                          std::span<const uint8_t, 768> colours) {
+        saved_to.push_back(file);
+        EXPECT_EQ(colours[3 * 17], 40);
+        return fail;
+    };
+    host_.then([&](pc::Machine &m) { session_.note_wait(m); }).then([&](pc::Machine &m) {
+        m.dac().set_register(17, 40, 0, 0);
+        session_.note_wait(m);
+        fail = "disk full";
+        const session::Session::Saved refused = session_.save(m, save);
+        EXPECT_FALSE(refused.saved);
+        EXPECT_EQ(refused.line, "disk full");
+        EXPECT_TRUE(session_.changed(m)) << "still in no file";
+        fail.clear();
+        const session::Session::Saved saved = session_.save(m, save);
+        EXPECT_TRUE(saved.saved);
+        EXPECT_EQ(saved.line, "saved start.gpl");
+        EXPECT_FALSE(session_.changed(m));
+        EXPECT_EQ(session_.title(m), "hue13 — start.gpl");
+    });
+    run();
+    EXPECT_EQ(saved_to, (std::vector<std::filesystem::path>{"start.gpl", "start.gpl"}));
+
+    session::Session untitled;
+    test::StepHost host;
+    host.then([&](pc::Machine &m) { untitled.note_wait(m); }).then([&](pc::Machine &m) {
+        const session::Session::Saved none = untitled.save(m, save);
+        EXPECT_FALSE(none.saved);
+        EXPECT_EQ(none.line, "No file yet: name one with File, Save as...");
+    });
+    EXPECT_FALSE(host.run(main_loop));
+    EXPECT_EQ(saved_to.size(), 2u) << "nothing saved before a file";
+}
+
+TEST_F(SessionTest, TheStatusReadsTheEntryOfThePixelUnderThePointer) {
+    host_.then([&](pc::Machine &m) {
+        session_.note_wait(m);
+        display_memory()[50 * pc::kScreenWidth + 30] = 200;
+        m.dac().set_register(200, 1, 2, 3);
+        m.mouse().move_to(2 * 30, 50);
+    });
+    host_.then([&](pc::Machine &m) {
+        const session::StatusInfo over = session_.status(m, true);
+        ASSERT_TRUE(over.entry);
+        EXPECT_EQ(over.entry->index, 200);
+        EXPECT_EQ(over.entry->red, 1);
+        EXPECT_EQ(over.entry->green, 2);
+        EXPECT_EQ(over.entry->blue, 3);
+        EXPECT_EQ(over.file, "start.gpl");
+        EXPECT_TRUE(over.changed);
+        EXPECT_FALSE(session_.status(m, false).entry) << "the pointer off the picture";
+    });
+    run();
+}
+
+} // namespace
