@@ -18,3 +18,9 @@ void selected_entries(uint8_t *active, uint8_t *marker) {
     *active = activecolour;
     *marker = range_marker;
 }
+
+void start_afresh() {
+    done = 0;
+    activecolour = 0;
+    range_marker = 0;
+}

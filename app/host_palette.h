@@ -24,3 +24,9 @@ void set_working_palette(const uint8_t *colours);
 // another entry. Read under the same rule as above, while the program waits in its main loop,
 // where a click cannot be half done.
 void selected_entries(uint8_t *active, uint8_t *marker);
+
+// Before a host runs the program again after it ended by itself (File, Exit, then Keep editing
+// in the host's question): the editor's state as its static initialisation leaves it, so the
+// program starts as it did at first (no active colour or marker drawn, both 0, done 0). Its
+// start copies the colour registers into pal, so the host puts the colours in the registers.
+void start_afresh();

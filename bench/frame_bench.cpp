@@ -6,7 +6,9 @@
 // script's `dump`), the editor's own screen. frame::convert_changed is what the window pays a
 // frame: the conversion of what changed since the frame before, for the editor's two usual
 // changes: a drag step (one DAC entry, 1, given a new colour) and a click on the grid (a block
-// of 10 x 10 pixels redrawn). Each iteration is one such change, back and forth.
+// of 10 x 10 pixels redrawn). Each iteration is one such change, back and forth. frame::
+// convert_steady is what a frame costs with steady screen colours (host/frame/steady.h): every
+// pixel converted through one of two tables and compared with what was shown, for a drag step.
 //
 // The goal is the conversion's share of what a person waits for: a tenth of the window's
 // millisecond from an input event to its frame presented. The copy stays beside it as the
@@ -15,6 +17,7 @@
 #include "bench/figure.h"
 #include "bench/gbench.h"
 #include "host/frame/frame.h"
+#include "host/frame/steady.h"
 #include "pc/dac.h"
 
 #include <array>
@@ -98,6 +101,22 @@ void convert_changed(benchmark::State &state, const Change &change) {
     }
 }
 
+// A drag step with steady screen colours: each frame converts the whole screen through the live
+// and the steady tables and keeps only what differs from the frame shown.
+void convert_steady(benchmark::State &state, const Change &change) {
+    std::vector<uint32_t> out(pc::kDisplayBytes);
+    const std::span<uint32_t, pc::kDisplayBytes> argb(out);
+    frame::convert_steady(change.before, change.palette_before, frame::steady_palette(), 0, argb);
+    bool back = false;
+    for (auto _ : state) {
+        frame::convert_steady(change.before, back ? change.palette_before : change.palette_after,
+                              frame::steady_palette(), 0, argb);
+        back = !back;
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_palette32(benchmark::State &state) {
     for (auto _ : state) {
         frame::Palette32 palette = frame::palette32(pc::kVgaDefaultPalette);
@@ -172,6 +191,7 @@ int main(int argc, char **argv) {
     options(benchmark::RegisterBenchmark("convert_noise", convert_screen, std::cref(noise)));
     options(benchmark::RegisterBenchmark("drag_noise", convert_changed, std::cref(noise_drag)));
     options(benchmark::RegisterBenchmark("click_noise", convert_changed, std::cref(noise_click)));
+    options(benchmark::RegisterBenchmark("steady_noise", convert_steady, std::cref(noise_drag)));
     if (have_editor) {
         editor_drag = drag_step(editor);
         editor_click = grid_click(editor);
@@ -192,6 +212,8 @@ int main(int argc, char **argv) {
                    "a drag step (one DAC entry changed) on the screen of noise");
     changed_figure("frame_grid_click", m.at("click_noise"), m.at("convert_noise"), copy,
                    "a grid click (100 pixels changed) on the screen of noise");
+    changed_figure("frame_drag_step_steady", m.at("steady_noise"), m.at("convert_noise"), copy,
+                   "a drag step on the screen of noise with steady screen colours");
     if (have_editor) {
         convert_figure("frame_convert_editor", m.at("convert_editor"), copy,
                        "the editor's screen as it starts");

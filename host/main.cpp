@@ -58,6 +58,8 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.status_line = options.status_line;
     window.set_working_palette = set_working_palette;
     window.selected_entries = selected_entries;
+    window.start_afresh = start_afresh;
+    window.steady_screens = options.steady_screens;
     window.save_palette = [](const std::filesystem::path &file, std::span<const uint8_t, 768> p) {
         return savepalette(file.c_str(), p.data()) == palsaved
                    ? std::string()

@@ -27,6 +27,31 @@ int usage_error(std::ostream &err, const std::string &message) {
     return 2;
 }
 
+// Checked before an option's range: a value that is not a number says so (a whole one when
+// `whole`), where the range check alone would call it out of range.
+CLI::Validator a_number(bool whole) {
+    return CLI::Validator(
+        [whole](std::string &text) -> std::string {
+            const char *first = text.data();
+            const char *last = text.data() + text.size();
+            bool read = false;
+            if (whole) {
+                long long value = 0;
+                const auto [end, error] = std::from_chars(first, last, value);
+                read = error != std::errc::invalid_argument && end == last;
+            } else {
+                double value = 0;
+                const auto [end, error] = std::from_chars(first, last, value);
+                read = error != std::errc::invalid_argument && end == last;
+            }
+            if (text.empty() || !read) {
+                return "'" + text + "' is not " + (whole ? "a whole number" : "a number");
+            }
+            return {};
+        },
+        "");
+}
+
 // --scale N: a whole number 1..32; an empty string when it is one, else what is wrong.
 std::string parse_scale(const std::string &text, int &scale) {
     int value = 0;
@@ -51,6 +76,7 @@ std::string window_keys() {
         "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
         "  Ctrl+S                  save the palette to its file again\n"
         "  Ctrl+F6                 the tool strip and the status line off and on\n"
+        "  Ctrl+F7                 steady screen colours on and off\n"
         "  Alt+F4                  close the window (asks first over unsaved changes)\n"
         "  Alt+V                   type the active colour (#RRGGBB or R G B), Enter\n"
         "  Alt+Y                   colour cycling of the marked range, on and off\n"
@@ -94,10 +120,12 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     app.add_option("--colours", options.quantising.colours,
                    "a truecolour --preview picture takes N entries from --at on (default 256)")
         ->type_name("N")
+        ->check(a_number(true))
         ->check(CLI::Range(1, 256).description(""));
     app.add_option("--at", options.quantising.at,
                    "the first entry a truecolour --preview picture takes (default 0)")
         ->type_name("N")
+        ->check(a_number(true))
         ->check(CLI::Range(0, 255).description(""));
     app.add_option("--keep", keep,
                    "entries A..B a truecolour --preview picture leaves as they are (repeatable; "
@@ -108,7 +136,12 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     app.add_option("--dither", options.quantising.dither,
                    "dithering of a truecolour --preview picture, 0 (none) to 1 (full, default)")
         ->type_name("L")
+        ->check(a_number(false))
         ->check(CLI::Range(0.0, 1.0).description(""));
+    app.add_flag("--steady-screens", options.steady_screens,
+                 "show the menus, dialogs, frames, numbers and pointer in the VGA's default "
+                 "colours, whatever the palette, and the grid and swatch in the palette's "
+                 "(Ctrl+F7 toggles)");
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");

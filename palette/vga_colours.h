@@ -4,8 +4,9 @@
 // entry. A palette file of any readable format decodes to 3 × N such bytes for its N colours
 // (256 for a raw file), each 8-bit component rounded to the nearest 6-bit value as palconv
 // converts; 256 colours of 6-bit bytes encode into any format, each component widened as the
-// DAC drives it (v << 2 | v >> 4). This is the one path palconv, `hue13 PALETTE` and the PC's
-// disk share.
+// DAC drives it (v << 2 | v >> 4), or, for a list format written over a model, kept as the model
+// had it wherever the 6-bit value still rounds to it (encode_vga_colours). This is the one path
+// palconv, `hue13 PALETTE` and the PC's disk share.
 //
 // The disk translates by name: on reading, a .gpl, .hex, .act, .txt or .png file, and a .pal
 // whose content is JASC-PAL text; on writing, the same names, where a .pal stays JASC-PAL only

@@ -2,6 +2,7 @@
 #include "host/sdl/presenter.h"
 
 #include "host/frame/frame.h"
+#include "host/frame/steady.h"
 #include "host/sdl/desktop.h"
 #include "pc/cursor.h"
 #include "pc/machine.h"
@@ -47,16 +48,18 @@ std::string Presenter::open(bool fullscreen) {
     text_scale_ = scale;
     windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kPictureWidth,
                  scale * height + status_height()};
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
+    // It opens as a window and goes full screen as Alt+Enter takes it there (set_fullscreen):
+    // without a window manager nothing else would make it cover the display.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_.reset(
         SDL_CreateWindow(kTitle, windowed_.x, windowed_.y, windowed_.w, windowed_.h, flags));
     if (!window_) {
         return std::string("cannot open a window: ") + SDL_GetError();
     }
-    SDL_SetWindowMinimumSize(window_.get(), kPictureWidth, height);
+    update_minimum_size();
+    if (fullscreen) {
+        set_fullscreen(true);
+    }
     if (!title_.empty()) {
         set_window_title(window_.get(), title_);
     }
@@ -113,7 +116,16 @@ Layout Presenter::layout_in(int drawable_w, int drawable_h) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     return Layout(drawable_w, drawable_h, ww, wh, options_.aspect,
-                  wh > 0 ? status_height() * drawable_h / wh : status_height());
+                  options_.status_line
+                      ? kBandRows * kStatusLineHeight * line_scale(drawable_w, drawable_h)
+                      : 0);
+}
+
+int Presenter::line_scale(int drawable_w, int drawable_h) const {
+    // The largest whole scale at which the picture and the band under it (the tool strip and
+    // the status line) both fit, so their text grows and shrinks with the picture; at least 1.
+    const int height = picture_height(options_.aspect) + kBandRows * kStatusLineHeight;
+    return std::max(1, std::min(drawable_w / kPictureWidth, drawable_h / height));
 }
 
 int Presenter::status_height() const {
@@ -181,12 +193,49 @@ void Presenter::set_field(const std::optional<std::string> &text) {
     set_status(status_);
 }
 
+Rect Presenter::minimum_size() const {
+    return {0, 0, kPictureWidth,
+            picture_height(options_.aspect) +
+                (options_.status_line ? kBandRows * kStatusLineHeight : 0)};
+}
+
+void Presenter::update_minimum_size() {
+    const Rect least = minimum_size();
+    SDL_SetWindowMinimumSize(window_.get(), least.w, least.h);
+}
+
+void Presenter::hold_minimum_size() {
+    // Without a window manager nothing holds the window to its minimum: it is put back here.
+    if (!window_ || fullscreen()) {
+        return;
+    }
+    const Rect least = minimum_size();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    if (w < least.w || h < least.h) {
+        SDL_SetWindowSize(window_.get(), std::max(w, least.w), std::max(h, least.h));
+    }
+}
+
 void Presenter::set_status_line(bool shown) {
     if (shown == options_.status_line) {
         return;
     }
-    const int line = kBandRows * kStatusLineHeight * text_scale_;
+    int line = kBandRows * kStatusLineHeight * text_scale_;
+    if (window_) {
+        const Layout now = layout();
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_.get(), &ww, &wh);
+        SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
+        // The band as high as the picture's scale makes it, in window units.
+        const int scale = std::max(1, now.scale());
+        const int band = kBandRows * kStatusLineHeight * scale;
+        line = dh > 0 ? band * wh / dh : band;
+    }
     options_.status_line = shown;
+    if (window_) {
+        update_minimum_size();
+    }
     if (window_ && !fullscreen()) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_.get(), &w, &h);
@@ -216,6 +265,14 @@ void Presenter::set_title(const std::string &title) {
     }
     title_ = title;
     set_window_title(window_.get(), title_);
+}
+
+void Presenter::set_steady(bool on, uint8_t active) {
+    if (on != steady_ || (on && active != active_)) {
+        invalidate(); // every pixel may look different now
+    }
+    steady_ = on;
+    active_ = active;
 }
 
 void Presenter::warp_to(ScreenPoint p) {
@@ -306,7 +363,10 @@ void Presenter::draw() {
     whole_ = true; // until the window shows the picture
     const std::span<const uint32_t, pc::kDisplayBytes> argb(argb_.data(), pc::kDisplayBytes);
     frame::Changed changed = frame::whole_screen();
-    if (whole) {
+    if (steady_) {
+        changed = frame::convert_steady(taken_, taken_palette_, frame::steady_palette(), active_,
+                                        std::span<uint32_t, pc::kDisplayBytes>(argb_));
+    } else if (whole) {
         frame::convert(taken_, taken_palette_, std::span<uint32_t, pc::kDisplayBytes>(argb_));
     } else {
         changed = frame::convert_changed(taken_, shown_, taken_palette_, shown_palette_,

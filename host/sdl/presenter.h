@@ -76,6 +76,8 @@ class Presenter {
     // Draws the whole window anew at the next refresh (it was exposed, resized or changed
     // display).
     void invalidate();
+    // Puts a window made smaller than its minimum (scale 1 with the status line) back to it.
+    void hold_minimum_size();
 
     // Full screen on and off; out of it, the window is where it was and as large. Without a
     // window manager (desktop.h) full screen is a borderless window over the display.
@@ -91,6 +93,10 @@ class Presenter {
     void set_status(const StatusInfo &info);
     const std::string &status_text() const { return status_text_; }
     void set_title(const std::string &title);
+    // Steady screen colours (frame/steady.h) on or off; `active` the editor's active colour,
+    // whose swatch shows the palette.
+    void set_steady(bool on, uint8_t active);
+    bool steady() const { return steady_; }
     // The status line as a field for a typed value while `text` holds what is typed so far.
     void set_field(const std::optional<std::string> &text);
     // Lights the strip's cycling button.
@@ -122,13 +128,18 @@ class Presenter {
     void draw();
     bool copy_to_window(SDL_Surface &surface, const Layout &layout,
                         std::span<const frame::Area> areas, bool whole);
-    // The status line's height in window units, and its text scale in drawable pixels.
+    // The status line's height in window units at the scale the window was opened at, and its
+    // text scale in drawable pixels.
     int status_height() const;
+    // The status line's scale in a drawable area that large: the picture's.
+    int line_scale(int drawable_w, int drawable_h) const;
     int status_scale(const Layout &layout) const;
     Rect strip_row(const Layout &layout) const;
     Rect status_row(const Layout &layout) const;
     static constexpr int kBandRows = 2;
     void update_refresh_period();
+    Rect minimum_size() const;
+    void update_minimum_size();
 
     using Screen = std::array<uint8_t, pc::kDisplayBytes>;
 
@@ -146,6 +157,8 @@ class Presenter {
     std::tuple<SDL_Surface *, int, int> surface_{}; // the window's surface drawn into last
     bool dirty_ = true;
     bool whole_ = true;
+    bool steady_ = false;
+    uint8_t active_ = 0;
 
     int text_scale_ = 1;           // the scale the window was opened at
     Rect windowed_{};              // the window's place and size out of full screen

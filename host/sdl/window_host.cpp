@@ -73,7 +73,9 @@ class WindowHost final : public pc::HostLink {
     explicit WindowHost(const WindowOptions &options)
         : options_(options), fullscreen_(options.fullscreen),
           presenter_({options.scale, options.aspect, options.status_line}),
-          session_(options.palette) {}
+          session_(options.palette) {
+        session_.set_steady(options.steady_screens);
+    }
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
 
@@ -99,10 +101,18 @@ class WindowHost final : public pc::HostLink {
 
     void on_mode_set(pc::Machine &machine) override {
         if (!machine.video().graphics()) {
-            close_window();
+            // Over unsaved changes the window goes only at the program's next input call: a
+            // program that ends here (File, Exit) leaves its last screen shown for the question.
+            if (presenter_.is_open() && session_.unsaved_at_last_wait()) {
+                leaving_mode_ = true;
+            } else {
+                close_window();
+            }
             return;
         }
+        leaving_mode_ = false;
         if (presenter_.is_open()) {
+            presenter_.invalidate();
             return; // the new mode's picture is shown at the next refresh
         }
         if (const std::string error = presenter_.open(fullscreen_); !error.empty()) {
@@ -117,6 +127,7 @@ class WindowHost final : public pc::HostLink {
     }
 
     void on_poll(pc::Machine &machine) override {
+        close_if_left_mode();
         if (++polls_ % kPollsPerLook != 0) {
             return;
         }
@@ -134,8 +145,12 @@ class WindowHost final : public pc::HostLink {
     }
 
     void on_idle(pc::Machine &machine) override {
+        close_if_left_mode();
         advance_clock(machine, Clock::now());
-        session_.note_wait(machine);
+        if (machine.waits_on_pointer_alone()) {
+            active_ = active_colour();
+        }
+        session_.note_wait(machine, active_);
         pump(machine);
         follow_driver(machine);
         for (;;) {
@@ -180,11 +195,30 @@ class WindowHost final : public pc::HostLink {
         }
     }
 
-    // After the program ended by itself (File, Exit): over unsaved changes, asks whether to save
-    // them first, and saves them.
-    void ask_before_exit() {
-        session_.settle_before_exit([](const session::Question &q) { return ask(nullptr, q); },
-                                    options_.save_palette, tell, say);
+    // After the program ended by itself (File, Exit), its last screen still shown: over unsaved
+    // changes, asks whether to save them first, and saves them. True to end; false to keep
+    // editing, for which the program's state and the registers are made ready to start again.
+    bool may_end(pc::Machine &machine) {
+        const bool end = session_.may_stop(
+            machine, true,
+            [this](const session::Question &q) { return ask(presenter_.window(), q); },
+            options_.save_palette, tell, say);
+        if (end || !options_.start_afresh) {
+            return true;
+        }
+        options_.start_afresh();
+        session_.restarting();
+        // The program copies the registers into its palette at its start: the mode set puts
+        // these colours there, as a PALETTE given on the command line.
+        machine.resident_palette().set(session_.restart_colours());
+        return false;
+    }
+
+    void close_if_left_mode() {
+        if (leaving_mode_) {
+            leaving_mode_ = false;
+            close_window();
+        }
     }
 
     void close_window() {
@@ -215,6 +249,9 @@ class WindowHost final : public pc::HostLink {
     // Presents what changed, the preview with the editor's window and at the same pace; true
     // while a picture is held back to keep to one presentation a refresh.
     bool show(const pc::Machine &machine, Clock::time_point now) {
+        if (leaving_mode_) {
+            return false; // the last picture of mode 13h stays until the window goes
+        }
         if (presenter_.refresh(machine, now)) {
             return true;
         }
@@ -471,8 +508,12 @@ class WindowHost final : public pc::HostLink {
         case SDL_WINDOWEVENT_CLOSE:
             request_close(machine);
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            presenter_.hold_minimum_size();
+            presenter_.invalidate();
+            update_status(machine);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -603,8 +644,9 @@ class WindowHost final : public pc::HostLink {
             presenter_.set_status_line(!presenter_.status_line());
             update_status(machine);
             break;
-        case HostKey::Close:
-            request_close(machine);
+        case HostKey::SteadyScreens:
+            session_.set_steady(!session_.steady());
+            update_status(machine);
             break;
         case HostKey::TypedValue:
             open_field();
@@ -623,16 +665,21 @@ class WindowHost final : public pc::HostLink {
         case HostKey::Save:
             queue_.push(InputStep::save());
             break;
+        case HostKey::Close:
+            request_close(machine);
+            break;
         case HostKey::None:
             break;
         }
     }
 
-    // The window's close button or Alt+F4: over unsaved changes, only when the person says so.
+    // The window's close button or Alt+F4: over unsaved changes, only when the person says so,
+    // saving first when asked to.
     void request_close(const pc::Machine &machine) {
-        if (session_.may_close(machine, [this](const session::Question &q) {
-                return ask(presenter_.window(), q);
-            })) {
+        if (session_.may_stop(
+                machine, false,
+                [this](const session::Question &q) { return ask(presenter_.window(), q); },
+                options_.save_palette, tell, say)) {
             quit_ = true;
         }
     }
@@ -644,7 +691,17 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         presenter_.set_title(session_.title(machine));
+        presenter_.set_steady(session_.steady(), active_);
         presenter_.set_status(session_.status(machine, relative_ || pointer_in_window()));
+    }
+
+    // The editor's active colour, read while it waits in its main loop (app/host_palette.h).
+    uint8_t active_colour() const {
+        uint8_t active = 0, marker = 0;
+        if (options_.selected_entries) {
+            options_.selected_entries(&active, &marker);
+        }
+        return active;
     }
 
     // --- the real pointer and the driver's ---
@@ -717,7 +774,9 @@ class WindowHost final : public pc::HostLink {
     uint64_t position_sets_ = 0;
     bool quit_ = false;
     bool failed_ = false;
-    session::Session session_;         // the file, the unsaved mark, undo and redo
+    bool leaving_mode_ = false; // the program left mode 13h: the window goes at its next call
+    uint8_t active_ = 0;        // the editor's active colour when it last waited
+    session::Session session_;  // the file, the unsaved mark, undo and redo
     std::optional<std::string> field_; // the typed value while the field is open
     bool cycling_ = false;
     int cycle_rate_ = kCycleRateStart; // steps a second
@@ -745,11 +804,10 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         return 1;
     }
     pc::machine().power_on();
-    const bool ended_by_itself = pc::run_program(host, program);
-    host.close_window();
-    if (ended_by_itself && !host.failed()) {
-        host.ask_before_exit();
+    while (pc::run_program(host, program) && !host.failed() && !host.may_end(pc::machine())) {
+        // Keep editing after File, Exit: the editor starts again on the same colours.
     }
+    host.close_window();
     if (const std::string error = host.end_recording(); !error.empty()) {
         say(error);
         return 1;

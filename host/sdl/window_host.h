@@ -1,13 +1,16 @@
 // host/sdl/window_host.h — hue13 on a desktop: the PC's screen in an SDL2 window.
 //
-// A window exists while mode 13h is in force. It shows display memory through the DAC, scaled by
-// a whole number (4:3 like a CRT unless square pixels are asked for), letterboxed when resized,
-// with the driver's cursor drawn over it; it presents at most once per display refresh and only
-// when the screen, the DAC or the cursor changed. Input goes to the PC in the steps the script
-// host uses, one when the program waits, so no click is lost between two polls and a session can
-// be recorded as a script. While the program waits and no event is pending the host blocks on the
-// next event, so a waiting editor costs no CPU. A picture preview (preview_window.h), when one is
-// asked for, opens beside the window and is shown through the same DAC at the same pace.
+// A window exists while mode 13h is in force (over unsaved changes it stays until the program's
+// next input call after leaving it, so File, Exit's question is asked over the editor's last
+// screen). It shows display memory through the DAC (or with steady screen colours,
+// frame/steady.h), scaled by a whole number (4:3 like a CRT unless square pixels are asked for),
+// letterboxed when resized, with the driver's cursor drawn over it; it presents at most once per
+// display refresh and only when the screen, the DAC or the cursor changed. Input goes to the PC in
+// the steps the script host uses, one when the program waits, so no click is lost between two polls
+// and a session can be recorded as a script. While the program waits and no event is pending the
+// host blocks on the next event, so a waiting editor costs no CPU. A picture preview
+// (preview_window.h), when one is asked for, opens beside the window and is shown through the same
+// DAC at the same pace.
 //
 // Around the picture the host adds the editing session's (host/session/session.h): the title with
 // the file's name and an unsaved mark, the status line (drawn by status_line.h), undo and redo of
@@ -54,12 +57,18 @@ struct WindowOptions {
     std::string quantise_arguments;
     std::filesystem::path palette; // the PALETTE the colours started in: replay line, title
     bool status_line = true;       // the line under the picture (status_line.h)
+    bool steady_screens = false;   // the editor's screens in steady colours (frame/steady.h)
     // Sets the program's working palette and the colour registers together
     // (app/host_palette.h); empty: no undo and redo.
     std::function<void(const uint8_t *)> set_working_palette;
-    // Reads which entries are active and marked (app/host_palette.h); null: no colour tools.
+    // Reads which entries are active and marked (app/host_palette.h); null: no colour tools,
+    // and steady screens take entry 0 for the swatch's.
     session::ReadSelection selected_entries = nullptr;
-    // Writes a palette file as Save writes one; the reason on failure. Empty: Exit asks nothing.
+    // Sets the program's state as at its first start (app/host_palette.h), for Keep editing
+    // after File → Exit; empty: Exit ends the editor whatever the answer.
+    std::function<void()> start_afresh;
+    // Writes a palette file as Save writes one; the reason on failure. Empty: no question
+    // offers to save, and Ctrl+S does nothing.
     session::SavePalette save_palette;
 };
 

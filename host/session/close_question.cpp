@@ -8,71 +8,58 @@ namespace {
 
 constexpr const char *kQuestionTitle = "hue13 — unsaved changes";
 
-int as_int(CloseAnswer a) {
-    return static_cast<int>(a);
-}
-
-int as_int(ExitAnswer a) {
+int as_int(LeaveAnswer a) {
     return static_cast<int>(a);
 }
 
 } // namespace
 
-Question close_question(const std::string &file) {
+Question leave_question(const std::filesystem::path &target) {
     return {kQuestionTitle,
-            "The palette has changes that are in no file (" + file + "). Quit without saving them?",
+            "The palette has changes that are in no file. Save them before you stop editing?",
             {
-                {as_int(CloseAnswer::KeepEditing), "Keep editing", true, true},
-                {as_int(CloseAnswer::Quit), "Quit without saving"},
+                {as_int(LeaveAnswer::Save), "Save to " + target.filename().string(), true},
+                {as_int(LeaveAnswer::Quit), "Quit without saving"},
+                {as_int(LeaveAnswer::KeepEditing), "Keep editing", false, true},
             },
-            as_int(CloseAnswer::KeepEditing)};
-}
-
-Question exit_question(const std::filesystem::path &file, const std::filesystem::path &new_file) {
-    Question q{
-        kQuestionTitle,
-        "The palette has changes that are in no file. Save them before hue13 ends?",
-        {{as_int(ExitAnswer::SaveToNewFile), "Save as " + new_file.filename().string(), true}},
-        as_int(ExitAnswer::SaveToNewFile)};
-    if (!file.empty()) {
-        q.choices.push_back(
-            {as_int(ExitAnswer::SaveToFile), "Save to " + file.filename().string()});
-    }
-    q.choices.push_back({as_int(ExitAnswer::Quit), "Quit without saving"});
-    return q;
+            as_int(LeaveAnswer::SaveToNewFile)};
 }
 
 Notice save_failed(const std::filesystem::path &file, const std::string &why) {
     return {"hue13 — not saved", "Cannot save " + file.string() + ": " + why};
 }
 
-bool may_close(const WorkState &work, Colours registers, const Ask &ask) {
-    return !work.changed(registers) ||
-           ask(close_question(work.display_name())) == as_int(CloseAnswer::Quit);
-}
-
-void settle_before_exit(const WorkState &work, Colours registers, const Ask &ask,
-                        const SavePalette &save, const Tell &tell,
-                        const std::function<void(const std::string &)> &say) {
-    if (!work.started() || !work.changed(registers) || !save) {
-        return;
+bool may_stop_editing(const WorkState &work, Colours registers, const Ask &ask,
+                      const SavePalette &save, const Tell &tell,
+                      const std::function<void(const std::string &)> &say) {
+    if (!work.started() || !work.changed(registers)) {
+        return true;
     }
+    bool file_failed = work.file_name().empty();
     for (;;) {
-        const std::filesystem::path file = work.file_name();
-        const std::filesystem::path fresh = numbered_beside(file, ".");
-        const int answer = ask(exit_question(file, fresh));
-        if (answer == as_int(ExitAnswer::Quit)) {
-            return;
+        const std::filesystem::path fresh = numbered_beside(work.file_name(), ".");
+        Question question = leave_question(file_failed ? fresh : work.file_name());
+        if (!save) {
+            question.choices.erase(question.choices.begin());
+            question.unanswered = as_int(LeaveAnswer::KeepEditing);
         }
-        const std::filesystem::path target =
-            answer == as_int(ExitAnswer::SaveToFile) && !file.empty() ? file : fresh;
+        const int answer = ask(question);
+        if (answer == as_int(LeaveAnswer::Quit)) {
+            return true;
+        }
+        if (answer == as_int(LeaveAnswer::KeepEditing) || !save) {
+            return false;
+        }
+        const bool to_file = answer == as_int(LeaveAnswer::Save) && !file_failed;
+        const std::filesystem::path target = to_file ? work.file_name() : fresh;
         const std::string error = save(target, registers);
         if (error.empty()) {
             say("saved " + target.string());
-            return;
+            return true;
         }
         say(error);
         tell(save_failed(target, error));
+        file_failed = file_failed || to_file;
     }
 }
 

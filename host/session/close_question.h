@@ -1,14 +1,15 @@
-// host/session/close_question.h — never losing work silently: the questions asked before hue13
-// ends, their choices and what each does.
+// host/session/close_question.h — never losing work silently: the one question asked before
+// hue13 stops editing, its choices and what each does.
 //
-// Closing the window (its close button, Alt+F4) over changes that are in no file asks: keep
-// editing (the default, also for Esc), or quit without saving. Choosing Exit over such changes
-// asks once the program has left its loop: save to the file last read or written, save to a new
-// numbered file beside it ("mine.gpl" gives "mine-1.gpl", the first number free;
-// "untitled-1.pal" in the current folder before any file), or quit without saving. Enter saves
-// to the new file, which can never overwrite anything; so does a question closed without an
-// answer. A save that fails says why and asks again. Without changes nothing is asked, and a
-// script is never asked anything.
+// Closing the window (its close button, Alt+F4) and File → Exit over changes that are in no file
+// ask the same question, while the editor's last screen is still shown: "Save to NAME" (the
+// default, for Enter), "Quit without saving", or "Keep editing" (also Esc). NAME is the file
+// last read or written, or a new numbered file ("mine.gpl" gives "mine-1.gpl", the first number
+// free; "untitled-1.pal" in the current folder) when there is none or a save to it failed. A save
+// that fails says why and asks again; a question closed without an answer saves to a new
+// numbered file, which can never overwrite anything. Keep editing after a close request goes on
+// as before; after File → Exit the host starts the editor again on the same colours. Without
+// changes nothing is asked, and a script is never asked anything.
 //
 // The words and the choices are the session's; a host only shows a Question and reports the
 // answer chosen (the window in a message box of its own).
@@ -24,11 +25,10 @@
 
 namespace session {
 
-enum class CloseAnswer { KeepEditing, Quit };
-enum class ExitAnswer { SaveToFile, SaveToNewFile, Quit };
+enum class LeaveAnswer { Save, Quit, KeepEditing, SaveToNewFile };
 
 struct Choice {
-    int answer; // a CloseAnswer or an ExitAnswer
+    int answer; // a LeaveAnswer
     std::string label;
     bool enter = false;  // the default, for Enter
     bool escape = false; // the answer for Esc
@@ -53,21 +53,16 @@ using Tell = std::function<void(const Notice &)>;
 using SavePalette =
     std::function<std::string(const std::filesystem::path &, std::span<const uint8_t, 768>)>;
 
-// `file`: the name the title shows.
-Question close_question(const std::string &file);
-// `file`: the file last read or written (empty: none, and saving to it is not offered).
-Question exit_question(const std::filesystem::path &file, const std::filesystem::path &new_file);
+// The question, offering to save to `target`.
+Question leave_question(const std::filesystem::path &target);
 Notice save_failed(const std::filesystem::path &file, const std::string &why);
 
-// Whether the window may close now: without unsaved changes, or when the person says to quit.
-bool may_close(const WorkState &work, Colours registers, const Ask &ask);
-
-// After the program ended by itself (File, Exit): over unsaved changes, asks whether to save
-// them, saves them where the answer says, and asks again after a save that failed. Each line
-// for the person's terminal ("saved mine-1.gpl", or why not) goes to `say`.
-void settle_before_exit(const WorkState &work, Colours registers, const Ask &ask,
-                        const SavePalette &save, const Tell &tell,
-                        const std::function<void(const std::string &)> &say);
+// Whether editing may stop now (true), saving first where the answer says, or whether the person
+// keeps editing (false). Without changes nothing is asked; without `save` the question offers no
+// save. Each line for the person's terminal ("saved mine-1.gpl", or why not) goes to `say`.
+bool may_stop_editing(const WorkState &work, Colours registers, const Ask &ask,
+                      const SavePalette &save, const Tell &tell,
+                      const std::function<void(const std::string &)> &say);
 
 // The first "STEM-N.EXT" (N = 1, 2, ...) beside `file` that does not exist; with no file,
 // "untitled-N.pal" in `folder`.

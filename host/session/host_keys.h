@@ -7,6 +7,7 @@
 //   Ctrl+Z                  undo the last palette change
 //   Ctrl+Y, Ctrl+Shift+Z    redo it
 //   Ctrl+F6                 the status line under the picture, off and on
+//   Ctrl+F7                 steady screen colours, on and off (editor_screen.h)
 //   Alt+F4                  close the window (asking first over unsaved changes)
 //   Ctrl+S                  save the palette to its file again
 //   Alt+V                   type the active colour's value (#RRGGBB or R G B), Enter sets it
@@ -36,6 +37,7 @@ enum class HostKey {
     Undo,
     Redo,
     StatusLine,
+    SteadyScreens,
     Close,
     Save,
     TypedValue,

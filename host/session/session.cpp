@@ -1,29 +1,93 @@
 // host/session/session.cpp — one editing session, the same for every host.
 #include "host/session/session.h"
 
+#include "host/session/editor_screen.h"
 #include "pc/machine.h"
 
 #include <algorithm>
+#include <array>
 
 namespace session {
 
-void Session::note_wait(const pc::Machine &machine) {
+void Session::note_wait(const pc::Machine &machine, uint8_t active) {
     if (!machine.waits_on_pointer_alone()) {
         return;
     }
     const auto registers = machine.dac().registers();
-    const pc::FileRecord &last = machine.disk().last_file();
     if (!work_.started()) {
         // The start-up files were read before: only files read or written from now on
         // (Load, Save as) are palette files.
         work_.start(registers, start_file_);
-        files_seen_ = last.serial;
-    } else if (last.serial != files_seen_) {
-        files_seen_ = last.serial;
-        work_.file(last.name, registers);
+        files_seen_ = machine.disk().last_file().serial;
+        if (!start_file_.empty()) {
+            hint_if_darkened(machine, active);
+        }
+        history_.keep(registers);
+    } else if (restarting_) {
+        restarting_ = false;
+        files_seen_ = machine.disk().last_file().serial;
+        history_.keep(registers);
+    } else if (take_file(machine)) {
+        set_note({});
+        if (!machine.disk().last_file().written) {
+            hint_if_darkened(machine, active);
+        }
+        history_.keep(registers);
+    } else if (history_.keep(registers)) {
+        set_note({}); // a change of the person's own: what was said before is old news
     }
-    history_.keep(registers);
     std::copy(registers.begin(), registers.end(), last_waiting_.begin());
+}
+
+bool Session::take_file(const pc::Machine &machine) {
+    const pc::FileRecord &last = machine.disk().last_file();
+    if (last.serial == files_seen_) {
+        return false;
+    }
+    files_seen_ = last.serial;
+    work_.file(last.name, machine.dac().registers());
+    return true;
+}
+
+void Session::hint_if_darkened(const pc::Machine &machine, uint8_t active) {
+    if (steady_) {
+        return;
+    }
+    // The pointer is drawn in 0 and 15; everything on the screen outside the grid's cells and
+    // the swatch is the editor's own.
+    std::array<bool, 256> drawn_in{};
+    drawn_in[0] = drawn_in[15] = true;
+    const auto pixels = machine.video().pixels();
+    for (int y = 0; y < pc::kScreenHeight; ++y) {
+        for (int x = 0; x < pc::kScreenWidth; ++x) {
+            const uint8_t index = pixels[static_cast<std::size_t>(y * pc::kScreenWidth + x)];
+            if (!shows_live(x, y, index, active)) {
+                drawn_in[index] = true;
+            }
+        }
+    }
+    const auto registers = machine.dac().registers();
+    for (std::size_t i = 0; i < drawn_in.size(); ++i) {
+        if (drawn_in[i] &&
+            !std::equal(registers.begin() + static_cast<std::ptrdiff_t>(3 * i),
+                        registers.begin() + static_cast<std::ptrdiff_t>(3 * i + 3),
+                        pc::kVgaDefaultPalette.begin() + static_cast<std::ptrdiff_t>(3 * i))) {
+            set_note("Ctrl+F7: steady screen colours");
+            return;
+        }
+    }
+}
+
+void Session::set_note(std::string note) {
+    note_ = std::move(note);
+    note_over_.reset();
+}
+
+void Session::set_steady(bool on) {
+    steady_ = on;
+    if (on) {
+        set_note({}); // a hint to turn them on is done with
+    }
 }
 
 bool Session::step(const pc::Machine &machine, bool redo, const SetPalette &set) {
@@ -56,27 +120,30 @@ Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save
         return {};
     }
     const std::filesystem::path file = work_.file_name();
-    if (file.empty()) {
-        return {false, "No file yet: name one with File, Save as..."};
-    }
+    Saved saved;
     const auto registers = machine.dac().registers();
-    if (std::string error = save(file, registers); !error.empty()) {
-        return {false, error};
+    if (file.empty()) {
+        saved.line = "No file yet: name one with File, Save as...";
+    } else if (std::string error = save(file, registers); !error.empty()) {
+        saved.line = error;
+    } else {
+        work_.file(file, registers);
+        files_seen_ = machine.disk().last_file().serial; // the save's own record is this file
+        saved = {true, "saved " + file.string()};
     }
-    work_.file(file, registers);
-    files_seen_ = machine.disk().last_file().serial; // the save's own record is this file
-    return {true, "saved " + file.string()};
+    set_note(saved.line);
+    return saved;
 }
 
 std::string Session::title(const pc::Machine &machine) const {
-    return work_.title(machine.dac().registers());
+    return work_.title(machine.dac().registers()) + (steady_ ? " — steady screens" : "");
 }
 
 bool Session::changed(const pc::Machine &machine) const {
     return work_.changed(machine.dac().registers());
 }
 
-StatusInfo Session::status(const pc::Machine &machine, bool pointer_over) const {
+StatusInfo Session::status(const pc::Machine &machine, bool pointer_over) {
     const auto registers = machine.dac().registers();
     StatusInfo info;
     info.file = work_.file_name().empty() ? std::string() : work_.display_name();
@@ -89,16 +156,23 @@ StatusInfo Session::status(const pc::Machine &machine, bool pointer_over) const 
         const std::size_t at = 3u * index;
         info.entry = StatusEntry{index, registers[at], registers[at + 1], registers[at + 2]};
     }
+    const int over = info.entry ? info.entry->index : -1;
+    if (!note_.empty() && note_over_ && *note_over_ != over) {
+        set_note({}); // the pointer went on to something else
+    }
+    if (!note_.empty()) {
+        note_over_ = over;
+        info.entry.reset();
+        info.note = note_;
+    }
     return info;
 }
 
-bool Session::may_close(const pc::Machine &machine, const Ask &ask) const {
-    return session::may_close(work_, machine.dac().registers(), ask);
-}
-
-void Session::settle_before_exit(const Ask &ask, const SavePalette &save, const Tell &tell,
-                                 const std::function<void(const std::string &)> &say) const {
-    session::settle_before_exit(work_, last_waiting_, ask, save, tell, say);
+bool Session::may_stop(const pc::Machine &machine, bool ended, const Ask &ask,
+                       const SavePalette &save, const Tell &tell,
+                       const std::function<void(const std::string &)> &say) const {
+    const Colours registers = ended ? Colours(last_waiting_) : machine.dac().registers();
+    return may_stop_editing(work_, registers, ask, save, tell, say);
 }
 
 } // namespace session

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pc {
@@ -38,7 +39,16 @@ class Session {
 
     // The program waits for input: when it waits in its main loop, the change before has ended,
     // and a file read or written since the last wait (Load, Save as) is the palette's file now.
-    void note_wait(const pc::Machine &machine);
+    // `active` is the editor's active colour (app/host_palette.h), whose swatch shows the palette.
+    void note_wait(const pc::Machine &machine, uint8_t active = 0);
+
+    // Steady screen colours (host/session/editor_screen.h), off by default: the editor's own
+    // screens in the VGA's default colours while the grid and the swatch show the palette.
+    bool steady() const { return steady_; }
+    void set_steady(bool on);
+    // What the status line says in place of the entry: what Ctrl+S did, or which key makes the
+    // screens steady after a palette file darkened them. Empty: nothing.
+    const std::string &note() const { return note_; }
 
     // Puts back the state one step back (or forward) through `set`; true when the palette
     // changed. Only while the program waits in its main loop: asked at any other time, nothing
@@ -57,17 +67,27 @@ class Session {
     };
     Saved save(const pc::Machine &machine, const SavePalette &save);
 
-    // "hue13 — NAME", with " •" while the registers differ from the file's palette.
+    // "hue13 — NAME", with " •" while the registers differ from the file's palette, and
+    // " — steady screens" while they are.
     std::string title(const pc::Machine &machine) const;
     bool changed(const pc::Machine &machine) const;
-    // The status line's facts; the entry under the driver's pointer when `pointer_over`.
-    StatusInfo status(const pc::Machine &machine, bool pointer_over) const;
+    // The status line's facts; the entry under the driver's pointer when `pointer_over`. A note
+    // stands in the entry's place until the pointer moves to another entry than the one it was
+    // first shown over.
+    StatusInfo status(const pc::Machine &machine, bool pointer_over);
 
-    // The window's close button (or Alt+F4): whether to close, asking over unsaved changes.
-    bool may_close(const pc::Machine &machine, const Ask &ask) const;
-    // After the program ended by itself: over unsaved changes, asks and saves (close_question.h).
-    void settle_before_exit(const Ask &ask, const SavePalette &save, const Tell &tell,
-                            const std::function<void(const std::string &)> &say) const;
+    // The window's close button, Alt+F4 or File → Exit: whether to stop editing now, asking and
+    // saving first over unsaved changes (close_question.h). `ended`: the program left its loop
+    // (Exit), so the colours are those of its last wait in it; else the registers as they are.
+    bool may_stop(const pc::Machine &machine, bool ended, const Ask &ask, const SavePalette &save,
+                  const Tell &tell, const std::function<void(const std::string &)> &say) const;
+    // Keep editing after File → Exit: the host starts the program again on the colours of its
+    // last wait (restart_colours()); the start-up files it reads again are no palette files.
+    void restarting() { restarting_ = true; }
+    // Whether the colours of the program's last wait in its main loop are in no file: a File,
+    // Exit now would ask.
+    bool unsaved_at_last_wait() const { return work_.started() && work_.changed(last_waiting_); }
+    Colours restart_colours() const { return last_waiting_; }
 
     const WorkState &work() const { return work_; }
     const UndoHistory &history() const { return history_; }
@@ -75,11 +95,21 @@ class Session {
     const PaletteState &last_waiting() const { return last_waiting_; }
 
   private:
+    // Records a file the disk read or wrote since the one recorded last; true when there was one.
+    bool take_file(const pc::Machine &machine);
+    void set_note(std::string note);
+    // After a palette file: the hint when an entry the screens are drawn in left its default.
+    void hint_if_darkened(const pc::Machine &machine, uint8_t active);
+
     std::filesystem::path start_file_;
+    bool steady_ = false;
+    std::string note_;
+    std::optional<int> note_over_; // the entry under the pointer (-1: none) when it was shown
     WorkState work_;
     UndoHistory history_;
     PaletteState last_waiting_{};
     uint64_t files_seen_ = 0; // the disk's serial of the file last recorded in work_
+    bool restarting_ = false; // the program starts again: the next wait takes no file
 };
 
 } // namespace session

@@ -41,6 +41,10 @@ std::string status_text(const StatusInfo &info, int columns) {
         return {};
     }
     std::string left = entry_words(info);
+    if (!info.note.empty()) {
+        const std::vector<uint8_t> note = text::cp437_text(info.note);
+        left += (left.empty() ? "" : "  ") + std::string(note.begin(), note.end());
+    }
     std::string right;
     if (info.file.empty()) {
         right = kUntitled;
@@ -65,8 +69,10 @@ std::string status_text(const StatusInfo &info, int columns) {
 }
 
 StatusWords status_words(const StatusInfo &info) {
-    return {entry_words(info), (info.file.empty() ? std::string(kUntitled) : info.file) +
-                                   (info.changed ? " \u2022" : "")};
+    return {entry_words(info),
+            (info.file.empty() ? std::string(kUntitled) : info.file) +
+                (info.changed ? " \u2022" : ""),
+            info.note};
 }
 
 } // namespace session

@@ -6,7 +6,8 @@
 // blue, the 8-bit colour a host shows for it, its hue in degrees and its saturation and value in
 // percent), and at the right the file last read or written ("untitled" before any), with " •"
 // while the registers differ from its content. Where the line is too short for both, the name
-// gives way (it is in the title too). The window
+// gives way (it is in the title too). A note of the session's (what Ctrl+S did, a hint) stands
+// at the left, where the entry would. The window
 // draws it with the project's font in the PC's code page (status_text); the page writes it as
 // HTML (status_words). How a host draws it is its own.
 #pragma once
@@ -26,6 +27,7 @@ struct StatusInfo {
     std::optional<StatusEntry> entry; // none while the pointer is not over the picture
     std::string file;                 // the file's name (UTF-8); empty: untitled
     bool changed = false;
+    std::string note; // what the session has to say (session.h), in the entry's place; may be empty
 };
 
 // The line's text in the PC's code page, `columns` characters wide: the entry at the left, the
@@ -37,6 +39,7 @@ std::string status_text(const StatusInfo &info, int columns);
 struct StatusWords {
     std::string entry;
     std::string file;
+    std::string note;
 };
 StatusWords status_words(const StatusInfo &info);
 

@@ -22,6 +22,7 @@
 #include "files/read_file.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
+#include "host/frame/steady.h"
 #include "host/input/input_queue.h"
 #include "host/input/layout.h"
 #include "host/input/recorder.h"
@@ -100,7 +101,11 @@ class WebHost final : public pc::HostLink {
 
     void on_idle(pc::Machine &machine) override {
         advance_clock(machine);
-        session_.note_wait(machine);
+        if (machine.waits_on_pointer_alone()) {
+            uint8_t marker = 0;
+            selected_entries(&active_, &marker);
+        }
+        session_.note_wait(machine, active_);
         for (;;) {
             update_pointer_lock(machine);
             show(machine);
@@ -234,6 +239,10 @@ class WebHost final : public pc::HostLink {
         case session::HostKey::Save:
             queue_.push(InputStep::save());
             return true;
+        case session::HostKey::SteadyScreens:
+            session_.set_steady(!session_.steady());
+            shown_ = false; // every pixel may look different now
+            return true;
         case session::HostKey::TypedValue:
             hue13_page_typed_value();
             return true;
@@ -340,7 +349,11 @@ class WebHost final : public pc::HostLink {
         }
         const frame::Palette32 palette = canvas_palette(view_colours(machine));
         frame::Changed changed = frame::whole_screen();
-        if (!shown_) {
+        if (session_.steady()) {
+            // The editor's own screens in the VGA's defaults, the grid and the swatch live.
+            static const frame::Palette32 steady = canvas_palette(pc::kVgaDefaultPalette);
+            changed = frame::convert_steady(composed_, palette, steady, active_, converted_);
+        } else if (!shown_) {
             frame::convert(composed_, palette, converted_);
         } else {
             changed = frame::convert_changed(composed_, previous_, palette, previous_palette_,
@@ -391,12 +404,12 @@ class WebHost final : public pc::HostLink {
             session::status_words(session_.status(machine, hover_ || locked_));
         const std::string title = session_.title(machine);
         const bool changed = session_.changed(machine);
-        if (title == title_ && words.entry == entry_ && words.file == file_ &&
-            changed == changed_) {
+        const std::string &entry = words.note.empty() ? words.entry : words.note;
+        if (title == title_ && entry == entry_ && words.file == file_ && changed == changed_) {
             return;
         }
         title_ = title;
-        entry_ = words.entry;
+        entry_ = entry;
         file_ = words.file;
         changed_ = changed;
         hue13_page_session(title_.c_str(), entry_.c_str(), file_.c_str(), changed_ ? 1 : 0);
@@ -436,6 +449,7 @@ class WebHost final : public pc::HostLink {
     bool want_lock_ = false;
     bool hover_ = false; // the pointer over the canvas
     session::Session session_;
+    uint8_t active_ = 0; // the editor's active colour when it last waited in its main loop
     std::string title_, entry_, file_; // as the page shows them
     bool changed_ = false;
     std::optional<preview::Picture> preview_;

@@ -2,6 +2,7 @@
 // decoded with its components rounded, bad files refused with the line, the 256 registers
 // encoded into every format, the names the disk translates, and PNGs held in memory.
 #include "palconv/scratch.h"
+#include "palette/keeping_writer.h"
 #include "palette/vga_colours.h"
 
 #include "png/png_file.h"
@@ -199,6 +200,41 @@ TEST(PngInMemory, ReadsWhatItWroteAndRefusesATruncatedFile) {
     const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2));
     const std::string failed = png::decode_indexed(cut, "cut.png", image);
     EXPECT_EQ(failed.rfind("cut.png: broken PNG: ", 0), 0u) << failed;
+}
+
+// Written over a model, a list keeps the model's own bytes around the colours it adds or
+// rewrites: a byte-order mark, a last line without its end, CRLF line ends.
+TEST(EncodeOver, KeepsTheModelsBytesAroundWhatChanged) {
+    struct Case {
+        const char *format;
+        std::string model;
+        int count;        // the colours written: the model's 2, or 3 with one added
+        std::string want; // colour 1 becomes (255, 0, 0); colour 2, when added, (0, 0, 255)
+    };
+    const Case cases[] = {
+        {"hex", "\xEF\xBB\xBF#aabbcc\n#010203", 2, "\xEF\xBB\xBF#aabbcc\n#ff0000"},
+        {"hex", "aabbcc\n010203", 3, "aabbcc\nff0000\n0000ff"},
+        {"gpl", "GIMP Palette\r\n1 2 3 one\r\n4 5 6 two\r\n# end\r\n", 3,
+         "GIMP Palette\r\n1 2 3 one\r\n255   0   0 two\r\n  0   0 255\tIndex 2\r\n# end\r\n"},
+        {"jasc", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n", 3,
+         "JASC-PAL\n0100\n3\n1 2 3\n255 0 0\n0 0 255\n"},
+        {"paintnet", "; p\r\n80AABBCC\r\n7F010203\r\n", 2, "; p\r\n80AABBCC\r\n7FFF0000\r\n"},
+    };
+    for (const Case &c : cases) {
+        const palconv::Format &format = *palconv::format_named(c.format);
+        palconv::Palette palette;
+        ASSERT_EQ(format.decode(bytes_of(c.model), "model", palette), "") << c.format;
+        palette.count = c.count;
+        palette.colours[1] = {255, 0, 0};
+        palette.colours[2] = {0, 0, 255};
+        EXPECT_EQ(text_of(palconv::encode_over(format, palette, bytes_of(c.model))), c.want)
+            << c.format << ": " << c.model;
+    }
+    palconv::Palette any;
+    EXPECT_TRUE(palconv::encode_over(*palconv::format_named("png"), any, {}).empty())
+        << "a PNG swatch keeps no model";
+    EXPECT_TRUE(palconv::encode_over(*palconv::format_named("gpl"), any, bytes_of("junk")).empty())
+        << "a model its format cannot read";
 }
 
 } // namespace

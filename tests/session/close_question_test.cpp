@@ -1,5 +1,5 @@
-// Tests of the questions before hue13 ends: what is asked over which changes, what each answer
-// saves where, and the numbered file beside the last one.
+// Tests of the question before hue13 stops editing: what is asked over which changes, what each
+// answer saves where, and the numbered file beside the last one.
 #include "host/session/close_question.h"
 #include "support/temp_folder.h"
 
@@ -11,8 +11,7 @@
 
 namespace {
 
-using session::CloseAnswer;
-using session::ExitAnswer;
+using session::LeaveAnswer;
 using session::PaletteState;
 
 PaletteState palette_with(uint8_t first) {
@@ -29,70 +28,99 @@ std::vector<std::string> labels(const session::Question &q) {
     return out;
 }
 
-TEST(CloseQuestion, KeepsEditingByDefaultAndIsAskedOnlyOverChanges) {
-    const session::Question q = session::close_question("mine.gpl");
-    EXPECT_NE(q.text.find("(mine.gpl)"), std::string::npos) << q.text;
-    EXPECT_EQ(labels(q), (std::vector<std::string>{"Keep editing", "Quit without saving"}));
-    EXPECT_TRUE(q.choices[0].enter && q.choices[0].escape);
-    EXPECT_EQ(q.unanswered, static_cast<int>(CloseAnswer::KeepEditing));
+const session::SavePalette kSaves = [](const std::filesystem::path &,
+                                       std::span<const uint8_t, 768>) { return std::string(); };
+const auto kNothing = [](auto &&...) {};
 
+TEST(LeaveQuestion, OffersToSaveToTheFileToQuitAndToKeepEditing) {
+    const session::Question q = session::leave_question("dir/mine.gpl");
+    EXPECT_EQ(labels(q), (std::vector<std::string>{"Save to mine.gpl", "Quit without saving",
+                                                   "Keep editing"}));
+    EXPECT_TRUE(q.choices[0].enter) << "Enter saves";
+    EXPECT_TRUE(q.choices[2].escape) << "Esc keeps editing";
+    EXPECT_EQ(q.unanswered, static_cast<int>(LeaveAnswer::SaveToNewFile))
+        << "a question closed without an answer loses nothing";
+}
+
+TEST(MayStopEditing, AsksOnlyOverChangesAndKeepsEditingWhenAskedTo) {
     session::WorkState work;
     work.start(palette_with(1));
     int asked = 0;
-    const auto answer = [&](CloseAnswer a) {
-        return [&asked, a](const session::Question &) {
+    std::string offered;
+    const auto answer = [&](LeaveAnswer a) {
+        return [&, a](const session::Question &q) {
             ++asked;
+            offered = q.choices.front().label;
             return static_cast<int>(a);
         };
     };
-    EXPECT_TRUE(session::may_close(work, palette_with(1), answer(CloseAnswer::KeepEditing)));
+    EXPECT_TRUE(session::may_stop_editing(work, palette_with(1), answer(LeaveAnswer::KeepEditing),
+                                          kSaves, kNothing, kNothing));
     EXPECT_EQ(asked, 0) << "nothing to lose, nothing asked";
-    EXPECT_FALSE(session::may_close(work, palette_with(2), answer(CloseAnswer::KeepEditing)));
-    EXPECT_TRUE(session::may_close(work, palette_with(2), answer(CloseAnswer::Quit)));
+    EXPECT_FALSE(session::may_stop_editing(work, palette_with(2), answer(LeaveAnswer::KeepEditing),
+                                           kSaves, kNothing, kNothing));
+    EXPECT_EQ(offered, "Save to untitled-1.pal") << "no file yet: a new numbered one";
+    EXPECT_TRUE(session::may_stop_editing(work, palette_with(2), answer(LeaveAnswer::Quit), kSaves,
+                                          kNothing, kNothing));
     EXPECT_EQ(asked, 2);
+    // Without a way to save, only quitting and going on are offered.
+    session::Question without;
+    const bool stop = session::may_stop_editing(
+        work, palette_with(2),
+        [&](const session::Question &q) {
+            without = q;
+            return q.unanswered;
+        },
+        nullptr, kNothing, kNothing);
+    EXPECT_FALSE(stop) << "unanswered without a save: keep editing";
+    EXPECT_EQ(labels(without), (std::vector<std::string>{"Quit without saving", "Keep editing"}));
 }
 
-TEST(ExitQuestion, OffersTheFileOnlyWhenThereIsOneAndEnterSavesANewFile) {
-    const session::Question with = session::exit_question("dir/mine.gpl", "dir/mine-1.gpl");
-    EXPECT_EQ(labels(with), (std::vector<std::string>{"Save as mine-1.gpl", "Save to mine.gpl",
-                                                      "Quit without saving"}));
-    EXPECT_TRUE(with.choices[0].enter);
-    EXPECT_EQ(with.unanswered, static_cast<int>(ExitAnswer::SaveToNewFile));
-    const session::Question without = session::exit_question({}, "untitled-1.pal");
-    EXPECT_EQ(labels(without),
-              (std::vector<std::string>{"Save as untitled-1.pal", "Quit without saving"}));
-}
-
-TEST(SettleBeforeExit, SavesWhereTheAnswerSaysAndAsksAgainAfterAFailure) {
+TEST(MayStopEditing, SavesWhereTheAnswerSaysAndAsksAgainAfterAFailure) {
     test::TempFolder folder;
     const std::filesystem::path mine = folder / "mine.gpl";
     struct Case {
         const char *what;
-        std::vector<ExitAnswer> answers; // one a question asked
-        std::vector<std::string> fail;   // saves to these file names fail
-        std::vector<std::string> saved;  // the file names a save was tried to, in order
+        std::vector<LeaveAnswer> answers; // one a question asked
+        std::vector<std::string> fail;    // saves to these file names fail
+        std::vector<std::string> saved;   // the file names a save was tried to, in order
+        std::vector<std::string> offered; // what each question offered to save to
+        bool stop;
     };
     const Case cases[] = {
-        {"to the file", {ExitAnswer::SaveToFile}, {}, {"mine.gpl"}},
-        {"to a new file", {ExitAnswer::SaveToNewFile}, {}, {"mine-1.gpl"}},
-        {"quit", {ExitAnswer::Quit}, {}, {}},
-        {"a failed save asks again",
-         {ExitAnswer::SaveToFile, ExitAnswer::SaveToNewFile},
+        {"to the file", {LeaveAnswer::Save}, {}, {"mine.gpl"}, {"Save to mine.gpl"}, true},
+        {"unanswered: to a new file",
+         {LeaveAnswer::SaveToNewFile},
+         {},
+         {"mine-1.gpl"},
+         {"Save to mine.gpl"},
+         true},
+        {"quit", {LeaveAnswer::Quit}, {}, {}, {"Save to mine.gpl"}, true},
+        {"keep editing", {LeaveAnswer::KeepEditing}, {}, {}, {"Save to mine.gpl"}, false},
+        {"a failed save asks again, offering a new file",
+         {LeaveAnswer::Save, LeaveAnswer::Save},
          {"mine.gpl"},
-         {"mine.gpl", "mine-1.gpl"}},
-        {"then quit after all",
-         {ExitAnswer::SaveToFile, ExitAnswer::Quit},
+         {"mine.gpl", "mine-1.gpl"},
+         {"Save to mine.gpl", "Save to mine-1.gpl"},
+         true},
+        {"then keep editing after all",
+         {LeaveAnswer::Save, LeaveAnswer::KeepEditing},
          {"mine.gpl"},
-         {"mine.gpl"}},
+         {"mine.gpl"},
+         {"Save to mine.gpl", "Save to mine-1.gpl"},
+         false},
     };
     for (const Case &c : cases) {
         session::WorkState work;
         work.start(palette_with(1), mine);
         std::size_t asked = 0;
-        std::vector<std::string> saved, told, said;
-        session::settle_before_exit(
+        std::vector<std::string> saved, told, offered;
+        const bool stop = session::may_stop_editing(
             work, palette_with(2),
-            [&](const session::Question &) { return static_cast<int>(c.answers.at(asked++)); },
+            [&](const session::Question &q) {
+                offered.push_back(q.choices.front().label);
+                return static_cast<int>(c.answers.at(asked++));
+            },
             [&](const std::filesystem::path &file, std::span<const uint8_t, 768> colours) {
                 EXPECT_EQ(colours[0], 2) << c.what << ": the registers are what is saved";
                 saved.push_back(file.filename().string());
@@ -103,32 +131,16 @@ TEST(SettleBeforeExit, SavesWhereTheAnswerSaysAndAsksAgainAfterAFailure) {
                 }
                 return std::string();
             },
-            [&](const session::Notice &n) { told.push_back(n.text); },
-            [&](const std::string &line) { said.push_back(line); });
+            [&](const session::Notice &n) { told.push_back(n.text); }, kNothing);
+        EXPECT_EQ(stop, c.stop) << c.what;
         EXPECT_EQ(asked, c.answers.size()) << c.what;
         EXPECT_EQ(saved, c.saved) << c.what;
+        EXPECT_EQ(offered, c.offered) << c.what;
         EXPECT_EQ(told.size(), c.fail.size()) << c.what;
         if (!told.empty()) {
             EXPECT_EQ(told[0], "Cannot save " + mine.string() + ": disk full") << c.what;
         }
     }
-}
-
-TEST(SettleBeforeExit, AsksNothingWithoutChangesOrWithoutAWayToSave) {
-    session::WorkState work;
-    work.start(palette_with(1));
-    int asked = 0;
-    const session::Ask ask = [&](const session::Question &) {
-        ++asked;
-        return static_cast<int>(ExitAnswer::Quit);
-    };
-    const session::SavePalette save = [](const std::filesystem::path &,
-                                         std::span<const uint8_t, 768>) { return std::string(); };
-    const auto nothing = [](auto &&...) {};
-    session::settle_before_exit(work, palette_with(1), ask, save, nothing, nothing);
-    session::settle_before_exit(work, palette_with(2), ask, nullptr, nothing, nothing);
-    session::settle_before_exit(session::WorkState{}, palette_with(2), ask, save, nothing, nothing);
-    EXPECT_EQ(asked, 0);
 }
 
 TEST(NumberedBeside, TakesTheFirstFreeNumberBesideTheFile) {

@@ -439,6 +439,31 @@ describe('the session around the editor', () => {
     await page.close();
   });
 
+  test('steady screens show the dialogs in the default colours and the cells live', async () => {
+    // A dark 16-colour palette: entry 15, the dialogs' text, nearly black.
+    const dark = [...Array(16).keys()].map((i) => (i === 15 ? '8 8 8' : `${2 * i} 0 ${3 * i}`));
+    const file = path.join(downloads, 'dark.gpl');
+    fs.writeFileSync(file, `GIMP Palette\nName: dark\n#\n${dark.join('\n')}\n`);
+    const page = await openEditor(chromium.browser, server);
+    await dropFiles(page, [file]);
+    await chooseAndType(page, kLoadItem, 'dark.gpl');
+    const kDialogText = [58, 85]; // the Save as dialog's title over the grid, entry 15
+    for (const point of [kFileTitle, kSaveAsItem]) {
+      await page.mouse.click(...await pagePoint(page, ...point));
+      await page.evaluate(() => window.hue13.settled());
+    }
+    assert.deepEqual(await screenPixel(page, ...kDialogText), [8, 8, 8], 'in the palette');
+    await chord('Control', 'F7')(page);
+    await page.evaluate(() => window.hue13.settled());
+    await page.waitForFunction(() => /steady screens/.test(document.title));
+    assert.deepEqual(await screenPixel(page, ...kDialogText), [255, 255, 255], 'steady');
+    assert.deepEqual(await screenPixel(page, ...cell(3)), [4, 0, 8], 'cell 3 live: 6 0 9 as 1 0 2');
+    await page.click('#steady-screens'); // and off again, by the page's button
+    await page.evaluate(() => window.hue13.settled());
+    assert.deepEqual(await screenPixel(page, ...kDialogText), [8, 8, 8]);
+    await page.close();
+  });
+
   test('the status line reads the entry under the pointer and the file', async () => {
     const page = await openEditor(chromium.browser, server);
     const entry = () => page.$eval('#entry', (e) => e.textContent);

@@ -306,6 +306,21 @@ TEST_F(StatusLineTest, ReadsTheEntryUnderThePointerClearsItOutsideAndCtrlF6Turns
     EXPECT_TRUE(x_->wait_size(window_, 640, 512));
 }
 
+TEST_F(StatusLineTest, ADarkPaletteFileNamesTheKeyOfSteadyScreensUntilThePointerMovesOn) {
+    files_.write_file("dark.gpl", dark_gpl()); // entries 0..15, 15 the dialogs' text among them
+    ASSERT_NO_FATAL_FAILURE(open({"dark.gpl"}, true));
+    const std::string hint = "Ctrl+F7: steady screen colours";
+    EXPECT_TRUE(wait_status(hint + std::string(14, ' ') + "dark.gpl"));
+    move(cell_middle(kCell));
+    EXPECT_TRUE(wait_status(kEntry104 + std::string(2, ' '))) << "the hint stayed";
+    EXPECT_EQ(close_window(), 0);
+
+    files_.write_file("grey.gpl", "GIMP Palette\n0 0 0\n"); // entry 0 black, as it was
+    ASSERT_NO_FATAL_FAILURE(open({"grey.gpl"}, true));
+    EXPECT_TRUE(wait_status(std::string(44, ' ') + "grey.gpl")) << "nothing darkened, no hint";
+    EXPECT_EQ(close_window(), 0);
+}
+
 TEST_F(StatusLineTest, ReadsTheFilesNameAndItsMarkAndCutsALongNameToItsEnd) {
     const std::string name = "a-palette-with-a-long-name.gpl"; // 30 characters
     files_.write_file(name, dark_gpl());                       // entry 104 keeps its default
@@ -332,6 +347,242 @@ TEST_F(WorkWindowTest, FullScreenAndBackKeepsThePicturesPlaceAndSize) {
     EXPECT_EQ(after.y, before.y);
     const uint32_t cell = rgb_of(default_palette(), kCell);
     EXPECT_EQ(wait_pixel(cell_middle(kCell), cell), cell) << "the picture in its place";
+    EXPECT_EQ(close_window(), 0);
+}
+
+// The Save as dialog's text over the grid (entry 15, outside cell 15) and the menu bar's text
+// (entry 80), with the file-name dialog of the scenario menus open.
+constexpr editor::Point kDialogText{58, 85};
+constexpr editor::Point kMenuBarText{4, 4};
+
+TEST_F(WorkWindowTest, SteadyScreensShowTheEditorsScreensInTheDefaultsAndTheCellsLive) {
+    files_.write_file("dark.gpl", dark_gpl());
+    ASSERT_NO_FATAL_FAILURE(open({"dark.gpl"}, true));
+    const std::string defaults = default_palette();
+    const editor::Point cell3 = cell_middle(3);
+    ASSERT_NO_FATAL_FAILURE(choose("Save as..."));
+    const Look dark[] = {{kDialogText, kDark[15], "the dialog's text in the dark palette"},
+                         {cell3, kDark[3], "cell 3"}};
+    const xtest::Picture off = wait_looks(dark);
+    EXPECT_EQ(pixel(off, kDialogText), kDark[15]) << "steady screens are off by default";
+
+    x_->key("ctrl+F7");
+    const Look steady[] = {{kDialogText, kWhite, "the dialog's text"},
+                           {kMenuBarText, rgb_of(defaults, 80), "the menu bar's text"},
+                           {cell3, kDark[3], "cell 3 keeps the loaded colour"}};
+    const xtest::Picture on = wait_looks(steady);
+    for (const Look &l : steady) {
+        EXPECT_EQ(pixel(on, l.at), l.rgb) << l.what;
+    }
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — dark.gpl — steady screens"),
+              "hue13 — dark.gpl — steady screens");
+    x_->key("ctrl+F7");
+    EXPECT_EQ(pixel(wait_looks(dark), kDialogText), kDark[15]) << "off again";
+    x_->key("Escape");
+    EXPECT_EQ(close_window(), 0);
+}
+
+TEST_F(WorkWindowTest, AfterUndoTheReadoutShowsTheValuesPutBack) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    click(cell_middle(kCell));
+    // The readout beside the buttons: three numbers of up to two digits and a blank, at
+    // (200, 50), (200, 60) and (200, 70), 6 pixels a character.
+    const auto readout = [&](const xtest::Picture &shown) {
+        std::vector<uint32_t> pixels;
+        for (int y = 50; y < 76; ++y) {
+            for (int x = 200; x < 218; ++x) {
+                pixels.push_back(pixel(shown, {x, y}));
+            }
+        }
+        return pixels;
+    };
+    const uint32_t start = rgb_of(default_palette(), kCell);
+    x_->park_pointer(); // the arrow off the cell
+    ASSERT_EQ(wait_pixel(cell_middle(kCell), start), start);
+    std::this_thread::sleep_for(100ms); // the selection's readout drawn
+    const std::vector<uint32_t> before = readout(x_->picture(window_));
+    ASSERT_NO_FATAL_FAILURE(raise_red());
+    ASSERT_NE(readout(x_->picture(window_)), before) << "the drag's number is drawn";
+    x_->key("ctrl+z");
+    ASSERT_EQ(wait_pixel(cell_middle(kCell), start), start);
+    const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+    while (readout(x_->picture(window_)) != before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(readout(x_->picture(window_)), before) << "the readout kept the undone value";
+}
+
+TEST_F(WorkWindowTest, CtrlSSavesToTheFileInTheTitleKeepingItsLines) {
+    files_.write_file("dark.gpl", dark_gpl());
+    ASSERT_NO_FATAL_FAILURE(open({"dark.gpl"}, true));
+    ASSERT_NO_FATAL_FAILURE(raise_red(rgb_of(default_palette(), kCell), kDark[15]));
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — dark.gpl •"), "hue13 — dark.gpl •");
+    x_->key("ctrl+s");
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — dark.gpl"), "hue13 — dark.gpl")
+        << "saved: the mark is gone";
+    const std::string saved = files_.read_file("dark.gpl");
+    EXPECT_TRUE(saved.starts_with(dark_gpl())) << "its own 16 lines as they were: " << saved;
+    EXPECT_NE(saved.find("\tIndex 104\n"), std::string::npos)
+        << "the entry edited past its end is added: " << saved;
+    EXPECT_EQ(close_window(), 0) << "nothing unsaved: no question";
+}
+
+TEST_F(WorkWindowTest, CtrlSWithoutAFileWritesNothing) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    ASSERT_NO_FATAL_FAILURE(raise_red());
+    x_->key("ctrl+s");
+    x_->key("ctrl+F6"); // handled after the save: the window shrinks by the line then
+    ASSERT_TRUE(x_->wait_size(window_, 640, 480));
+    EXPECT_EQ(x_->title(window_), kUntitledChanged);
+    EXPECT_FALSE(std::filesystem::exists(files_.path("untitled.pal")));
+    x_->close(window_);
+    const unsigned long box = question();
+    ASSERT_NE(box, 0u);
+    x_->focus(box);
+    x_->key("Return"); // saved to a new numbered file
+    EXPECT_EQ(editor_->wait().value_or(-1), 0);
+    EXPECT_TRUE(wait_file(files_.path("untitled-1.pal"), 768u));
+}
+
+// Clicks the middle one of the question's three buttons ("Quit without saving"): the message
+// box gives its buttons one width and centres them, so it is at the middle of the box, in the
+// row of the buttons, which stand out from the box's ground near its bottom.
+void click_middle_button(xtest::XSession &x, unsigned long box) {
+    const xtest::Picture shown = x.picture(box);
+    ASSERT_GT(shown.w, 0);
+    const int middle = shown.w / 2;
+    const uint32_t ground = shown.at(middle, shown.h - 1);
+    int y = shown.h - 1;
+    while (y > shown.h / 2 && shown.at(middle, y) == ground) {
+        --y;
+    }
+    ASSERT_GT(y, shown.h / 2) << "no button row in the question";
+    x.click(box, middle, y - 6);
+}
+
+// Each way of stopping over changes asks the one question; Enter saves (then the editor ends),
+// the middle button quits without saving, Esc keeps editing (after File, Exit: the editor starts
+// again on the same colours).
+TEST_F(WorkWindowTest, EveryWayOfStoppingAsksOneQuestionAndEachAnswerDoesWhatItSays) {
+    enum class Way { CloseButton, AltF4, Exit };
+    enum class Answer { Save, Quit, KeepEditing };
+    for (const Way way : {Way::CloseButton, Way::AltF4, Way::Exit}) {
+        for (const Answer answer : {Answer::KeepEditing, Answer::Save, Answer::Quit}) {
+            const bool save = answer == Answer::Save;
+            const std::string what = std::string(way == Way::Exit    ? "Exit"
+                                                 : way == Way::AltF4 ? "Alt+F4"
+                                                                     : "the close button") +
+                                     (save                     ? ", Enter"
+                                      : answer == Answer::Quit ? ", Quit without saving"
+                                                               : ", Esc");
+            std::filesystem::remove(files_.path("untitled-1.pal"));
+            ASSERT_NO_FATAL_FAILURE(open({}, true));
+            uint32_t raised = 0;
+            ASSERT_NO_FATAL_FAILURE(raised = raise_red());
+            if (way == Way::CloseButton) {
+                x_->close(window_);
+            } else if (way == Way::AltF4) {
+                x_->key("alt+F4");
+            } else {
+                ASSERT_NO_FATAL_FAILURE(choose("Exit"));
+            }
+            const unsigned long box = question();
+            ASSERT_NE(box, 0u) << what << ": no question";
+            EXPECT_TRUE(x_->window_exists(kTitle)) << what << ": the editor's screen went first";
+            x_->focus(box);
+            if (answer == Answer::Quit) {
+                ASSERT_NO_FATAL_FAILURE(click_middle_button(*x_, box)) << what;
+                EXPECT_EQ(editor_->wait().value_or(-1), 0) << what;
+                EXPECT_FALSE(std::filesystem::exists(files_.path("untitled-1.pal"))) << what;
+                continue;
+            }
+            x_->key(save ? "Return" : "Escape");
+            if (save) {
+                EXPECT_EQ(editor_->wait().value_or(-1), 0) << what;
+                EXPECT_TRUE(wait_file(files_.path("untitled-1.pal"), 768u)) << what;
+                continue;
+            }
+            EXPECT_FALSE(editor_->wait(300ms).has_value()) << what << ": keep editing ended it";
+            x_->focus(window_);
+            EXPECT_EQ(wait_pixel(cell_middle(kCell), raised), raised)
+                << what << ": the same colours";
+            EXPECT_EQ(x_->wait_title(window_, kUntitledChanged), kUntitledChanged) << what;
+            // Undone back to the start, nothing is unsaved: closing ends it without a question.
+            x_->key("ctrl+z");
+            EXPECT_EQ(x_->wait_title(window_, kUntitled), kUntitled) << what;
+            EXPECT_EQ(close_window(), 0) << what;
+            EXPECT_FALSE(std::filesystem::exists(files_.path("untitled-1.pal"))) << what;
+        }
+    }
+}
+
+TEST_F(WorkWindowTest, FullScreenWithoutAWindowManagerCoversTheScreenAndComesBack) {
+    const xtest::Child::Options options = on_server(files_.folder(), files_.path("stderr.txt"));
+    x_->park_pointer();
+    editor_ = std::make_unique<xtest::Child>(
+        std::vector<std::string>{test::Scenario::binary().string(), "--scale", "2", "--fullscreen"},
+        options);
+    ASSERT_TRUE(editor_->started());
+    // At 1280 x 1024 the picture and the band under it (the tool strip and the status line, 16
+    // rows at scale 1) fit at scale 4: the band 64 rows at the bottom, the picture of 1280 x 960
+    // above it.
+    const host_input::Layout full(1280, 1024, 1280, 1024, true, 64);
+    ASSERT_EQ(full.picture(), (host_input::Rect{0, 0, 1280, 960}));
+    const uint32_t cell = rgb_of(default_palette(), kCell);
+    const auto at = [&](const host_input::Layout &l, editor::Point p) {
+        const host_input::WindowPoint w = l.window_at({p.x, p.y});
+        return std::pair{w.x, w.y};
+    };
+    const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+    while (window_ == 0 && std::chrono::steady_clock::now() < deadline) {
+        if (const unsigned long w = x_->find_window(kTitle, 0ms); w != 0) {
+            const xtest::Picture shown = x_->picture(w);
+            const auto [cx, cy] = at(full, cell_middle(kCell));
+            if (shown.w == 1280 && shown.h == 1024 && shown.at(cx, cy) == cell) {
+                window_ = w;
+            }
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_NE(window_, 0u) << "no full-screen window showing the whole picture; "
+                           << files_.read_file("stderr.txt");
+    constexpr uint32_t kLine = 0x2C3036;
+    EXPECT_EQ(x_->picture(window_).at(640, 1010), kLine) << "the status line under the picture";
+    x_->focus(window_);
+    x_->key("alt+Return");
+    ASSERT_TRUE(x_->wait_size(window_, 640, 512)) << "back to the window";
+    x_->key("alt+Return");
+    ASSERT_TRUE(x_->wait_size(window_, 1280, 1024)) << "and full screen again";
+    x_->key("alt+Return");
+    ASSERT_TRUE(x_->wait_size(window_, 640, 512));
+    EXPECT_EQ(close_window(), 0);
+}
+
+TEST_F(WorkWindowTest, TheWindowKeepsItsMinimumAndTheLineScalesWithThePicture) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    x_->resize(window_, 200, 150);
+    EXPECT_TRUE(x_->wait_size(window_, 320, 256))
+        << "scale 1 with the tool strip and the status line, at least";
+    // Opened at scale 2, made 400 x 300: the picture drops to scale 1 (2 x 256 does not fit),
+    // and so does the band under it, 16 rows at the bottom (284..299) below the picture's black
+    // (the picture 240 rows high, centred in the 284 above).
+    x_->resize(window_, 400, 300);
+    ASSERT_TRUE(x_->wait_size(window_, 400, 300));
+    constexpr uint32_t kLine = 0x2C3036;
+    const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+    xtest::Picture shown;
+    do {
+        shown = x_->picture(window_);
+        if (shown.w == 400 && shown.h == 300 && shown.at(200, 299) == kLine &&
+            shown.at(200, 283) == kBlack) {
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(shown.w, 400);
+    ASSERT_EQ(shown.h, 300);
+    EXPECT_EQ(shown.at(200, 299), kLine) << "the status line at the bottom";
+    EXPECT_EQ(shown.at(200, 283), kBlack) << "the band is no higher than 16 rows";
     EXPECT_EQ(close_window(), 0);
 }
 

@@ -1,5 +1,7 @@
 // Tests of what the person sees: the DAC as 32-bit colours and display memory through it.
 #include "host/frame/frame.h"
+#include "host/frame/steady.h"
+#include "host/session/editor_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -191,3 +193,61 @@ TEST(ConvertChanged, NamesFromTheFirstToTheLastChangedPixelOfEachRow) {
 }
 
 } // namespace
+
+// Steady screen colours: the inside of cell i where it holds i, and the swatch where it holds the
+// active colour, through the live registers; every other pixel through the VGA's defaults.
+TEST(SteadyColours, OnlyACellsOwnColourInsideItAndTheSwatchsShowTheLiveRegisters) {
+    struct Case {
+        int x, y;
+        uint8_t index;
+        bool live;
+        const char *what;
+    };
+    const Case cases[] = {
+        {21, 21, 0, true, "inside cell 0"},
+        {27, 27, 0, true, "its last inside pixel"},
+        {28, 21, 0, false, "a grid line in colour 0"},
+        {20, 21, 0, false, "the grid's left edge"},
+        {29, 21, 1, true, "inside cell 1"},
+        {29, 21, 15, false, "a dialog's white over cell 1"},
+        {141, 141, 255, true, "inside cell 255"},
+        {148, 141, 255, false, "the grid's right edge"},
+        {141, 149, 255, false, "below the grid"},
+        {30, 30, 17, true, "inside cell 17"},
+        {290, 15, 42, true, "the swatch in the active colour"},
+        {280, 5, 42, true, "the swatch's corner"},
+        {301, 15, 42, false, "beside the swatch"},
+        {290, 15, 14, false, "another colour over the swatch"},
+        {200, 50, 127, false, "the readout"},
+        {5, 3, 20, false, "the menu bar"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(session::shows_live(c.x, c.y, c.index, 42), c.live) << c.what;
+    }
+}
+
+TEST(SteadyColours, APictureIsShownThroughBothPalettesAndOnlyWhatChangedIsSaid) {
+    std::vector<uint8_t> screen(pc::kDisplayBytes, 15); // a dialog's white everywhere
+    screen[21 * 320 + 21] = 0;                          // inside cell 0: live
+    auto dark = pc::kVgaDefaultPalette;
+    std::fill(dark.begin(), dark.begin() + 48, uint8_t{2}); // entries 0..15 nearly black
+    const frame::Palette32 live = frame::palette32(dark);
+    std::vector<uint32_t> out(pc::kDisplayBytes, 0);
+    const std::span<const uint8_t, pc::kDisplayBytes> pixels(screen.data(), pc::kDisplayBytes);
+    const std::span<uint32_t, pc::kDisplayBytes> shown(out.data(), pc::kDisplayBytes);
+    frame::Changed changed = frame::convert_steady(pixels, live, frame::steady_palette(), 0, shown);
+    EXPECT_EQ(out[0], 0xFFFFFFFFu) << "white stays white";
+    EXPECT_EQ(out[21 * 320 + 21], live[0]) << "cell 0 shows the loaded colour";
+    EXPECT_EQ(changed, frame::whole_screen());
+
+    EXPECT_EQ(out[21 * 320 + 141], live[15]) << "white inside cell 15 is cell 15's own colour";
+
+    screen[21 * 320 + 22] = 0;
+    dark[21] = 63; // entry 7 changes, and no pixel shows it live
+    changed =
+        frame::convert_steady(pixels, frame::palette32(dark), frame::steady_palette(), 0, shown);
+    frame::Changed expected{};
+    expected[21] = {22, 1};
+    EXPECT_EQ(changed, expected);
+    EXPECT_EQ(out[0], 0xFFFFFFFFu);
+}

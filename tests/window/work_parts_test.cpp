@@ -43,6 +43,8 @@ TEST(HostKeys, AreTheWindowsOwnAndEveryOtherKeyIsTheProgramsOwn) {
         {SDLK_z, KMOD_RCTRL | KMOD_LSHIFT, HostKey::Redo},
         {SDLK_y, KMOD_LCTRL, HostKey::Redo},
         {SDLK_F6, KMOD_LCTRL, HostKey::StatusLine},
+        {SDLK_F7, KMOD_LCTRL, HostKey::SteadyScreens},
+        {SDLK_s, KMOD_LCTRL, HostKey::Save},
         {SDLK_F4, KMOD_LALT, HostKey::Close},
         {SDLK_z, KMOD_NONE, HostKey::None},              // the letter z
         {SDLK_z, KMOD_LALT, HostKey::None},              // Alt+Z, an extended key for the program

@@ -107,7 +107,7 @@ std::string read_in(const std::string &in, const palconv::Format *from, palconv:
 // Writes OUT, a file or standard output. A list written in the format it was read in keeps the
 // input's lines wherever the colours are the same (palette/keeping_writer.h).
 std::string write_out(const std::string &out, const palconv::Format &to,
-                      const palconv::Palette &palette, std::span<const uint8_t> model) {
+                      const palconv::Palette &palette, std::span<const uint8_t> model = {}) {
     std::vector<uint8_t> bytes = palconv::encode_over(to, palette, model);
     if (bytes.empty()) {
         bytes = to.encode(palette);

@@ -315,7 +315,7 @@
   }
 
   function listenForSession() {
-    for (const name of ['undo', 'redo', 'save']) {
+    for (const name of ['undo', 'redo', 'save', 'steady-screens']) {
       document.getElementById(name).addEventListener('click', () => hostKey(name));
     }
     canvas.addEventListener('mouseenter', () => { editor._hue13_hover(1); poke(); });
@@ -544,6 +544,10 @@
     listenForTools();
     listenForPreview();
     canvas.focus();
+    // ?steady-screens starts with the editor's screens in steady colours, as --steady-screens.
+    if (new URLSearchParams(window.location.search).has('steady-screens')) {
+      editor.ccall('hue13_host_key', 'number', ['string'], ['steady-screens']);
+    }
 
     const ended = await editor.ccall('hue13_start', 'number', [], [], { async: true });
     api.ready = false;
