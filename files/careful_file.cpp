@@ -132,9 +132,13 @@ bool CarefulFile::fail(const char *what, int error_number) {
 }
 
 void CarefulFile::open_direct() {
+    open_as_it_stands(target_, 0);
+}
+
+void CarefulFile::open_as_it_stands(const fs::path &name, int more_flags) {
     // Non-blocking, so that a pipe with no reader answers ENXIO at once; once open, writes
     // block as usual (a reader that takes its time is waited for).
-    fd_ = calls_.open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    fd_ = calls_.open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | more_flags, 0);
     if (fd_ < 0) {
         fail("cannot create it", errno);
         return;
@@ -163,17 +167,7 @@ void CarefulFile::open_descriptor(const fs::path &link) {
     }
     // Opened anew by its name, which the kernel follows to the open file itself: appended to where
     // that descriptor appends, else written from the start, as a shell's `>` would.
-    const int start = descriptor_appends(link) ? O_APPEND : O_TRUNC;
-    fd_ = calls_.open(link.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | start, 0);
-    if (fd_ < 0) {
-        fail("cannot create it", errno);
-        return;
-    }
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) {
-        (void)::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
-    }
-    state_ = State::direct;
+    open_as_it_stands(link, descriptor_appends(link) ? O_APPEND : O_TRUNC);
 }
 
 void CarefulFile::open_replacement(const struct stat &existing, bool exists) {

@@ -71,6 +71,9 @@ class CarefulFile {
     bool fail(const char *what, int error_number);
     bool write_all(std::span<const uint8_t> bytes);
     void open_direct();
+    // Opens `name` for writing as it stands (a device, a pipe, a descriptor's file), with
+    // `more_flags` beside the writer's own.
+    void open_as_it_stands(const std::filesystem::path &name, int more_flags);
     void open_descriptor(const std::filesystem::path &link);
     void open_replacement(const struct stat &existing, bool exists);
     void open_in_place();
