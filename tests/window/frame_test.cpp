@@ -226,6 +226,50 @@ TEST(SteadyColours, OnlyACellsOwnColourInsideItAndTheSwatchsShowTheLiveRegisters
     }
 }
 
+// The conversion works the rule out a row at a time; every pixel of a screen of noise, with the
+// swatch in an active colour that the noise holds too, must come out as the rule says.
+TEST(SteadyColours, TheConversionShowsEveryPixelAsTheRuleSays) {
+    std::vector<uint8_t> screen(pc::kDisplayBytes);
+    uint32_t seed = 12345;
+    for (uint8_t &p : screen) {
+        seed = seed * 1103515245u + 12345u;
+        p = static_cast<uint8_t>(seed >> 16);
+    }
+    for (int y = 20; y < 148; ++y) { // every cell's inside holds its own entry in its middle
+        for (int x = 20; x < 148; ++x) {
+            if ((x - 20) % 8 == 4 && (y - 20) % 8 == 4) {
+                screen[static_cast<std::size_t>(y * 320 + x)] =
+                    static_cast<uint8_t>((y - 20) / 8 * 16 + (x - 20) / 8);
+            }
+        }
+    }
+    auto other = pc::kVgaDefaultPalette;
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        other[i] = static_cast<uint8_t>(63 - other[i]); // every entry differs from its default
+    }
+    const frame::Palette32 live = frame::palette32(other);
+    const frame::Palette32 &steady = frame::steady_palette();
+    for (const uint8_t active : {uint8_t{0}, uint8_t{17}, uint8_t{200}}) {
+        std::vector<uint32_t> out(pc::kDisplayBytes, 1);
+        frame::convert_steady(
+            std::span<const uint8_t, pc::kDisplayBytes>(screen.data(), pc::kDisplayBytes), live,
+            steady, active, std::span<uint32_t, pc::kDisplayBytes>(out.data(), pc::kDisplayBytes));
+        int wrong = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const uint8_t index = screen[static_cast<std::size_t>(y * 320 + x)];
+                const uint32_t want =
+                    session::shows_live(x, y, index, active) ? live[index] : steady[index];
+                if (out[static_cast<std::size_t>(y * 320 + x)] != want && wrong++ < 5) {
+                    ADD_FAILURE() << "pixel " << x << ',' << y << " holding " << int(index)
+                                  << " with active colour " << int(active);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "active colour " << int(active);
+    }
+}
+
 TEST(SteadyColours, APictureIsShownThroughBothPalettesAndOnlyWhatChangedIsSaid) {
     std::vector<uint8_t> screen(pc::kDisplayBytes, 15); // a dialog's white everywhere
     screen[21 * 320 + 21] = 0;                          // inside cell 0: live
