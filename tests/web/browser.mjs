@@ -101,6 +101,23 @@ export async function launch() {
   };
 }
 
+// What a test file's tests share: the page's server, a browser of its own with a fresh profile,
+// and a folder for downloads. Started before the file's first test, ended after its last.
+export async function startSuite() {
+  const server = await serve();
+  const chromium = await launch();
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-downloads-'));
+  return { server, chromium, downloads };
+}
+
+export async function endSuite({ server, chromium, downloads }) {
+  await chromium?.close();
+  await server?.close();
+  if (downloads) {
+    fs.rmSync(downloads, { recursive: true, force: true });
+  }
+}
+
 // A page with the editor loaded and waiting for input, and the server it came from.
 export async function openEditor(browser, server, { downloads } = {}) {
   const page = await browser.newPage();

@@ -3,11 +3,10 @@
 // A browser of its own, with a fresh profile: no other test file's files are in its storage.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launch, openEditor, pagePoint, screenPixel, serve, skipUnlessReady } from './browser.mjs';
+import { endSuite, openEditor, pagePoint, screenPixel, skipUnlessReady, startSuite } from './browser.mjs';
 import { cell, chooseAndType, dropFiles, kLoadItem, kSaveAsItem, vga8 } from './page_actions.mjs';
 
 skipUnlessReady();
@@ -16,17 +15,8 @@ let server;
 let chromium;
 let downloads;
 
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-  downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-downloads-'));
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-  fs.rmSync(downloads, { recursive: true, force: true });
-});
+before(async () => ({ server, chromium, downloads } = await startSuite()));
+after(() => endSuite({ server, chromium, downloads }));
 
 // The names the page keeps in the browser's storage.
 function keptNames(page) {

@@ -5,13 +5,12 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { launch, openEditor, pagePoint, palconv, runInPage, runNative, screenPixel, serve,
-         skipUnlessReady } from './browser.mjs';
+import { endSuite, openEditor, pagePoint, palconv, runInPage, runNative, screenPixel,
+         skipUnlessReady, startSuite } from './browser.mjs';
 import { cell, chooseAndType, chooseFiles, dropFiles, kColourTitle, kDitherItem, kExitItem,
          kFileTitle, kLoadItem, kSaveAsItem, kSwatch, vga8 } from './page_actions.mjs';
 
@@ -21,17 +20,8 @@ let server;
 let chromium;
 let downloads;
 
-before(async () => {
-  server = await serve();
-  chromium = await launch();
-  downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-downloads-'));
-});
-
-after(async () => {
-  await chromium?.close();
-  await server?.close();
-  fs.rmSync(downloads, { recursive: true, force: true });
-});
+before(async () => ({ server, chromium, downloads } = await startSuite()));
+after(() => endSuite({ server, chromium, downloads }));
 
 describe('the script API', () => {
   test('the start-up screen is the native one, byte for byte', async () => {
