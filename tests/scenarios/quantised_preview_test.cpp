@@ -114,10 +114,6 @@ TEST(QuantisedPreview, ABadKeepIsABadCommandLine) {
         << run.err;
 }
 
-} // namespace
-
-namespace {
-
 TEST(QuantisedPreview, AReplayLineGivesTheQuantisingOptionsBackAsTheyWereParsed) {
     struct Case {
         std::vector<std::string> given;
@@ -142,10 +138,6 @@ TEST(QuantisedPreview, AReplayLineGivesTheQuantisingOptionsBackAsTheyWereParsed)
         EXPECT_EQ(host::quantise_arguments(options), c.replayed);
     }
 }
-
-} // namespace
-
-namespace {
 
 TEST(QuantisedPreview, WithoutItsQuantiserModuleATruecolourPictureIsRefusedSayingSo) {
     const Scenario scenario;
