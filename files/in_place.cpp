@@ -137,8 +137,8 @@ class KeptCopy {
 
 } // namespace
 
-std::string write_in_place(int fd, const fs::path &file, std::span<const uint8_t> content,
-                           const SystemCalls &calls) {
+files::Outcome write_in_place(int fd, const fs::path &file, std::span<const uint8_t> content,
+                              const SystemCalls &calls) {
     const std::optional<std::vector<uint8_t>> old = read_all(fd);
     std::optional<KeptCopy> copy;
     if (old) {

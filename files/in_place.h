@@ -22,6 +22,8 @@
 // nothing beside it.
 #pragma once
 
+#include "files/outcome.h"
+
 #include "files/system_calls.h"
 
 #include <cstdint>
@@ -36,7 +38,7 @@ inline constexpr const char *kKeptOldPrefix = ".hue13-old-";
 
 // Writes `content` over the file open on `fd` (read and write, or write only when it cannot be
 // read), named `file`. Empty on success, else "cannot write it: ..." with the file as it was.
-std::string write_in_place(int fd, const std::filesystem::path &file,
-                           std::span<const uint8_t> content, const SystemCalls &calls);
+files::Outcome write_in_place(int fd, const std::filesystem::path &file,
+                              std::span<const uint8_t> content, const SystemCalls &calls);
 
 } // namespace files

@@ -9,6 +9,8 @@
 // says what was done.
 #pragma once
 
+#include "files/outcome.h"
+
 #include "host/options.h"
 #include "host/preview/picture.h"
 
@@ -35,8 +37,8 @@ struct PreviewStart {
 // Reads options.preview; an empty string on success, else a message naming the file. A truecolour
 // picture is quantised by the module found beside `executable`
 // (palette/quantise/quantise_module.h).
-std::string load_preview(const Options &options, const std::filesystem::path &executable,
-                         PreviewStart &start);
+files::Outcome load_preview(const Options &options, const std::filesystem::path &executable,
+                            PreviewStart &start);
 
 // The quantising options that differ from the defaults, as the command line gives them
 // (`--keep none --colours 64`), so that a recording's replay quantises the same way.

@@ -5,12 +5,12 @@
 
 namespace palconv {
 
-std::string apply_palette(const Palette &palette, const std::string &palette_name,
-                          const std::filesystem::path &image_file, const std::filesystem::path &out,
-                          std::vector<std::string> &notes) {
+files::Outcome apply_palette(const Palette &palette, const std::string &palette_name,
+                             const std::filesystem::path &image_file,
+                             const std::filesystem::path &out, std::vector<std::string> &notes) {
     png::IndexedImage image;
-    if (std::string failed = png::read_indexed(image_file, image); !failed.empty()) {
-        return failed;
+    if (files::Outcome failed = png::read_indexed(image_file, image); !failed) {
+        return failed.why;
     }
     const int entries = static_cast<int>(image.palette.size());
     for (int i = 0; i < entries; ++i) {

@@ -4,6 +4,8 @@
 // the palette's entry of the same index (black beyond the palette's colours).
 #pragma once
 
+#include "files/outcome.h"
+
 #include "palette/palette.h"
 
 #include <filesystem>
@@ -14,8 +16,8 @@ namespace palconv {
 
 // Reads `image_file`, replaces its palette and writes `out` (replaced only once complete).
 // `palette_name` is the palette's file as notes call it; notes for the user go to `notes`.
-std::string apply_palette(const Palette &palette, const std::string &palette_name,
-                          const std::filesystem::path &image_file, const std::filesystem::path &out,
-                          std::vector<std::string> &notes);
+files::Outcome apply_palette(const Palette &palette, const std::string &palette_name,
+                             const std::filesystem::path &image_file,
+                             const std::filesystem::path &out, std::vector<std::string> &notes);
 
 } // namespace palconv

@@ -21,7 +21,7 @@ png::IndexedImage make_swatch(const Palette &palette) {
     return image;
 }
 
-std::string decode_png(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+files::Outcome decode_png(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     png::IndexedImage image;
     if (std::string failed = png::decode_indexed(bytes, file, image); !failed.empty()) {
         return failed;

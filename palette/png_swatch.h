@@ -7,6 +7,8 @@
 // entries as it holds; the pixels are not looked at.
 #pragma once
 
+#include "files/outcome.h"
+
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -21,7 +23,7 @@ inline constexpr int kSwatchSide = 16 * kSwatchCell;
 
 png::IndexedImage make_swatch(const Palette &palette);
 
-std::string decode_png(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+files::Outcome decode_png(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_png(const Palette &palette);
 
 } // namespace palconv

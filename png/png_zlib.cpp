@@ -244,9 +244,9 @@ std::string failure(const std::filesystem::path &file, const std::string &reason
 
 } // namespace
 
-std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
-    if (std::string wrong = image_fault(image); !wrong.empty()) {
-        return wrong;
+files::Outcome encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
+    if (files::Outcome wrong = image_fault(image); !wrong) {
+        return wrong.why;
     }
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
@@ -290,8 +290,8 @@ std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &na
         return failure(name, "not a PNG file");
     }
     Decoded decoded;
-    if (std::string wrong = decode(bytes.subspan(8), max_side, decoded); !wrong.empty()) {
-        return failure(name, wrong);
+    if (files::Outcome wrong = decode(bytes.subspan(8), max_side, decoded); !wrong) {
+        return failure(name, wrong.why);
     }
     image = std::move(decoded.image);
     return {};

@@ -19,7 +19,7 @@ std::string failure(const std::filesystem::path &file, const std::string &reason
 
 } // namespace
 
-std::string load_picture(const std::filesystem::path &file, Picture &picture) {
+files::Outcome load_picture(const std::filesystem::path &file, Picture &picture) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
         return failure(file, "a folder, not a picture");

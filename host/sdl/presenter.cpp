@@ -32,7 +32,7 @@ std::string field_line(const std::string &typed, int columns) {
 
 } // namespace
 
-std::string Presenter::open(bool fullscreen) {
+files::Outcome Presenter::open(bool fullscreen) {
     if (window_) {
         return {};
     }

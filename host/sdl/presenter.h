@@ -18,6 +18,8 @@
 // a refresh; there is no vsync to wait on.
 #pragma once
 
+#include "files/outcome.h"
+
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/input/layout.h"
@@ -63,7 +65,7 @@ class Presenter {
     Presenter &operator=(const Presenter &) = delete;
 
     // Opens the window (shown at once, black until the first picture); the reason on failure.
-    std::string open(bool fullscreen);
+    files::Outcome open(bool fullscreen);
     void close();
     bool is_open() const { return window_ != nullptr; }
     SDL_Window *window() const { return window_.get(); }

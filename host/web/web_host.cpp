@@ -307,7 +307,7 @@ class WebHost final : public pc::HostLink {
 
     // A picture to show beside the editor, coloured through the registers; the reason when the
     // file is none (host/preview/picture.h).
-    std::string set_preview(std::span<const uint8_t> bytes) {
+    files::Outcome set_preview(std::span<const uint8_t> bytes) {
         const std::string file = "/tmp/hue13-preview";
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -315,10 +315,10 @@ class WebHost final : public pc::HostLink {
                       static_cast<std::streamsize>(bytes.size()));
         }
         preview::Picture picture;
-        std::string error = preview::load_picture(file, picture);
+        files::Outcome loaded = preview::load_picture(file, picture);
         std::remove(file.c_str());
-        if (!error.empty()) {
-            return error;
+        if (!loaded) {
+            return loaded;
         }
         preview_ = std::move(picture);
         preview_pixels_.assign(preview_->pixels.size(), 0);
@@ -586,9 +586,9 @@ EMSCRIPTEN_KEEPALIVE void hue13_hover(int over) {
 // A picture for the preview beside the editor; 1 when it is one (an indexed PNG) and is shown,
 // else 0 and the preview stays as it was.
 EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size) {
-    const std::string error =
+    const files::Outcome shown =
         web_host::host().set_preview({bytes, static_cast<std::size_t>(std::max(0, size))});
-    return error.empty() ? 1 : 0;
+    return shown ? 1 : 0;
 }
 
 } // extern "C"

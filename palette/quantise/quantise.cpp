@@ -229,10 +229,11 @@ std::vector<Target> shown_targets(const Placed &placed, const Entries &entries) 
 
 } // namespace
 
-std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRegisterBytes> base,
-                     const QuantiseOptions &options, Quantised &out, SixBit method) {
-    if (std::string fault = options_fault(options); !fault.empty()) {
-        return fault;
+files::Outcome quantise(const png::RgbaImage &picture,
+                        std::span<const uint8_t, kRegisterBytes> base,
+                        const QuantiseOptions &options, Quantised &out, SixBit method) {
+    if (files::Outcome fault = options_fault(options); !fault) {
+        return fault.why;
     }
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgba.size() != static_cast<std::size_t>(picture.width) *

@@ -34,6 +34,8 @@
 
 #pragma once
 
+#include "files/outcome.h"
+
 #include "png/png_rgba.h"
 
 #include <array>
@@ -83,12 +85,13 @@ bool parse_entry_range(std::string_view text, EntryRange &range);
 
 // Why `options` cannot be followed (a span beyond entry 255, fewer than 2 colours to choose), or
 // empty.
-std::string options_fault(const QuantiseOptions &options);
+files::Outcome options_fault(const QuantiseOptions &options);
 
 // Quantises `picture` onto `base`. An empty string on success, else the reason.
-std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRegisterBytes> base,
-                     const QuantiseOptions &options, Quantised &out,
-                     SixBit method = SixBit::least_error);
+files::Outcome quantise(const png::RgbaImage &picture,
+                        std::span<const uint8_t, kRegisterBytes> base,
+                        const QuantiseOptions &options, Quantised &out,
+                        SixBit method = SixBit::least_error);
 
 // The root mean square error per component, in 8-bit levels, of the opaque pixels of `picture`
 // against their entries in `indexed` as the DAC shows them; 0 when no pixel is opaque.

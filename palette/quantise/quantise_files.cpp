@@ -9,12 +9,13 @@
 
 namespace palconv {
 
-std::string read_picture(const std::filesystem::path &file, png::RgbaImage &picture) {
+files::Outcome read_picture(const std::filesystem::path &file, png::RgbaImage &picture) {
     std::vector<uint8_t> bytes;
     const bool standard = file == "-";
     const std::string name = standard ? kStandardInput : file.string();
-    if (std::string failed = standard ? read_standard_input(bytes) : read_file_bytes(file, bytes);
-        !failed.empty()) {
+    if (files::Outcome failed =
+            standard ? read_standard_input(bytes) : read_file_bytes(file, bytes);
+        !failed) {
         return failed;
     }
     return png::decode_rgba(bytes, name, picture);
@@ -26,10 +27,10 @@ Registers vga_default_registers() {
     return registers;
 }
 
-std::string read_base(const std::filesystem::path &file, Registers &registers) {
+files::Outcome read_base(const std::filesystem::path &file, Registers &registers) {
     std::vector<uint8_t> colours;
-    if (std::string failed = read_vga_colours(file, colours); !failed.empty()) {
-        return failed;
+    if (files::Outcome failed = read_vga_colours(file, colours); !failed) {
+        return failed.why;
     }
     Registers base = vga_default_registers();
     std::copy_n(colours.begin(), std::min(colours.size(), base.size()), base.begin());

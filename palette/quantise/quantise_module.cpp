@@ -4,7 +4,7 @@
 extern "C" __attribute__((visibility("default"))) void hue13_quantise(
     const png::RgbaImage &picture, std::span<const uint8_t, palconv::kRegisterBytes> base,
     const palconv::QuantiseOptions &options, palconv::Quantised &out, std::string &error) {
-    error = palconv::quantise(picture, base, options, out);
+    error = palconv::quantise(picture, base, options, out).why;
 }
 
 // The entry's type is the one hue13 calls it by.

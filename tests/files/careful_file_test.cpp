@@ -196,7 +196,7 @@ TEST_F(CarefulFileTest, ANameOfTheLongestLegalLengthCanBeWritten) {
 }
 
 TEST_F(CarefulFileTest, ADeviceIsWrittenDirectlyAndAPipeWithoutAReaderIsRefusedAtOnce) {
-    EXPECT_EQ(files::write_file("/dev/null", bytes_of("gone")), "");
+    EXPECT_EQ(files::write_file("/dev/null", bytes_of("gone")).why, "");
     struct stat null_stat {};
     ASSERT_EQ(::stat("/dev/null", &null_stat), 0);
     EXPECT_TRUE(S_ISCHR(null_stat.st_mode)) << "the device is still a device";

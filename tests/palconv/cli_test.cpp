@@ -205,7 +205,7 @@ png::IndexedImage sixteen_colour_image() {
 TEST(Apply, ReplacesThePaletteAndKeepsThePixels) {
     ScratchDir dir;
     const png::IndexedImage before = sixteen_colour_image();
-    ASSERT_EQ(png::write_indexed(dir / "image.png", before), "");
+    ASSERT_EQ(png::write_indexed(dir / "image.png", before).why, "");
     std::string hex;
     std::vector<png::Rgb> colours;
     for (int i = 0; i < 20; ++i) {
@@ -222,7 +222,7 @@ TEST(Apply, ReplacesThePaletteAndKeepsThePixels) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     png::IndexedImage after;
-    ASSERT_EQ(png::read_indexed(dir / "out.png", after), "");
+    ASSERT_EQ(png::read_indexed(dir / "out.png", after).why, "");
     EXPECT_EQ(after.width, 4);
     EXPECT_EQ(after.height, 4);
     EXPECT_EQ(after.pixels, before.pixels);
@@ -231,13 +231,13 @@ TEST(Apply, ReplacesThePaletteAndKeepsThePixels) {
 
 TEST(Apply, AShorterPaletteLeavesBlackAndSaysSo) {
     ScratchDir dir;
-    ASSERT_EQ(png::write_indexed(dir / "image.png", sixteen_colour_image()), "");
+    ASSERT_EQ(png::write_indexed(dir / "image.png", sixteen_colour_image()).why, "");
     write_text(dir / "four.hex", "ff0000\n00ff00\n0000ff\nffffff\n");
     const auto run = run_palconv(dir.path(), {"apply", "four.hex", "image.png", "out.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "palconv: four.hex holds 4 colours; entries 4..15 are black in out.png\n");
     png::IndexedImage after;
-    ASSERT_EQ(png::read_indexed(dir / "out.png", after), "");
+    ASSERT_EQ(png::read_indexed(dir / "out.png", after).why, "");
     ASSERT_EQ(after.palette.size(), 16u);
     EXPECT_EQ(after.palette[3], (png::Rgb{255, 255, 255}));
     EXPECT_EQ(after.palette[4], png::Rgb{});
@@ -258,7 +258,7 @@ TEST(Apply, ABadPaletteOrImageExitsWith1AndWritesNothing) {
     };
     for (const Case &c : cases) {
         ScratchDir dir;
-        ASSERT_EQ(png::write_indexed(dir / "image.png", sixteen_colour_image()), "");
+        ASSERT_EQ(png::write_indexed(dir / "image.png", sixteen_colour_image()).why, "");
         write_text(dir / "bad.gpl", "GIMP Palette\n0 0 256\n");
         write_text(dir / "good.hex", "000000\n");
         write_text(dir / "text.png", "hello");
@@ -341,7 +341,7 @@ TEST(Command, ThePaletteOfAnyPictureThePreviewShowsCanBeTaken) {
     for (int i = 0; i < 256; ++i) {
         image.palette.push_back({static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i)});
     }
-    ASSERT_EQ(png::write_indexed(dir / "big.png", image), "");
+    ASSERT_EQ(png::write_indexed(dir / "big.png", image).why, "");
     ASSERT_GT(std::filesystem::file_size(dir / "big.png"), 1u << 20);
     const auto run = run_palconv(dir.path(), {"big.png", "out.vga"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -430,7 +430,7 @@ TEST(Command, FillNoneWritesTheColoursAlone) {
     // A PNG swatch of sixteen: one row of cells, a palette of sixteen entries.
     ASSERT_EQ(run_palconv(dir.path(), {"--fill", "none", "mine.gpl", "mine.png"}).status, 0);
     png::IndexedImage swatch;
-    ASSERT_EQ(png::read_indexed(dir / "mine.png", swatch), "");
+    ASSERT_EQ(png::read_indexed(dir / "mine.png", swatch).why, "");
     EXPECT_EQ(swatch.height, 16);
     EXPECT_EQ(swatch.palette.size(), 16u);
 }
@@ -544,7 +544,7 @@ TEST(Command, AFewColoursSwatchHasRowsOfSixteenCellsAndTheRestShowEntry0) {
         const auto run = run_palconv(dir.path(), {"--fill", "none", "few.gpl", "few.png"});
         ASSERT_EQ(run.status, 0) << run.err;
         png::IndexedImage swatch;
-        ASSERT_EQ(png::read_indexed(dir / "few.png", swatch), "");
+        ASSERT_EQ(png::read_indexed(dir / "few.png", swatch).why, "");
         EXPECT_EQ(swatch.width, 256) << c.count;
         EXPECT_EQ(swatch.height, c.height) << c.count;
         ASSERT_EQ(swatch.palette.size(), static_cast<std::size_t>(c.count));

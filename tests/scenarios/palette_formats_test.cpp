@@ -105,7 +105,7 @@ void write_png(const Scenario &scenario, const std::string &name, const Colours 
                                  static_cast<uint8_t>(c.rgb[3 * i + 1]),
                                  static_cast<uint8_t>(c.rgb[3 * i + 2])});
     }
-    ASSERT_EQ(png::write_indexed(scenario.path(name), image), "");
+    ASSERT_EQ(png::write_indexed(scenario.path(name), image).why, "");
 }
 
 class PaletteFormats : public ::testing::Test {
@@ -265,7 +265,7 @@ TEST_F(PaletteFormats, SaveAsInEachFormatWritesTheStartPaletteAsTheseBytes) {
         EXPECT_EQ(bytes.substr(c.at, c.bytes.size()), c.bytes) << c.name << " at " << c.at;
     }
     png::IndexedImage swatch;
-    ASSERT_EQ(png::read_indexed(scenario.path("s.png"), swatch), "");
+    ASSERT_EQ(png::read_indexed(scenario.path("s.png"), swatch).why, "");
     ASSERT_EQ(swatch.palette.size(), 256u);
     EXPECT_EQ(swatch.palette[1], (png::Rgb{0, 0, 170}));
     EXPECT_EQ(swatch.palette[17], (png::Rgb{20, 20, 20}));

@@ -21,7 +21,7 @@ using test::Scenario;
 void write_picture(const Scenario &scenario, const std::string &name,
                    const png::RgbaImage &picture) {
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(png::encode_rgba(picture, bytes), "");
+    ASSERT_EQ(png::encode_rgba(picture, bytes).why, "");
     scenario.write_file(name, std::string(bytes.begin(), bytes.end()));
 }
 
@@ -75,8 +75,8 @@ TEST(QuantisedPreview, TheEditorStartsInThePicturesPaletteAndShowsItAsPalconvWri
         ASSERT_EQ(palconv(scenario, c.palconv_options + " art.png q.vga --image q.png"), 0)
             << c.name;
         png::IndexedImage shown, written;
-        ASSERT_EQ(png::read_indexed(scenario.path("shown.png"), shown), "");
-        ASSERT_EQ(png::read_indexed(scenario.path("q.png"), written), "");
+        ASSERT_EQ(png::read_indexed(scenario.path("shown.png"), shown).why, "");
+        ASSERT_EQ(png::read_indexed(scenario.path("q.png"), written).why, "");
         EXPECT_EQ(shown.pixels, written.pixels) << c.name;
         EXPECT_EQ(shown.palette, written.palette) << c.name;
         const test::Dump dump = scenario.read_dump("start.bin");
