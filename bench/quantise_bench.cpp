@@ -87,7 +87,7 @@ double time_ms(const std::string &command) {
 }
 
 void methods(const Sample &sample) {
-    const palconv::Registers base = palconv::vga_default_registers();
+    const pc::Registers base = palconv::vga_default_registers();
     const struct {
         const char *name;
         palconv::SixBit method;

@@ -33,7 +33,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "files/system_calls.h"
 
 #include <sys/stat.h>

@@ -23,7 +23,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "files/system_calls.h"
 
 #include <cstdint>

@@ -93,7 +93,7 @@ int main(int argc, char **argv) {
     }
 
     std::optional<preview::Picture> picture;
-    std::optional<std::array<uint8_t, 768>> quantised_colours;
+    std::optional<pc::Registers> quantised_colours;
     if (options.preview) {
         host::PreviewStart start;
         if (files::Outcome message = host::load_preview(options, executable, start); !message) {

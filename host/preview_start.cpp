@@ -40,7 +40,7 @@ files::Outcome load_preview(const Options &options, const std::filesystem::path 
     if (!palconv::read_picture(file, picture) || picture.indexed) {
         return as_it_stands; // not a PNG, or an indexed one that is broken: say why as before
     }
-    palconv::Registers base = palconv::vga_default_registers();
+    pc::Registers base = palconv::vga_default_registers();
     if (options.palette) {
         if (files::Outcome failed = palconv::read_base(*options.palette, base); !failed) {
             return failed.why;

@@ -10,9 +10,9 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "host/options.h"
 #include "host/preview/picture.h"
+#include "pc/dac.h"
 
 #include <array>
 #include <cstdint>
@@ -30,7 +30,7 @@ inline constexpr std::array<int, 14> kEditorEntries = {0,  1,  7,  8,  14, 15, 1
 
 struct PreviewStart {
     preview::Picture picture;
-    std::optional<std::array<uint8_t, 768>> registers; // a quantised picture's: the start colours
+    std::optional<pc::Registers> registers;            // a quantised picture's: the start colours
     std::vector<std::string> notes;                    // what standard error is told
 };
 

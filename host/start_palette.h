@@ -8,7 +8,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "host/options.h"
 
 #include <string>

@@ -18,7 +18,7 @@ std::size_t at(int index) {
     return static_cast<std::size_t>(3 * index);
 }
 
-std::vector<Rgb6> range_of(const VgaEntries &entries, Ends ends) {
+std::vector<Rgb6> range_of(const pc::Registers &entries, Ends ends) {
     std::vector<Rgb6> out;
     for (int i = ends.low(); i <= ends.high(); ++i) {
         out.push_back(entry(entries, i));
@@ -26,7 +26,7 @@ std::vector<Rgb6> range_of(const VgaEntries &entries, Ends ends) {
     return out;
 }
 
-void put_range(VgaEntries &entries, int from, const std::vector<Rgb6> &colours) {
+void put_range(pc::Registers &entries, int from, const std::vector<Rgb6> &colours) {
     for (std::size_t k = 0; k < colours.size(); ++k) {
         set_entry(entries, from + static_cast<int>(k), colours[k]);
     }
@@ -37,7 +37,7 @@ int fitted_start(int to, int length) {
     return std::clamp(to, 0, kEntries - length);
 }
 
-template <typename Change> void each_in_range(VgaEntries &entries, Ends ends, Change change) {
+template <typename Change> void each_in_range(pc::Registers &entries, Ends ends, Change change) {
     for (int i = ends.low(); i <= ends.high(); ++i) {
         set_entry(entries, i, change(entry(entries, i)));
     }
@@ -150,12 +150,12 @@ Rgb6 blend(const Rgb6 &from, const Rgb6 &to, double t, RampSpace space) {
 
 } // namespace
 
-Rgb6 entry(const VgaEntries &entries, int index) {
+Rgb6 entry(const pc::Registers &entries, int index) {
     const std::size_t i = at(index);
     return {entries[i], entries[i + 1], entries[i + 2]};
 }
 
-void set_entry(VgaEntries &entries, int index, const Rgb6 &colour) {
+void set_entry(pc::Registers &entries, int index, const Rgb6 &colour) {
     const std::size_t i = at(index);
     for (std::size_t c = 0; c < 3; ++c) {
         entries[i + c] = static_cast<uint8_t>(colour[c] & 63);
@@ -172,17 +172,17 @@ std::optional<Rgb6> parse_colour(std::string_view text) {
     return !text.empty() && text[0] == '#' ? parse_hex(text) : parse_numbers(text);
 }
 
-void swap_ends(VgaEntries &entries, Ends ends) {
+void swap_ends(pc::Registers &entries, Ends ends) {
     const Rgb6 active = entry(entries, ends.active);
     set_entry(entries, ends.active, entry(entries, ends.marker));
     set_entry(entries, ends.marker, active);
 }
 
-void copy_active(VgaEntries &entries, Ends ends) {
+void copy_active(pc::Registers &entries, Ends ends) {
     set_entry(entries, ends.marker, entry(entries, ends.active));
 }
 
-void move_range(VgaEntries &entries, Ends ends, int to) {
+void move_range(pc::Registers &entries, Ends ends, int to) {
     const int length = ends.high() - ends.low() + 1;
     to = fitted_start(to, length);
     auto entry_at = [&entries](int index) {
@@ -195,18 +195,18 @@ void move_range(VgaEntries &entries, Ends ends, int to) {
     }
 }
 
-void copy_range(VgaEntries &entries, Ends ends, int to) {
+void copy_range(pc::Registers &entries, Ends ends, int to) {
     const std::vector<Rgb6> colours = range_of(entries, ends);
     put_range(entries, fitted_start(to, static_cast<int>(colours.size())), colours);
 }
 
-void reverse_range(VgaEntries &entries, Ends ends) {
+void reverse_range(pc::Registers &entries, Ends ends) {
     std::vector<Rgb6> colours = range_of(entries, ends);
     std::reverse(colours.begin(), colours.end());
     put_range(entries, ends.low(), colours);
 }
 
-void sort_range(VgaEntries &entries, Ends ends, SortKey key) {
+void sort_range(pc::Registers &entries, Ends ends, SortKey key) {
     // Each key worked out once, not at every comparison.
     std::vector<std::pair<double, Rgb6>> keyed;
     for (const Rgb6 &colour : range_of(entries, ends)) {
@@ -221,7 +221,7 @@ void sort_range(VgaEntries &entries, Ends ends, SortKey key) {
     put_range(entries, ends.low(), colours);
 }
 
-void ramp(VgaEntries &entries, Ends ends, RampSpace space) {
+void ramp(pc::Registers &entries, Ends ends, RampSpace space) {
     const int steps = ends.high() - ends.low();
     const Rgb6 from = entry(entries, ends.low());
     const Rgb6 to = entry(entries, ends.high());
@@ -230,21 +230,21 @@ void ramp(VgaEntries &entries, Ends ends, RampSpace space) {
     }
 }
 
-void negative(VgaEntries &entries, Ends ends) {
+void negative(pc::Registers &entries, Ends ends) {
     each_in_range(entries, ends, [](Rgb6 c) {
         return Rgb6{static_cast<uint8_t>(63 - c[0]), static_cast<uint8_t>(63 - c[1]),
                     static_cast<uint8_t>(63 - c[2])};
     });
 }
 
-void greyscale(VgaEntries &entries, Ends ends) {
+void greyscale(pc::Registers &entries, Ends ends) {
     each_in_range(entries, ends, [](Rgb6 c) {
         const double grey = light_to_srgb(luminance(c));
         return unit_to_6bit({grey, grey, grey});
     });
 }
 
-void brighten(VgaEntries &entries, Ends ends, int step) {
+void brighten(pc::Registers &entries, Ends ends, int step) {
     each_in_range(entries, ends, [step](Rgb6 c) {
         for (uint8_t &v : c) {
             v = static_cast<uint8_t>(std::clamp(v + step, 0, 63));
@@ -253,7 +253,7 @@ void brighten(VgaEntries &entries, Ends ends, int step) {
     });
 }
 
-void rotate_range(VgaEntries &entries, Ends ends, int step) {
+void rotate_range(pc::Registers &entries, Ends ends, int step) {
     std::vector<Rgb6> colours = range_of(entries, ends);
     if (step > 0) {
         std::rotate(colours.rbegin(), colours.rbegin() + 1, colours.rend());

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "palette/colour_spaces.h"
+#include "pc/dac.h"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +20,6 @@
 namespace palconv {
 
 inline constexpr int kEntries = 256;
-using VgaEntries = std::array<uint8_t, 3 * kEntries>;
 
 // The editor's two marked entries.
 struct Ends {
@@ -29,42 +29,42 @@ struct Ends {
     int high() const { return active < marker ? marker : active; }
 };
 
-Rgb6 entry(const VgaEntries &entries, int index);
-void set_entry(VgaEntries &entries, int index, const Rgb6 &colour);
+Rgb6 entry(const pc::Registers &entries, int index);
+void set_entry(pc::Registers &entries, int index, const Rgb6 &colour);
 
 // "#RRGGBB" (8-bit hex, each rounded to 6 bits as a loaded palette file is) or "R G B" (three
 // numbers 0..63, blanks between); nothing for any other text.
 std::optional<Rgb6> parse_colour(std::string_view text);
 
-void swap_ends(VgaEntries &entries, Ends ends);
+void swap_ends(pc::Registers &entries, Ends ends);
 // The active colour onto the range marker.
-void copy_active(VgaEntries &entries, Ends ends);
+void copy_active(pc::Registers &entries, Ends ends);
 // The range, taken out and put back to start at `to`; the entries it passes over close up behind
 // it, so none is lost. `to` is moved down as far as the range needs to fit below 256.
-void move_range(VgaEntries &entries, Ends ends, int to);
+void move_range(pc::Registers &entries, Ends ends, int to);
 // The range, copied to start at `to` (moved down as move_range does); the range itself stays
 // unless the copy lands over it.
-void copy_range(VgaEntries &entries, Ends ends, int to);
-void reverse_range(VgaEntries &entries, Ends ends);
+void copy_range(pc::Registers &entries, Ends ends, int to);
+void reverse_range(pc::Registers &entries, Ends ends);
 
 enum class SortKey { hue, lightness, luminance };
 // Ascending; equal keys keep their order. By hue the greys come first, darkest first, then the
 // colours round the circle from red; by lightness OKLab's L; by luminance the light's.
-void sort_range(VgaEntries &entries, Ends ends, SortKey key);
+void sort_range(pc::Registers &entries, Ends ends, SortKey key);
 
 enum class RampSpace { hsv, oklab };
 // From the lower end's colour to the higher end's, evenly in the space: in HSV the hue goes the
 // shorter way round the circle (a grey end takes the
 // other end's hue, black its saturation too); in OKLab straight.
-void ramp(VgaEntries &entries, Ends ends, RampSpace space);
+void ramp(pc::Registers &entries, Ends ends, RampSpace space);
 
-void negative(VgaEntries &entries, Ends ends);
+void negative(pc::Registers &entries, Ends ends);
 // Each entry to the grey of its luminance.
-void greyscale(VgaEntries &entries, Ends ends);
+void greyscale(pc::Registers &entries, Ends ends);
 // Each component one 6-bit step up (`step` 1) or down (−1), stopping at 0 and 63.
-void brighten(VgaEntries &entries, Ends ends, int step);
+void brighten(pc::Registers &entries, Ends ends, int step);
 // One step of colour cycling: with `step` 1 each entry's colour moves to the next entry and the
 // highest goes round to the lowest; −1 the other way.
-void rotate_range(VgaEntries &entries, Ends ends, int step);
+void rotate_range(pc::Registers &entries, Ends ends, int step);
 
 } // namespace palconv

@@ -22,7 +22,7 @@ std::string read_stream(std::FILE *in, const std::string &name, std::vector<uint
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
         read.insert(read.end(), chunk, chunk + got);
-        if (read.size() > kMaxFileBytes) {
+        if (read.size() > pc::kMaxFileBytes) {
             return name + ": " + files::too_large();
         }
     }
@@ -36,7 +36,7 @@ std::string read_stream(std::FILE *in, const std::string &name, std::vector<uint
 } // namespace
 
 files::Outcome read_file_bytes(const std::filesystem::path &file, std::vector<uint8_t> &bytes) {
-    files::FileRead read = files::read_file(file, kMaxFileBytes, files::Limit::refuse);
+    files::FileRead read = files::read_file(file, pc::kMaxFileBytes, files::Limit::refuse);
     if (!read.error.empty()) {
         return file.string() + ": " + read.error;
     }

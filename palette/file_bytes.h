@@ -2,7 +2,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "png/png_file.h"
 
 #include <cstddef>
@@ -13,10 +12,6 @@
 #include <vector>
 
 namespace palconv {
-
-// Files larger than this are refused: no palette file comes near it, and it is the largest PNG
-// the preview reads, so the palette of any picture the preview shows can be taken.
-inline constexpr std::size_t kMaxFileBytes = png::kMaxFileBytes;
 
 // What messages call standard input and output (named "-" on a command line).
 inline constexpr const char *kStandardInput = "standard input";

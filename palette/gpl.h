@@ -12,7 +12,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "palette/palette.h"
 
 #include <cstdint>

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "palette/palette.h"
 
 #include <cstdint>

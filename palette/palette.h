@@ -7,7 +7,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "png/png_file.h"
 
 #include <array>

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "palette/palette.h"
 
 #include <cstdint>

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "palette/palette.h"
 
 #include <cstdint>

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "palette/palette.h"
 
 #include <cstdint>

@@ -29,7 +29,7 @@ struct ToolArgs {
 struct Tool {
     std::string_view name;
     Needs needs;
-    void (*apply)(VgaEntries &entries, Ends ends, const ToolArgs &args);
+    void (*apply)(pc::Registers &entries, Ends ends, const ToolArgs &args);
     std::string_view summary; // for help texts: what it does
 };
 
@@ -51,7 +51,7 @@ std::string_view argument_form(Needs needs);
 // The call as a line parse_tool reads back to the same call ("sort hue", "set 63 32 0").
 std::string tool_line(const ToolCall &call);
 
-inline void apply(const ToolCall &call, VgaEntries &entries, Ends ends) {
+inline void apply(const ToolCall &call, pc::Registers &entries, Ends ends) {
     call.tool->apply(entries, ends, call.args);
 }
 

@@ -14,7 +14,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "palette/registry.h"
 
 #include <cstdint>

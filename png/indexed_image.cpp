@@ -16,7 +16,7 @@ files::Outcome write_indexed(const std::filesystem::path &file, const IndexedIma
 }
 
 files::Outcome read_indexed(const std::filesystem::path &file, IndexedImage &image, int max_side) {
-    const files::FileRead read = files::read_file(file, kMaxFileBytes, files::Limit::refuse);
+    const files::FileRead read = files::read_file(file, pc::kMaxFileBytes, files::Limit::refuse);
     if (!read.error.empty()) {
         return file.string() + ": " + read.error;
     }

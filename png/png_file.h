@@ -6,7 +6,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "files/read_file.h"
 
 #include <array>
@@ -30,10 +29,10 @@ struct IndexedImage {
     std::vector<Rgb> palette;    // 1..256 entries, 8-bit components
 };
 
-// The largest side read by default, and the largest PNG file read: an indexed image of
-// kMaxSide x kMaxSide pixels that does not compress at all, with room to spare.
+// The largest side read by default: an indexed image of kMaxSide x kMaxSide pixels that does not
+// compress at all fits in the one bound of a file read whole (pc::kMaxFileBytes), with room to
+// spare.
 inline constexpr int kMaxSide = 4096;
-inline constexpr std::size_t kMaxFileBytes = files::kMaxFileBytes;
 
 // An empty string on success, else a message naming the file and the reason. Written carefully
 // (files/careful_file.h).

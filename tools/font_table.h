@@ -5,7 +5,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "tools/glyph_sheet.h"
 
 #include <string>

@@ -9,9 +9,8 @@
 // target) and leaves any old recording as it was.
 #pragma once
 
-#include "files/outcome.h"
-
 #include "files/careful_file.h"
+#include "files/outcome.h"
 #include "pc/keyboard.h"
 
 #include <cstdint>

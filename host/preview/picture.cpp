@@ -25,7 +25,7 @@ files::Outcome load_picture(const std::filesystem::path &file, Picture &picture)
         return failure(file, "a folder, not a picture");
     }
     // Read whole, never waiting on a pipe; no picture this host shows is larger.
-    files::FileRead read = files::read_file(file, png::kMaxFileBytes, files::Limit::refuse);
+    files::FileRead read = files::read_file(file, pc::kMaxFileBytes, files::Limit::refuse);
     if (!read.error.empty()) {
         return failure(file, read.error);
     }

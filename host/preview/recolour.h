@@ -6,10 +6,9 @@
 #pragma once
 
 #include "files/outcome.h"
-
-#include "png/png_file.h"
 #include "host/preview/picture.h"
 #include "pc/dac.h"
+#include "png/png_file.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "pc/machine.h"
 #include "png/png_file.h"
 

@@ -184,7 +184,7 @@ void Presenter::set_cycling(bool on) {
     }
 }
 
-void Presenter::set_view_palette(const std::optional<ViewPalette> &colours) {
+void Presenter::set_view_palette(const std::optional<pc::Registers> &colours) {
     view_palette_ = colours;
 }
 

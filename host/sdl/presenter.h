@@ -19,7 +19,6 @@
 #pragma once
 
 #include "files/outcome.h"
-
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/input/layout.h"
@@ -105,8 +104,7 @@ class Presenter {
     void set_cycling(bool on);
     // The colours the picture is shown in, in place of the registers' (colour cycling's view);
     // nothing: the registers'.
-    using ViewPalette = std::array<uint8_t, pc::kDacBytes>;
-    void set_view_palette(const std::optional<ViewPalette> &colours);
+    void set_view_palette(const std::optional<pc::Registers> &colours);
     // What lies under a window position in the band: a strip button, a status line column.
     struct BandPlace {
         bool in_band = false;
@@ -171,7 +169,7 @@ class Presenter {
     std::optional<std::string> field_;
     bool cycling_ = false;
     std::optional<bool> drawn_strip_; // the strip as shown: cycling lit or not; none: not drawn
-    std::optional<ViewPalette> view_palette_;
+    std::optional<pc::Registers> view_palette_;
     std::string title_;
 
     Clock::time_point last_present_{};

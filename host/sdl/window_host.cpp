@@ -327,7 +327,7 @@ class WindowHost final : public pc::HostLink {
         if (cycling_) {
             options_.selected_entries(&ends.active, &ends.marker);
         }
-        Presenter::ViewPalette view =
+        pc::Registers view =
             session::cycled_view(machine.dac().registers(), ends, cycling_ ? cycle_offset_ : 0);
         view_ = view;
         if (used) {
@@ -782,7 +782,7 @@ class WindowHost final : public pc::HostLink {
     int cycle_rate_ = kCycleRateStart; // steps a second
     int cycle_offset_ = 0;             // steps the view has rotated since cycling started
     Clock::time_point next_cycle_{};
-    std::optional<Presenter::ViewPalette> view_; // the preview's colours while cycling
+    std::optional<pc::Registers> view_;          // the preview's colours while cycling
     bool showing_used_ = false;                  // Alt+E: the picture's entries alone
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();

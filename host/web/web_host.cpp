@@ -454,12 +454,12 @@ class WebHost final : public pc::HostLink {
     bool changed_ = false;
     std::optional<preview::Picture> preview_;
     std::vector<uint32_t> preview_pixels_;
-    std::array<uint8_t, pc::kDacBytes> preview_dac_{};
+    pc::Registers preview_dac_{};
     bool preview_shown_ = false;
     bool cycling_ = false;
     int cycle_rate_ = kCycleRateStart; // steps a second
     int cycle_steps_ = 0;
-    palconv::VgaEntries view_{};
+    pc::Registers view_{};
     double clock_ms_ = 0;
     uint64_t polls_ = 0;
 };
@@ -538,7 +538,7 @@ EMSCRIPTEN_KEEPALIVE void hue13_put_file(const char *name, const uint8_t *bytes,
 // The most the page's disk takes of one file, and what a longer one is told after its name: the
 // bound and the words of every palette reader (files/read_file.h).
 EMSCRIPTEN_KEEPALIVE int hue13_max_file_bytes() {
-    return static_cast<int>(files::kMaxFileBytes);
+    return static_cast<int>(pc::kMaxFileBytes);
 }
 
 EMSCRIPTEN_KEEPALIVE const char *hue13_too_large() {

@@ -21,24 +21,24 @@ files::Outcome read_picture(const std::filesystem::path &file, png::RgbaImage &p
     return png::decode_rgba(bytes, name, picture);
 }
 
-Registers vga_default_registers() {
-    Registers registers{};
+pc::Registers vga_default_registers() {
+    pc::Registers registers{};
     std::copy(pc::kVgaDefaultPalette.begin(), pc::kVgaDefaultPalette.end(), registers.begin());
     return registers;
 }
 
-files::Outcome read_base(const std::filesystem::path &file, Registers &registers) {
+files::Outcome read_base(const std::filesystem::path &file, pc::Registers &registers) {
     std::vector<uint8_t> colours;
     if (files::Outcome failed = read_vga_colours(file, colours); !failed) {
         return failed.why;
     }
-    Registers base = vga_default_registers();
+    pc::Registers base = vga_default_registers();
     std::copy_n(colours.begin(), std::min(colours.size(), base.size()), base.begin());
     registers = base;
     return {};
 }
 
-Palette palette_of(std::span<const uint8_t, kRegisterBytes> registers) {
+Palette palette_of(std::span<const uint8_t, pc::kDacBytes> registers) {
     Palette palette;
     for (std::size_t i = 0; i < kMaxColours; ++i) {
         palette.colours[i] = {to_8bit(registers[3 * i]), to_8bit(registers[3 * i + 1]),

@@ -23,7 +23,7 @@
 
 namespace {
 
-using Palette = std::array<uint8_t, 768>;
+using Palette = pc::Registers;
 
 Palette working() {
     Palette p;

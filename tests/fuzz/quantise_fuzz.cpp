@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (!palconv::options_fault(options).why.empty()) {
         return 0;
     }
-    const palconv::Registers base = palconv::vga_default_registers();
+    const pc::Registers base = palconv::vga_default_registers();
     palconv::Quantised q;
     if (!palconv::quantise(picture, base, options, q).why.empty()) {
         return 0;

@@ -123,8 +123,8 @@ TEST_F(PreviewFiles, WhatIsNotAPictureIsRefusedNamingTheFileAndWhy) {
 }
 
 // A DAC whose register i is (i & 63, 63 - (i & 63), i >> 2).
-std::array<uint8_t, pc::kDacBytes> test_dac() {
-    std::array<uint8_t, pc::kDacBytes> dac{};
+pc::Registers test_dac() {
+    pc::Registers dac{};
     for (std::size_t i = 0; i < 256; ++i) {
         dac[3 * i] = static_cast<uint8_t>(i & 63);
         dac[3 * i + 1] = static_cast<uint8_t>(63 - (i & 63));

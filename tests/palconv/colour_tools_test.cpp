@@ -13,13 +13,12 @@ namespace {
 
 using palconv::Ends;
 using palconv::Rgb6;
-using palconv::VgaEntries;
 
 // Every entry (1, 2, 3) but those given, so a change outside the range shows.
 constexpr Rgb6 kBackground{1, 2, 3};
 
-VgaEntries entries_with(const std::map<int, Rgb6> &given) {
-    VgaEntries e{};
+pc::Registers entries_with(const std::map<int, Rgb6> &given) {
+    pc::Registers e{};
     for (int i = 0; i < palconv::kEntries; ++i) {
         palconv::set_entry(e, i, given.contains(i) ? given.at(i) : kBackground);
     }
@@ -124,9 +123,9 @@ TEST(ColourTools, EachToolGivesTheValuesWorkedOutByHand) {
         const std::optional<palconv::ToolCall> again = palconv::parse_tool(recorded, error);
         ASSERT_TRUE(again && again->tool == call->tool) << recorded;
         EXPECT_EQ(palconv::tool_line(*again), recorded);
-        VgaEntries e = entries_with(c.before);
+        pc::Registers e = entries_with(c.before);
         palconv::apply(*call, e, c.ends);
-        VgaEntries want = entries_with(c.before);
+        pc::Registers want = entries_with(c.before);
         for (const auto &[index, colour] : c.after) {
             palconv::set_entry(want, index, colour);
         }

@@ -39,7 +39,7 @@ TEST(QuantiseCommand, WritesThePaletteAndThePictureIndexedInIt) {
     const std::vector<uint8_t> palette = read_bytes(dir / "out.vga");
     ASSERT_EQ(palette.size(), 768u);
     EXPECT_TRUE(std::equal(base.begin(), base.end(), palette.begin())) << "kept entries changed";
-    const palconv::Registers defaults = palconv::vga_default_registers();
+    const pc::Registers defaults = palconv::vga_default_registers();
     EXPECT_TRUE(std::equal(palette.begin() + 3 * 80, palette.end(), defaults.begin() + 3 * 80))
         << "entries past the span are the base's (the VGA defaults)";
 

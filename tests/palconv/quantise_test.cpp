@@ -18,7 +18,6 @@ namespace {
 using palconv::EntryRange;
 using palconv::Quantised;
 using palconv::QuantiseOptions;
-using palconv::Registers;
 
 struct Sample {
     std::string name;
@@ -34,8 +33,8 @@ std::vector<Sample> samples() {
 
 // A base whose entries 0..15 are one colour, so that kept entries of one colour are seen to
 // stay apart, and the rest the VGA defaults.
-Registers base_with_a_repeated_colour() {
-    Registers base = palconv::vga_default_registers();
+pc::Registers base_with_a_repeated_colour() {
+    pc::Registers base = palconv::vga_default_registers();
     for (std::size_t i = 0; i < 48; i += 3) {
         base[i] = 10;
         base[i + 1] = 20;
@@ -78,7 +77,7 @@ bool kept(const QuantiseOptions &options, int entry) {
 }
 
 TEST(Quantise, TheResultHoldsWhatTheOptionsAllowAndIsNoWorseThanTheLibraryRounded) {
-    const Registers base = base_with_a_repeated_colour();
+    const pc::Registers base = base_with_a_repeated_colour();
     for (const Sample &sample : samples()) {
         for (const Setting &setting : settings()) {
             const std::string where = sample.name + ", " + setting.name;
@@ -137,7 +136,7 @@ double library_rounded_error(const png::RgbaImage &picture, float dither) {
     std::vector<uint8_t> pixels(picture.rgba.size() / 4);
     EXPECT_EQ(liq_write_remapped_image(result, image, pixels.data(), pixels.size()), LIQ_OK);
     const liq_palette *palette = liq_get_palette(result);
-    Registers registers{};
+    pc::Registers registers{};
     for (unsigned i = 0; i < palette->count; ++i) {
         registers[3 * i] = palconv::to_6bit(palette->entries[i].r);
         registers[3 * i + 1] = palconv::to_6bit(palette->entries[i].g);
@@ -166,7 +165,7 @@ TEST(Quantise, ShowsNoMoreErrorThanTheLibrarysOwnAnswerRoundedToSixBits) {
 }
 
 TEST(Quantise, RoundingShowsLessErrorThanTheLibrarysOwnPosterisation) {
-    const Registers base = palconv::vga_default_registers();
+    const pc::Registers base = palconv::vga_default_registers();
     for (const Sample &sample : samples()) {
         QuantiseOptions options;
         options.dither = 0;

@@ -98,7 +98,7 @@ TEST(QuantisedPreview, APaletteGivesTheColoursItIsQuantisedOnto) {
     const test::Dump dump = scenario.read_dump("start.bin");
     const std::vector<uint8_t> mine = {63, 0, 0, 0, 63, 0, 0, 0, 63};
     EXPECT_TRUE(std::equal(mine.begin(), mine.end(), dump.dac.begin()));
-    const palconv::Registers defaults = palconv::vga_default_registers();
+    const pc::Registers defaults = palconv::vga_default_registers();
     EXPECT_TRUE(std::equal(dump.dac.begin() + 3 * 67, dump.dac.end(), defaults.begin() + 3 * 67))
         << "entries past the span are the VGA defaults";
 }

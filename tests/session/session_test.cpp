@@ -72,7 +72,7 @@ TEST_F(SessionTest, KeepsAStateAtEachWaitAndStepsBackAndForthThroughThem) {
 }
 
 TEST_F(SessionTest, AnAppliedPaletteIsOneUndoableStep) {
-    session::PaletteState tool{};
+    pc::Registers tool{};
     host_
         .then([&](pc::Machine &m) {
             session_.note_wait(m);

@@ -207,7 +207,7 @@ int quantise(QuantiseRequest &request) {
             return kExitUsage;
         }
     }
-    palconv::Registers base = palconv::vga_default_registers();
+    pc::Registers base = palconv::vga_default_registers();
     if (!request.base.empty()) {
         if (files::Outcome failed = palconv::read_base(request.base, base); !failed) {
             tell(failed.why);
