@@ -390,8 +390,8 @@ files::Outcome encode_indexed(const IndexedImage &image, std::vector<uint8_t> &b
     return {};
 }
 
-std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
-                           IndexedImage &image, int max_side) {
+files::Outcome decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
+                              IndexedImage &image, int max_side) {
     return decode_from_memory(bytes, name, [&](ReadStruct &codec, ErrorText &reason) {
         return read_image(codec, reason, image, max_side);
     });

@@ -44,8 +44,8 @@ files::Outcome read_indexed(const std::filesystem::path &file, IndexedImage &ima
 
 // The same for a PNG file held in memory (a file's bytes, standard input); `name` names it in
 // messages.
-std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
-                           IndexedImage &image, int max_side = kMaxSide);
+files::Outcome decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
+                              IndexedImage &image, int max_side = kMaxSide);
 // What keeps `image` from being written (no pixels, pixels that do not fill it, a palette of
 // other than 1..256 entries, an index beyond the palette); empty when it can be.
 files::Outcome image_fault(const IndexedImage &image);

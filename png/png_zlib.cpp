@@ -284,8 +284,8 @@ files::Outcome encode_indexed(const IndexedImage &image, std::vector<uint8_t> &b
     return {};
 }
 
-std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
-                           IndexedImage &image, int max_side) {
+files::Outcome decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
+                              IndexedImage &image, int max_side) {
     if (bytes.size() < 8 || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
         return failure(name, "not a PNG file");
     }

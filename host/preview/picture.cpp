@@ -34,9 +34,9 @@ files::Outcome load_picture(const std::filesystem::path &file, Picture &picture)
         std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin(),
                    [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
         png::IndexedImage image;
-        if (std::string message = png::decode_indexed(bytes, file.string(), image, kMaxSide);
-            !message.empty()) {
-            return message;
+        if (files::Outcome message = png::decode_indexed(bytes, file.string(), image, kMaxSide);
+            !message) {
+            return message.why;
         }
         picture.width = image.width;
         picture.height = image.height;

@@ -185,7 +185,7 @@ TEST(VgaColours, TheDiskTranslatesByNameAndAPalByContent) {
 TEST(PngInMemory, ReadsWhatItWroteAndRefusesATruncatedFile) {
     const Bytes file = twelve_colour_png();
     png::IndexedImage image;
-    ASSERT_EQ(png::decode_indexed(file, "art.png", image), "");
+    ASSERT_EQ(png::decode_indexed(file, "art.png", image).why, "");
     EXPECT_EQ(image.width, 3);
     EXPECT_EQ(image.palette.size(), 12u);
     EXPECT_EQ(image.pixels[11], 11);
@@ -198,7 +198,7 @@ TEST(PngInMemory, ReadsWhatItWroteAndRefusesATruncatedFile) {
     EXPECT_EQ(from_file.pixels, image.pixels);
 
     const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2));
-    const std::string failed = png::decode_indexed(cut, "cut.png", image);
+    const std::string failed = png::decode_indexed(cut, "cut.png", image).why;
     EXPECT_EQ(failed.rfind("cut.png: broken PNG: ", 0), 0u) << failed;
 }
 
