@@ -3,6 +3,7 @@
 #include "host/sdl/preview_window.h"
 
 #include "pc/dac.h"
+#include "support/needs.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,9 @@ class PreviewWindowTest : public ::testing::Test {
         }
     }
     void SetUp() override {
-        if (!video_) {
-            GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
-        }
+        HUE13_NEED(video_ ? ""
+                          : "no offscreen video: " + std::string(SDL_GetError()) +
+                                " (Debian package libsdl2-dev)");
     }
     static SDL_Window *window_of(const PreviewWindow &preview) {
         return SDL_GetWindowFromID(preview.window_id());
