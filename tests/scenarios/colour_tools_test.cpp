@@ -126,6 +126,17 @@ TEST(ColourToolLines, ABadArgumentIsABadLineAndNothingRuns) {
     }
 }
 
+// A script line's words are split at spaces and tabs: `set` takes its numbers split either way.
+TEST(ColourToolLines, SetTakesItsNumbersBetweenTabsAsBetweenSpaces) {
+    test::Scenario scenario;
+    const auto r = scenario.run_script("click " + cell(10) + "\nset 10\t20\t30\nclick " + cell(11) +
+                                       "\nset\t\t#FF8000\t\ndump d.bin\n");
+    ASSERT_EQ(r.status, 4) << r.err;
+    const test::Dump d = scenario.read_dump("d.bin");
+    EXPECT_EQ(entry_of(d, 10), "10 20 30");
+    EXPECT_EQ(entry_of(d, 11), "63 32 0");
+}
+
 // In a dialog the program is not in its main loop: a tool there changes nothing, is reported and
 // the script ends with status 1; the lines after it still run.
 TEST(ColourToolLines, AToolMetInADialogChangesNothingAndIsReported) {
