@@ -1,12 +1,12 @@
 // tests/scenarios/colour_tools_test.cpp — the colour tools as script lines: what they do to the
 // registers and the working palette, one undo step each, and the lines refused.
 #include "editor_scenario.h"
-#include "host/session/colour_tool_keys.h"
 #include "palette/tool_table.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -156,10 +156,18 @@ TEST(ColourToolLines, HelpListsEveryToolsKey) {
     test::Scenario scenario;
     const test::RunResult help = scenario.run({"--help"});
     ASSERT_EQ(help.status, 0);
-    for (const session::ToolButton &b : session::tool_buttons()) {
-        std::string key(b.key_name);
+    // Written out as the README lists them, not taken from the table --help is made from.
+    const std::pair<const char *, const char *> listed[] = {
+        {"Alt+S", "swap"},     {"Alt+C", "copy"},           {"Alt+R", "reverse"},
+        {"Alt+H", "sort hue"}, {"Alt+L", "sort lightness"}, {"Alt+U", "sort luminance"},
+        {"Alt+M", "ramp hsv"}, {"Alt+K", "ramp oklab"},     {"Alt+N", "negative"},
+        {"Alt+G", "grey"},     {"Alt+=", "lighter"},        {"Alt+-", "darker"},
+        {"Alt+.", "rotate 1"}, {"Alt+,", "rotate -1"},
+    };
+    for (const auto &[key_name, line] : listed) {
+        std::string key(key_name);
         key.resize(24, ' ');
-        EXPECT_NE(help.out.find(key + std::string(b.line) + '\n'), std::string::npos) << b.line;
+        EXPECT_NE(help.out.find(key + line + '\n'), std::string::npos) << line;
     }
     for (const char *key : {"Alt+V", "Alt+Y", "Alt+[, Alt+]"}) {
         EXPECT_NE(help.out.find(key), std::string::npos) << key;
