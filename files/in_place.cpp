@@ -10,6 +10,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace files {
@@ -77,7 +78,10 @@ bool read_at(int fd, off_t at, std::vector<uint8_t> &into, std::size_t count, in
 bool next_data(int fd, off_t at, off_t size, off_t &data, off_t &hole, int &error_number) {
     data = at;
     hole = size;
-#ifdef SEEK_DATA
+#ifndef SEEK_DATA
+    (void)fd;
+    (void)error_number;
+#else
     const off_t found = ::lseek(fd, at, SEEK_DATA);
     if (found < 0 && errno == ENXIO) {
         data = size;
@@ -134,15 +138,15 @@ class KeptCopy {
         : calls_(calls), folder_(folder) {
         name_ = std::string(kTemporaryPrefix) + "XXXXXX";
         fd_ = calls_.mkstempat(folder_, name_.data(), 0600);
+        // The folder's disk may be full where the file's is not (a file bound onto a name in a
+        // full folder): then the file is written with no copy, as in a folder we may not write.
+        const auto no_copy = [other_disk](int why) {
+            return why == EACCES || why == EPERM || why == EROFS || (is_no_room(why) && other_disk);
+        };
         if (fd_ < 0) {
             const int why = errno;
             name_.clear();
-            // The folder's disk may be full where the file's is not (a file bound onto a name
-            // in a full folder): then the file is written with no copy, as in a folder we may
-            // not write.
-            const bool no_copy =
-                why == EACCES || why == EPERM || why == EROFS || (is_no_room(why) && other_disk);
-            error_number_ = no_copy ? 0 : why;
+            error_number_ = no_copy(why) ? 0 : why;
             return;
         }
         int why = 0;
@@ -152,8 +156,10 @@ class KeptCopy {
             whole = false;
         }
         if (!whole || !rename_to_kept(file_name, why)) {
-            error_number_ = why != 0 ? why : EIO;
+            why = why != 0 ? why : EIO;
+            error_number_ = no_copy(why) ? 0 : why;
             remove();
+            calls_.close(std::exchange(fd_, -1));
             return;
         }
         sync_folder(folder_, calls_);
