@@ -4,6 +4,7 @@
 #include "careful_folder.h"
 #include "files/careful_file.h"
 #include "files/read_file.h"
+#include "support/device_node.h"
 
 #include <gtest/gtest.h>
 
@@ -195,12 +196,23 @@ TEST_F(CarefulFileTest, ANameOfTheLongestLegalLengthCanBeWritten) {
     EXPECT_EQ(entries(), std::set<std::string>{longest});
 }
 
-TEST_F(CarefulFileTest, ADeviceIsWrittenDirectlyAndAPipeWithoutAReaderIsRefusedAtOnce) {
-    EXPECT_EQ(files::write_file("/dev/null", bytes_of("gone")), "");
-    struct stat null_stat {};
-    ASSERT_EQ(::stat("/dev/null", &null_stat), 0);
-    EXPECT_TRUE(S_ISCHR(null_stat.st_mode)) << "the device is still a device";
+TEST_F(CarefulFileTest, ADeviceIsWrittenDirectlyAndStaysADevice) {
+    // The machine's devices again, of the test's own: a faulty writer replaces only these.
+    for (const auto &[name, which] :
+         {std::pair{"null", test::Device::null}, std::pair{"full", test::Device::full}}) {
+        if (const std::string why = test::make_device(path(name), which); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+    EXPECT_EQ(write("null", "gone"), "");
+    EXPECT_TRUE(test::is_device(path("null"), test::Device::null)) << "still a device";
+    const std::string full = write("full", "gone");
+    EXPECT_NE(full.find(std::strerror(ENOSPC)), std::string::npos) << full;
+    EXPECT_TRUE(test::is_device(path("full"), test::Device::full)) << "a failed write keeps it";
+    EXPECT_EQ(entries(), (std::set<std::string>{"full", "null"})) << "nothing made beside them";
+}
 
+TEST_F(CarefulFileTest, APipeWithoutAReaderIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
     const std::string refused = write("pipe", "nobody listens"); // returns, never waits
     EXPECT_NE(refused.find("no reader"), std::string::npos) << refused;
