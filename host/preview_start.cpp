@@ -29,6 +29,21 @@ std::string list_of(const std::vector<palconv::EntryRange> &ranges) {
 
 } // namespace
 
+palconv::QuantiseOptions quantise_options(const Options::Quantising &given) {
+    palconv::QuantiseOptions quantising;
+    quantising.colours = given.colours;
+    quantising.at = given.at;
+    quantising.dither = given.dither;
+    if (given.keep) {
+        for (const auto &[first, last] : *given.keep) {
+            quantising.keep.push_back({first, last});
+        }
+    } else {
+        quantising.keep = editor_entries();
+    }
+    return quantising;
+}
+
 std::string load_preview(const Options &options, const std::filesystem::path &executable,
                          PreviewStart &start) {
     const std::filesystem::path &file = *options.preview;
@@ -46,17 +61,7 @@ std::string load_preview(const Options &options, const std::filesystem::path &ex
             return failed;
         }
     }
-    palconv::QuantiseOptions quantising;
-    quantising.colours = options.quantising.colours;
-    quantising.at = options.quantising.at;
-    quantising.dither = options.quantising.dither;
-    if (options.quantising.keep) {
-        for (const auto &[first, last] : *options.quantising.keep) {
-            quantising.keep.push_back({first, last});
-        }
-    } else {
-        quantising.keep = editor_entries();
-    }
+    const palconv::QuantiseOptions quantising = quantise_options(options.quantising);
     std::string failed;
     const auto quantise = reinterpret_cast<palconv::QuantiseEntry>(host::load_module_entry(
         executable, palconv::kQuantiseModule, palconv::kQuantiseEntry, failed));

@@ -12,6 +12,7 @@
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "palette/editor_entries.h"
+#include "palette/quantise/quantise.h"
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,10 @@ struct PreviewStart {
     std::optional<std::array<uint8_t, 768>> registers; // a quantised picture's: the start colours
     std::vector<std::string> notes;                    // what standard error is told
 };
+
+// The options a truecolour picture is quantised with: the command line's, the editor's own
+// entries kept where --keep names none.
+palconv::QuantiseOptions quantise_options(const Options::Quantising &given);
 
 // Reads options.preview; an empty string on success, else a message naming the file. A truecolour
 // picture is quantised by the module found beside `executable`
