@@ -222,9 +222,9 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     const bool quantising =
         app.count("--colours") + app.count("--at") + app.count("--keep") + app.count("--dither") !=
         0;
-    if (std::string fault = palconv::options_fault(quantise_options(options.quantising));
-        quantising && !fault.empty()) {
-        return usage_error(err, fault);
+    if (files::Outcome fits = palconv::options_fault(quantise_options(options.quantising));
+        quantising && !fits) {
+        return usage_error(err, fits.why);
     }
     return std::nullopt;
 }
