@@ -23,6 +23,10 @@ namespace palconv {
 using Decoder = std::string (*)(std::span<const uint8_t> bytes, const std::string &file,
                                 Palette &out);
 using Encoder = std::vector<uint8_t> (*)(const Palette &palette);
+// Writes `palette` over `replaced`, a file of the format, keeping what that file holds beside its
+// colours (a PNG's picture); empty when it keeps nothing of that file, and `encode` writes.
+using OverEncoder = std::vector<uint8_t> (*)(const Palette &palette,
+                                             std::span<const uint8_t> replaced);
 
 struct Format {
     std::string_view name;      // as --from and --to take it
@@ -33,6 +37,7 @@ struct Format {
     std::string_view owner;     // that program
     Decoder decode = nullptr;
     Encoder encode = nullptr;
+    OverEncoder keep_over = nullptr;
 };
 
 // True when `extension` (lower case, with the dot) is one of the format's: its own, or a second

@@ -5,6 +5,7 @@
 #include "palette/code_export.h"
 #include "palette/disk_translator.h"
 #include "palette/registry.h"
+#include "support/needs.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,6 @@ std::string upper(std::string text) {
     return text;
 }
 
-bool have(const std::string &program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 int shell(const std::string &command) {
     return std::system(command.c_str());
 }
@@ -54,9 +51,7 @@ void export_as(const ScratchDir &dir, const std::string &name) {
 }
 
 TEST(CodeExport, CCompilesAndHoldsTheRawPaletteByteForByte) {
-    if (!have("gcc")) {
-        GTEST_SKIP() << "no gcc";
-    }
+    HUE13_NEED(test::missing_program("gcc", "g++"));
     for (const std::string name : {"sunset.h", "title.c"}) {
         ScratchDir dir;
         ASSERT_NO_FATAL_FAILURE(export_as(dir, name));
@@ -81,9 +76,7 @@ TEST(CodeExport, CCompilesAndHoldsTheRawPaletteByteForByte) {
 }
 
 TEST(CodeExport, AssemblerAssemblesWithNasmToExactlyTheRawPalette) {
-    if (!have("nasm")) {
-        GTEST_SKIP() << "no nasm (Debian package nasm)";
-    }
+    HUE13_NEED(test::missing_program("nasm", "nasm"));
     for (const std::string name : {"sunset.inc", "title.asm"}) {
         ScratchDir dir;
         ASSERT_NO_FATAL_FAILURE(export_as(dir, name));
@@ -145,9 +138,8 @@ TEST(CodeExport, EveryFileNameGivesAValidNameInEachLanguage) {
 }
 
 TEST(CodeExport, ANameThatIsNoIdentifierStillCompiles) {
-    if (!have("gcc") || !have("nasm")) {
-        GTEST_SKIP() << "no gcc or nasm";
-    }
+    HUE13_NEED(test::missing_program("gcc", "g++"));
+    HUE13_NEED(test::missing_program("nasm", "nasm"));
     palconv::Palette palette;
     palette.name = "int */ #define x \"";
     ScratchDir dir;

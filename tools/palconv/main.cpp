@@ -13,6 +13,7 @@
 #include "files/module_loader.h"
 #include "files/printable.h"
 #include "palette/apply.h"
+#include "palette/editor_entries.h"
 #include "palette/file_bytes.h"
 #include "palette/keeping_writer.h"
 #include "palette/placement.h"
@@ -187,9 +188,16 @@ struct QuantiseRequest {
 
 int quantise(QuantiseRequest &request) {
     for (const std::string &text : request.keep) {
+        if (text == palconv::kEditorKeepWord) {
+            for (const int entry : palconv::kEditorEntries) {
+                request.options.keep.push_back({entry, entry});
+            }
+            continue;
+        }
         palconv::EntryRange range;
         if (!palconv::parse_entry_range(text, range)) {
-            tell("--keep: '" + text + "' is not an entry (0..255) nor a range of them (A-B)");
+            tell("--keep: '" + text +
+                 "' is not an entry (0..255), a range of them (A-B) nor editor");
             return kExitUsage;
         }
         request.options.keep.push_back(range);
@@ -325,7 +333,8 @@ int main(int argc, char **argv) {
     quantise_command
         ->add_option("--keep", request.keep,
                      "keep entries A..B as the base holds them; the picture is "
-                     "mapped onto them too (repeatable)")
+                     "mapped onto them too (repeatable); editor: the entries hue13's own screen "
+                     "is drawn in, as hue13 --preview keeps them")
         ->type_name("A-B")
         ->allow_extra_args(false)
         ->take_all();
