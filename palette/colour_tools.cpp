@@ -2,6 +2,7 @@
 #include "palette/colour_tools.h"
 
 #include "palette/palette.h"
+#include "text/words.h"
 
 #include <algorithm>
 #include <charconv>
@@ -99,7 +100,7 @@ std::optional<Rgb6> parse_numbers(std::string_view text) {
     const char *end = text.data() + text.size();
     for (std::size_t i = 0; i < 3; ++i) {
         const char *digits = p;
-        while (digits < end && *digits == ' ') {
+        while (digits < end && text::is_blank(*digits)) {
             ++digits;
         }
         if (i > 0 && digits == p) {
@@ -113,7 +114,7 @@ std::optional<Rgb6> parse_numbers(std::string_view text) {
         out[i] = static_cast<uint8_t>(value);
         p = next;
     }
-    while (p < end && *p == ' ') {
+    while (p < end && text::is_blank(*p)) {
         ++p;
     }
     return p == end ? std::optional<Rgb6>(out) : std::nullopt;
@@ -183,14 +184,10 @@ void set_entry(VgaEntries &entries, int index, const Rgb6 &colour) {
     }
 }
 
-std::optional<Rgb6> parse_colour(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return !text.empty() && text[0] == '#' ? parse_hex(text) : parse_numbers(text);
+std::optional<Rgb6> parse_colour(std::string_view typed) {
+    // Blanks are a script line's: spaces and tabs, as the line's words were split.
+    const std::string_view trimmed = text::trim(typed);
+    return !trimmed.empty() && trimmed[0] == '#' ? parse_hex(trimmed) : parse_numbers(trimmed);
 }
 
 EntryMap unmoved() {

@@ -47,7 +47,8 @@ EntryMap unmoved();
 EntryMap followed_by(const EntryMap &first, const EntryMap &then);
 
 // "#RRGGBB" (8-bit hex, each rounded to 6 bits as a loaded palette file is) or "R G B" (three
-// numbers 0..63, blanks between); nothing for any other text.
+// numbers 0..63, blanks between: spaces or tabs, as between a script line's words); nothing for
+// any other text.
 std::optional<Rgb6> parse_colour(std::string_view text);
 
 EntryMap swap_ends(VgaEntries &entries, Ends ends);

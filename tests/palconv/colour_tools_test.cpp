@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -265,10 +266,28 @@ TEST(ColourTools, RefusesArgumentsAToolDoesNotTake) {
 }
 
 TEST(ColourTools, TakesTypedColoursWithBlanksAround) {
-    EXPECT_EQ(palconv::parse_colour("  10 20  30 "), (Rgb6{10, 20, 30}));
-    EXPECT_EQ(palconv::parse_colour("#ffffff"), (Rgb6{63, 63, 63}));
-    EXPECT_EQ(palconv::parse_colour(" #000000"), (Rgb6{0, 0, 0}));
-    EXPECT_FALSE(palconv::parse_colour("102030"));
+    struct Case {
+        const char *typed;
+        std::optional<Rgb6> colour;
+    };
+    const Case cases[] = {
+        {"  10 20  30 ", Rgb6{10, 20, 30}},
+        {"#ffffff", Rgb6{63, 63, 63}},
+        {" #000000", Rgb6{0, 0, 0}},
+        {"\t#102030\t", Rgb6{4, 8, 12}},
+        {"10\t20\t30", Rgb6{10, 20, 30}}, // tabs split a script line's words too
+        {"\t1 \t 2\t3 \t", Rgb6{1, 2, 3}},
+        {"102030", std::nullopt},
+        {"10\r20\r30", std::nullopt}, // no script blank
+        {"10 20", std::nullopt},
+        {"10 20 30 40", std::nullopt},
+        {"10 20 64", std::nullopt},
+        {"# 102030", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(palconv::parse_colour(c.typed), c.colour) << c.typed;
+    }
 }
 
 // Published sRGB → HSV values, and back.
