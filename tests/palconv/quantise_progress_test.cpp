@@ -27,7 +27,7 @@ using palconv_test::ScratchDir;
 
 void write_picture(const std::filesystem::path &file, const png::RgbaImage &picture) {
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(png::encode_rgba(picture, bytes), "");
+    ASSERT_EQ(png::encode_rgba(picture, bytes).why, "");
     palconv_test::write_bytes(file, bytes);
 }
 
@@ -43,7 +43,8 @@ TEST(QuantiseProgress, RisesFromNoneToAllAndStopsTheWorkWhenAsked) {
                                     [&told](int percent) {
                                         told.push_back(percent);
                                         return true;
-                                    }),
+                                    })
+                      .why,
                   "");
         ASSERT_GE(told.size(), 5u) << "dither " << dither;
         EXPECT_EQ(told.front(), 0);
@@ -56,10 +57,10 @@ TEST(QuantiseProgress, RisesFromNoneToAllAndStopsTheWorkWhenAsked) {
     // Stopped while the picture is mapped: the result is left as it was.
     palconv::Quantised untouched;
     untouched.width = 7;
-    const std::string stopped =
+    const files::Outcome stopped =
         palconv::quantise(picture, palconv::vga_default_registers(), {}, untouched,
                           palconv::SixBit::least_error, [](int percent) { return percent < 70; });
-    EXPECT_EQ(stopped, "quantising was stopped");
+    EXPECT_EQ(stopped.why, "quantising was stopped");
     EXPECT_EQ(untouched.width, 7);
     EXPECT_TRUE(untouched.pixels.empty());
 }
