@@ -188,7 +188,11 @@ void Runner::queue_steps(const Command &command) {
 
 void Runner::on_idle(pc::Machine &machine) {
     ++idles_;
-    session_.note_wait(machine);
+    uint8_t active = 0, marker = 0;
+    if (selected_ != nullptr && machine.waits_on_pointer_alone()) {
+        selected_(&active, &marker);
+    }
+    session_.note_wait(machine, active, marker);
     while (steps_.empty()) {
         std::optional<Command> command = next_command();
         if (!command) {
