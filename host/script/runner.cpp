@@ -2,7 +2,6 @@
 #include "host/script/runner.h"
 #include "files/printable.h"
 
-#include "host/preview/recolour.h"
 #include "host/script/observe.h"
 
 #include <algorithm>
@@ -19,8 +18,10 @@ void Runner::add(Command command) {
 }
 
 std::string Runner::refusal(const Command &command) const {
-    if (command.verb == Verb::Preview && !picture_) {
-        return "preview needs a picture: run with --preview PICTURE";
+    if ((command.verb == Verb::Preview || command.verb == Verb::SavePicture) &&
+        session_.picture() == nullptr) {
+        return (command.verb == Verb::Preview ? "preview" : "save-picture") +
+               std::string(" needs a picture: run with --preview PICTURE");
     }
     const bool palette_line =
         command.verb == Verb::Tool || command.verb == Verb::Undo || command.verb == Verb::Redo;
@@ -109,11 +110,8 @@ void Runner::observe(const Command &command, const pc::Machine &machine, bool ru
         error = write_shot(command.file, machine);
         break;
     case Verb::Preview:
-        if (!picture_) {
-            error = "no picture to preview (run with --preview PICTURE)";
-        } else {
-            error = preview::write_recoloured(command.file, *picture_, machine.dac().registers());
-        }
+    case Verb::SavePicture:
+        error = session_.save_picture(machine, command.file);
         break;
     default:
         return;
@@ -203,6 +201,8 @@ void Runner::on_idle(pc::Machine &machine) {
             observe(*command, machine, true);
         } else if (command->verb == Verb::Quit) {
             throw pc::ProgramEnd{};
+        } else if (command->verb == Verb::Follow) {
+            session_.set_following(command->on);
         } else if (command->verb == Verb::Tool || command->verb == Verb::Undo ||
                    command->verb == Verb::Redo) {
             change_palette(*command, machine);
