@@ -1,6 +1,8 @@
 // files/read_file.cpp — reading a whole file, opened non-blocking.
 #include "files/read_file.h"
 
+#include "files/descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,22 +11,6 @@
 
 namespace files {
 namespace {
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 FileRead failed(std::string reason) {
     FileRead result;
@@ -35,7 +21,7 @@ FileRead failed(std::string reason) {
 } // namespace
 
 std::string too_large() {
-    return "too large (more than " + std::to_string(kMaxFileBytes >> 20) + " MiB)";
+    return "too large (more than " + std::to_string(pc::kMaxFileBytes >> 20) + " MiB)";
 }
 
 FileRead read_file(const std::filesystem::path &file, std::size_t max_bytes, Limit limit) {
@@ -84,7 +70,7 @@ FileRead read_file(const std::filesystem::path &file, std::size_t max_bytes, Lim
         got += static_cast<std::size_t>(n);
     }
     if (limit == Limit::refuse && got > max_bytes) {
-        return failed(max_bytes == kMaxFileBytes
+        return failed(max_bytes == pc::kMaxFileBytes
                           ? too_large()
                           : "too large (more than " + std::to_string(max_bytes) + " bytes)");
     }

@@ -4,8 +4,8 @@
 // palette is the VGA's default set (or, for an OUT ending in .raw, as a raw 64,000-byte
 // screen). It is a picture to try the preview with: its sky, sun, water and grass use different
 // entries of the palette, so each drag in the editor recolours one part of it.
-#include "png/png_file.h"
 #include "pc/dac.h"
+#include "png/png_file.h"
 
 #include <algorithm>
 #include <array>
@@ -160,8 +160,8 @@ int main(int argc, char **argv) {
                                  png::vga_to_8bit(pc::kVgaDefaultPalette[3 * i + 1]),
                                  png::vga_to_8bit(pc::kVgaDefaultPalette[3 * i + 2])});
     }
-    if (const std::string error = png::write_indexed(out, image); !error.empty()) {
-        std::fprintf(stderr, "landscape: %s\n", error.c_str());
+    if (files::Outcome error = png::write_indexed(out, image); !error) {
+        std::fprintf(stderr, "landscape: %s\n", error.why.c_str());
         return 1;
     }
     return 0;

@@ -104,14 +104,14 @@ void Runner::observe(const Command &command, const pc::Machine &machine, bool ru
         out_ << state_json(machine, running) << std::endl;
         return;
     case Verb::Dump:
-        error = write_dump(command.file, machine);
+        error = write_dump(command.file, machine).why;
         break;
     case Verb::Shot:
-        error = write_shot(command.file, machine);
+        error = write_shot(command.file, machine).why;
         break;
     case Verb::Preview:
     case Verb::SavePicture:
-        error = session_.save_picture(machine, command.file);
+        error = session_.save_picture(machine, command.file).why;
         break;
     default:
         return;

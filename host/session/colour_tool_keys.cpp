@@ -62,7 +62,7 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
         ends.marker = ends.active; // nothing marked yet: the active colour alone
     }
     const auto registers = machine.dac().registers();
-    palconv::VgaEntries entries{};
+    pc::Registers entries{};
     std::copy(registers.begin(), registers.end(), entries.begin());
     std::optional<palconv::EntryMap> moved = palconv::apply(call, entries, ends);
     const bool pixels_move = moved && *moved != palconv::unmoved() && session.following() &&
@@ -74,9 +74,8 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
     return ToolOutcome::changed;
 }
 
-palconv::VgaEntries cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends,
-                                int steps) {
-    palconv::VgaEntries view{};
+pc::Registers cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends, int steps) {
+    pc::Registers view{};
     std::copy(registers.begin(), registers.end(), view.begin());
     // k steps up: the range's last k colours come first.
     const int length = ends.high() - ends.low() + 1;

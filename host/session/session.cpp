@@ -99,7 +99,7 @@ bool Session::step(const pc::Machine &machine, bool redo, const SetPalette &set)
     if (!set || !machine.waits_on_pointer_alone()) {
         return false;
     }
-    const std::optional<PaletteState> state = redo ? history_.redo() : history_.undo();
+    const std::optional<pc::Registers> state = redo ? history_.redo() : history_.undo();
     if (!state) {
         return false;
     }
@@ -141,8 +141,8 @@ void Session::show_picture(preview::Picture picture) {
     ++picture_changes_;
 }
 
-std::string Session::save_picture(const pc::Machine &machine,
-                                  const std::filesystem::path &file) const {
+files::Outcome Session::save_picture(const pc::Machine &machine,
+                                     const std::filesystem::path &file) const {
     if (picture_.empty()) {
         return "no picture to save (run with --preview PICTURE)";
     }

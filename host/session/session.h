@@ -18,6 +18,7 @@
 // their entries and the picture shows the palette's new order).
 #pragma once
 
+#include "files/outcome.h"
 #include "host/preview/following.h"
 #include "host/session/close_question.h"
 #include "host/session/status_text.h"
@@ -66,8 +67,9 @@ class Session {
     bool following() const { return following_; }
     void set_following(bool on) { following_ = on; }
     // Writes the picture as it now is, an indexed PNG whose palette is the registers (what the
-    // preview shows). Empty on success, else the reason, naming the file.
-    std::string save_picture(const pc::Machine &machine, const std::filesystem::path &file) const;
+    // preview shows), or the reason it was not, naming the file.
+    files::Outcome save_picture(const pc::Machine &machine,
+                                const std::filesystem::path &file) const;
 
     // Steady screen colours (host/session/editor_screen.h), off by default: the editor's own
     // screens in the VGA's default colours while the grid and the swatch show the palette.
@@ -121,7 +123,7 @@ class Session {
     const WorkState &work() const { return work_; }
     const UndoHistory &history() const { return history_; }
     // The registers when the program last waited in its main loop.
-    const PaletteState &last_waiting() const { return last_waiting_; }
+    const pc::Registers &last_waiting() const { return last_waiting_; }
 
   private:
     // Records a file the disk read or wrote since the one recorded last; true when there was one.
@@ -138,7 +140,7 @@ class Session {
     std::optional<int> note_over_; // the entry under the pointer (-1: none) when it was shown
     WorkState work_;
     UndoHistory history_;
-    PaletteState last_waiting_{};
+    pc::Registers last_waiting_{};
     uint64_t files_seen_ = 0; // the disk's serial of the file last recorded in work_
     bool restarting_ = false; // the program starts again: the next wait takes no file
     bool marked_ = false;

@@ -46,7 +46,7 @@ bool UndoHistory::keep(Colours registers, const PictureMap &picture) {
         states_.resize(current_ + 1); // what was ahead of the current state is gone
         pictures_.resize(current_ + 1);
     }
-    PaletteState &state = states_.emplace_back();
+    pc::Registers &state = states_.emplace_back();
     std::copy(registers.begin(), registers.end(), state.begin());
     pictures_.push_back(picture);
     if (states_.size() > kUndoSteps + 1) {
@@ -62,14 +62,14 @@ const PictureMap &UndoHistory::picture() const {
     return pictures_.empty() ? unmoved : pictures_[current_];
 }
 
-std::optional<PaletteState> UndoHistory::undo() {
+std::optional<pc::Registers> UndoHistory::undo() {
     if (current_ == 0) {
         return std::nullopt;
     }
     return states_[--current_];
 }
 
-std::optional<PaletteState> UndoHistory::redo() {
+std::optional<pc::Registers> UndoHistory::redo() {
     if (current_ + 1 >= states_.size()) {
         return std::nullopt;
     }

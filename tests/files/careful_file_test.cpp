@@ -297,13 +297,13 @@ TEST_F(CarefulFileTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothingBehind) 
         return -1;
     };
     files::SystemCalls rename_fails = files::real_system_calls();
-    rename_fails.rename = [](const char *, const char *) {
+    rename_fails.rename = [](int, const char *, int, const char *, unsigned) {
         errno = EACCES;
         return -1;
     };
     files::SystemCalls mkstemp_fails = files::real_system_calls();
-    mkstemp_fails.mkstemp = [](char *) {
-        errno = ENOSPC;
+    mkstemp_fails.mkstempat = [](int, char *, mode_t) {
+        errno = EIO;
         return -1;
     };
     const Case cases[] = {
@@ -339,9 +339,9 @@ int interruptions = 0;
 
 files::SystemCalls recording_calls() {
     files::SystemCalls calls = files::real_system_calls();
-    calls.open = [](const char *name, int flags, mode_t mode) {
-        const int fd = ::open(name, flags, mode);
-        if ((flags & O_DIRECTORY) != 0) {
+    calls.openat = [](int folder, const char *name, int flags, mode_t mode) {
+        const int fd = ::openat(folder, name, flags, mode);
+        if ((flags & O_DIRECTORY) != 0 && (flags & O_PATH) == 0) {
             steps.push_back("open folder " + std::to_string(fd));
         }
         return fd;
@@ -350,9 +350,10 @@ files::SystemCalls recording_calls() {
         steps.push_back("fsync " + std::to_string(fd));
         return ::fsync(fd);
     };
-    calls.rename = [](const char *from, const char *to) {
+    calls.rename = [](int from_folder, const char *from, int to_folder, const char *to,
+                      unsigned flags) {
         steps.push_back("rename");
-        return ::rename(from, to);
+        return files::real_system_calls().rename(from_folder, from, to_folder, to, flags);
     };
     return calls;
 }
@@ -374,7 +375,7 @@ TEST_F(CarefulFileTest, TheFolderIsSyncedAfterTheRenameAndOnlyThen) {
     EXPECT_TRUE(synced_after_rename(steps)) << testing::PrintToString(steps);
 
     files::SystemCalls refused = calls;
-    refused.rename = [](const char *, const char *) {
+    refused.rename = [](int, const char *, int, const char *, unsigned) {
         steps.push_back("rename");
         errno = EIO;
         return -1;
@@ -424,10 +425,10 @@ TEST_F(CarefulFileTest, AModeThatCannotBeSetOnTheFreshFileMeansWritingInPlace) {
     EXPECT_EQ(content("palette.pal"), "new");
     EXPECT_EQ(stat_of("palette.pal").st_ino, before) << "the same file";
     EXPECT_EQ(stat_of("palette.pal").st_mode & 07777, 0640u);
-    // A new file has no other place to go: refused, nothing left behind.
-    const std::string refused = write("new.pal", "new", chmod_refused);
-    EXPECT_EQ(refused, path("new.pal").string() + ": cannot create it: " + std::strerror(EPERM));
-    EXPECT_EQ(entries(), std::set<std::string>{"palette.pal"});
+    // A new file is made with its mode, as a shell's `>` makes one: no mode to set afterwards.
+    EXPECT_EQ(write("new.pal", "new", chmod_refused), "");
+    EXPECT_EQ(content("new.pal"), "new");
+    EXPECT_EQ(entries(), (std::set<std::string>{"palette.pal", "new.pal"}));
 }
 
 TEST_F(CarefulFileTest, AWriteNotCommittedLeavesTheTargetAsItWas) {

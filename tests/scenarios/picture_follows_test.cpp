@@ -36,7 +36,7 @@ class PictureFollows : public ::testing::Test {
   protected:
     void SetUp() override {
         png::IndexedImage picture{6, 1, kPixels, std::vector<png::Rgb>(16)};
-        ASSERT_EQ(png::write_indexed(scenario.path("art.png"), picture), "");
+        ASSERT_EQ(png::write_indexed(scenario.path("art.png"), picture).why, "");
     }
     test::RunResult run(const std::string &script) const {
         scenario.write_file("script.txt", script);
@@ -44,7 +44,7 @@ class PictureFollows : public ::testing::Test {
     }
     png::IndexedImage saved(const std::string &name) const {
         png::IndexedImage image;
-        EXPECT_EQ(png::read_indexed(scenario.path(name), image), "") << name;
+        EXPECT_EQ(png::read_indexed(scenario.path(name), image).why, "") << name;
         return image;
     }
     // The colour of each pixel of a saved picture.
