@@ -11,6 +11,7 @@
 // file's lines and names (palette/keeping_writer.h).
 #pragma once
 
+#include "palette/list_shape.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace palconv {
+
+// Which lines hold the colours and how (palette/list_shape.h).
+extern const ListShape kGimpList;
 
 std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_gpl(const Palette &palette);

@@ -3,6 +3,7 @@
 // Blank lines are skipped. Written lower case without the #, one colour a line.
 #pragma once
 
+#include "palette/list_shape.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace palconv {
+
+// Which lines hold the colours and how (palette/list_shape.h).
+extern const ListShape kHexList;
 
 std::string decode_hex(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_hex(const Palette &palette);

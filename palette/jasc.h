@@ -9,6 +9,7 @@
 // Read with LF or CRLF line ends; written with CRLF, as the Windows tools that made the format do.
 #pragma once
 
+#include "palette/list_shape.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace palconv {
+
+// Which lines hold the colours and how (palette/list_shape.h).
+extern const ListShape kJascList;
 
 // True when `bytes` begin as a JASC-PAL file does (tells a text .pal from a raw one).
 bool looks_like_jasc(std::span<const uint8_t> bytes);

@@ -7,6 +7,7 @@
 // colours are written opaque (FF).
 #pragma once
 
+#include "palette/list_shape.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace palconv {
+
+// Which lines hold the colours and how (palette/list_shape.h).
+extern const ListShape kPaintNetList;
 
 inline constexpr int kPaintNetColours = 96;
 
