@@ -42,9 +42,10 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Each ctest run also leaves a JUnit file in its build folder, from which .ci/skipped-tests lists
-# the tests that skipped and why.
+# the tests that skipped and why. HUE13_DEPS_REQUIRED: every package of debian-packages.txt is
+# installed by now, so a test that misses one fails with its name instead of skipping.
 test: build web web-driver
-	cd $(BUILD) && HUE13_WEB_REQUIRED=1 ctest --output-on-failure -j $(JOBS) \
+	cd $(BUILD) && HUE13_DEPS_REQUIRED=1 ctest --output-on-failure -j $(JOBS) \
 		--output-junit $(CURDIR)/$(BUILD)/ctest-junit.xml
 
 web: build

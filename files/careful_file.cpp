@@ -1,17 +1,16 @@
 // files/careful_file.cpp — writing a file through a fresh one, in place where it must, or as the
-// stream it is.
+// stream it is, every name relative to the folder reached once.
 #include "files/careful_file.h"
 
 #include "files/extended_attributes.h"
 #include "files/in_place.h"
-#include "files/link_walk.h"
-#include "files/read_file.h"
+#include "files/path_walk.h"
+#include "files/printable.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,12 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The mode fopen(..., "w") gives a new file.
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
+// Walks made before a name that keeps changing under us is given up.
+constexpr int kWalks = 4;
 
 std::string reason(int error_number) {
     if (error_number == ENXIO) {
@@ -35,88 +30,98 @@ std::string reason(int error_number) {
 }
 
 // The number N of a /proc/PID/fd/N link, or -1.
-int descriptor_number(const fs::path &link) {
-    const std::string name = link.filename().string();
+int descriptor_number(const std::string &name) {
     int number = -1;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
     return error == std::errc() && end == name.data() + name.size() ? number : -1;
 }
 
 // Whether the descriptor a /proc/PID/fd/N link names appends, as its fdinfo says ("flags:"
-// in octal).
-bool descriptor_appends(const fs::path &link) {
-    std::error_code failed;
-    const fs::path fd_folder = fs::canonical(link.parent_path(), failed);
-    if (failed) {
+// in octal). `fd_folder` is the PID/fd folder.
+bool descriptor_appends(int fd_folder, const std::string &name) {
+    const Descriptor info(
+        ::openat(fd_folder, ("../fdinfo/" + name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!info.is_open()) {
         return false;
     }
-    std::ifstream info(fd_folder.parent_path() / "fdinfo" / link.filename());
-    std::string key;
-    std::string value;
-    while (info >> key >> value) {
-        if (key == "flags:") {
-            return (std::stoul(value, nullptr, 8) & O_APPEND) != 0;
-        }
+    std::string text(4096, '\0');
+    const ssize_t got = ::read(info.get(), text.data(), text.size());
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    const std::size_t at = text.find("flags:");
+    if (at == std::string::npos) {
+        return false;
     }
-    return false;
+    const std::size_t digits = text.find_first_not_of(" \t", at + 6);
+    unsigned long flags = 0;
+    if (digits == std::string::npos) {
+        return false;
+    }
+    std::from_chars(text.data() + digits, text.data() + text.size(), flags, 8);
+    return (flags & O_APPEND) != 0;
 }
 
-// Whether a /proc/PID/fd link folder is this process's own (PID, or a thread of it).
-bool own_descriptor_folder(const fs::path &folder) {
-    std::error_code failed;
-    const fs::path real = fs::canonical(folder, failed);
-    if (failed) {
+// Whether a /proc/PID/fd folder held open is this process's own (PID, or PID/task/TID).
+bool own_descriptor_folder(int fd_folder) {
+    std::string real(4096, '\0');
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_folder);
+    const ssize_t length = ::readlink(self.c_str(), real.data(), real.size());
+    if (length <= 0) {
         return false;
     }
-    const fs::path own = fs::path("/proc") / std::to_string(::getpid());
-    const auto [own_end, real_at] = std::mismatch(own.begin(), own.end(), real.begin(), real.end());
-    return own_end == own.end();
+    real.resize(static_cast<std::size_t>(length));
+    return real.starts_with("/proc/" + std::to_string(::getpid()) + "/");
 }
 
 bool is_in_place_rename_refusal(int error_number) {
     return error_number == EBUSY || error_number == EXDEV;
 }
 
+// A disk without room for the fresh file may still hold the new content in the file itself.
+bool is_no_room(int error_number) {
+    return error_number == ENOSPC || error_number == EDQUOT;
+}
+
+bool same_file(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
+           (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
+}
+
+void block_again(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+}
+
 } // namespace
 
 CarefulFile::CarefulFile(const fs::path &target, const SystemCalls &calls) : calls_(calls) {
-    const Walk walk = walk_links(target);
-    if (!walk.refusal.empty()) {
-        error_ = "cannot create it: " + walk.refusal;
-        failed_ = true;
+    for (int walk = 0; walk < kWalks; ++walk) {
+        Reached reached = reach(target, calls_);
+        if (!reached.refusal.empty()) {
+            fail("cannot create it", reached.refusal);
+            return;
+        }
+        if (reached.error_number != 0) {
+            fail("cannot create it", reached.error_number);
+            return;
+        }
+        folder_ = std::move(reached.folder);
+        name_ = std::move(reached.name);
+        shown_ = std::move(reached.shown);
+        if (reached.descriptor) {
+            open_descriptor();
+        } else if (!reached.exists) {
+            open_fresh(nullptr);
+        } else if (open_reached(reached.judged) == Opened::changed) {
+            continue;
+        }
+        if (failed_) {
+            discard();
+        }
         return;
     }
-    if (walk.error_number != 0) {
-        fail("cannot create it", walk.error_number);
-        return;
-    }
-    target_ = walk.file;
-    if (walk.descriptor) {
-        open_descriptor(target_);
-        return;
-    }
-    struct stat st {};
-    const bool exists = ::lstat(target_.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) {
-        fail("cannot create it", errno);
-    } else if (exists && S_ISDIR(st.st_mode)) {
-        fail("cannot create it", EISDIR);
-    } else if (exists && !S_ISREG(st.st_mode)) {
-        open_direct();
-    } else if (exists && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-        fail("cannot create it", errno);
-    } else if (exists && (st.st_mode & 0222) == 0) {
-        fail("cannot create it", EACCES); // marked read-only; root too leaves it so
-    } else if (exists && st.st_nlink > 1) {
-        // A new file renamed over one of the names would split the links: the others would
-        // keep the old content.
-        open_in_place();
-    } else {
-        open_replacement(st, exists);
-    }
-    if (failed_) {
-        discard();
-    }
+    fail("cannot create it", "it was changed again and again while it was opened");
 }
 
 CarefulFile::~CarefulFile() {
@@ -124,35 +129,102 @@ CarefulFile::~CarefulFile() {
 }
 
 bool CarefulFile::fail(const char *what, int error_number) {
+    return fail(what, reason(error_number));
+}
+
+bool CarefulFile::fail(const char *what, const std::string &why) {
     if (!failed_) {
-        error_ = std::string(what) + ": " + reason(error_number);
+        error_ = std::string(what) + ": " + why;
     }
     failed_ = true;
     return false;
 }
 
-void CarefulFile::open_direct() {
-    open_as_it_stands(target_, 0);
+CarefulFile::Opened CarefulFile::open_judged(int flags, const struct stat &judged, int &fd) {
+    // Never through a link, and never waiting: a pipe put there meanwhile must not hold us.
+    fd = calls_.openat(folder_.get(), name_.c_str(),
+                       flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        // A link (ELOOP) or nothing (ENOENT) where the file was: the name changed.
+        return errno == ELOOP || errno == ENOENT ? Opened::changed : Opened::failed;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !same_file(opened, judged)) {
+        ::close(fd);
+        fd = -1;
+        return Opened::changed;
+    }
+    block_again(fd);
+    return Opened::judged;
 }
 
-void CarefulFile::open_as_it_stands(const fs::path &name, int more_flags) {
-    // Non-blocking, so that a pipe with no reader answers ENXIO at once; once open, writes
-    // block as usual (a reader that takes its time is waited for).
-    fd_ = calls_.open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | more_flags, 0);
-    if (fd_ < 0) {
+CarefulFile::Opened CarefulFile::open_reached(const struct stat &judged) {
+    if (S_ISDIR(judged.st_mode)) {
+        fail("cannot create it", EISDIR);
+        return Opened::failed;
+    }
+    if (S_ISSOCK(judged.st_mode)) {
+        fail("cannot create it", "a socket, not a file, a device or a pipe");
+        return Opened::failed;
+    }
+    return S_ISREG(judged.st_mode) ? open_existing(judged) : open_stream(judged);
+}
+
+CarefulFile::Opened CarefulFile::open_stream(const struct stat &judged) {
+    int fd = -1;
+    const Opened opened = open_judged(O_WRONLY, judged, fd);
+    if (opened == Opened::failed) {
         fail("cannot create it", errno);
-        return;
     }
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) {
-        (void)::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    if (opened == Opened::judged) {
+        fd_ = fd;
+        state_ = State::direct;
     }
-    state_ = State::direct;
+    return opened;
 }
 
-void CarefulFile::open_descriptor(const fs::path &link) {
-    const int number = descriptor_number(link);
-    if (number >= 0 && own_descriptor_folder(link.parent_path())) {
+CarefulFile::Opened CarefulFile::open_existing(const struct stat &judged) {
+    // Read too where we may, so the old content can be kept until the new is in place; a
+    // program that runs (ETXTBSY) can still be replaced, never written over.
+    int fd = -1;
+    Opened opened = open_judged(O_RDWR, judged, fd);
+    if (opened == Opened::failed && errno == EACCES) {
+        opened = open_judged(O_WRONLY, judged, fd);
+    }
+    target_writable_ = true;
+    if (opened == Opened::failed && errno == ETXTBSY) {
+        opened = open_judged(O_RDONLY, judged, fd);
+        target_writable_ = false;
+    }
+    if (opened != Opened::judged) {
+        if (opened == Opened::failed) {
+            fail("cannot create it", errno);
+        }
+        return opened;
+    }
+    target_.reset(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        fail("cannot create it", errno);
+    } else if ((st.st_mode & 0222) == 0) {
+        fail("cannot create it", EACCES); // marked read-only; root too leaves it so
+    } else if (st.st_nlink > 1) {
+        // A new file renamed over one of the names would split the links: the others would
+        // keep the old content.
+        if (may_go_in_place()) {
+            go_in_place();
+        } else {
+            fail("cannot create it", ETXTBSY);
+        }
+    } else {
+        open_fresh(&st);
+    }
+    return Opened::judged;
+}
+
+void CarefulFile::open_descriptor() {
+    const int number = descriptor_number(name_);
+    if (number >= 0 && own_descriptor_folder(folder_.get())) {
         const int flags = ::fcntl(number, F_GETFL);
         if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY) {
             // Our own descriptor, open for writing: its copy shares its place and its appending.
@@ -165,94 +237,107 @@ void CarefulFile::open_descriptor(const fs::path &link) {
             return;
         }
     }
-    // Opened anew by its name, which the kernel follows to the open file itself: appended to where
-    // that descriptor appends, else written from the start, as a shell's `>` would.
-    open_as_it_stands(link, descriptor_appends(link) ? O_APPEND : O_TRUNC);
+    // Opened anew through the link, which the kernel follows to the open file itself: appended
+    // to where that descriptor appends, else written from the start, as a shell's `>` would.
+    const int more = descriptor_appends(folder_.get(), name_) ? O_APPEND : O_TRUNC;
+    fd_ = calls_.openat(folder_.get(), name_.c_str(),
+                        O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | more, 0);
+    if (fd_ < 0) {
+        fail("cannot create it", errno);
+        return;
+    }
+    block_again(fd_);
+    state_ = State::direct;
 }
 
-void CarefulFile::open_replacement(const struct stat &existing, bool exists) {
-    fresh_ = (folder_of(target_) / kTemporaryPrefix).string() + "XXXXXX";
-    fd_ = calls_.mkstemp(fresh_.data());
+void CarefulFile::open_fresh(const struct stat *existing) {
+    // A new file as a shell's `>` makes one (0666, less the umask or as the folder's default ACL
+    // says); a replacement private until it has the old file's owner and mode.
+    fresh_ = std::string(kTemporaryPrefix) + "XXXXXX";
+    fd_ = calls_.mkstempat(folder_.get(), fresh_.data(), existing != nullptr ? 0600 : 0666);
     if (fd_ < 0) {
         const int why = errno;
         fresh_.clear();
-        if (exists && (why == EACCES || why == EPERM)) {
-            open_in_place(); // a file we may write, in a folder we may not
+        const bool no_fresh_file = why == EACCES || why == EPERM || why == EROFS || is_no_room(why);
+        if (existing != nullptr && no_fresh_file && may_go_in_place()) {
+            go_in_place(); // a file we may write, in a folder we may not, or that is full
         } else {
             fail("cannot create it", why);
         }
         return;
     }
     state_ = State::fresh;
-    if (!exists) {
-        if (calls_.fchmod(fd_, new_file_mode()) != 0) {
-            fail("cannot create it", errno);
-        }
+    if (existing == nullptr) {
         return;
     }
+    keep_content_ = true;
     // The owner first: changing it clears the set-id bits, which the mode then restores, and a
     // file capability, which the attributes then restore.
     struct stat fresh_stat {};
     const bool same_owner = calls_.fstat(fd_, &fresh_stat) == 0 &&
-                            fresh_stat.st_uid == existing.st_uid &&
-                            fresh_stat.st_gid == existing.st_gid;
-    const bool owned = same_owner || calls_.fchown(fd_, existing.st_uid, existing.st_gid) == 0;
+                            fresh_stat.st_uid == existing->st_uid &&
+                            fresh_stat.st_gid == existing->st_gid;
+    const bool owned = same_owner || calls_.fchown(fd_, existing->st_uid, existing->st_gid) == 0;
     if (owned) {
-        copy_extended_attributes(target_, fd_);
+        give_extended_attributes(target_.get(), fd_);
     }
     // The kernel clears set-id bits when someone without the right to set them writes to a file:
     // such a mode is set again once the content is written.
-    if ((existing.st_mode & (S_ISUID | S_ISGID)) != 0) {
-        set_id_mode_ = existing.st_mode & 07777;
+    if ((existing->st_mode & (S_ISUID | S_ISGID)) != 0) {
+        set_id_mode_ = existing->st_mode & 07777;
     }
-    if (!owned || calls_.fchmod(fd_, existing.st_mode & 07777) != 0) {
+    if (!owned || calls_.fchmod(fd_, existing->st_mode & 07777) != 0) {
         // Not ours to give away (only root may hand a file to another owner): rather than make
         // another user's file ours, or lose its mode, it is written in place.
-        discard();
-        open_in_place();
+        const int why = errno;
+        if (may_go_in_place()) {
+            go_in_place();
+        } else {
+            fail("cannot create it", why);
+        }
     }
 }
 
-void CarefulFile::open_in_place() {
-    // Read too where we may, so the old content can be kept until the new is in place.
-    fd_ = calls_.open(target_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC, 0);
-    if (fd_ < 0 && errno == EACCES) {
-        fd_ = calls_.open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
-    }
-    if (fd_ < 0) {
-        fail("cannot create it", errno);
-        return;
-    }
+bool CarefulFile::may_go_in_place() const {
+    return target_.is_open() && target_writable_;
+}
+
+void CarefulFile::go_in_place() {
+    remove_fresh();
+    set_id_mode_ = 0;
+    keep_content_ = true;
     state_ = State::in_place;
-}
-
-bool CarefulFile::write_all(std::span<const uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = calls_.write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return fail("cannot write it", written < 0 ? errno : ENOSPC);
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 bool CarefulFile::write(std::span<const uint8_t> bytes) {
     if (failed_ || state_ == State::closed) {
         return false;
     }
-    if (state_ == State::in_place) {
-        pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-        return true;
+    if (keep_content_) {
+        content_.insert(content_.end(), bytes.begin(), bytes.end());
     }
-    return write_all(bytes);
+    while (state_ != State::in_place && !bytes.empty()) {
+        const ssize_t written = calls_.write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(written));
+            continue;
+        }
+        const int why = written < 0 ? errno : ENOSPC;
+        if (state_ == State::fresh && is_no_room(why) && may_go_in_place()) {
+            go_in_place(); // the content is all in memory: the file itself may have room
+            return true;
+        }
+        return fail("cannot write it", why);
+    }
+    return true;
 }
 
 bool CarefulFile::commit_in_place() {
-    const std::string error = write_in_place(fd_, target_, pending_, calls_);
+    const std::string error =
+        write_in_place(target_.get(), folder_.get(), name_, shown_, content_, calls_);
     if (!error.empty()) {
         error_ = error;
         failed_ = true;
@@ -260,20 +345,33 @@ bool CarefulFile::commit_in_place() {
     return error.empty();
 }
 
-// The fresh file is complete but cannot be renamed over the target: its content goes in place.
-bool CarefulFile::move_in_place_after_refused_rename() {
-    const FileRead fresh = read_file(fresh_, static_cast<std::size_t>(-1) - 1, Limit::cut);
-    ::unlink(fresh_.c_str());
-    fresh_.clear();
-    if (!fresh.error.empty()) {
-        return fail("cannot put it in place", EIO);
+bool CarefulFile::commit_fresh() {
+    int why = 0;
+    if (set_id_mode_ != 0 && calls_.fchmod(fd_, set_id_mode_) != 0) {
+        why = errno;
     }
-    open_in_place();
-    if (failed_) {
-        return false;
+    if (why == 0 && calls_.fsync(fd_) != 0) {
+        why = errno;
     }
-    pending_ = fresh.bytes;
-    return commit_in_place();
+    const int fd = std::exchange(fd_, -1);
+    if (calls_.close(fd) != 0 && why == 0) {
+        why = errno;
+    }
+    if (why == 0 &&
+        calls_.rename(folder_.get(), fresh_.c_str(), folder_.get(), name_.c_str(), 0) == 0) {
+        fresh_.clear();
+        sync_folder(folder_.get(), calls_);
+        return true;
+    }
+    const bool renaming = why == 0;
+    why = renaming ? errno : why;
+    // Refused a rename over the target (a bind mount, another file system) or room for the
+    // fresh file: the content goes in place, over the file itself.
+    if ((renaming ? is_in_place_rename_refusal(why) : is_no_room(why)) && may_go_in_place()) {
+        go_in_place();
+        return commit_in_place();
+    }
+    return fail(renaming ? "cannot put it in place" : "cannot write it", why);
 }
 
 bool CarefulFile::commit() {
@@ -284,44 +382,30 @@ bool CarefulFile::commit() {
     bool good = true;
     if (state_ == State::in_place) {
         good = commit_in_place();
-    }
-    if (good && state_ == State::fresh && set_id_mode_ != 0 &&
-        calls_.fchmod(fd_, set_id_mode_) != 0) {
+    } else if (state_ == State::fresh) {
+        good = commit_fresh();
+    } else if (calls_.close(std::exchange(fd_, -1)) != 0) {
         good = fail("cannot write it", errno);
-    }
-    // A device or a pipe has nothing to sync (fsync answers EINVAL there).
-    if (good && state_ == State::fresh && calls_.fsync(fd_) != 0 && errno != EINVAL) {
-        good = fail("cannot write it", errno);
-    }
-    const int fd = fd_;
-    fd_ = -1;
-    if (calls_.close(fd) != 0 && good) {
-        good = fail("cannot write it", errno);
-    }
-    if (good && state_ == State::fresh) {
-        if (calls_.rename(fresh_.c_str(), target_.c_str()) == 0) {
-            fresh_.clear();
-            sync_folder(folder_of(target_), calls_);
-        } else if (const int why = errno; is_in_place_rename_refusal(why)) {
-            good = move_in_place_after_refused_rename();
-        } else {
-            good = fail("cannot put it in place", why);
-        }
     }
     discard();
     return good;
 }
 
-void CarefulFile::discard() {
+void CarefulFile::remove_fresh() {
     if (fd_ >= 0) {
-        calls_.close(fd_);
-        fd_ = -1;
+        calls_.close(std::exchange(fd_, -1));
     }
     if (!fresh_.empty()) {
-        ::unlink(fresh_.c_str());
+        (void)calls_.unlinkat(folder_.get(), fresh_.c_str(), 0);
         fresh_.clear();
     }
-    pending_.clear();
+}
+
+void CarefulFile::discard() {
+    remove_fresh();
+    target_.reset();
+    content_.clear();
+    content_.shrink_to_fit();
     state_ = State::closed;
 }
 
@@ -331,7 +415,7 @@ std::string write_file(const fs::path &file, std::span<const uint8_t> bytes,
     if (out.is_open() && out.write(bytes) && out.commit()) {
         return {};
     }
-    return file.string() + ": " + out.error();
+    return printable(file.string()) + ": " + out.error();
 }
 
 } // namespace files

@@ -1,6 +1,8 @@
 // files/read_file.cpp — reading a whole file, opened non-blocking.
 #include "files/read_file.h"
 
+#include "files/descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,22 +11,6 @@
 
 namespace files {
 namespace {
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 FileRead failed(std::string reason) {
     FileRead result;

@@ -3,6 +3,7 @@
 
 #include "files/printable.h"
 #include "host/session/colour_tool_keys.h"
+#include "palette/editor_entries.h"
 #include "palette/quantise/quantise.h"
 
 #include <CLI/CLI.hpp>
@@ -129,8 +130,9 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
         ->check(CLI::Range(0, 255).description(""));
     app.add_option("--keep", keep,
                    "entries A..B a truecolour --preview picture leaves as they are (repeatable; "
-                   "default: the editor's own; none: keep none)")
-        ->type_name("A-B|none")
+                   "default and editor: the editor's own, 0 1 7 8 14 15 17 18 20 22 23 63 80 127; "
+                   "none: keep none)")
+        ->type_name("A-B|editor|none")
         ->allow_extra_args(false)
         ->take_all();
     app.add_option("--dither", options.quantising.dither,
@@ -198,9 +200,15 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
             if (text == "none") {
                 continue;
             }
+            if (text == palconv::kEditorKeepWord) {
+                for (const int entry : palconv::kEditorEntries) {
+                    options.quantising.keep->emplace_back(entry, entry);
+                }
+                continue;
+            }
             if (!palconv::parse_entry_range(text, range)) {
                 err << "hue13: --keep: '" << text
-                    << "' is not an entry (0..255), a range of them (A-B) nor none\n"
+                    << "' is not an entry (0..255), a range of them (A-B), editor nor none\n"
                        "Run with --help for more information.\n";
                 return 2;
             }

@@ -11,6 +11,7 @@
 
 #include "host/options.h"
 #include "host/preview/picture.h"
+#include "palette/editor_entries.h"
 
 #include <array>
 #include <cstdint>
@@ -21,10 +22,8 @@
 
 namespace host {
 
-// The entries the editor's screen is drawn in: grid lines and frames, menus, dialogs, buttons,
-// readout and the mouse cursor.
-inline constexpr std::array<int, 14> kEditorEntries = {0,  1,  7,  8,  14, 15, 17,
-                                                       18, 20, 22, 23, 63, 80, 127};
+// The entries the editor's screen is drawn in (palette/editor_entries.h).
+using palconv::kEditorEntries;
 
 struct PreviewStart {
     preview::Picture picture;

@@ -1,15 +1,24 @@
 // palette/apply.cpp — replacing the palette of an indexed PNG.
 #include "palette/apply.h"
 
+#include "files/careful_file.h"
+#include "files/read_file.h"
 #include "palette/registry.h"
+#include "png/png_chunks.h"
 
 namespace palconv {
 
 std::string apply_palette(const Palette &palette, const std::string &palette_name,
                           const std::filesystem::path &image_file, const std::filesystem::path &out,
                           std::vector<std::string> &notes) {
+    const files::FileRead read =
+        files::read_file(image_file, png::kMaxFileBytes, files::Limit::refuse);
+    if (!read.error.empty()) {
+        return image_file.string() + ": " + read.error;
+    }
     png::IndexedImage image;
-    if (std::string failed = png::read_indexed(image_file, image); !failed.empty()) {
+    if (std::string failed = png::decode_indexed(read.bytes, image_file.string(), image);
+        !failed.empty()) {
         return failed;
     }
     const int entries = static_cast<int>(image.palette.size());
@@ -21,7 +30,13 @@ std::string apply_palette(const Palette &palette, const std::string &palette_nam
                         (palette.count == 1 ? " colour; " : " colours; ") +
                         black_entries(palette.count, entries) + " in " + out.string());
     }
-    return png::write_indexed(out, image);
+    // Only the palette chunk changes: the pixels as they were stored, and every other chunk.
+    std::vector<uint8_t> bytes;
+    if (std::string failed = png::replace_palette(read.bytes, image.palette, bytes);
+        !failed.empty()) {
+        return image_file.string() + ": " + failed;
+    }
+    return files::write_file(out, bytes);
 }
 
 } // namespace palconv

@@ -1,7 +1,9 @@
 // palette/apply.h — giving an indexed PNG image another palette.
 //
-// The pixels stay as they are; the image keeps its number of palette entries, each replaced by
-// the palette's entry of the same index (black beyond the palette's colours).
+// The pixels stay as they are, as stored, and so does every chunk but the palette
+// (png/png_chunks.h): its text, its transparency, its bit depth. The image keeps its number of
+// palette entries, each replaced by the palette's entry of the same index (black beyond the
+// palette's colours).
 #pragma once
 
 #include "palette/palette.h"

@@ -32,6 +32,27 @@ void put_range(VgaEntries &entries, int from, const std::vector<Rgb6> &colours) 
     }
 }
 
+// Entry `to[k]` takes the colour entry `from[k]` held, for every k; `from` names the same entries
+// as `to`, in another order. Says where each colour went.
+EntryMap reorder(VgaEntries &entries, const std::vector<int> &to, const std::vector<int> &from) {
+    const VgaEntries before = entries;
+    EntryMap map = unmoved();
+    for (std::size_t k = 0; k < to.size(); ++k) {
+        set_entry(entries, to[k], entry(before, from[k]));
+        map[static_cast<std::size_t>(from[k])] = static_cast<uint8_t>(to[k]);
+    }
+    return map;
+}
+
+// The entries from `low` to `high`, in order.
+std::vector<int> indices(int low, int high) {
+    std::vector<int> out;
+    for (int i = low; i <= high; ++i) {
+        out.push_back(i);
+    }
+    return out;
+}
+
 // Where a block of `length` entries starting at `to` fits below 256.
 int fitted_start(int to, int length) {
     return std::clamp(to, 0, kEntries - length);
@@ -172,27 +193,44 @@ std::optional<Rgb6> parse_colour(std::string_view text) {
     return !text.empty() && text[0] == '#' ? parse_hex(text) : parse_numbers(text);
 }
 
-void swap_ends(VgaEntries &entries, Ends ends) {
-    const Rgb6 active = entry(entries, ends.active);
-    set_entry(entries, ends.active, entry(entries, ends.marker));
-    set_entry(entries, ends.marker, active);
+EntryMap unmoved() {
+    EntryMap map{};
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        map[i] = static_cast<uint8_t>(i);
+    }
+    return map;
+}
+
+EntryMap followed_by(const EntryMap &first, const EntryMap &then) {
+    EntryMap map{};
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        map[i] = then[first[i]];
+    }
+    return map;
+}
+
+EntryMap swap_ends(VgaEntries &entries, Ends ends) {
+    return reorder(entries, {ends.active, ends.marker}, {ends.marker, ends.active});
 }
 
 void copy_active(VgaEntries &entries, Ends ends) {
     set_entry(entries, ends.marker, entry(entries, ends.active));
 }
 
-void move_range(VgaEntries &entries, Ends ends, int to) {
+EntryMap move_range(VgaEntries &entries, Ends ends, int to) {
     const int length = ends.high() - ends.low() + 1;
     to = fitted_start(to, length);
-    auto entry_at = [&entries](int index) {
-        return std::next(entries.begin(), static_cast<std::ptrdiff_t>(at(index)));
-    };
+    // The entries from the lower of the range's start and `to` to the higher of their ends: the
+    // range and the entries it passes over, which close up behind it.
+    const int first = std::min(to, ends.low());
+    const int last = std::max(to, ends.low()) + length - 1;
+    std::vector<int> from = indices(first, last);
     if (to < ends.low()) {
-        std::rotate(entry_at(to), entry_at(ends.low()), entry_at(ends.high() + 1));
-    } else if (to > ends.low()) {
-        std::rotate(entry_at(ends.low()), entry_at(ends.high() + 1), entry_at(to + length));
+        std::rotate(from.begin(), from.begin() + (ends.low() - first), from.end());
+    } else {
+        std::rotate(from.begin(), from.begin() + length, from.end());
     }
+    return reorder(entries, indices(first, last), from);
 }
 
 void copy_range(VgaEntries &entries, Ends ends, int to) {
@@ -200,25 +238,38 @@ void copy_range(VgaEntries &entries, Ends ends, int to) {
     put_range(entries, fitted_start(to, static_cast<int>(colours.size())), colours);
 }
 
-void reverse_range(VgaEntries &entries, Ends ends) {
-    std::vector<Rgb6> colours = range_of(entries, ends);
-    std::reverse(colours.begin(), colours.end());
-    put_range(entries, ends.low(), colours);
+EntryMap reverse_range(VgaEntries &entries, Ends ends) {
+    std::vector<int> from = indices(ends.low(), ends.high());
+    std::reverse(from.begin(), from.end());
+    return reorder(entries, indices(ends.low(), ends.high()), from);
 }
 
-void sort_range(VgaEntries &entries, Ends ends, SortKey key) {
+EntryMap sort_range(VgaEntries &entries, Ends ends, SortKey key) {
     // Each key worked out once, not at every comparison.
-    std::vector<std::pair<double, Rgb6>> keyed;
-    for (const Rgb6 &colour : range_of(entries, ends)) {
-        keyed.emplace_back(sort_key(colour, key), colour);
+    std::vector<std::pair<double, int>> keyed;
+    for (int i = ends.low(); i <= ends.high(); ++i) {
+        keyed.emplace_back(sort_key(entry(entries, i), key), i);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<Rgb6> colours;
-    for (const auto &[ignored, colour] : keyed) {
-        colours.push_back(colour);
+    std::vector<int> from;
+    for (const auto &[ignored, index] : keyed) {
+        from.push_back(index);
     }
-    put_range(entries, ends.low(), colours);
+    return reorder(entries, indices(ends.low(), ends.high()), from);
+}
+
+EntryMap first_twins(const VgaEntries &entries, Ends ends) {
+    EntryMap map = unmoved();
+    for (int i = ends.low(); i <= ends.high(); ++i) {
+        for (int earlier = ends.low(); earlier < i; ++earlier) {
+            if (entry(entries, earlier) == entry(entries, i)) {
+                map[static_cast<std::size_t>(i)] = static_cast<uint8_t>(earlier);
+                break;
+            }
+        }
+    }
+    return map;
 }
 
 void ramp(VgaEntries &entries, Ends ends, RampSpace space) {

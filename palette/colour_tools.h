@@ -7,6 +7,12 @@
 // two ends on one entry. Ramps fill the entries strictly between the ends, as Dither does, and
 // keep the ends; the other range tools change the ends too. Every result is rounded to the
 // nearest 6-bit value.
+//
+// The tools that move colours between entries (swap, move-range, reverse, sort, merge) say where
+// each colour went, as an EntryMap, so a picture drawn in the entries can move its pixels with
+// their colours and look the same; the palette's order is what changes. The other tools change
+// colours in place (copy and copy-range among them: nothing leaves its entry), and rotate is one
+// step of colour cycling, whose point is that the pixels stay.
 #pragma once
 
 #include "palette/colour_spaces.h"
@@ -32,25 +38,39 @@ struct Ends {
 Rgb6 entry(const VgaEntries &entries, int index);
 void set_entry(VgaEntries &entries, int index, const Rgb6 &colour);
 
+// Where a tool moved each entry's colour: a pixel of entry i shows, as entry map[i] after the
+// tool, the colour it showed before.
+using EntryMap = std::array<uint8_t, kEntries>;
+// Every entry where it was.
+EntryMap unmoved();
+// `first`, then `then`: where an entry is once both have moved it.
+EntryMap followed_by(const EntryMap &first, const EntryMap &then);
+
 // "#RRGGBB" (8-bit hex, each rounded to 6 bits as a loaded palette file is) or "R G B" (three
 // numbers 0..63, blanks between); nothing for any other text.
 std::optional<Rgb6> parse_colour(std::string_view text);
 
-void swap_ends(VgaEntries &entries, Ends ends);
+EntryMap swap_ends(VgaEntries &entries, Ends ends);
 // The active colour onto the range marker.
 void copy_active(VgaEntries &entries, Ends ends);
 // The range, taken out and put back to start at `to`; the entries it passes over close up behind
 // it, so none is lost. `to` is moved down as far as the range needs to fit below 256.
-void move_range(VgaEntries &entries, Ends ends, int to);
+EntryMap move_range(VgaEntries &entries, Ends ends, int to);
 // The range, copied to start at `to` (moved down as move_range does); the range itself stays
 // unless the copy lands over it.
 void copy_range(VgaEntries &entries, Ends ends, int to);
-void reverse_range(VgaEntries &entries, Ends ends);
+EntryMap reverse_range(VgaEntries &entries, Ends ends);
 
 enum class SortKey { hue, lightness, luminance };
 // Ascending; equal keys keep their order. By hue the greys come first, darkest first, then the
 // colours round the circle from red; by lightness OKLab's L; by luminance the light's.
-void sort_range(VgaEntries &entries, Ends ends, SortKey key);
+EntryMap sort_range(VgaEntries &entries, Ends ends, SortKey key);
+
+// For each entry of the range, the first entry of the range with the same colour (itself when no
+// earlier one has it); every entry outside the range maps to itself. The colours stay: merging
+// is moving each later twin's pixels to its first twin (map[i] != i: a duplicate), after which
+// the later twins are unused.
+EntryMap first_twins(const VgaEntries &entries, Ends ends);
 
 enum class RampSpace { hsv, oklab };
 // From the lower end's colour to the higher end's, evenly in the space: in HSV the hue goes the

@@ -289,7 +289,7 @@ std::vector<uint8_t> encode_lines_over(const ListShape &shape, const Palette &pa
 } // namespace
 
 bool keeps_a_model(const Format &format) {
-    return format.list != nullptr || format.keep_table != nullptr;
+    return format.list != nullptr || format.keep_over != nullptr;
 }
 
 std::vector<uint8_t> encode_over(const Format &format, const Palette &palette,
@@ -300,7 +300,7 @@ std::vector<uint8_t> encode_over(const Format &format, const Palette &palette,
         return {};
     }
     if (format.list == nullptr) {
-        return format.keep_table(palette, model);
+        return format.keep_over(palette, model);
     }
     return encode_lines_over(*format.list, palette, model, before, static_cast<std::size_t>(shift));
 }

@@ -8,8 +8,8 @@
 // rewrites only its own numbers, each in the room its old number took (a GIMP colour keeps its
 // name, a Paint.NET colour its alpha, a hex list its case and its '#'); colours past the model's
 // end are added after its last colour, modelled on it, and a count in the file (JASC's third
-// line) follows. An ACT file keeps its table in place (its format's TableKeeper). What is kept
-// is what the format's record says (Format::list, Format::keep_table), never its name. The
+// line) follows. An ACT file keeps its table in place (its format's keep_over). What is kept
+// is what the format's record says (Format::list, Format::keep_over), never its name. The
 // editor (through the disk) and palconv both write so.
 //
 // The model is read twice, line by line, and nothing is kept per line: a save costs the model's

@@ -1,6 +1,8 @@
 // palette/png_swatch.cpp — reading a PNG's palette and writing a palette swatch.
 #include "palette/png_swatch.h"
 
+#include "png/png_chunks.h"
+
 namespace palconv {
 
 png::IndexedImage make_swatch(const Palette &palette) {
@@ -34,6 +36,40 @@ std::vector<uint8_t> encode_png(const Palette &palette) {
     // A swatch is always a valid image, so encoding it cannot fail.
     (void)png::encode_indexed(make_swatch(palette), bytes);
     return bytes;
+}
+
+bool is_swatch(const png::IndexedImage &image) {
+    if (image.width != kSwatchSide || image.height <= 0 || image.height > kSwatchSide ||
+        image.height % kSwatchCell != 0) {
+        return false;
+    }
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const int cell = y / kSwatchCell * 16 + x / kSwatchCell;
+            const uint8_t index = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+            if (index != cell && index != 0) {
+                return false;
+            }
+            const uint8_t corner = image.pixels[static_cast<std::size_t>(
+                y / kSwatchCell * kSwatchCell * image.width + x / kSwatchCell * kSwatchCell)];
+            if (index != corner) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> encode_png_over(const Palette &palette, std::span<const uint8_t> replaced) {
+    png::IndexedImage image;
+    if (!png::decode_indexed(replaced, "replaced", image).empty() || is_swatch(image)) {
+        return {};
+    }
+    std::vector<uint8_t> out;
+    if (!png::replace_palette(replaced, palette.used(), out).empty()) {
+        return {};
+    }
+    return out;
 }
 
 } // namespace palconv

@@ -4,7 +4,9 @@
 // painted with entry i of the image's 256-entry palette. A palette that holds just its used
 // colours gives a palette of that many entries and only the rows of cells they need; the cells
 // past the last colour are painted with entry 0. Read: the palette of any indexed PNG, as many
-// entries as it holds; the pixels are not looked at.
+// entries as it holds; the pixels are not looked at. Written over an indexed PNG that is a
+// picture and not a swatch, the picture stays: only its palette chunk changes
+// (png/png_chunks.h), every pixel and every other chunk kept.
 #pragma once
 
 #include "palette/palette.h"
@@ -23,5 +25,12 @@ png::IndexedImage make_swatch(const Palette &palette);
 
 std::string decode_png(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_png(const Palette &palette);
+
+// Whether `image` is a swatch as make_swatch paints one: 256 pixels wide, rows of 16-pixel cells,
+// each cell one entry, cell i entry i (or 0, past the colours).
+bool is_swatch(const png::IndexedImage &image);
+// `palette` in the palette chunk of `replaced`, an indexed PNG picture; empty when `replaced` is a
+// swatch or no indexed PNG.
+std::vector<uint8_t> encode_png_over(const Palette &palette, std::span<const uint8_t> replaced);
 
 } // namespace palconv

@@ -26,10 +26,11 @@ namespace palconv {
 using Decoder = std::string (*)(std::span<const uint8_t> bytes, const std::string &file,
                                 Palette &out);
 using Encoder = std::vector<uint8_t> (*)(const Palette &palette);
-// `palette` written in place over `model`, a file of the format that decodes, keeping what the
-// format keeps beyond the colours (ACT: the table past the colours used and its trailer).
-using TableKeeper = std::vector<uint8_t> (*)(const Palette &palette,
-                                             std::span<const uint8_t> model);
+// Writes `palette` over `replaced`, a file of the format, keeping what that file holds beside its
+// colours (ACT: the table past the colours used and its trailer; a PNG: its picture); empty when
+// it keeps nothing of that file, and `encode` writes.
+using OverEncoder = std::vector<uint8_t> (*)(const Palette &palette,
+                                             std::span<const uint8_t> replaced);
 
 struct Format {
     std::string_view name = {};      // as --from and --to take it
@@ -42,9 +43,9 @@ struct Format {
     Encoder encode = nullptr;
     std::string_view other_extension = {}; // a second extension of its own (.c for C), or empty
     // What a save over a file of the format keeps of that file (palette/keeping_writer.h):
-    const ListShape *list = nullptr;  // a list, a colour a line: its lines, names and header
-    TableKeeper keep_table = nullptr; // a table written in place
-    bool keeps_values = false;        // 8-bit values, each kept while the registers round to it
+    const ListShape *list = nullptr; // a list, a colour a line: its lines, names and header
+    OverEncoder keep_over = nullptr; // the file written in place (a table, a picture)
+    bool keeps_values = false;       // 8-bit values, each kept while the registers round to it
     // A raw file: K × 768 bytes (2 <= K <= 256) hold K palettes, banks 0..K-1 (palette/banks.h).
     bool banks = false;
     // The registers' own bytes, 6 bits each: the editor reads and writes them as they are.

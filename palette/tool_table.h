@@ -4,7 +4,8 @@
 // page — names it the same way, as a line of text: the tool's name, then its argument if it
 // takes one ("sort hue", "rotate -1", "set #FF8000"). Adding a tool is one line in the table
 // and its operation (colour_tools.h). A host applies a call while the editor waits in its main
-// loop, on the working palette and the two marked entries, as one undo step.
+// loop, on the working palette and the two marked entries, as one undo step; where a tool moved
+// colours between entries, a picture in those entries moves its pixels with them in that step.
 #pragma once
 
 #include "palette/colour_tools.h"
@@ -29,7 +30,9 @@ struct ToolArgs {
 struct Tool {
     std::string_view name;
     Needs needs;
-    void (*apply)(VgaEntries &entries, Ends ends, const ToolArgs &args);
+    // Changes the entries; a tool that moves colours between entries says where each went
+    // (colour_tools.h), the others give nothing.
+    std::optional<EntryMap> (*apply)(VgaEntries &entries, Ends ends, const ToolArgs &args);
     std::string_view summary; // for help texts: what it does
 };
 
@@ -51,8 +54,8 @@ std::string_view argument_form(Needs needs);
 // The call as a line parse_tool reads back to the same call ("sort hue", "set 63 32 0").
 std::string tool_line(const ToolCall &call);
 
-inline void apply(const ToolCall &call, VgaEntries &entries, Ends ends) {
-    call.tool->apply(entries, ends, call.args);
+inline std::optional<EntryMap> apply(const ToolCall &call, VgaEntries &entries, Ends ends) {
+    return call.tool->apply(entries, ends, call.args);
 }
 
 } // namespace palconv

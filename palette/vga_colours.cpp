@@ -74,6 +74,18 @@ std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Form
         }
         return replace_bank(kept.replaced, kept.bank, vga);
     }
+    if (format.keep_over != nullptr && !kept.replaced.empty()) {
+        // What the file replaced holds beside its colours stays (a PNG's picture), and its own
+        // 8-bit values where the registers still hold them.
+        Palette replaced;
+        if (format.decode(kept.replaced, name, replaced).empty()) {
+            const Palette written = kept_colours(vga, replaced, kept.baseline);
+            if (std::vector<uint8_t> over = format.keep_over(written, kept.replaced);
+                !over.empty()) {
+                return over;
+            }
+        }
+    }
     Palette model;
     std::span<const uint8_t> model_bytes;
     const Format *model_format = nullptr;

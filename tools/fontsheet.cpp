@@ -7,11 +7,11 @@
 // holding code 16r + c, and beside it lines of sample text, boxes and shades as the program
 // would show them. The screen is written as an indexed PNG, each pixel N times over with
 // --scale N. Exit status: 0 done, 1 the font or the picture failed, 2 a bad command line.
+#include "files/native_file_system.h"
 #include "gfx/font.h"
 #include "gfx/graphics.h"
-#include "files/native_file_system.h"
-#include "png/png_file.h"
 #include "pc/machine.h"
+#include "png/png_file.h"
 
 #include <CLI/CLI.hpp>
 

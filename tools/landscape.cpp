@@ -4,8 +4,8 @@
 // palette is the VGA's default set (or, for an OUT ending in .raw, as a raw 64,000-byte
 // screen). It is a picture to try the preview with: its sky, sun, water and grass use different
 // entries of the palette, so each drag in the editor recolours one part of it.
-#include "png/png_file.h"
 #include "pc/dac.h"
+#include "png/png_file.h"
 
 #include <algorithm>
 #include <array>

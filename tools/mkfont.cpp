@@ -5,8 +5,8 @@
 // The sheet's glyphs go into the program's font table and the program's own font writer saves
 // them, so the file is exactly what the program reads. Exit status: 0 done, 1 a faulty sheet or
 // a file that could not be written (the message names it), 2 a bad command line.
-#include "gfx/font.h"
 #include "files/native_file_system.h"
+#include "gfx/font.h"
 #include "pc/machine.h"
 #include "tools/font_table.h"
 #include "tools/glyph_sheet.h"

@@ -4,8 +4,8 @@
 //
 // The picture's image block is written with the program's own picture writer. Exit status:
 // 0 done, 1 a faulty source or a file that could not be written, 2 a bad command line.
-#include "gfx/image.h"
 #include "files/native_file_system.h"
+#include "gfx/image.h"
 #include "pc/machine.h"
 #include "tools/picture_source.h"
 

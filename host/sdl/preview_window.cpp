@@ -5,6 +5,7 @@
 #include "host/preview/recolour.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace sdl_host {
@@ -69,7 +70,6 @@ void PreviewWindow::create(const std::string &name, int scale, bool aspect) {
     const bool fits = logical_w_ <= room_w && logical_h_ <= room_h;
     if (scale <= 0 && fits) {
         scale = std::max(1, std::min(room_w / logical_w_, room_h / logical_h_));
-        scale_chosen_ = true;
     }
     int width = scale * logical_w_, height = scale * logical_h_;
     if (scale <= 0) {
@@ -239,6 +239,20 @@ void PreviewWindow::show_entry_in_title(std::optional<uint8_t> entry) {
     SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
+namespace {
+
+// How much of the picture at scale 1 (`w` x `h`) fits in a room: a whole scale where one does,
+// never more than `at_most`; below 1, the picture in proportion, smaller.
+double fitting_scale(int room_w, int room_h, int w, int h, double at_most) {
+    if (room_w <= 0 || room_h <= 0) {
+        return 0;
+    }
+    const double fits = std::min(static_cast<double>(room_w) / w, static_cast<double>(room_h) / h);
+    return std::min(at_most, fits >= 1 ? std::floor(fits) : fits);
+}
+
+} // namespace
+
 void PreviewWindow::place_beside(SDL_Window *main) {
     if (!open() || main == nullptr ||
         (SDL_GetWindowFlags(main) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
@@ -247,39 +261,54 @@ void PreviewWindow::place_beside(SDL_Window *main) {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(main));
     const SDL_Rect usable = usable_bounds(display);
     const SDL_Rect editor = outer_rect(main);
-    SDL_Rect mine = outer_rect(window_.get());
+    const SDL_Rect mine = outer_rect(window_.get());
     int inner_w = 0, inner_h = 0;
     SDL_GetWindowSize(window_.get(), &inner_w, &inner_h);
     const int frame_w = mine.w - inner_w;
     const int frame_h = mine.h - inner_h;
-    if (scale_chosen_) {
-        // The scale that fits the desktop may not fit beside the editor: the largest that does.
-        const int room_w = usable.w - editor.w - kGap - frame_w;
-        const int room_h = usable.h * 9 / 10 - frame_h;
-        const int scale = std::min(room_w / logical_w_, room_h / logical_h_);
-        if (scale >= 1 && scale * logical_w_ < inner_w) {
-            SDL_SetWindowSize(window_.get(), scale * logical_w_, scale * logical_h_);
-            mine.w = scale * logical_w_ + frame_w;
-            mine.h = scale * logical_h_ + frame_h;
-        }
-    }
-    const int top = std::clamp(
-        editor.y, usable.y, std::max(usable.y, usable.y + usable.h - std::max(editor.h, mine.h)));
+    // The scale it has now (chosen to fit the desktop alone, or asked for) at most: beside the
+    // editor, or under it, whichever shows the picture larger.
+    const double now = static_cast<double>(inner_w) / logical_w_;
+    const double beside = fitting_scale(usable.w - editor.w - kGap - frame_w, usable.h - frame_h,
+                                        logical_w_, logical_h_, now);
+    const double below = fitting_scale(usable.w - frame_w, usable.h - editor.h - kGap - frame_h,
+                                       logical_w_, logical_h_, now);
+    const double scale = std::max(beside, below);
     int main_x = 0, main_y = 0, my_x = 0, my_y = 0;
     SDL_GetWindowPosition(main, &main_x, &main_y);
     SDL_GetWindowPosition(window_.get(), &my_x, &my_y);
-    const int both = editor.w + kGap + mine.w;
-    if (both > usable.w) {
-        // No room beside it: at the desktop's right edge, over part of the editor only.
+    if (scale <= 0) {
+        // An editor larger than the desktop leaves no room: at the desktop's right edge.
         SDL_SetWindowPosition(window_.get(), usable.x + usable.w - mine.w + (my_x - mine.x),
-                              top + (my_y - mine.y));
+                              usable.y + (my_y - mine.y));
         return;
     }
-    // The pair centred across the desktop, the editor on the left, tops level.
-    const int left = usable.x + (usable.w - both) / 2;
-    SDL_SetWindowPosition(main, left + (main_x - editor.x), top + (main_y - editor.y));
-    SDL_SetWindowPosition(window_.get(), left + editor.w + kGap + (my_x - mine.x),
-                          top + (my_y - mine.y));
+    const int w = std::max(1, static_cast<int>(logical_w_ * scale));
+    const int h = std::max(1, static_cast<int>(logical_h_ * scale));
+    if (w != inner_w || h != inner_h) {
+        SDL_SetWindowSize(window_.get(), w, h);
+        SDL_RenderSetIntegerScale(renderer_.get(), scale >= 1 ? SDL_TRUE : SDL_FALSE);
+    }
+    const int outer_w = w + frame_w, outer_h = h + frame_h;
+    int editor_x = 0, editor_y = 0, x = 0, y = 0;
+    if (beside >= below) {
+        // The pair centred across the desktop, the editor on the left, tops level.
+        editor_x = usable.x + (usable.w - (editor.w + kGap + outer_w)) / 2;
+        editor_y =
+            std::clamp(editor.y, usable.y,
+                       std::max(usable.y, usable.y + usable.h - std::max(editor.h, outer_h)));
+        x = editor_x + editor.w + kGap;
+        y = editor_y;
+    } else {
+        // The pair centred down the desktop, the editor on top, each centred across it.
+        editor_y = usable.y + (usable.h - (editor.h + kGap + outer_h)) / 2;
+        editor_x =
+            std::clamp(editor.x, usable.x, std::max(usable.x, usable.x + usable.w - editor.w));
+        x = usable.x + (usable.w - outer_w) / 2;
+        y = editor_y + editor.h + kGap;
+    }
+    SDL_SetWindowPosition(main, editor_x + (main_x - editor.x), editor_y + (main_y - editor.y));
+    SDL_SetWindowPosition(window_.get(), x + (my_x - mine.x), y + (my_y - mine.y));
 }
 
 } // namespace sdl_host

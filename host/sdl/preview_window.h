@@ -74,9 +74,11 @@ class PreviewWindow {
     const std::array<uint32_t, 256> &uses() const { return uses_; }
     // How often the picture was drawn: once a change of the DAC, and when uncovered.
     uint64_t presented() const { return presented_; }
-    // Sets the editor's window `main` and the preview side by side, centred on the desktop,
-    // when both fit across it, the preview at a smaller whole scale if its own was chosen to
-    // fit the desktop alone; otherwise the preview goes to the desktop's right edge.
+    // Sets the editor's window `main` and the preview side by side, centred on the desktop, or
+    // the preview under the editor where that shows it larger; never over the editor. Where
+    // its scale does not fit there it takes the largest whole one that does, and on a desktop
+    // too small for both at scale 1 it is shown smaller, in proportion. Only an editor larger
+    // than the desktop leaves it no room: it then goes to the desktop's right edge.
     void place_beside(SDL_Window *main);
 
   private:
@@ -106,7 +108,6 @@ class PreviewWindow {
     Uint32 id_ = 0; // the window's id, kept after it closed
     uint64_t presented_ = 0;
     int logical_w_ = 0, logical_h_ = 0; // the picture at scale 1
-    bool scale_chosen_ = false;         // the scale was ours to choose (none was given)
     std::unique_ptr<SDL_Window, Deleter> window_;
     std::unique_ptr<SDL_Renderer, Deleter> renderer_;
     std::unique_ptr<SDL_Texture, Deleter> texture_;

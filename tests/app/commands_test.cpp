@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/grid.h"
 #include "menu/menus.h"
+#include "support/device_node.h"
 
 #include <csignal>
 #include <fstream>
@@ -318,15 +319,22 @@ TEST_F(Commands, ASaveThatFailsToWriteKeepsTheOldFileAndSaysSo) {
 }
 
 TEST_F(Commands, ASaveToADeviceWritesItDirectlyAndReportsAFailedWrite) {
-    if (!fs::is_character_file("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
+    // The machine's own devices again, in the test's folder: a faulty save replaces only these.
+    for (const auto &[name, which] :
+         {std::pair{"full", test::Device::full}, std::pair{"null", test::Device::null}}) {
+        if (const std::string why = test::make_device(folder_ / name, which); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
     }
     test::StepHost host;
-    EXPECT_EQ(save_and_answer(host, "/dev/full"), "Unable to write file.");
-    EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a device is never replaced";
+    EXPECT_EQ(save_and_answer(host, "full"), "Unable to write file.");
+    EXPECT_TRUE(test::is_device(folder_ / "full", test::Device::full))
+        << "a device is never replaced";
     test::StepHost host2;
-    EXPECT_EQ(save_and_answer(host2, "/dev/null"), "") << "a write that succeeded";
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(save_and_answer(host2, "null"), "") << "a write that succeeded";
+    EXPECT_TRUE(test::is_device(folder_ / "null", test::Device::null));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2)
+        << "nothing made beside the devices";
 }
 
 TEST_F(Commands, ASaveOverAReadOnlyFileIsRefusedAsBefore) {

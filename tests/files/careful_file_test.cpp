@@ -4,6 +4,7 @@
 #include "careful_folder.h"
 #include "files/careful_file.h"
 #include "files/read_file.h"
+#include "support/device_node.h"
 
 #include <gtest/gtest.h>
 
@@ -195,12 +196,23 @@ TEST_F(CarefulFileTest, ANameOfTheLongestLegalLengthCanBeWritten) {
     EXPECT_EQ(entries(), std::set<std::string>{longest});
 }
 
-TEST_F(CarefulFileTest, ADeviceIsWrittenDirectlyAndAPipeWithoutAReaderIsRefusedAtOnce) {
-    EXPECT_EQ(files::write_file("/dev/null", bytes_of("gone")), "");
-    struct stat null_stat {};
-    ASSERT_EQ(::stat("/dev/null", &null_stat), 0);
-    EXPECT_TRUE(S_ISCHR(null_stat.st_mode)) << "the device is still a device";
+TEST_F(CarefulFileTest, ADeviceIsWrittenDirectlyAndStaysADevice) {
+    // The machine's devices again, of the test's own: a faulty writer replaces only these.
+    for (const auto &[name, which] :
+         {std::pair{"null", test::Device::null}, std::pair{"full", test::Device::full}}) {
+        if (const std::string why = test::make_device(path(name), which); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+    EXPECT_EQ(write("null", "gone"), "");
+    EXPECT_TRUE(test::is_device(path("null"), test::Device::null)) << "still a device";
+    const std::string full = write("full", "gone");
+    EXPECT_NE(full.find(std::strerror(ENOSPC)), std::string::npos) << full;
+    EXPECT_TRUE(test::is_device(path("full"), test::Device::full)) << "a failed write keeps it";
+    EXPECT_EQ(entries(), (std::set<std::string>{"full", "null"})) << "nothing made beside them";
+}
 
+TEST_F(CarefulFileTest, APipeWithoutAReaderIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
     const std::string refused = write("pipe", "nobody listens"); // returns, never waits
     EXPECT_NE(refused.find("no reader"), std::string::npos) << refused;
@@ -285,13 +297,13 @@ TEST_F(CarefulFileTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothingBehind) 
         return -1;
     };
     files::SystemCalls rename_fails = files::real_system_calls();
-    rename_fails.rename = [](const char *, const char *) {
+    rename_fails.rename = [](int, const char *, int, const char *, unsigned) {
         errno = EACCES;
         return -1;
     };
     files::SystemCalls mkstemp_fails = files::real_system_calls();
-    mkstemp_fails.mkstemp = [](char *) {
-        errno = ENOSPC;
+    mkstemp_fails.mkstempat = [](int, char *, mode_t) {
+        errno = EIO;
         return -1;
     };
     const Case cases[] = {
@@ -327,9 +339,9 @@ int interruptions = 0;
 
 files::SystemCalls recording_calls() {
     files::SystemCalls calls = files::real_system_calls();
-    calls.open = [](const char *name, int flags, mode_t mode) {
-        const int fd = ::open(name, flags, mode);
-        if ((flags & O_DIRECTORY) != 0) {
+    calls.openat = [](int folder, const char *name, int flags, mode_t mode) {
+        const int fd = ::openat(folder, name, flags, mode);
+        if ((flags & O_DIRECTORY) != 0 && (flags & O_PATH) == 0) {
             steps.push_back("open folder " + std::to_string(fd));
         }
         return fd;
@@ -338,9 +350,10 @@ files::SystemCalls recording_calls() {
         steps.push_back("fsync " + std::to_string(fd));
         return ::fsync(fd);
     };
-    calls.rename = [](const char *from, const char *to) {
+    calls.rename = [](int from_folder, const char *from, int to_folder, const char *to,
+                      unsigned flags) {
         steps.push_back("rename");
-        return ::rename(from, to);
+        return files::real_system_calls().rename(from_folder, from, to_folder, to, flags);
     };
     return calls;
 }
@@ -362,7 +375,7 @@ TEST_F(CarefulFileTest, TheFolderIsSyncedAfterTheRenameAndOnlyThen) {
     EXPECT_TRUE(synced_after_rename(steps)) << testing::PrintToString(steps);
 
     files::SystemCalls refused = calls;
-    refused.rename = [](const char *, const char *) {
+    refused.rename = [](int, const char *, int, const char *, unsigned) {
         steps.push_back("rename");
         errno = EIO;
         return -1;
@@ -412,10 +425,10 @@ TEST_F(CarefulFileTest, AModeThatCannotBeSetOnTheFreshFileMeansWritingInPlace) {
     EXPECT_EQ(content("palette.pal"), "new");
     EXPECT_EQ(stat_of("palette.pal").st_ino, before) << "the same file";
     EXPECT_EQ(stat_of("palette.pal").st_mode & 07777, 0640u);
-    // A new file has no other place to go: refused, nothing left behind.
-    const std::string refused = write("new.pal", "new", chmod_refused);
-    EXPECT_EQ(refused, path("new.pal").string() + ": cannot create it: " + std::strerror(EPERM));
-    EXPECT_EQ(entries(), std::set<std::string>{"palette.pal"});
+    // A new file is made with its mode, as a shell's `>` makes one: no mode to set afterwards.
+    EXPECT_EQ(write("new.pal", "new", chmod_refused), "");
+    EXPECT_EQ(content("new.pal"), "new");
+    EXPECT_EQ(entries(), (std::set<std::string>{"palette.pal", "new.pal"}));
 }
 
 TEST_F(CarefulFileTest, AWriteNotCommittedLeavesTheTargetAsItWas) {

@@ -30,6 +30,7 @@ class CarefulInPlace : public CarefulFolder {
 // Long enough to need disk pages of their own; compared with ==, never printed.
 const std::string kOld(4096, 'o');
 const std::string kNew(8192, 'n');
+const std::string kShort(1024, 's');
 
 TEST_F(CarefulInPlace, AFullDiskRefusesTheWriteBeforeAnyByteChanges) {
     std::string why;
@@ -79,8 +80,9 @@ TEST_F(CarefulInPlace, AFailureAfterTheReservationPutsTheOldContentBack) {
     struct Case {
         const char *step;
         files::SystemCalls calls;
+        const std::string &content;
     };
-    // The first write and fsync are the kept copy's; the target's come after.
+    // The first write, ftruncate and fsync are the kept copy's; the target's come after.
     static int calls_made;
     files::SystemCalls write_fails = files::real_system_calls();
     write_fails.write = [](int fd, const void *bytes, size_t count) -> ssize_t {
@@ -92,7 +94,7 @@ TEST_F(CarefulInPlace, AFailureAfterTheReservationPutsTheOldContentBack) {
     };
     files::SystemCalls truncate_fails = files::real_system_calls();
     truncate_fails.ftruncate = [](int fd, off_t length) {
-        if (++calls_made == 1) {
+        if (++calls_made == 2) {
             errno = EIO;
             return -1;
         }
@@ -113,17 +115,17 @@ TEST_F(CarefulInPlace, AFailureAfterTheReservationPutsTheOldContentBack) {
     files::SystemCalls reserve_refused = files::real_system_calls();
     reserve_refused.reserve = [](int, off_t, off_t) { return ENOSPC; };
     const Case cases[] = {
-        {"write", write_fails},
-        {"ftruncate", truncate_fails},
-        {"fsync", fsync_fails},
-        {"reservation", reserve_refused},
+        {"write", write_fails, kNew},
+        {"ftruncate", truncate_fails, kShort}, // cut only when shorter
+        {"fsync", fsync_fails, kNew},
+        {"reservation", reserve_refused, kNew},
     };
     for (const Case &c : cases) {
         put("one.pal", kOld);
         fs::remove(path("two.pal"));
         fs::create_hard_link(path("one.pal"), path("two.pal"));
         calls_made = 0;
-        const std::string error = write("one.pal", kNew, c.calls);
+        const std::string error = write("one.pal", c.content, c.calls);
         EXPECT_NE(error.find("cannot write it: "), std::string::npos) << c.step << ": " << error;
         EXPECT_TRUE(content("two.pal") == kOld) << c.step;
         EXPECT_EQ(entries(), (std::set<std::string>{"one.pal", "two.pal"})) << c.step;
@@ -211,7 +213,12 @@ TEST_F(CarefulInPlace, AFileThatCannotBeRenamedOverIsWrittenInPlace) {
         static int refusal;
         refusal = c.error_number;
         files::SystemCalls calls = files::real_system_calls();
-        calls.rename = [](const char *, const char *) {
+        calls.rename = [](int from_folder, const char *from, int to_folder, const char *to,
+                          unsigned flags) {
+            if (flags != 0) {
+                // the kept copy's own name, beside the file
+                return files::real_system_calls().rename(from_folder, from, to_folder, to, flags);
+            }
             errno = refusal;
             return -1;
         };

@@ -124,8 +124,13 @@ TEST_F(CarefulLinks, StandardOutputIsAppendedToAndPiped) {
 
 TEST_F(CarefulLinks, AFileWithALongNameOnADescriptorGetsTheContentNotOneNamedByItsStart) {
     // /proc reports 64 bytes for the length of its links: a name cut there names another file.
-    const std::string name_100 =
-        path("").string() + std::string(100 - path("").string().size(), 'n');
+    // Both names must lie in a folder of the test's own whatever the length of TMPDIR, so the
+    // folder is one with a short path where TMPDIR's is too long to leave room for the cut.
+    const bool short_enough = path("").string().size() < 48;
+    const test::TempFolder short_folder("links", short_enough ? fs::temp_directory_path() : "/tmp");
+    const std::string folder = (short_folder.path() / "").string();
+    ASSERT_LT(folder.size(), 48u) << "no folder with a short enough path";
+    const std::string name_100 = folder + std::string(100 - folder.size(), 'n');
     ASSERT_EQ(name_100.size(), 100u);
     const std::string name_64 = name_100.substr(0, 64);
     std::ofstream(name_64) << "the user's own file";

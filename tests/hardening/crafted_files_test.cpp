@@ -10,6 +10,7 @@
 #include "input/mouse.h"
 #include "menu/menus.h"
 #include "pc/services.h"
+#include "support/device_node.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,10 @@ TEST(LargestFont, TheProgramsDialogsSaveAndRestoreTheirWholeArea) {
     folder.choose(host, 0, hardening::kSaveAs);
     host.then(show).type("nodir/x").key(13).then(show).key(13).then(back);
     folder.choose(host, 0, hardening::kSaveAs);
-    host.then(show).type("/dev/full").key(13).then(show).key(13).then(back);
+    // The device is the test's own, in its folder (a faulty save replaces only that); where
+    // none can be made, a second missing folder shows a message box the same way.
+    const bool device = test::make_device(folder.path() / "full", test::Device::full).empty();
+    host.then(show).type(device ? "full" : "nodir/y").key(13).then(show).key(13).then(back);
     folder.choose(host, 0, hardening::kExit);
     EXPECT_TRUE(hardening::run_editor(host));
     ASSERT_EQ(shown.size(), 6u);

@@ -1,5 +1,6 @@
 // The picture preview's module: reading pictures (indexed PNGs, raw screens, and what is
 // neither) and colouring them through the DAC.
+#include "host/preview/following.h"
 #include "host/preview/picture.h"
 #include "host/preview/recolour.h"
 #include "png/png_file.h"
@@ -174,6 +175,40 @@ TEST_F(PreviewFiles, APictureIsColouredByTheDacNotByItsOwnPalette) {
     EXPECT_NE(preview::write_recoloured(file("nowhere") / "out.png", picture, dac)
                   .find((file("nowhere") / "out.png").string()),
               std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A picture of six pixels; two moves, one of them a merge, and back through the undo history's
+// maps.
+TEST(FollowingPicture, MovesItsPixelsAndGoesBackToAnyStepsMap) {
+    preview::Picture read{3, 2, {10, 11, 12, 12, 13, 4}};
+    preview::FollowingPicture picture(read);
+    EXPECT_FALSE(picture.ever_moved());
+    EXPECT_EQ(picture.uses()[12], 2u);
+
+    preview::EntryMap swap = preview::unmoved(); // 10 and 13 change places
+    swap[10] = 13;
+    swap[13] = 10;
+    picture.move(swap);
+    EXPECT_EQ(picture.now().pixels, (std::vector<uint8_t>{13, 11, 12, 12, 10, 4}));
+    const preview::EntryMap after_swap = picture.moved();
+
+    preview::EntryMap merge = preview::unmoved(); // 12's pixels to 11
+    merge[12] = 11;
+    picture.move(merge);
+    EXPECT_EQ(picture.now().pixels, (std::vector<uint8_t>{13, 11, 11, 11, 10, 4}));
+    EXPECT_EQ(picture.uses()[11], 3u);
+    EXPECT_EQ(picture.uses()[12], 0u);
+    EXPECT_TRUE(picture.ever_moved());
+
+    picture.set_moved(after_swap); // undo the merge
+    EXPECT_EQ(picture.now().pixels, (std::vector<uint8_t>{13, 11, 12, 12, 10, 4}));
+    picture.set_moved(preview::unmoved()); // and the swap
+    EXPECT_EQ(picture.now().pixels, read.pixels);
+    EXPECT_EQ(picture.as_read().pixels, read.pixels);
 }
 
 } // namespace

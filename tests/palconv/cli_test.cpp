@@ -3,6 +3,7 @@
 #include "palconv/scratch.h"
 #include "palette/palette.h"
 
+#include "png/png_chunks.h"
 #include "png/png_file.h"
 
 #include <gtest/gtest.h>
@@ -206,7 +207,18 @@ png::IndexedImage sixteen_colour_image() {
 TEST(Apply, ReplacesThePaletteAndKeepsThePixels) {
     ScratchDir dir;
     const png::IndexedImage before = sixteen_colour_image();
-    ASSERT_EQ(png::write_indexed(dir / "image.png", before), "");
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(png::encode_indexed(before, bytes), "");
+    // A text chunk after the header, "Title" "mine", which stays.
+    const std::vector<uint8_t> text = {'t', 'E', 'X', 't', 'T', 'i', 't',
+                                       'l', 'e', 0,   'm', 'i', 'n', 'e'};
+    std::vector<uint8_t> chunk = {0, 0, 0, static_cast<uint8_t>(text.size() - 4)};
+    chunk.insert(chunk.end(), text.begin(), text.end());
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        chunk.push_back(static_cast<uint8_t>(png::chunk_crc(text) >> shift));
+    }
+    bytes.insert(bytes.begin() + 33, chunk.begin(), chunk.end());
+    write_text(dir / "image.png", std::string(bytes.begin(), bytes.end()));
     std::string hex;
     std::vector<png::Rgb> colours;
     for (int i = 0; i < 20; ++i) {
@@ -228,6 +240,8 @@ TEST(Apply, ReplacesThePaletteAndKeepsThePixels) {
     EXPECT_EQ(after.height, 4);
     EXPECT_EQ(after.pixels, before.pixels);
     EXPECT_EQ(after.palette, std::vector<png::Rgb>(colours.begin(), colours.begin() + 16));
+    EXPECT_NE(palconv_test::read_text(dir / "out.png").find(std::string("tEXtTitle\0mine", 14)),
+              std::string::npos);
 }
 
 TEST(Apply, AShorterPaletteLeavesBlackAndSaysSo) {

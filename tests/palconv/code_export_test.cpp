@@ -6,6 +6,7 @@
 #include "palette/disk_translator.h"
 #include "palette/registry.h"
 #include "palette/reserved_words.h"
+#include "support/needs.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,6 @@ std::string read_text_of(const std::vector<uint8_t> &bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-bool have(const std::string &program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 int shell(const std::string &command) {
     return std::system(command.c_str());
 }
@@ -60,9 +57,7 @@ void export_as(const ScratchDir &dir, const std::string &name) {
 }
 
 TEST(CodeExport, CCompilesAndHoldsTheRawPaletteByteForByte) {
-    if (!have("gcc")) {
-        GTEST_SKIP() << "no gcc";
-    }
+    HUE13_NEED(test::missing_program("gcc", "g++"));
     for (const std::string name : {"sunset.h", "title.c"}) {
         ScratchDir dir;
         ASSERT_NO_FATAL_FAILURE(export_as(dir, name));
@@ -87,9 +82,7 @@ TEST(CodeExport, CCompilesAndHoldsTheRawPaletteByteForByte) {
 }
 
 TEST(CodeExport, AssemblerAssemblesWithNasmToExactlyTheRawPalette) {
-    if (!have("nasm")) {
-        GTEST_SKIP() << "no nasm (Debian package nasm)";
-    }
+    HUE13_NEED(test::missing_program("nasm", "nasm"));
     for (const std::string name : {"sunset.inc", "title.asm"}) {
         ScratchDir dir;
         ASSERT_NO_FATAL_FAILURE(export_as(dir, name));
@@ -201,7 +194,7 @@ std::vector<std::string> every_reserved_word() {
 }
 
 TEST(CodeExport, APaletteNamedAfterAnyReservedNameAssemblesWithItsLabelAndConstant) {
-    ASSERT_TRUE(have("nasm")) << "nasm (Debian package nasm) is a dependency";
+    HUE13_NEED(test::missing_program("nasm", "nasm"));
     const std::vector<std::string> words = every_reserved_word();
     ASSERT_GT(words.size(), 3000u);
     std::string source;
@@ -234,14 +227,14 @@ TEST(CodeExport, APaletteNamedAfterAnyReservedNameAssemblesWithItsLabelAndConsta
 }
 
 TEST(CodeExport, APaletteNamedAfterAnyReservedNameCompilesAfterEveryStandardHeader) {
-    ASSERT_TRUE(have("gcc")) << "gcc is a dependency";
+    HUE13_NEED(test::missing_program("gcc", "g++"));
     const std::vector<std::string> words = every_reserved_word();
     std::string headers;
-    for (const char *header :
-         {"assert", "complex", "ctype", "errno", "fenv", "float", "inttypes", "iso646", "limits",
-          "locale", "math", "setjmp", "signal", "stdalign", "stdarg", "stdatomic", "stdbool",
-          "stddef", "stdint", "stdio", "stdlib", "stdnoreturn", "string", "tgmath", "threads",
-          "time", "uchar", "wchar", "wctype"}) {
+    for (const char *header : {"assert",   "complex",  "ctype",  "errno",       "fenv",    "float",
+                               "inttypes", "iso646",   "limits", "locale",      "math",    "setjmp",
+                               "signal",   "stdalign", "stdarg", "stdatomic",   "stdbool", "stddef",
+                               "stdint",   "stdio",    "stdlib", "stdnoreturn", "string",  "tgmath",
+                               "threads",  "time",     "uchar",  "wchar",       "wctype"}) {
         headers += "#include <" + std::string(header) + ".h>\n";
     }
     std::string source;
@@ -277,9 +270,8 @@ TEST(CodeExport, TheConstantIsNamedAlikeInCAndAssembler) {
 }
 
 TEST(CodeExport, ANameThatIsNoIdentifierStillCompiles) {
-    if (!have("gcc") || !have("nasm")) {
-        GTEST_SKIP() << "no gcc or nasm";
-    }
+    HUE13_NEED(test::missing_program("gcc", "g++"));
+    HUE13_NEED(test::missing_program("nasm", "nasm"));
     palconv::Palette palette;
     palette.name = "int */ #define x \"";
     ScratchDir dir;

@@ -63,6 +63,8 @@ TEST(ColourTools, EachToolGivesTheValuesWorkedOutByHand) {
          {{10, R}, {11, G}},
          {{254, R}, {255, G}, {10, kBackground}, {11, kBackground}}},
         {"copy-range 11", {10, 11}, {{10, R}, {11, G}, {12, B}}, {{10, R}, {11, R}, {12, G}}},
+        // merge moves pixels only: every colour stays in its entry
+        {"merge", {10, 12}, {{10, R}, {11, R}, {12, G}}, {{10, R}, {11, R}, {12, G}}},
         {"reverse", {12, 10}, {{10, R}, {11, G}, {12, B}}, {{10, B}, {11, G}, {12, R}}},
         {"reverse", {5, 5}, {{5, R}}, {{5, R}}},
         // by hue: greys first, darkest first, then round the circle from red
@@ -138,6 +140,96 @@ TEST(ColourTools, EachToolGivesTheValuesWorkedOutByHand) {
     }
 }
 
+// A picture of six pixels in entries 10..14 and 3 (outside every range below): after each tool
+// that moves colours between entries, the pixels moved as the tool says show the colours they
+// showed before, in the indices written out here.
+TEST(ColourTools, ReorderingToolsSayWhereEachColourWent) {
+    struct Moving {
+        std::string line;
+        Ends ends;
+        std::map<int, Rgb6> before;
+        std::vector<int> pixels_after; // the picture {10, 11, 12, 13, 14, 3} after the tool
+    };
+    const std::vector<int> pixels = {10, 11, 12, 13, 14, 3};
+    const Rgb6 P{63, 0, 10};
+    const std::vector<Moving> cases = {
+        {"swap", {10, 13}, {{10, R}, {13, W}}, {13, 11, 12, 10, 14, 3}},
+        {"swap", {13, 10}, {{10, R}, {13, W}}, {13, 11, 12, 10, 14, 3}},
+        {"swap", {12, 12}, {{12, R}}, {10, 11, 12, 13, 14, 3}},
+        {"reverse", {12, 10}, {{10, R}, {11, G}, {12, B}}, {12, 11, 10, 13, 14, 3}},
+        {"reverse",
+         {10, 14},
+         {{10, R}, {11, G}, {12, B}, {13, W}, {14, K}},
+         {14, 13, 12, 11, 10, 3}},
+        // the range 10..11 to 13: 12..14 close up behind it
+        {"move-range 13",
+         {11, 10},
+         {{10, R}, {11, G}, {12, B}, {13, W}, {14, K}},
+         {13, 14, 10, 11, 12, 3}},
+        // the range 13..14 down to 11: 11..12 make room
+        {"move-range 11",
+         {13, 14},
+         {{10, R}, {11, G}, {12, B}, {13, W}, {14, K}},
+         {10, 13, 14, 11, 12, 3}},
+        // moved as far as it fits below 256: 12..14 to 253..255, 15..255 close up from 12 on
+        {"move-range 255", {12, 14}, {{12, B}, {13, W}, {14, K}}, {10, 11, 253, 254, 255, 3}},
+        {"sort hue",
+         {10, 14},
+         {{10, B}, {11, W}, {12, G}, {13, P}, {14, K}},
+         {13, 11, 12, 14, 10, 3}},
+        {"sort luminance",
+         {14, 10},
+         {{10, W}, {11, G}, {12, R}, {13, B}, {14, K}},
+         {14, 13, 12, 11, 10, 3}},
+        // merge: each later twin in the range gives its pixels to the first; 3 holds the
+        // background, as 15 does, but lies outside the range
+        {"merge", {10, 14}, {{10, R}, {11, G}, {12, R}, {13, W}, {14, G}}, {10, 11, 10, 13, 11, 3}},
+        {"merge", {14, 12}, {{10, R}, {11, G}, {12, R}, {13, W}, {14, R}}, {10, 11, 12, 13, 12, 3}},
+    };
+    for (const Moving &c : cases) {
+        std::string error;
+        const std::optional<palconv::ToolCall> call = palconv::parse_tool(c.line, error);
+        ASSERT_TRUE(call && call->tool != nullptr) << c.line << ": " << error;
+        const VgaEntries before = entries_with(c.before);
+        VgaEntries after = before;
+        const std::optional<palconv::EntryMap> moved = palconv::apply(*call, after, c.ends);
+        ASSERT_TRUE(moved) << c.line << " says nothing of where the colours went";
+        for (std::size_t p = 0; p < pixels.size(); ++p) {
+            const int now = (*moved)[static_cast<std::size_t>(pixels[p])];
+            EXPECT_EQ(now, c.pixels_after[p]) << c.line << ": pixel " << p;
+            EXPECT_EQ(show(palconv::entry(after, now)), show(palconv::entry(before, pixels[p])))
+                << c.line << ": pixel " << p << " changed colour";
+        }
+    }
+}
+
+// Colour cycling turns the colours round under the pixels; copies and colour changes leave every
+// colour in its entry: none of them moves a pixel.
+TEST(ColourTools, CyclingCopiesAndColourChangesMoveNoPixel) {
+    for (const std::string line :
+         {"rotate 1", "rotate -1", "copy", "copy-range 12", "negative", "grey", "lighter", "darker",
+          "ramp hsv", "ramp oklab", "set 1 2 3"}) {
+        std::string error;
+        const std::optional<palconv::ToolCall> call = palconv::parse_tool(line, error);
+        ASSERT_TRUE(call && call->tool != nullptr) << line;
+        VgaEntries e = entries_with({{10, R}, {11, G}, {12, B}});
+        EXPECT_FALSE(palconv::apply(*call, e, {10, 12})) << line;
+    }
+}
+
+// Two moves one after the other: where an entry is once both have moved it.
+TEST(ColourTools, MapsFollowOneAnother) {
+    palconv::EntryMap first = palconv::unmoved();
+    palconv::EntryMap then = palconv::unmoved();
+    first[1] = 2, first[2] = 1; // swap 1 and 2
+    then[2] = 3, then[3] = 2;   // then 2 and 3
+    const palconv::EntryMap both = palconv::followed_by(first, then);
+    EXPECT_EQ(both[1], 3);
+    EXPECT_EQ(both[2], 1);
+    EXPECT_EQ(both[3], 2);
+    EXPECT_EQ(both[4], 4);
+}
+
 TEST(ColourTools, RefusesArgumentsAToolDoesNotTake) {
     struct Refused {
         std::string line;
@@ -159,6 +251,7 @@ TEST(ColourTools, RefusesArgumentsAToolDoesNotTake) {
         {"rotate 2", "rotate needs 1|-1"},
         {"move-range 256", "move-range needs an entry 0..255"},
         {"copy-range", "copy-range needs an entry 0..255"},
+        {"merge 3", "merge takes no argument"},
         {"swapped", ""},
         {"", ""},
     };

@@ -90,7 +90,7 @@ TEST(QuantiseCommand, WhatCannotBeDoneIsRefusedAndNothingIsWritten) {
     const Case cases[] = {
         {{"quantise", "--keep", "300", "art.png", "out.vga"},
          2,
-         "palconv: --keep: '300' is not an entry (0..255) nor a range of them (A-B)\n"},
+         "palconv: --keep: '300' is not an entry (0..255), a range of them (A-B) nor editor\n"},
         {{"quantise", "--colours", "200", "--at", "100", "art.png", "out.vga"},
          2,
          "palconv: 200 colours from entry 100 do not fit in entries 0..255\n"},

@@ -3,6 +3,7 @@
 #include "host/sdl/preview_window.h"
 
 #include "pc/dac.h"
+#include "support/needs.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,9 @@ class PreviewWindowTest : public ::testing::Test {
         }
     }
     void SetUp() override {
-        if (!video_) {
-            GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
-        }
+        HUE13_NEED(video_ ? ""
+                          : "no offscreen video: " + std::string(SDL_GetError()) +
+                                " (Debian package libsdl2-dev)");
     }
     static SDL_Window *window_of(const PreviewWindow &preview) {
         return SDL_GetWindowFromID(preview.window_id());
@@ -130,37 +131,53 @@ TEST_F(PreviewWindowTest, ATitledWindowScaledByAWholeNumber) {
     }
 }
 
-TEST_F(PreviewWindowTest, PlacedBesideTheEditorWhenBothFitAcrossTheDesktop) {
+TEST_F(PreviewWindowTest, PlacedBesideTheEditorOrUnderItNeverOverIt) {
     struct Case {
         const char *what;
+        int editor_w, editor_h;
+        int picture_w, picture_h;
         int scale;
         SDL_Rect editor, preview; // where they end up
     };
-    // A 640x480 editor in the middle of the 1024x768 desktop, and a 320x200 screen to show.
+    // The offscreen desktop is 1024x768; the editor's window starts in its middle.
     const Case cases[] = {
-        // Scale 2 was chosen to fit the desktop; beside the editor only 1 fits: the pair,
+        // Scale 2 was chosen to fit the desktop; beside a 640x480 editor only 1 fits: the pair,
         // 640 + 16 + 320 wide, centred.
-        {"a scale of its own", 0, {24, 144, 640, 480}, {680, 144, 320, 240}},
-        // A scale asked for is kept; with no room beside, it goes to the right edge.
-        {"the scale asked for", 2, {192, 144, 640, 480}, {384, 144, 640, 480}},
+        {"a scale of its own", 640, 480, 320, 200, 0, {24, 144, 640, 480}, {680, 144, 320, 240}},
+        // A scale asked for that does not fit beside it either: the largest whole one that does.
+        {"the scale asked for", 640, 480, 320, 200, 2, {24, 144, 640, 480}, {680, 144, 320, 240}},
+        // A wide editor: under it there is room for scale 1 (320x240), beside it none; the pair
+        // 400 + 16 + 240 high, centred down the desktop.
+        {"under a wide editor", 1000, 400, 320, 200, 0, {12, 56, 1000, 400}, {352, 472, 320, 240}},
+        // No room for scale 1 anywhere: shown smaller, beside the editor (108 = 1024 - 900 - 16).
+        {"smaller, in proportion", 900, 700, 320, 200, 0, {0, 34, 900, 700}, {916, 34, 108, 81}},
+        // A tall picture beside an editor that leaves it 368 columns: 480x640 at 368/480, tops
+        // level where the editor was.
+        {"a tall picture", 640, 480, 480, 640, 0, {0, 144, 640, 480}, {656, 144, 368, 490}},
     };
     for (const Case &c : cases) {
-        SDL_Window *editor =
-            SDL_CreateWindow("hue13", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+        SDL_Window *editor = SDL_CreateWindow("hue13", SDL_WINDOWPOS_CENTERED,
+                                              SDL_WINDOWPOS_CENTERED, c.editor_w, c.editor_h, 0);
         ASSERT_NE(editor, nullptr) << SDL_GetError();
-        PreviewWindow preview(preview::Picture{320, 200, std::vector<uint8_t>(64000)}, "a.png",
-                              c.scale);
+        PreviewWindow preview(
+            preview::Picture{c.picture_w, c.picture_h,
+                             std::vector<uint8_t>(static_cast<std::size_t>(c.picture_w) *
+                                                  static_cast<std::size_t>(c.picture_h))},
+            "a.png", c.scale);
         ASSERT_TRUE(preview.open());
         preview.place_beside(editor);
         auto rect_of = [](SDL_Window *window) {
             SDL_Rect r{};
             SDL_GetWindowPosition(window, &r.x, &r.y);
             SDL_GetWindowSize(window, &r.w, &r.h);
-            return std::array<int, 4>{r.x, r.y, r.w, r.h};
+            return r;
         };
         auto as_array = [](SDL_Rect r) { return std::array<int, 4>{r.x, r.y, r.w, r.h}; };
-        EXPECT_EQ(rect_of(editor), as_array(c.editor)) << c.what;
-        EXPECT_EQ(rect_of(window_of(preview)), as_array(c.preview)) << c.what;
+        const SDL_Rect e = rect_of(editor);
+        const SDL_Rect p = rect_of(window_of(preview));
+        EXPECT_EQ(as_array(e), as_array(c.editor)) << c.what;
+        EXPECT_EQ(as_array(p), as_array(c.preview)) << c.what;
+        EXPECT_FALSE(SDL_HasIntersection(&e, &p)) << c.what << ": the preview covers the editor";
         SDL_DestroyWindow(editor);
     }
 }

@@ -19,9 +19,7 @@ std::string read_all(const std::filesystem::path &file) {
 TEST(Install, PutsTheManPagesTheMenuEntryAndTheIconWhereDesktopsFindThem) {
     const test::Scenario scenario;
     const std::filesystem::path prefix = scenario.path("prefix");
-    const std::string command = "cmake --install '" + std::string(HUE13_BINARY_DIR) +
-                                "' --prefix '" + prefix.string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(scenario.install(prefix), "");
 
     EXPECT_TRUE(std::filesystem::exists(prefix / "bin/hue13"));
     for (const char *page : {"hue13", "palconv"}) {

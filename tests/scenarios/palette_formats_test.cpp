@@ -2,6 +2,7 @@
 // program raw 6-bit bytes for the files it translates by name, and writes the registers back in
 // the file's own format.
 #include "editor_scenario.h"
+#include "png/png_chunks.h"
 #include "png/png_file.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,69 @@ TEST_F(PaletteFormats, SaveAsInEachFormatWritesTheStartPaletteAsTheseBytes) {
     ASSERT_EQ(swatch.palette.size(), 256u);
     EXPECT_EQ(swatch.palette[1], (png::Rgb{0, 0, 170}));
     EXPECT_EQ(swatch.palette[17], (png::Rgb{20, 20, 20}));
+}
+
+// hue13 art.png (a picture of four colours), a drag, Save as art.png: the picture stays, every
+// pixel and its text chunk; the palette chunk takes the registers, keeping the file's own 8-bit
+// values where the registers still hold them, and the edited entry 17 past its end. A swatch
+// saved over stays a swatch, with all 256 entries.
+TEST_F(PaletteFormats, SavingOverAnIndexedPictureKeepsItsPixelsAndChunks) {
+    png::IndexedImage art;
+    art.width = 320;
+    art.height = 200;
+    for (int i = 0; i < 320 * 200; ++i) {
+        art.pixels.push_back(static_cast<uint8_t>((i / 7 + i / 320) % 4));
+    }
+    const Colours four = colours(4);
+    for (std::size_t i = 0; i < 4; ++i) {
+        art.palette.push_back({static_cast<uint8_t>(four.rgb[3 * i]),
+                               static_cast<uint8_t>(four.rgb[3 * i + 1]),
+                               static_cast<uint8_t>(four.rgb[3 * i + 2])});
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(png::encode_indexed(art, bytes), "");
+    // A text chunk after the header: "Author", "me".
+    std::vector<uint8_t> text = {'t', 'E', 'X', 't', 'A', 'u', 't', 'h', 'o', 'r', 0, 'm', 'e'};
+    const uint32_t crc = png::chunk_crc(text);
+    std::vector<uint8_t> chunk = {0, 0, 0, static_cast<uint8_t>(text.size() - 4)};
+    chunk.insert(chunk.end(), text.begin(), text.end());
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        chunk.push_back(static_cast<uint8_t>(crc >> shift));
+    }
+    bytes.insert(bytes.begin() + 33, chunk.begin(), chunk.end());
+    scenario.write_file("art.png", std::string(bytes.begin(), bytes.end()));
+    scenario.write_file("swatch.png", "");
+    const auto made = run(save("swatch.png"));
+    ASSERT_EQ(made.status, 0) << made.err;
+
+    const auto r =
+        run(kEditColour17 + save("art.png") + save("swatch.png") + "dump saved.bin\n", {"art.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Bytes dac = dump("saved.bin").dac;
+    const std::string after = scenario.read_file("art.png");
+    EXPECT_NE(after.find(std::string("tEXtAuthor\0me", 13)), std::string::npos)
+        << "the text chunk is gone";
+    png::IndexedImage saved;
+    ASSERT_EQ(png::read_indexed(scenario.path("art.png"), saved), "");
+    EXPECT_EQ(saved.width, 320);
+    EXPECT_EQ(saved.height, 200);
+    EXPECT_EQ(saved.pixels, art.pixels) << "the picture's pixels changed";
+    ASSERT_EQ(saved.palette.size(), 18u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(saved.palette[i], art.palette[i]) << "entry " << i << " kept as the file had it";
+    }
+    for (std::size_t i = 4; i < 18; ++i) {
+        EXPECT_EQ(saved.palette[i], (png::Rgb{static_cast<uint8_t>(eight_bits(dac[3 * i])),
+                                              static_cast<uint8_t>(eight_bits(dac[3 * i + 1])),
+                                              static_cast<uint8_t>(eight_bits(dac[3 * i + 2]))}))
+            << "entry " << i;
+    }
+    png::IndexedImage swatch;
+    ASSERT_EQ(png::read_indexed(scenario.path("swatch.png"), swatch), "");
+    EXPECT_EQ(swatch.width, 256);
+    EXPECT_EQ(swatch.height, 256);
+    EXPECT_EQ(swatch.palette.size(), 256u);
+    EXPECT_EQ(swatch.pixels[16 * 256 + 16], 17) << "cell 17 (row 1, column 1) of the swatch";
 }
 
 // A .gpl that cannot be read is no model to keep: Save as over it writes a whole GIMP palette.

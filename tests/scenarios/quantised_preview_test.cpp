@@ -32,14 +32,6 @@ int palconv(const Scenario &scenario, const std::string &arguments) {
     return std::system(command.c_str());
 }
 
-std::string editor_keeps() {
-    std::string keep;
-    for (const int entry : host::kEditorEntries) {
-        keep += " --keep " + std::to_string(entry);
-    }
-    return keep;
-}
-
 struct Case {
     std::string name;
     std::vector<std::string> options; // hue13's
@@ -51,7 +43,7 @@ TEST(QuantisedPreview, TheEditorStartsInThePicturesPaletteAndShowsItAsPalconvWri
     const Case cases[] = {
         {"the editor's own kept",
          {},
-         editor_keeps(),
+         " --keep editor",
          "the editor's own entries (0, 1, 7, 8, 14, 15, 17, 18, 20, 22, 23, 63, 80, 127) kept as "
          "they were (--keep none quantises into them too)\n"},
         {"none kept, 32 from 100",
@@ -59,6 +51,11 @@ TEST(QuantisedPreview, TheEditorStartsInThePicturesPaletteAndShowsItAsPalconvWri
          " --colours 32 --at 100 --dither 0",
          ""},
         {"16-31 kept", {"--keep", "16-31"}, " --keep 16-31", "entries 16-31 kept as they were\n"},
+        {"the editor's own and 200-202 named",
+         {"--keep", "editor", "--keep", "200-202"},
+         " --keep editor --keep 200-202",
+         "entries 0, 1, 7, 8, 14, 15, 17, 18, 20, 22, 23, 63, 80, 127, 200-202 kept as they "
+         "were\n"},
     };
     for (const Case &c : cases) {
         const Scenario scenario;
@@ -107,8 +104,8 @@ TEST(QuantisedPreview, ABadKeepIsABadCommandLine) {
     const Scenario scenario;
     const test::RunResult run = scenario.run({"--script", "x.txt", "--keep", "3-1"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err.rfind("hue13: --keep: '3-1' is not an entry (0..255), a range of them (A-B) "
-                            "nor none\n",
+    EXPECT_EQ(run.err.rfind("hue13: --keep: '3-1' is not an entry (0..255), a range of them (A-B), "
+                            "editor nor none\n",
                             0),
               0u)
         << run.err;

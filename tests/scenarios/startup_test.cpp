@@ -288,9 +288,7 @@ namespace {
 TEST(Installed, AnInstalledHue13StartsInAnEmptyFolderAndWithoutAFontFailsNamingIt) {
     const test::Scenario scenario({"6x6.blf", "MORWA.MNU", "BUTTON.PIC"});
     const std::filesystem::path prefix = scenario.folder().parent_path() / "prefix";
-    const std::string install = "cmake --install '" + std::string(HUE13_BINARY_DIR) +
-                                "' --prefix '" + prefix.string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    ASSERT_EQ(scenario.install(prefix), "");
     const std::filesystem::path installed = prefix / "bin" / "hue13";
     ASSERT_TRUE(std::filesystem::exists(installed));
 

@@ -149,6 +149,29 @@ class Scenario {
         return result;
     }
 
+    // Installs the build into `prefix` as `cmake --install` does; "" or what went wrong. The
+    // build's install script writes its list of installed files into the build folder, which a
+    // test must not touch: a copy of the script writes it beside the Scenario's folder instead.
+    std::string install(const std::filesystem::path &prefix) const {
+        const std::string build = HUE13_BINARY_DIR;
+        std::string script = slurp(build + "/cmake_install.cmake");
+        const std::string manifest = "file(WRITE \"" + build + "/${CMAKE_INSTALL_MANIFEST}\"";
+        const std::size_t at = script.find(manifest);
+        if (at == std::string::npos || script.find(manifest, at + 1) != std::string::npos) {
+            return "the install script does not write its manifest as expected";
+        }
+        script.replace(at, manifest.size(),
+                       "file(WRITE \"" + root_.path().string() + "/${CMAKE_INSTALL_MANIFEST}\"");
+        std::ofstream(root_ / "install.cmake", std::ios::binary) << script;
+        const std::string log = (root_ / "install.log").string();
+        const std::string command = "cmake -DCMAKE_INSTALL_PREFIX='" + prefix.string() + "' -P '" +
+                                    (root_ / "install.cmake").string() + "' >'" + log + "' 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            return command + ": " + slurp(log);
+        }
+        return "";
+    }
+
     // A dump file of the folder, split; empty parts (and a test failure) when its size is wrong.
     Dump read_dump(const std::string &name) const {
         const std::string bytes = read_file(name);

@@ -20,10 +20,11 @@ class TempFolder {
   public:
     // `what` names the folder's user, for whoever finds one left by a killed run:
     // "hue13-<what>-XXXXXX".
-    explicit TempFolder(std::string_view what = "test") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("hue13-" + std::string(what) + "-XXXXXX"))
-                .string();
+    explicit TempFolder(std::string_view what = "test")
+        : TempFolder(what, std::filesystem::temp_directory_path()) {}
+    // In `base` in place of TMPDIR: for a test that needs a short path whatever TMPDIR is.
+    TempFolder(std::string_view what, const std::filesystem::path &base) {
+        std::string pattern = (base / ("hue13-" + std::string(what) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::system_error(errno, std::generic_category(),
                                     "cannot make a temporary folder like " + pattern);

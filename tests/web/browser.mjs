@@ -26,14 +26,14 @@ export function missing() {
 }
 
 // Ends this test file at once where the page cannot be tested: skipped (exit status 77) with the
-// reason, or failed where HUE13_WEB_REQUIRED says the page and the driver were built for the run
+// reason, or failed where HUE13_DEPS_REQUIRED says the page and the driver were built for the run
 // (`make test` builds both first, so a skip there would hide a broken build).
 export function skipUnlessReady() {
   const why = missing();
   if (!why) {
     return;
   }
-  if (process.env.HUE13_WEB_REQUIRED) {
+  if (process.env.HUE13_DEPS_REQUIRED) {
     console.error(`cannot test the page: ${why}`);
     process.exit(1);
   }
@@ -80,9 +80,14 @@ function chromiumPath() {
   throw new Error('chromium not found: install the Debian package chromium');
 }
 
-// Starts the browser; resolves to {browser, profile, close()}.
+// Starts the browser; resolves to {browser, profile, close()}. Its home is the profile too:
+// chromium keeps crash reports and caches under HOME whatever its profile, and a test writes
+// nothing outside its own folders.
 export async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-chromium-'));
+  const env = { ...process.env, HOME: profile, XDG_CONFIG_HOME: path.join(profile, 'config'),
+                XDG_CACHE_HOME: path.join(profile, 'cache'),
+                XDG_DATA_HOME: path.join(profile, 'data') };
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 `--user-data-dir=${profile}`, '--window-size=1280,900'];
@@ -91,7 +96,7 @@ export async function launch() {
   }
   const { default: puppeteer } = await import('puppeteer-core');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), ignoreDefaultArgs: true,
-                                           args, pipe: true, defaultViewport: null });
+                                           args, env, pipe: true, defaultViewport: null });
   return {
     browser, profile,
     async close() {
@@ -101,33 +106,42 @@ export async function launch() {
   };
 }
 
-// What a test file's tests share: the page's server, a browser of its own with a fresh profile,
-// and a folder for downloads. Started before the file's first test, ended after its last.
+// What a test file's tests share: the page's server and a browser of its own with a fresh
+// profile. Started before the file's first test, ended after its last.
 export async function startSuite() {
   const server = await serve();
   const chromium = await launch();
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-downloads-'));
-  return { server, chromium, downloads };
+  return { server, chromium };
 }
 
-export async function endSuite({ server, chromium, downloads }) {
+export async function endSuite({ server, chromium }) {
   await chromium?.close();
   await server?.close();
-  if (downloads) {
-    fs.rmSync(downloads, { recursive: true, force: true });
+}
+
+// A folder of one test's own for its downloads and the files it drops: made before each test
+// (beforeEach), removed after it (afterEach), so no test finds a file another one left.
+export function freshFolder() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-downloads-'));
+}
+
+export function removeFolder(folder) {
+  if (folder) {
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 }
 
-// A page with the editor loaded and waiting for input, and the server it came from.
+// A page with the editor loaded and waiting for input, and the server it came from. Each page is
+// in a browser context of its own (as a private window), whose storage, IndexedDB included, no
+// other page sees: what one test put on the page's disk is not there for the next. The context
+// goes when the page is closed.
 export async function openEditor(browser, server, { downloads } = {}) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext(downloads ? {
+    downloadBehavior: { policy: 'allow', downloadPath: downloads } } : {});
+  const page = await context.newPage();
+  page.once('close', () => { context.close().catch(() => {}); });
   await page.setViewport({ width: 1280, height: 900 });
   page.on('pageerror', (error) => console.error('page error:', error.message));
-  if (downloads) {
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior',
-                       { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
-  }
   await page.goto(server.url);
   await page.waitForFunction(() => window.hue13?.ready === true, { timeout: 30000 });
   return page;

@@ -1,12 +1,13 @@
 // tests/web/disk.test.mjs — the page's disk in a real browser: what it keeps in the browser's
 // storage across a reload, what it refuses to take, and the files Save as gives in each format.
-// A browser of its own, with a fresh profile: no other test file's files are in its storage.
+// Each test's page has a storage of its own: no other test's files are in it.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 
-import { endSuite, openEditor, pagePoint, screenPixel, skipUnlessReady, startSuite } from './browser.mjs';
+import { endSuite, freshFolder, openEditor, pagePoint, removeFolder, screenPixel, skipUnlessReady,
+         startSuite } from './browser.mjs';
 import { cell, chooseAndType, dropFiles, kLoadItem, kSaveAsItem, vga8 } from './page_actions.mjs';
 
 skipUnlessReady();
@@ -15,8 +16,10 @@ let server;
 let chromium;
 let downloads;
 
-before(async () => ({ server, chromium, downloads } = await startSuite()));
-after(() => endSuite({ server, chromium, downloads }));
+before(async () => ({ server, chromium } = await startSuite()));
+after(() => endSuite({ server, chromium }));
+beforeEach(() => { downloads = freshFolder(); });
+afterEach(() => removeFolder(downloads));
 
 // The names the page keeps in the browser's storage.
 function keptNames(page) {
@@ -74,7 +77,7 @@ describe('the page\'s disk', () => {
     const said = await page.evaluate(() => document.getElementById('status').textContent);
     assert.match(said, /beside\.pal/);
     assert.doesNotMatch(said, /MORWA|6x6/);
-    assert.deepEqual((await keptNames(page)).filter((n) => n !== 'kept.pal'), ['beside.pal']);
+    assert.deepEqual(await keptNames(page), ['beside.pal']);
     // After a reload the carried menu file still opens the File menu and finds the palette.
     await reload(page);
     await chooseAndType(page, kLoadItem, 'beside.pal');

@@ -7,10 +7,10 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 
-import { endSuite, openEditor, pagePoint, palconv, runInPage, runNative, screenPixel,
-         skipUnlessReady, startSuite } from './browser.mjs';
+import { endSuite, freshFolder, openEditor, pagePoint, palconv, runInPage, runNative, screenPixel,
+         removeFolder, skipUnlessReady, startSuite } from './browser.mjs';
 import { cell, chooseAndType, chooseFiles, dropFiles, kColourTitle, kDitherItem, kExitItem,
          kFileTitle, kLoadItem, kSaveAsItem, kSwatch, vga8 } from './page_actions.mjs';
 
@@ -20,8 +20,10 @@ let server;
 let chromium;
 let downloads;
 
-before(async () => ({ server, chromium, downloads } = await startSuite()));
-after(() => endSuite({ server, chromium, downloads }));
+before(async () => ({ server, chromium } = await startSuite()));
+after(() => endSuite({ server, chromium }));
+beforeEach(() => { downloads = freshFolder(); });
+afterEach(() => removeFolder(downloads));
 
 describe('the script API', () => {
   test('the start-up screen is the native one, byte for byte', async () => {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -58,6 +59,50 @@ TEST_F(EditorWindowTest, ATruecolourPreviewShowsThePictureAsPalconvQuantisesIt) 
     EXPECT_EQ(wrong, 0) << "pixels the preview shows otherwise than palconv's picture";
     EXPECT_NE(files_.read_file("stderr.txt").find("art.png is a truecolour picture"),
               std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+using namespace editor_window;
+
+// Without a window manager, on the 1280x1024 screen, with the 640x480 editor: a tall picture at
+// its own scale beside it (the pair 640 + 16 + 480 wide, centred, tops level), a wide one under
+// it, smaller (528 rows are left under the editor: 1152x648 at 528/648); neither over the editor,
+// both on the screen.
+TEST_F(EditorWindowTest, ThePreviewOpensBesideTheEditorNeverOverIt) {
+    struct Case {
+        int width, height;
+        xtest::Geometry preview; // where it opens
+    };
+    const Case cases[] = {
+        {480, 640, {728, 272, 480, 640}},
+        {1152, 648, {171, 496, 938, 528}},
+    };
+    for (const Case &c : cases) {
+        png::IndexedImage picture{c.width,
+                                  c.height,
+                                  std::vector<uint8_t>(static_cast<std::size_t>(c.width) *
+                                                       static_cast<std::size_t>(c.height)),
+                                  {{0, 0, 0}}};
+        ASSERT_EQ(png::write_indexed(files_.path("art.png"), picture), "");
+        ASSERT_NO_FATAL_FAILURE(open({"--preview", "art.png"}));
+        const unsigned long preview = x_->find_window("hue13 preview.*art\\.png");
+        ASSERT_NE(preview, 0u) << files_.read_file("stderr.txt");
+        const xtest::Geometry e = x_->geometry(window_);
+        const xtest::Geometry p = x_->geometry(preview);
+        const bool apart =
+            p.x >= e.x + e.w || p.x + p.w <= e.x || p.y >= e.y + e.h || p.y + p.h <= e.y;
+        EXPECT_TRUE(apart) << c.width << 'x' << c.height << " covers the editor";
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.w <= 1280 && p.y + p.h <= 1024)
+            << c.width << 'x' << c.height << " is off the screen";
+        EXPECT_EQ((std::array<int, 4>{p.x, p.y, p.w, p.h}),
+                  (std::array<int, 4>{c.preview.x, c.preview.y, c.preview.w, c.preview.h}))
+            << c.width << 'x' << c.height;
+        EXPECT_EQ(close_window(), 0);
+        window_ = 0;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the X input method is left out only when the keyboard has nothing to compose with, and the
 // wake-up SDL sends to a window that was just closed ends nothing.
 #include "host/sdl/video_defaults.h"
+#include "support/needs.h"
 #include "tests/window/window_support.h"
 #include "tests/window/xsession.h"
 
@@ -126,9 +127,8 @@ TEST(VideoDefaults, NoSessionBusIsLookedForWhereThereIsNone) {
 class VideoDefaultsOnX : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!server_.started()) {
-            GTEST_SKIP() << "Xvfb is not installed";
-        }
+        HUE13_NEED(test::missing_program("Xvfb", "xvfb"));
+        ASSERT_TRUE(server_.started()) << server_.why_not();
         x_ = XOpenDisplay(server_.display().c_str());
         ASSERT_NE(x_, nullptr);
         int first = 0;

@@ -1,9 +1,11 @@
 // tests/window/xserver_test.h — a fixture for tests of programs in windows.
 //
-// One virtual X server for the whole suite (skipped where Xvfb or xdotool is missing), one
+// One virtual X server for the whole suite (where Xvfb or xdotool is missing, skipped, or failed
+// under `make test`), one
 // connection to it for each test, and the options that start a program on it.
 #pragma once
 
+#include "support/needs.h"
 #include "tests/window/xsession.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +19,16 @@ class XServerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         std::signal(SIGPIPE, SIG_IGN);
-        if (have_program("Xvfb") && have_program("xdotool")) {
+        if (test::on_path("Xvfb") && test::on_path("xdotool")) {
             server_ = std::make_unique<Xvfb>();
         }
     }
     static void TearDownTestSuite() { server_.reset(); }
 
     void SetUp() override {
-        if (!server_) {
-            GTEST_SKIP() << "no Xvfb or xdotool";
-        }
-        ASSERT_TRUE(server_->started()) << "Xvfb is there but would not start";
+        HUE13_NEED(test::missing_program("Xvfb", "xvfb"));
+        HUE13_NEED(test::missing_program("xdotool", "xdotool"));
+        ASSERT_TRUE(server_->started()) << server_->why_not();
         x_ = std::make_unique<XSession>(server_->display());
         ASSERT_TRUE(x_->connected());
     }

@@ -7,10 +7,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -25,9 +28,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Displays tried for a private server: well above what desktops use, and enough of them for
-// every test program of a parallel run to have its own.
+// every test program of a parallel run to have its own. HUE13_TEST_DISPLAYS ("200-260", or one
+// display "95") moves the range, beside another user's servers or a second run.
 constexpr int kFirstDisplay = 90;
 constexpr int kLastDisplay = 159;
+constexpr int kHighestDisplay = 32767;
 
 // The private server's one screen.
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
@@ -83,7 +88,64 @@ void pause_a_little() {
     std::this_thread::sleep_for(10ms);
 }
 
+// Whether a server answers on display n's socket, in the file system or in the abstract
+// namespace (where a server of another mount namespace, a container's, leaves no file here).
+bool someone_answers(int n) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+    for (const bool abstract : {false, true}) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            return false;
+        }
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t start = abstract ? 1 : 0; // an abstract name starts with a zero byte
+        std::memcpy(address.sun_path + start, path.data(), path.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + path.size());
+        const bool answered =
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0;
+        ::close(fd);
+        if (answered) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+std::optional<DisplayRange> display_range(const char *setting) {
+    if (setting == nullptr || *setting == '\0') {
+        return DisplayRange{kFirstDisplay, kLastDisplay};
+    }
+    const std::string text = setting;
+    const std::size_t dash = text.find('-');
+    const auto number = [](const std::string &digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos) {
+            return std::nullopt;
+        }
+        const int n = std::stoi(digits);
+        return n <= kHighestDisplay ? std::optional<int>(n) : std::nullopt;
+    };
+    const std::optional<int> first = number(text.substr(0, dash));
+    const std::optional<int> last =
+        dash == std::string::npos ? first : number(text.substr(dash + 1));
+    if (!first || !last || *last < *first) {
+        return std::nullopt;
+    }
+    return DisplayRange{*first, *last};
+}
+
+bool display_in_use(int n) {
+    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    return access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0 ||
+           someone_answers(n);
+}
+
+namespace {} // namespace
 
 // --- Child ---
 
@@ -258,11 +320,17 @@ bool have_program(const std::string &name) {
 // --- Xvfb ---
 
 Xvfb::Xvfb() {
-    for (int n = kFirstDisplay; n <= kLastDisplay && !child_; ++n) {
+    const char *setting = std::getenv("HUE13_TEST_DISPLAYS");
+    const std::optional<DisplayRange> range = display_range(setting);
+    if (!range) {
+        why_not_ = std::string("HUE13_TEST_DISPLAYS is \"") + setting +
+                   "\": give a display (\"95\") or a range (\"200-260\")";
+        return;
+    }
+    for (int n = range->first; n <= range->last && !child_; ++n) {
         const std::string display = ":" + std::to_string(n);
         const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) {
+        if (display_in_use(n)) {
             continue;
         }
         Child::Options options;
@@ -291,6 +359,11 @@ Xvfb::Xvfb() {
             }
             pause_a_little();
         }
+    }
+    if (!child_) {
+        why_not_ = "Xvfb is there but would not start on a free display of :" +
+                   std::to_string(range->first) + "-" + std::to_string(range->last) +
+                   " (HUE13_TEST_DISPLAYS sets the range)";
     }
 }
 

@@ -1,10 +1,10 @@
 // tests/window/xsession.h — a private X server and real input for tests of windows.
 //
-// Xvfb starts a virtual X server on a free display (:90 and up) and stops it, by its process
-// id, when it goes out of scope, also when a test fails. Child runs a process (the window host
-// under test, xdotool) with its own environment and folder, reads its standard output line by
-// line with a deadline, and kills it if it is still running at the end. XSession is one
-// connection to the server: xdotool for the person's input (real X events through XTEST, as a
+// Xvfb starts a virtual X server on a free display (:90 and up, or HUE13_TEST_DISPLAYS) and stops
+// it, by its process id, when it goes out of scope, also when a test fails. Child runs a process
+// (the window host under test, xdotool) with its own environment and folder, reads its standard
+// output line by line with a deadline, and kills it if it is still running at the end. XSession is
+// one connection to the server: xdotool for the person's input (real X events through XTEST, as a
 // mouse and keyboard make them), Xlib for what xdotool cannot do without a window manager:
 // asking a window to close (WM_DELETE_WINDOW, as a close button does) and reading what a window
 // shows. Every wait has a deadline that only guards against hanging; nothing is timed.
@@ -85,10 +85,19 @@ Ran run(const std::vector<std::string> &argv, const std::map<std::string, std::s
 // Whether a program is on the PATH.
 bool have_program(const std::string &name);
 
+// The displays a private server may take: :90-159, or what HUE13_TEST_DISPLAYS says ("200-260",
+// "95"); nothing when the setting is not such a range.
+struct DisplayRange {
+    int first = 0, last = 0;
+};
+std::optional<DisplayRange> display_range(const char *setting);
+// Whether display n is taken: its lock file or socket is there, or a server answers on it.
+bool display_in_use(int n);
+
 class Xvfb {
   public:
-    // Starts a server on the first free display from :90 and waits until it accepts
-    // connections; started() is false when none could be started.
+    // Starts a server on the first free display of the range and waits until it accepts
+    // connections; started() is false when none could be started, and why_not() says why.
     Xvfb();
     ~Xvfb();
     Xvfb(const Xvfb &) = delete;
@@ -96,11 +105,13 @@ class Xvfb {
 
     bool started() const { return child_ != nullptr; }
     const std::string &display() const { return display_; } // ":93"
+    const std::string &why_not() const { return why_not_; }
     int pid() const;
 
   private:
     std::unique_ptr<Child> child_;
     std::string display_;
+    std::string why_not_;
 };
 
 struct Geometry {

@@ -122,8 +122,11 @@ int convert(const ConvertRequest &request) {
     } else if (palette.name.empty() && in != kStandardStream) {
         palette.name = std::filesystem::path(in).stem().string();
     }
-    const std::span<const uint8_t> model =
-        in_format == to ? std::span<const uint8_t>(in_bytes) : std::span<const uint8_t>();
+    // A list or a table written in the format it was read in keeps the input's lines and bytes;
+    // a picture is no model for palconv, which writes a PNG as a swatch.
+    const std::span<const uint8_t> model = in_format == to && to->keeps_values
+                                               ? std::span<const uint8_t>(in_bytes)
+                                               : std::span<const uint8_t>();
     if (std::string failed = write_out(out, *to, palette, model, request.placement.at);
         !failed.empty()) {
         tell(failed);

@@ -12,6 +12,7 @@
 // written (nothing is left at OUT), 2 a bad command line.
 #include "files/printable.h"
 #include "palette/apply.h"
+#include "palette/editor_entries.h"
 #include "palette/file_bytes.h"
 #include "palette/placement.h"
 #include "palette/quantise/quantise_files.h"
@@ -102,9 +103,16 @@ struct QuantiseRequest {
 
 int quantise(QuantiseRequest &request) {
     for (const std::string &text : request.keep) {
+        if (text == palconv::kEditorKeepWord) {
+            for (const int entry : palconv::kEditorEntries) {
+                request.options.keep.push_back({entry, entry});
+            }
+            continue;
+        }
         palconv::EntryRange range;
         if (!palconv::parse_entry_range(text, range)) {
-            tell("--keep: '" + text + "' is not an entry (0..255) nor a range of them (A-B)");
+            tell("--keep: '" + text +
+                 "' is not an entry (0..255), a range of them (A-B) nor editor");
             return kExitUsage;
         }
         request.options.keep.push_back(range);
@@ -233,7 +241,8 @@ int main(int argc, char **argv) {
     quantise_command
         ->add_option("--keep", request.keep,
                      "keep entries A..B as the base holds them; the picture is "
-                     "mapped onto them too (repeatable)")
+                     "mapped onto them too (repeatable); editor: the entries hue13's own screen "
+                     "is drawn in, as hue13 --preview keeps them")
         ->type_name("A-B")
         ->allow_extra_args(false)
         ->take_all();
