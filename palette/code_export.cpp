@@ -220,7 +220,7 @@ std::vector<uint8_t> encode_basic(const Palette &palette) {
     return table_as_basic(table);
 }
 
-std::string decode_code(std::span<const uint8_t>, const std::string &file, Palette &) {
+files::Outcome decode_code(std::span<const uint8_t>, const std::string &file, Palette &) {
     return file + ": a palette written as source code; hue13 writes such files but does not "
                   "read them (load the palette file it was made from)";
 }

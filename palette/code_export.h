@@ -19,6 +19,7 @@
 // and has at most 40 characters. These files are written, never read: reading one says so.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ std::vector<uint8_t> encode_asm(const Palette &palette);
 std::vector<uint8_t> encode_basic(const Palette &palette);
 
 // Every code format's reader: the message that it is written only.
-std::string decode_code(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+files::Outcome decode_code(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 
 // The palette's name as a C and assembler name, and as a QBasic label.
 std::string code_name(const std::string &name);

@@ -296,7 +296,7 @@ std::vector<uint8_t> encode_over(const Format &format, const Palette &palette,
                                  std::span<const uint8_t> model, int shift) {
     Palette before;
     if (!keeps_a_model(format) || shift < 0 || palette.count < 1 ||
-        !format.decode(model, "model", before).empty()) {
+        !format.decode(model, "model", before)) {
         return {};
     }
     if (format.list == nullptr) {

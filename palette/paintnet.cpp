@@ -15,7 +15,8 @@ constexpr std::array<std::string_view, 1> kNotColours = {";"};
 
 const ListShape kPaintNetList{.not_colours = kNotColours, .words = ColourWords::alpha_hex};
 
-std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+files::Outcome decode_paintnet(std::span<const uint8_t> bytes, const std::string &file,
+                               Palette &out) {
     std::vector<Rgb> found;
     LineReader lines(bytes);
     while (const std::optional<TextLine> line = lines.next()) {

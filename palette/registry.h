@@ -11,6 +11,7 @@
 // (C, assembler, QBasic: palette/code_export.h) are formats like the others, but written only.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/list_shape.h"
 #include "palette/palette.h"
 
@@ -23,8 +24,8 @@
 
 namespace palconv {
 
-using Decoder = std::string (*)(std::span<const uint8_t> bytes, const std::string &file,
-                                Palette &out);
+using Decoder = files::Outcome (*)(std::span<const uint8_t> bytes, const std::string &file,
+                                   Palette &out);
 using Encoder = std::vector<uint8_t> (*)(const Palette &palette);
 // Writes `palette` over `replaced`, a file of the format, keeping what that file holds beside its
 // colours (ACT: the table past the colours used and its trailer; a PNG: its picture); empty when
@@ -82,15 +83,15 @@ const Format &raw_format_for(std::span<const uint8_t> bytes);
 // reads bank `bank` (0 the first); a bank it does not have, or a bank past 0 of a file that holds
 // no banks, is refused. An empty string on success, else a message naming the file (and the
 // line, for a text format).
-std::string decode_palette(std::span<const uint8_t> bytes, const std::string &name,
-                           const Format *from, Palette &out, const Format **used = nullptr,
-                           int bank = 0);
+files::Outcome decode_palette(std::span<const uint8_t> bytes, const std::string &name,
+                              const Format *from, Palette &out, const Format **used = nullptr,
+                              int bank = 0);
 // The same for the file itself.
-std::string read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
-                         const Format **used = nullptr, int bank = 0);
+files::Outcome read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
+                            const Format **used = nullptr, int bank = 0);
 // Writes `palette` to `file` as `to`; the file is replaced only once it is complete.
-std::string write_palette(const std::filesystem::path &file, const Format &to,
-                          const Palette &palette);
+files::Outcome write_palette(const std::filesystem::path &file, const Format &to,
+                             const Palette &palette);
 
 // What the user should be told about writing `palette`, read from `source`, as `to`: the black
 // entries a full format adds, colours beyond what the format's own program shows.

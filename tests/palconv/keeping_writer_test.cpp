@@ -41,7 +41,7 @@ TEST(KeepingWriter, KeepsWhatTheFormatsRecordSaysWhateverTheFormatIsCalled) {
                                   .keeps_values = true};
     const Bytes model = bytes_of("GIMP Palette\n# mine\n 10  20  30 Sky\n 40  50  60 Sea\n");
     palconv::Palette palette;
-    ASSERT_EQ(unnamed.decode(model, "model", palette), "");
+    ASSERT_EQ(unnamed.decode(model, "model", palette).why, "");
     palette.colours[1] = {41, 5, 6};
     EXPECT_EQ(text_of(palconv::encode_over(unnamed, palette, model)),
               "GIMP Palette\n# mine\n 10  20  30 Sky\n 41   5   6 Sea\n");
@@ -108,7 +108,7 @@ TEST(KeepingWriter, ALineRewrittenKeepsItsWidthSaveAfterSave) {
     for (const Case &c : cases) {
         const Bytes model = bytes_of("GIMP Palette\n" + c.line + "\n");
         palconv::Palette palette;
-        ASSERT_EQ(gpl.decode(model, "model", palette), "") << c.line;
+        ASSERT_EQ(gpl.decode(model, "model", palette).why, "") << c.line;
         palette.colours[0] = c.now;
         EXPECT_EQ(text_of(palconv::encode_over(gpl, palette, model)),
                   "GIMP Palette\n" + c.want + "\n")
@@ -118,7 +118,7 @@ TEST(KeepingWriter, ALineRewrittenKeepsItsWidthSaveAfterSave) {
     const palconv::Format &jasc = *palconv::format_named("jasc");
     const Bytes model = bytes_of("JASC-PAL\r\n0100\r\n1\r\n200 100 50\r\n");
     palconv::Palette palette;
-    ASSERT_EQ(jasc.decode(model, "model", palette), "");
+    ASSERT_EQ(jasc.decode(model, "model", palette).why, "");
     palette.colours[0] = {1, 2, 3};
     EXPECT_EQ(text_of(palconv::encode_over(jasc, palette, model)),
               "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n");
@@ -141,7 +141,7 @@ TEST(KeepingWriter, AByteOrderMarkStaysAtTheStartAndNowhereElse) {
                      mark + "80ff0000\r\nff00ff00\r\nff0000ff\r\n"}}) {
         const palconv::Format &f = *palconv::format_named(format);
         palconv::Palette palette;
-        ASSERT_EQ(f.decode(bytes_of(model), "model", palette), "") << format;
+        ASSERT_EQ(f.decode(bytes_of(model), "model", palette).why, "") << format;
         palette.count = 3;
         palette.colours[1] = {0, 255, 0};
         palette.colours[2] = {0, 0, 255};
@@ -170,7 +170,7 @@ TEST(KeepingWriter, ASaveOverAFileNotReadWritesEveryColourItWouldNotGiveBack) {
     Bytes saved = program;
     ASSERT_TRUE(translator.encode("b.gpl", saved, [&] { return old; }));
     palconv::Palette back;
-    ASSERT_EQ(palconv::decode_palette(saved, "b.gpl", nullptr, back), "");
+    ASSERT_EQ(palconv::decode_palette(saved, "b.gpl", nullptr, back).why, "");
     EXPECT_EQ(back.count, 256);
     // 252 is no entry of b.gpl: it went to the register as 62, which widens to 251.
     EXPECT_EQ(back.colours[255].r, 251);
@@ -184,7 +184,7 @@ TEST(KeepingWriter, ASaveOverAFileNotReadWritesEveryColourItWouldNotGiveBack) {
     defaults[9] = 63;
     fresh.set_register(3, 63, defaults[10], defaults[11]);
     ASSERT_TRUE(untouched.encode("b.gpl", defaults, [&] { return old; }));
-    ASSERT_EQ(palconv::decode_palette(defaults, "b.gpl", nullptr, back), "");
+    ASSERT_EQ(palconv::decode_palette(defaults, "b.gpl", nullptr, back).why, "");
     EXPECT_EQ(back.count, 16);
     EXPECT_EQ(back.colours[3].r, 255);
 }
@@ -195,7 +195,7 @@ TEST(KeepingWriter, ASaveCostsAboutTheModelsSizeHoweverManyLinesItHas) {
     const Bytes model = bytes_of("GIMP Palette\n" + blanks + "1 2 3 one\n" + blanks);
     const palconv::Format &gpl = *palconv::format_named("gpl");
     palconv::Palette palette;
-    ASSERT_EQ(gpl.decode(model, "model", palette), "");
+    ASSERT_EQ(gpl.decode(model, "model", palette).why, "");
     palette.colours[0] = {9, 9, 9};
     Bytes written;
     {

@@ -39,14 +39,14 @@ std::string out_name(const std::string &out) {
     return out == kStandardStream ? palconv::kStandardOutput : out;
 }
 
-std::string read_in_bytes(const std::string &in, std::vector<uint8_t> &bytes) {
+files::Outcome read_in_bytes(const std::string &in, std::vector<uint8_t> &bytes) {
     return in == kStandardStream ? palconv::read_standard_input(bytes)
                                  : palconv::read_file_bytes(in, bytes);
 }
 
-std::string read_in(const std::string &in, const palconv::Format *from, palconv::Palette &out,
-                    std::vector<uint8_t> &bytes, const palconv::Format *&used, int bank) {
-    if (std::string failed = read_in_bytes(in, bytes); !failed.empty()) {
+files::Outcome read_in(const std::string &in, const palconv::Format *from, palconv::Palette &out,
+                       std::vector<uint8_t> &bytes, const palconv::Format *&used, int bank) {
+    if (files::Outcome failed = read_in_bytes(in, bytes); !failed) {
         return failed;
     }
     return palconv::decode_palette(bytes, in_name(in), from, out, &used, bank);
@@ -56,7 +56,7 @@ std::vector<uint8_t> existing_out(const std::string &out) {
     std::vector<uint8_t> bytes;
     std::error_code error;
     if (out == kStandardStream || !std::filesystem::is_regular_file(out, error) ||
-        !palconv::read_file_bytes(out, bytes).empty()) {
+        !palconv::read_file_bytes(out, bytes)) {
         return {};
     }
     return bytes;
@@ -76,7 +76,7 @@ const palconv::Format *output_format(const std::string &out, const palconv::Form
     return to;
 }
 
-std::string write_out_bytes(const std::string &out, std::span<const uint8_t> bytes) {
+files::Outcome write_out_bytes(const std::string &out, std::span<const uint8_t> bytes) {
     if (out == kStandardStream) {
         return palconv::write_standard_output(bytes);
     }
@@ -86,8 +86,9 @@ std::string write_out_bytes(const std::string &out, std::span<const uint8_t> byt
     return palconv::write_file_bytes(out, bytes);
 }
 
-std::string write_out(const std::string &out, const palconv::Format &to,
-                      const palconv::Palette &palette, std::span<const uint8_t> model, int shift) {
+files::Outcome write_out(const std::string &out, const palconv::Format &to,
+                         const palconv::Palette &palette, std::span<const uint8_t> model,
+                         int shift) {
     std::vector<uint8_t> bytes = palconv::encode_over(to, palette, model, shift);
     if (bytes.empty()) {
         bytes = to.encode(palette);

@@ -2,6 +2,7 @@
 // name, IN and OUT as files or standard streams.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/registry.h"
 
 #include <cstdint>
@@ -27,12 +28,12 @@ std::string in_name(const std::string &in);
 std::string out_name(const std::string &out);
 
 // Reads IN, a file or standard input, whole.
-std::string read_in_bytes(const std::string &in, std::vector<uint8_t> &bytes);
+files::Outcome read_in_bytes(const std::string &in, std::vector<uint8_t> &bytes);
 
 // Reads IN, a file or standard input, bank `bank` of a raw file of banks; `bytes` receives its
 // content and `used` its format.
-std::string read_in(const std::string &in, const palconv::Format *from, palconv::Palette &out,
-                    std::vector<uint8_t> &bytes, const palconv::Format *&used, int bank = 0);
+files::Outcome read_in(const std::string &in, const palconv::Format *from, palconv::Palette &out,
+                       std::vector<uint8_t> &bytes, const palconv::Format *&used, int bank = 0);
 
 // The content of OUT when it is a file that exists, for what writing over it keeps; empty when
 // it does not exist or cannot be read (the write then says why).
@@ -44,13 +45,13 @@ const palconv::Format *output_format(const std::string &out, const palconv::Form
                                      std::span<const uint8_t> replaced);
 
 // Writes OUT, a file or standard output, whole: `bytes`, or an error naming OUT.
-std::string write_out_bytes(const std::string &out, std::span<const uint8_t> bytes);
+files::Outcome write_out_bytes(const std::string &out, std::span<const uint8_t> bytes);
 
 // Writes `palette` to OUT as `to`. A list written over a model in its format keeps the model's
 // lines wherever the colours are the same (palette/keeping_writer.h); the model's colour i is
 // the palette's entry `shift` + i.
-std::string write_out(const std::string &out, const palconv::Format &to,
-                      const palconv::Palette &palette, std::span<const uint8_t> model = {},
-                      int shift = 0);
+files::Outcome write_out(const std::string &out, const palconv::Format &to,
+                         const palconv::Palette &palette, std::span<const uint8_t> model = {},
+                         int shift = 0);
 
 } // namespace palconv_cli

@@ -41,8 +41,8 @@ int write_into_bank(const ConvertRequest &request, const palconv::Palette &palet
         tell(out + ": --into-bank writes into an existing raw file of palettes; there is none");
         return kExitBadFile;
     }
-    if (std::string failed = read_in_bytes(out, old); !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = read_in_bytes(out, old); !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     const palconv::Format *out_format = palconv::pal_format(old);
@@ -62,8 +62,8 @@ int write_into_bank(const ConvertRequest &request, const palconv::Palette &palet
     const int end = whole_bank ? palconv::kMaxColours : palette.count;
     const std::vector<uint8_t> bytes = palconv::write_into_bank(
         old, *request.into_bank, palette.colours, first, end, in_format.register_bytes);
-    if (std::string failed = write_out_bytes(out, bytes); !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = write_out_bytes(out, bytes); !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     return 0;
@@ -77,10 +77,10 @@ int convert(const ConvertRequest &request) {
     palconv::Palette read;
     std::vector<uint8_t> in_bytes;
     const palconv::Format *in_format = nullptr;
-    if (std::string failed =
+    if (files::Outcome failed =
             read_in(in, request.from, read, in_bytes, in_format, request.from_bank);
-        !failed.empty()) {
-        tell(failed);
+        !failed) {
+        tell(failed.why);
         const bool bad_bank =
             request.from_bank != 0 && in_format != nullptr &&
             (!in_format->banks ||
@@ -88,9 +88,10 @@ int convert(const ConvertRequest &request) {
         return bad_bank ? kExitUsage : kExitBadFile;
     }
     palconv::Palette palette;
-    if (std::string failed = palconv::place_colours(read, request.placement, in_name(in), palette);
-        !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed =
+            palconv::place_colours(read, request.placement, in_name(in), palette);
+        !failed) {
+        tell(failed.why);
         return kExitUsage;
     }
     if (request.into_bank) {
@@ -127,9 +128,9 @@ int convert(const ConvertRequest &request) {
     const std::span<const uint8_t> model = in_format == to && to->keeps_values
                                                ? std::span<const uint8_t>(in_bytes)
                                                : std::span<const uint8_t>();
-    if (std::string failed = write_out(out, *to, palette, model, request.placement.at);
-        !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = write_out(out, *to, palette, model, request.placement.at);
+        !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     note_banks(in_name(in), *in_format, in_bytes, request.from_bank);

@@ -79,14 +79,14 @@ class Formatter : public CLI::Formatter {
 int apply(const std::string &palette_file, const std::string &image, const std::string &out,
           const palconv::Format *from) {
     palconv::Palette palette;
-    if (std::string failed = palconv::read_palette(palette_file, from, palette); !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = palconv::read_palette(palette_file, from, palette); !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     std::vector<std::string> notes;
-    if (std::string failed = palconv::apply_palette(palette, palette_file, image, out, notes);
-        !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = palconv::apply_palette(palette, palette_file, image, out, notes);
+        !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     for (const std::string &note : notes) {
@@ -117,8 +117,8 @@ int quantise(QuantiseRequest &request) {
         }
         request.options.keep.push_back(range);
     }
-    if (std::string fault = palconv::options_fault(request.options); !fault.empty()) {
-        tell(fault);
+    if (files::Outcome fault = palconv::options_fault(request.options); !fault) {
+        tell(fault.why);
         return kExitUsage;
     }
     const palconv::Format *to = nullptr;
@@ -132,37 +132,37 @@ int quantise(QuantiseRequest &request) {
     if (to == nullptr) {
         return kExitUsage;
     }
-    palconv::Registers base = palconv::vga_default_registers();
+    pc::Registers base = palconv::vga_default_registers();
     if (!request.base.empty()) {
-        if (std::string failed = palconv::read_base(request.base, base); !failed.empty()) {
-            tell(failed);
+        if (files::Outcome failed = palconv::read_base(request.base, base); !failed) {
+            tell(failed.why);
             return kExitBadFile;
         }
     }
     png::RgbaImage picture;
-    if (std::string failed = palconv::read_picture(request.picture, picture); !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = palconv::read_picture(request.picture, picture); !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     palconv::Quantised quantised;
-    if (std::string failed = palconv::quantise(picture, base, request.options, quantised);
-        !failed.empty()) {
-        tell(request.picture + ": " + failed);
+    if (files::Outcome failed = palconv::quantise(picture, base, request.options, quantised);
+        !failed) {
+        tell(request.picture + ": " + failed.why);
         return kExitBadFile;
     }
     palconv::Palette palette = palconv::palette_of(quantised.registers);
     palette.name = request.out == kStandardStream
                        ? std::filesystem::path(request.picture).stem().string()
                        : std::filesystem::path(request.out).stem().string();
-    if (std::string failed = palconv_cli::write_out(request.out, *to, palette); !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = palconv_cli::write_out(request.out, *to, palette); !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     if (!request.image.empty()) {
-        if (std::string failed =
+        if (files::Outcome failed =
                 png::write_indexed(request.image, palconv::indexed_image(quantised));
-            !failed.empty()) {
-            tell(failed);
+            !failed) {
+            tell(failed.why);
             return kExitBadFile;
         }
     }
