@@ -12,6 +12,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/module_loader.h"
 #include "files/printable.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
@@ -87,7 +88,7 @@ int main(int argc, char **argv) {
     }
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
-    const std::filesystem::path executable = host::executable_path(argv[0]);
+    const std::filesystem::path executable = files::executable_path(argv[0]);
     if (options.init) {
         return host::init_folder(executable, here, std::cout, std::cerr);
     }

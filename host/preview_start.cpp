@@ -1,7 +1,6 @@
 // host/preview_start.cpp — the preview picture read, a truecolour one quantised.
 #include "host/preview_start.h"
 
-#include "host/module_loader.h"
 #include "palette/quantise/quantise_files.h"
 #include "palette/quantise/quantise_module.h"
 
@@ -58,14 +57,13 @@ files::Outcome load_preview(const Options &options, const std::filesystem::path 
         quantising.keep = editor_entries();
     }
     std::string failed;
-    const auto quantise = reinterpret_cast<palconv::QuantiseEntry>(host::load_module_entry(
-        executable, palconv::kQuantiseModule, palconv::kQuantiseEntry, failed));
+    const palconv::QuantiseEntry quantise = palconv::load_quantiser(executable, failed);
     if (quantise == nullptr) {
         return file.string() +
                " is a truecolour picture, and the quantiser cannot be loaded: " + failed;
     }
     palconv::Quantised quantised;
-    quantise(picture, base, quantising, quantised, failed);
+    quantise(picture, base, quantising, {}, quantised, failed);
     if (!failed.empty()) {
         return file.string() + ": " + failed;
     }

@@ -91,17 +91,6 @@ std::vector<std::string_view> unavailable_startup_files(const fs::path &folder,
     return missing;
 }
 
-fs::path executable_path(const char *argv0) {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error && !self.empty()) {
-        return self;
-    }
-    fs::path given = argv0 != nullptr ? fs::path(argv0) : fs::path();
-    fs::path absolute = fs::absolute(given, error);
-    return error ? given : absolute;
-}
-
 int init_folder(const fs::path &executable, const fs::path &folder, std::ostream &out,
                 std::ostream &err) {
     const std::vector<fs::path> candidates = data_folders(executable);
