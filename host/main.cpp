@@ -17,6 +17,7 @@
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "host/preview_start.h"
+#include "host/program_bridge.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"
 #include "host/start_palette.h"
@@ -57,15 +58,8 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.quantise_arguments = host::quantise_arguments(options);
     window.palette = options.palette.value_or(std::filesystem::path());
     window.status_line = options.status_line;
-    window.set_working_palette = set_working_palette;
-    window.selected_entries = selected_entries;
-    window.start_afresh = start_afresh;
+    window.bridge = host::program_bridge();
     window.steady_screens = options.steady_screens;
-    window.save_palette = [](const std::filesystem::path &file, std::span<const uint8_t, 768> p) {
-        return savepalette(file.c_str(), p.data()) == palsaved
-                   ? std::string()
-                   : "cannot write the palette to " + file.string();
-    };
     return run_window(window, program_main);
 #else
     (void)options;
@@ -125,8 +119,6 @@ int main(int argc, char **argv) {
             translator->start_from(options.palette->string(), std::move(start_file));
         }
     }
-    translator->tell_with(
-        [](const std::string &why) { std::cerr << "hue13: " << files::printable(why) << '\n'; });
     pc::machine().disk().set_translator(std::move(translator));
     const std::filesystem::path installed = host::installed_data_folder(executable);
     std::vector<std::string_view> missing = host::unavailable_startup_files(here, installed);
@@ -135,11 +127,11 @@ int main(int argc, char **argv) {
     if (!font_problem.empty()) {
         std::erase(missing, host::kStartupFiles[0]);
     }
-    int status = options.script
-                     ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
-                                               picture ? &*picture : nullptr,
-                                               {set_working_palette, selected_entries})
-                     : run_window_host(options, executable, picture ? &*picture : nullptr);
+    int status =
+        options.script
+            ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
+                                      picture ? &*picture : nullptr, host::program_bridge())
+            : run_window_host(options, executable, picture ? &*picture : nullptr);
     if (status == script::kExitBadUsage) {
         return status;
     }

@@ -10,7 +10,7 @@ namespace sdl_host {
 namespace {
 
 constexpr int kPadding = 1; // pixels either side of a label
-constexpr int kGap = 2;     // pixels between buttons
+constexpr int kGap = 1;     // pixels between buttons
 constexpr uint32_t kButtonFace = 0x4A515A;
 constexpr uint32_t kButtonLit = 0x7C8A99;
 

@@ -5,7 +5,8 @@
 // colour tool (host/session/colour_tool_keys.h), then one that opens the typed value and one that
 // starts and stops colour cycling. A press on a button is the host's, never the program's.
 // Buttons are laid out in pixels at text scale 1 and scaled with the text: a label, one pixel
-// either side, two between buttons; at scale 1 they fill 304 of the 320 columns.
+// either side, one between buttons; at scale 1 they fill 313 of the 320 columns. Hovering a button
+// shows its tool's name, key and range on the status line (the desk's words, desk.h).
 #pragma once
 
 #include "host/input/layout.h"

@@ -78,6 +78,8 @@ class Session {
     // What the status line says in place of the entry: what Ctrl+S did, or which key makes the
     // screens steady after a palette file darkened them. Empty: nothing.
     const std::string &note() const { return note_; }
+    // Says `note` on the status line in the entry's place (a Load or a Save that failed, why).
+    void tell(std::string note) { set_note(std::move(note)); }
 
     // Puts back the state one step back (or forward) through `set`; true when the palette
     // changed. Only while the program waits in its main loop: asked at any other time, nothing
