@@ -62,6 +62,12 @@ else
     skip box_screen "$bench/bench_draw not built (Google Benchmark missing?)"
 fi
 
+if [ -x "$bench/bench_tables" ]; then
+    "$bench/bench_tables"
+else
+    skip table_blend_256x256 "$bench/bench_tables not built (Google Benchmark missing?)"
+fi
+
 # Quantising for the VGA beside pngquant and ImageMagick, on one core each: libimagequant
 # spreads its work over every core through OpenMP, and on a machine others share that makes the
 # times depend on their load more than on the programs.
