@@ -42,7 +42,7 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     std::string error;
     const sdl_host::RunWindow run_window = sdl_host::load_window_host(executable, error);
     if (run_window == nullptr) {
-        std::cerr << "hue13: cannot load the window host (" << error
+        std::cerr << "hue13: cannot load the window host (" << files::printable(error)
                   << "); use --script FILE to run without a window\n";
         return script::kExitFailed;
     }

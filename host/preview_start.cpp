@@ -28,6 +28,21 @@ std::string list_of(const std::vector<palconv::EntryRange> &ranges) {
 
 } // namespace
 
+palconv::QuantiseOptions quantise_options(const Options::Quantising &given) {
+    palconv::QuantiseOptions quantising;
+    quantising.colours = given.colours;
+    quantising.at = given.at;
+    quantising.dither = given.dither;
+    if (given.keep) {
+        for (const auto &[first, last] : *given.keep) {
+            quantising.keep.push_back({first, last});
+        }
+    } else {
+        quantising.keep = editor_entries();
+    }
+    return quantising;
+}
+
 files::Outcome load_preview(const Options &options, const std::filesystem::path &executable,
                             PreviewStart &start) {
     const std::filesystem::path &file = *options.preview;
@@ -45,17 +60,7 @@ files::Outcome load_preview(const Options &options, const std::filesystem::path 
             return failed.why;
         }
     }
-    palconv::QuantiseOptions quantising;
-    quantising.colours = options.quantising.colours;
-    quantising.at = options.quantising.at;
-    quantising.dither = options.quantising.dither;
-    if (options.quantising.keep) {
-        for (const auto &[first, last] : *options.quantising.keep) {
-            quantising.keep.push_back({first, last});
-        }
-    } else {
-        quantising.keep = editor_entries();
-    }
+    const palconv::QuantiseOptions quantising = quantise_options(options.quantising);
     std::string failed;
     const palconv::QuantiseEntry quantise = palconv::load_quantiser(executable, failed);
     if (quantise == nullptr) {
