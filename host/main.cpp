@@ -114,12 +114,11 @@ int main(int argc, char **argv) {
     remembered.apply(options);
 
     std::optional<preview::Picture> picture;
-    std::optional<std::array<uint8_t, 768>> quantised_colours;
+    std::optional<pc::Registers> quantised_colours;
     if (options.preview) {
         host::PreviewStart start;
-        if (std::string message = host::load_preview(options, executable, start);
-            !message.empty()) {
-            std::cerr << "hue13: " << files::printable(message) << '\n';
+        if (files::Outcome message = host::load_preview(options, executable, start); !message) {
+            std::cerr << "hue13: " << files::printable(message.why) << '\n';
             return script::kExitFailed;
         }
         for (const std::string &note : start.notes) {
@@ -128,8 +127,8 @@ int main(int argc, char **argv) {
         picture = std::move(start.picture);
         quantised_colours = start.registers;
     }
-    if (std::string message = host::set_start_palette(options); !message.empty()) {
-        std::cerr << "hue13: " << files::printable(message) << '\n';
+    if (files::Outcome message = host::set_start_palette(options); !message) {
+        std::cerr << "hue13: " << files::printable(message.why) << '\n';
         return script::kExitFailed;
     }
     if (quantised_colours) {
@@ -142,7 +141,7 @@ int main(int argc, char **argv) {
     auto translator = std::make_unique<palconv::DiskTranslator>(&pc::machine().dac());
     if (options.palette) {
         std::vector<uint8_t> start_file;
-        if (palconv::read_file_bytes(*options.palette, start_file).empty()) {
+        if (palconv::read_file_bytes(*options.palette, start_file)) {
             translator->start_from(options.palette->string(), std::move(start_file));
         }
     }

@@ -29,21 +29,21 @@ std::string list_of(const std::vector<palconv::EntryRange> &ranges) {
 
 } // namespace
 
-std::string load_preview(const Options &options, const std::filesystem::path &executable,
-                         PreviewStart &start) {
+files::Outcome load_preview(const Options &options, const std::filesystem::path &executable,
+                            PreviewStart &start) {
     const std::filesystem::path &file = *options.preview;
-    const std::string as_it_stands = preview::load_picture(file, start.picture);
-    if (as_it_stands.empty()) {
+    files::Outcome as_it_stands = preview::load_picture(file, start.picture);
+    if (as_it_stands) {
         return {};
     }
     png::RgbaImage picture;
-    if (!palconv::read_picture(file, picture).empty() || picture.indexed) {
+    if (!palconv::read_picture(file, picture) || picture.indexed) {
         return as_it_stands; // not a PNG, or an indexed one that is broken: say why as before
     }
-    palconv::Registers base = palconv::vga_default_registers();
+    pc::Registers base = palconv::vga_default_registers();
     if (options.palette) {
-        if (std::string failed = palconv::read_base(*options.palette, base); !failed.empty()) {
-            return failed;
+        if (files::Outcome failed = palconv::read_base(*options.palette, base); !failed) {
+            return failed.why;
         }
     }
     palconv::QuantiseOptions quantising;

@@ -58,9 +58,8 @@ void Remembered::opened(const std::filesystem::path &file) {
     if (!active_ || is_startup_file(file)) {
         return;
     }
-    if (const std::string problem = settings::add_recent(folder_, file);
-        !problem.empty() && !told_recent_) {
-        say(problem);
+    if (const files::Outcome added = settings::add_recent(folder_, file); !added && !told_recent_) {
+        say(added.why);
         told_recent_ = true;
     }
 }
@@ -69,8 +68,8 @@ void Remembered::keep(const settings::Values &changed) {
     if (!active_ || !writable_) {
         return;
     }
-    if (const std::string problem = settings::write_settings(folder_, changed); !problem.empty()) {
-        say(problem);
+    if (const files::Outcome written = settings::write_settings(folder_, changed); !written) {
+        say(written.why);
     }
 }
 

@@ -21,7 +21,7 @@ void put_big_endian_16(std::vector<uint8_t> &bytes, unsigned value) {
 
 } // namespace
 
-std::string decode_act(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+files::Outcome decode_act(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     if (bytes.size() != kRawSize && bytes.size() != kRawSize + kTrailerSize) {
         return file + ": an ACT file is 768 or 772 bytes, this one has " +
                std::to_string(bytes.size());

@@ -175,7 +175,7 @@ std::vector<uint8_t> encode_basic(const Palette &palette) {
     return bytes_of(text);
 }
 
-std::string decode_code(std::span<const uint8_t>, const std::string &file, Palette &) {
+files::Outcome decode_code(std::span<const uint8_t>, const std::string &file, Palette &) {
     return file + ": a palette written as source code; hue13 writes such files but does not "
                   "read them (load the palette file it was made from)";
 }

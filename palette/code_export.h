@@ -13,6 +13,7 @@
 // one says so.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ std::vector<uint8_t> encode_asm(const Palette &palette);
 std::vector<uint8_t> encode_basic(const Palette &palette);
 
 // Every code format's reader: the message that it is written only.
-std::string decode_code(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+files::Outcome decode_code(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 
 // The palette's name as a C, an assembler and a QBasic name.
 std::string c_name(const std::string &name);

@@ -39,7 +39,7 @@ std::span<const uint8_t> DiskTranslator::baseline_for(const std::string &name,
 void DiskTranslator::start_from(const std::string &name, std::vector<uint8_t> file) {
     const Format *format = translated_on_reading(name, file);
     std::vector<uint8_t> program = file;
-    if (format != nullptr && !decode_vga_colours(file, name, program, nullptr, format).empty()) {
+    if (format != nullptr && !decode_vga_colours(file, name, program, nullptr, format)) {
         return;
     }
     std::vector<uint8_t> baseline(pc::kVgaDefaultPalette.begin(), pc::kVgaDefaultPalette.end());
@@ -55,10 +55,10 @@ bool DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes
     std::vector<uint8_t> program;
     if (format == nullptr) {
         program = bytes;
-    } else if (std::string failed = decode_vga_colours(bytes, name, program, nullptr, format);
-               !failed.empty()) {
+    } else if (files::Outcome failed = decode_vga_colours(bytes, name, program, nullptr, format);
+               !failed) {
         if (written_only(*format) && tell_) {
-            tell_(failed);
+            tell_(failed.why);
         }
         return false;
     }

@@ -14,7 +14,7 @@ constexpr std::string_view kColumns = "Columns:";
 
 } // namespace
 
-std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+files::Outcome decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     LineReader lines(bytes);
     const std::optional<TextLine> first = lines.next();
     if (!first || trim(first->text) != kMagic) {
@@ -41,8 +41,8 @@ std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, 
         }
         found.push_back(c);
     }
-    if (std::string failed = take_colours(found, file, out); !failed.empty()) {
-        return failed;
+    if (files::Outcome failed = take_colours(found, file, out); !failed) {
+        return failed.why;
     }
     out.name = name;
     return {};

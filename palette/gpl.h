@@ -11,6 +11,7 @@
 // file's lines and names (palette/keeping_writer.h).
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@
 
 namespace palconv {
 
-std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+files::Outcome decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_gpl(const Palette &palette);
 
 } // namespace palconv

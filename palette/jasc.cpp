@@ -20,7 +20,7 @@ bool looks_like_jasc(std::span<const uint8_t> bytes) {
     return first && trim(first->text) == kMagic;
 }
 
-std::string decode_jasc(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+files::Outcome decode_jasc(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     LineReader lines(bytes);
     const std::optional<TextLine> magic = lines.next();
     if (!magic || trim(magic->text) != kMagic) {

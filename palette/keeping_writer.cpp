@@ -224,8 +224,7 @@ bool keeps_a_model(const Format &format) {
 std::vector<uint8_t> encode_over(const Format &format, const Palette &palette,
                                  std::span<const uint8_t> model) {
     Palette before;
-    if (!keeps_a_model(format) || !format.decode(model, "model", before).empty() ||
-        palette.count < 1) {
+    if (!keeps_a_model(format) || !format.decode(model, "model", before) || palette.count < 1) {
         return {};
     }
     if (format.name == "act") {

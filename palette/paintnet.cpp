@@ -7,7 +7,8 @@
 
 namespace palconv {
 
-std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+files::Outcome decode_paintnet(std::span<const uint8_t> bytes, const std::string &file,
+                               Palette &out) {
     std::vector<Rgb> found;
     LineReader lines(bytes);
     while (const std::optional<TextLine> line = lines.next()) {

@@ -7,6 +7,7 @@
 // colours are written opaque (FF).
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -18,7 +19,8 @@ namespace palconv {
 
 inline constexpr int kPaintNetColours = 96;
 
-std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+files::Outcome decode_paintnet(std::span<const uint8_t> bytes, const std::string &file,
+                               Palette &out);
 std::vector<uint8_t> encode_paintnet(const Palette &palette);
 
 } // namespace palconv

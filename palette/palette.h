@@ -6,6 +6,7 @@
 // formats and the PNG swatch write 256, unless `just_used` asks for the `count` colours alone.
 #pragma once
 
+#include "files/outcome.h"
 #include "png/png_file.h"
 
 #include <array>
@@ -47,6 +48,6 @@ constexpr uint8_t to_6bit(uint8_t v) {
 
 // Fills `out` from the colours a reader found: an empty string on success, else the error
 // "FILE: holds N colours; a palette holds at most 256" (or "holds no colours").
-std::string take_colours(std::span<const Rgb> found, const std::string &file, Palette &out);
+files::Outcome take_colours(std::span<const Rgb> found, const std::string &file, Palette &out);
 
 } // namespace palconv

@@ -165,8 +165,8 @@ bool written_only(const Format &format) {
     return format.decode == decode_code;
 }
 
-std::string decode_palette(std::span<const uint8_t> bytes, const std::string &name,
-                           const Format *from, Palette &out, const Format **used) {
+files::Outcome decode_palette(std::span<const uint8_t> bytes, const std::string &name,
+                              const Format *from, Palette &out, const Format **used) {
     if (from == nullptr) {
         std::string why;
         from = guess_format(name, bytes, why);
@@ -180,17 +180,17 @@ std::string decode_palette(std::span<const uint8_t> bytes, const std::string &na
     return from->decode(bytes, name, out);
 }
 
-std::string read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
-                         const Format **used) {
+files::Outcome read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
+                            const Format **used) {
     std::vector<uint8_t> bytes;
-    if (std::string failed = read_file_bytes(file, bytes); !failed.empty()) {
-        return failed;
+    if (files::Outcome failed = read_file_bytes(file, bytes); !failed) {
+        return failed.why;
     }
     return decode_palette(bytes, file.string(), from, out, used);
 }
 
-std::string write_palette(const std::filesystem::path &file, const Format &to,
-                          const Palette &palette) {
+files::Outcome write_palette(const std::filesystem::path &file, const Format &to,
+                             const Palette &palette) {
     const std::vector<uint8_t> bytes = to.encode(palette);
     if (bytes.empty()) {
         return file.string() + ": out of memory";

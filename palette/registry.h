@@ -9,6 +9,7 @@
 // (C, assembler, QBasic: palette/code_export.h) are formats like the others, but written only.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -20,8 +21,8 @@
 
 namespace palconv {
 
-using Decoder = std::string (*)(std::span<const uint8_t> bytes, const std::string &file,
-                                Palette &out);
+using Decoder = files::Outcome (*)(std::span<const uint8_t> bytes, const std::string &file,
+                                   Palette &out);
 using Encoder = std::vector<uint8_t> (*)(const Palette &palette);
 // Writes `palette` over `replaced`, a file of the format, keeping what that file holds beside its
 // colours (a PNG's picture); empty when it keeps nothing of that file, and `encode` writes.
@@ -57,14 +58,14 @@ const Format *format_for_writing(const std::filesystem::path &file);
 // Decodes `bytes`, the content of the file `name`, as `from`, or guessed as above when `from` is
 // nullptr. `used`, when given, receives the format that read it. An empty string on success,
 // else a message naming the file (and the line, for a text format).
-std::string decode_palette(std::span<const uint8_t> bytes, const std::string &name,
-                           const Format *from, Palette &out, const Format **used = nullptr);
+files::Outcome decode_palette(std::span<const uint8_t> bytes, const std::string &name,
+                              const Format *from, Palette &out, const Format **used = nullptr);
 // The same for the file itself.
-std::string read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
-                         const Format **used = nullptr);
+files::Outcome read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
+                            const Format **used = nullptr);
 // Writes `palette` to `file` as `to`; the file is replaced only once it is complete.
-std::string write_palette(const std::filesystem::path &file, const Format &to,
-                          const Palette &palette);
+files::Outcome write_palette(const std::filesystem::path &file, const Format &to,
+                             const Palette &palette);
 
 // What the user should be told about writing `palette`, read from `source`, as `to`: the black
 // entries a full format adds, colours beyond what the format's own program shows.

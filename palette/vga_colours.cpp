@@ -9,11 +9,12 @@
 
 namespace palconv {
 
-std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
-                               std::vector<uint8_t> &vga, const Format **used, const Format *from) {
+files::Outcome decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
+                                  std::vector<uint8_t> &vga, const Format **used,
+                                  const Format *from) {
     Palette palette;
-    if (std::string failed = decode_palette(bytes, name, from, palette, used); !failed.empty()) {
-        return failed;
+    if (files::Outcome failed = decode_palette(bytes, name, from, palette, used); !failed) {
+        return failed.why;
     }
     std::vector<uint8_t> decoded;
     decoded.reserve(static_cast<std::size_t>(3 * palette.count));
@@ -26,11 +27,11 @@ std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string
     return {};
 }
 
-std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
-                             const Format *from) {
+files::Outcome read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
+                                const Format *from) {
     std::vector<uint8_t> bytes;
-    if (std::string failed = read_file_bytes(file, bytes); !failed.empty()) {
-        return failed;
+    if (files::Outcome failed = read_file_bytes(file, bytes); !failed) {
+        return failed.why;
     }
     return decode_vga_colours(bytes, file.string(), vga, nullptr, from);
 }
@@ -75,7 +76,7 @@ std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Form
         // What the file replaced holds beside its colours stays (a PNG's picture), and its own
         // 8-bit values where the registers still hold them.
         Palette replaced;
-        if (format.decode(kept.replaced, name, replaced).empty()) {
+        if (format.decode(kept.replaced, name, replaced)) {
             const Palette written = kept_colours(vga, replaced, kept.baseline);
             if (std::vector<uint8_t> over = format.keep_over(written, kept.replaced);
                 !over.empty()) {
@@ -87,11 +88,11 @@ std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Form
     std::span<const uint8_t> model_bytes;
     const Format *model_format = nullptr;
     if (keeps_a_model(format)) {
-        if (!kept.replaced.empty() && format.decode(kept.replaced, name, model).empty()) {
+        if (!kept.replaced.empty() && format.decode(kept.replaced, name, model)) {
             model_bytes = kept.replaced;
             model_format = &format;
         } else if (kept.source_format != nullptr &&
-                   kept.source_format->decode(kept.source, name, model).empty()) {
+                   kept.source_format->decode(kept.source, name, model)) {
             model_bytes = kept.source;
             model_format = kept.source_format;
         }

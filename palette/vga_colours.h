@@ -13,6 +13,7 @@
 // when the file it replaces is JASC-PAL text. Every other file is raw bytes as it stands.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/registry.h"
 
 #include <cstdint>
@@ -26,12 +27,12 @@ namespace palconv {
 // Decodes `bytes`, the content of the file `name`, in the format palconv finds for it (or as
 // `from`), into `vga` (3 × N bytes). An empty string on success, else a message naming the file
 // (and the line).
-std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
-                               std::vector<uint8_t> &vga, const Format **used = nullptr,
-                               const Format *from = nullptr);
+files::Outcome decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
+                                  std::vector<uint8_t> &vga, const Format **used = nullptr,
+                                  const Format *from = nullptr);
 // The same for the file itself.
-std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
-                             const Format *from = nullptr);
+files::Outcome read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
+                                const Format *from = nullptr);
 
 // What a save keeps of the files before it.
 struct SaveModel {

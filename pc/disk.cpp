@@ -46,9 +46,9 @@ ReadResult Disk::read_named(const std::string &name) {
     if (files_ == nullptr) {
         return {};
     }
-    ReadResult result = files_->read(name, kMaxReadBytes);
+    ReadResult result = files_->read(name, kMaxFileBytes);
     if (result.status == ReadStatus::missing && installed_ != nullptr && is_startup_file(name)) {
-        result = installed_->read(name, kMaxReadBytes);
+        result = installed_->read(name, kMaxFileBytes);
     }
     return result;
 }
@@ -127,7 +127,7 @@ bool Disk::close(int handle) {
         if (files_ == nullptr) {
             return std::vector<uint8_t>();
         }
-        ReadResult old = files_->read(closing->name, kMaxReadBytes);
+        ReadResult old = files_->read(closing->name, kMaxFileBytes);
         return old.status == ReadStatus::ok ? std::move(old.bytes) : std::vector<uint8_t>();
     };
     if (!translator_->encode(closing->name, encoded, replaced) ||

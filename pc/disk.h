@@ -6,7 +6,7 @@
 // page's is in memory), so every rule about how a file is found, refused or safely replaced
 // lives once, in that file system.
 //
-// A file opened for reading is read whole when it is opened (a longer file than kMaxReadBytes is
+// A file opened for reading is read whole when it is opened (a longer file than kMaxFileBytes is
 // refused; the program reads palettes, fonts, menus and pictures, none near that) and then served
 // from memory; a file
 // opened for writing collects what the program writes and hands it to the file system when it is
@@ -32,6 +32,11 @@
 #include <vector>
 
 namespace pc {
+
+// The one bound of every file hue13 reads whole: 32 MiB, room for any palette and for the largest
+// picture the preview shows. The disk (Load, the start-up files), `hue13 PALETTE`, palconv, the
+// preview and the page all refuse a longer file, in the same words (files/read_file.h).
+inline constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
 
 enum class ReadStatus {
     ok,      // bytes holds the file's content (a file over max_bytes is refused)
@@ -106,10 +111,6 @@ enum class OpenMode { read, write };
 
 class Disk {
   public:
-    // The one bound of every file hue13 reads whole (files/read_file.h): 32 MiB, room for any
-    // palette and for the largest picture the preview shows.
-    static constexpr std::size_t kMaxReadBytes = std::size_t{32} << 20;
-
     Disk();
     ~Disk();
     Disk(const Disk &) = delete;

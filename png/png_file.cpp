@@ -190,8 +190,8 @@ struct Prepared {
 
 // An empty string when `image` can be written (filling `prepared`), else the reason.
 std::string prepare(const IndexedImage &image, Prepared &prepared) {
-    if (std::string wrong = image_fault(image); !wrong.empty()) {
-        return wrong;
+    if (files::Outcome wrong = image_fault(image); !wrong) {
+        return wrong.why;
     }
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
@@ -337,7 +337,7 @@ std::string decode_from_memory(std::span<const uint8_t> bytes, const std::string
 
 } // namespace
 
-std::string encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes) {
+files::Outcome encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() !=
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
@@ -364,14 +364,14 @@ std::string encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes) {
     return {};
 }
 
-std::string decode_rgba(std::span<const uint8_t> bytes, const std::string &name, RgbaImage &image,
-                        int max_side) {
+files::Outcome decode_rgba(std::span<const uint8_t> bytes, const std::string &name,
+                           RgbaImage &image, int max_side) {
     return decode_from_memory(bytes, name, [&](ReadStruct &codec, ErrorText &reason) {
         return read_rgba_image(codec, reason, image, max_side);
     });
 }
 
-std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
+files::Outcome encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
     Prepared prepared;
     if (std::string wrong = prepare(image, prepared); !wrong.empty()) {
         return wrong;
@@ -390,8 +390,8 @@ std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &byte
     return {};
 }
 
-std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
-                           IndexedImage &image, int max_side) {
+files::Outcome decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
+                              IndexedImage &image, int max_side) {
     return decode_from_memory(bytes, name, [&](ReadStruct &codec, ErrorText &reason) {
         return read_image(codec, reason, image, max_side);
     });

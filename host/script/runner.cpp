@@ -103,16 +103,17 @@ void Runner::observe(const Command &command, const pc::Machine &machine, bool ru
         out_ << state_json(machine, running) << std::endl;
         return;
     case Verb::Dump:
-        error = write_dump(command.file, machine);
+        error = write_dump(command.file, machine).why;
         break;
     case Verb::Shot:
-        error = write_shot(command.file, machine);
+        error = write_shot(command.file, machine).why;
         break;
     case Verb::Preview:
         if (!picture_) {
             error = "no picture to preview (run with --preview PICTURE)";
         } else {
-            error = preview::write_recoloured(command.file, *picture_, machine.dac().registers());
+            error =
+                preview::write_recoloured(command.file, *picture_, machine.dac().registers()).why;
         }
         break;
     default:

@@ -82,7 +82,7 @@ class WindowHost final : public pc::HostLink {
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
 
-    std::string start_recording() {
+    files::Outcome start_recording() {
         if (options_.record.empty()) {
             return {};
         }
@@ -99,7 +99,7 @@ class WindowHost final : public pc::HostLink {
         }
         return recorder_.open(options_.record, arguments);
     }
-    std::string end_recording() { return recorder_.close(); }
+    files::Outcome end_recording() { return recorder_.close(); }
 
     // Tells options_.remember what the person changed since the window opened.
     void remember() const {
@@ -141,8 +141,8 @@ class WindowHost final : public pc::HostLink {
             presenter_.invalidate();
             return; // the new mode's picture is shown at the next refresh
         }
-        if (const std::string error = presenter_.open(fullscreen_); !error.empty()) {
-            say(error);
+        if (const files::Outcome opened = presenter_.open(fullscreen_); !opened) {
+            say(opened.why);
             failed_ = quit_ = true;
             return;
         }
@@ -387,7 +387,7 @@ class WindowHost final : public pc::HostLink {
         if (cycling_) {
             options_.selected_entries(&ends.active, &ends.marker);
         }
-        Presenter::ViewPalette view =
+        pc::Registers view =
             session::cycled_view(machine.dac().registers(), ends, cycling_ ? cycle_offset_ : 0);
         view_ = view;
         if (used) {
@@ -692,8 +692,8 @@ class WindowHost final : public pc::HostLink {
             break;
         case HostKey::Screenshot: {
             std::filesystem::path saved;
-            const std::string error = save_screenshot(".", machine, saved);
-            say(error.empty() ? "saved " + saved.filename().string() : error);
+            const files::Outcome shot = save_screenshot(".", machine, saved);
+            say(shot ? "saved " + saved.filename().string() : shot.why);
             break;
         }
         case HostKey::Undo:
@@ -842,8 +842,8 @@ class WindowHost final : public pc::HostLink {
     int cycle_rate_ = kCycleRateStart; // steps a second
     int cycle_offset_ = 0;             // steps the view has rotated since cycling started
     Clock::time_point next_cycle_{};
-    std::optional<Presenter::ViewPalette> view_; // the preview's colours while cycling
-    bool showing_used_ = false;                  // Alt+E: the picture's entries alone
+    std::optional<pc::Registers> view_; // the preview's colours while cycling
+    bool showing_used_ = false;         // Alt+E: the picture's entries alone
     // For what the person changed (remember()): the scale the window opened at and had when it
     // closed, and the preview's place as placed and as left.
     std::optional<int> opened_scale_;
@@ -865,8 +865,8 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         return 1;
     }
     WindowHost host(options);
-    if (const std::string error = host.start_recording(); !error.empty()) {
-        say(error);
+    if (const files::Outcome recording = host.start_recording(); !recording) {
+        say(recording.why);
         return 1;
     }
     pc::machine().power_on();
@@ -875,8 +875,8 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
     }
     host.close_window();
     host.remember();
-    if (const std::string error = host.end_recording(); !error.empty()) {
-        say(error);
+    if (const files::Outcome recorded = host.end_recording(); !recorded) {
+        say(recorded.why);
         return 1;
     }
     return host.failed() ? 1 : 0;

@@ -18,11 +18,11 @@ constexpr std::array<HostKeyBinding, 15> kHostKeys = {{
     {Key::Z, Chord::CtrlShift, HostKey::Redo, true, "redo"},
     {Key::Y, Chord::Ctrl, HostKey::Redo, true, "redo"},
     {Key::S, Chord::Ctrl, HostKey::Save, false, "save"},
-    {Key::V, Chord::Alt, HostKey::TypedValue, false, "typed-value"},
-    {Key::Y, Chord::Alt, HostKey::Cycling, false, "cycling"},
-    {Key::LeftBracket, Chord::Alt, HostKey::CycleSlower, true, "cycle-slower"},
-    {Key::RightBracket, Chord::Alt, HostKey::CycleFaster, true, "cycle-faster"},
-    {Key::E, Chord::Alt, HostKey::UsedEntries, false, "used-entries"},
+    {Key::V, Chord::LeftAlt, HostKey::TypedValue, false, "typed-value"},
+    {Key::Y, Chord::LeftAlt, HostKey::Cycling, false, "cycling"},
+    {Key::LeftBracket, Chord::LeftAlt, HostKey::CycleSlower, true, "cycle-slower"},
+    {Key::RightBracket, Chord::LeftAlt, HostKey::CycleFaster, true, "cycle-faster"},
+    {Key::E, Chord::LeftAlt, HostKey::UsedEntries, false, "used-entries"},
 }};
 
 bool held(Chord chord, Mods mods) {
@@ -30,6 +30,8 @@ bool held(Chord chord, Mods mods) {
     switch (chord) {
     case Chord::Alt:
         return any_alt && !mods.ctrl;
+    case Chord::LeftAlt:
+        return mods.alt && !mods.alt_gr && !mods.ctrl;
     case Chord::Ctrl:
         return mods.ctrl && !any_alt && !mods.shift();
     case Chord::CtrlShift:

@@ -47,8 +47,10 @@ enum class HostKey {
     UsedEntries
 };
 
-// How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift.
-enum class Chord : uint8_t { Ctrl, CtrlShift, CtrlAnyShift, Alt };
+// How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift. A letter
+// or a sign takes the left Alt only (LeftAlt): with AltGr it types a character (AltGr+E is a
+// euro sign on many layouts), which goes to the program.
+enum class Chord : uint8_t { Ctrl, CtrlShift, CtrlAnyShift, Alt, LeftAlt };
 
 struct HostKeyBinding {
     Key key;

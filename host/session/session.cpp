@@ -94,7 +94,7 @@ bool Session::step(const pc::Machine &machine, bool redo, const SetPalette &set)
     if (!set || !machine.waits_on_pointer_alone()) {
         return false;
     }
-    const std::optional<PaletteState> state = redo ? history_.redo() : history_.undo();
+    const std::optional<pc::Registers> state = redo ? history_.redo() : history_.undo();
     if (!state) {
         return false;
     }

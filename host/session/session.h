@@ -92,7 +92,7 @@ class Session {
     const WorkState &work() const { return work_; }
     const UndoHistory &history() const { return history_; }
     // The registers when the program last waited in its main loop.
-    const PaletteState &last_waiting() const { return last_waiting_; }
+    const pc::Registers &last_waiting() const { return last_waiting_; }
 
   private:
     // Records a file the disk read or wrote since the one recorded last; true when there was one.
@@ -107,7 +107,7 @@ class Session {
     std::optional<int> note_over_; // the entry under the pointer (-1: none) when it was shown
     WorkState work_;
     UndoHistory history_;
-    PaletteState last_waiting_{};
+    pc::Registers last_waiting_{};
     uint64_t files_seen_ = 0; // the disk's serial of the file last recorded in work_
     bool restarting_ = false; // the program starts again: the next wait takes no file
 };

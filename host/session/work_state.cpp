@@ -36,7 +36,7 @@ bool UndoHistory::keep(Colours registers) {
         }
         states_.resize(current_ + 1); // what was ahead of the current state is gone
     }
-    PaletteState &state = states_.emplace_back();
+    pc::Registers &state = states_.emplace_back();
     std::copy(registers.begin(), registers.end(), state.begin());
     if (states_.size() > kUndoSteps + 1) {
         states_.pop_front();
@@ -45,14 +45,14 @@ bool UndoHistory::keep(Colours registers) {
     return true;
 }
 
-std::optional<PaletteState> UndoHistory::undo() {
+std::optional<pc::Registers> UndoHistory::undo() {
     if (current_ == 0) {
         return std::nullopt;
     }
     return states_[--current_];
 }
 
-std::optional<PaletteState> UndoHistory::redo() {
+std::optional<pc::Registers> UndoHistory::redo() {
     if (current_ + 1 >= states_.size()) {
         return std::nullopt;
     }

@@ -26,7 +26,6 @@
 
 namespace session {
 
-using PaletteState = std::array<uint8_t, pc::kDacBytes>;
 using Colours = std::span<const uint8_t, pc::kDacBytes>;
 
 class WorkState {
@@ -46,7 +45,7 @@ class WorkState {
 
   private:
     std::filesystem::path file_;
-    std::optional<PaletteState> baseline_;
+    std::optional<pc::Registers> baseline_;
 };
 
 inline constexpr std::size_t kUndoSteps = 1000;
@@ -56,12 +55,12 @@ class UndoHistory {
     // Keeps `registers` as the newest state when they differ from the current one; true then.
     bool keep(Colours registers);
     // The state one step back (or forward), which becomes the current one; nothing at either end.
-    std::optional<PaletteState> undo();
-    std::optional<PaletteState> redo();
+    std::optional<pc::Registers> undo();
+    std::optional<pc::Registers> redo();
     std::size_t steps_ahead() const { return states_.empty() ? 0 : states_.size() - 1 - current_; }
 
   private:
-    std::deque<PaletteState> states_;
+    std::deque<pc::Registers> states_;
     std::size_t current_ = 0;
 };
 

@@ -169,7 +169,7 @@ std::string read_text(const fs::path &file, std::string &text, bool &missing) {
     return {};
 }
 
-std::string write_text(const fs::path &folder, const char *name, const std::string &text) {
+files::Outcome write_text(const fs::path &folder, const char *name, const std::string &text) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
@@ -267,7 +267,7 @@ std::string merged_settings(const std::string &text, const Values &changed) {
     return merged;
 }
 
-std::string write_settings(const fs::path &folder, const Values &changed) {
+files::Outcome write_settings(const fs::path &folder, const Values &changed) {
     if (changed == Values{}) {
         return {};
     }
@@ -300,7 +300,7 @@ std::vector<fs::path> read_recent(const fs::path &folder, std::string *problem) 
     return recent;
 }
 
-std::string add_recent(const fs::path &folder, const fs::path &file) {
+files::Outcome add_recent(const fs::path &folder, const fs::path &file) {
     std::error_code error;
     const fs::path absolute = fs::absolute(file, error).lexically_normal();
     if (error || !keepable(absolute.string())) {

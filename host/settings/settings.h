@@ -17,6 +17,8 @@
 // over. Both are written with the careful writer (files/careful_file.h).
 #pragma once
 
+#include "files/outcome.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -58,8 +60,8 @@ struct Read {
 Read read_settings(const std::filesystem::path &folder);
 
 // Writes `changed` into `folder`/settings (made, with the folder, when missing), every other
-// line kept; empty on success, else "FILE: reason". Nothing is written when nothing changed.
-std::string write_settings(const std::filesystem::path &folder, const Values &changed);
+// line kept; the reason on failure ("FILE: ..."). Nothing is written when nothing changed.
+files::Outcome write_settings(const std::filesystem::path &folder, const Values &changed);
 
 // The settings file's text with `changed` written into `text` (kept lines and order as said).
 std::string merged_settings(const std::string &text, const Values &changed);
@@ -70,8 +72,8 @@ Read parse_settings(const std::string &text, const std::string &name);
 // problem in `problem`.
 std::vector<std::filesystem::path> read_recent(const std::filesystem::path &folder,
                                                std::string *problem = nullptr);
-// Puts `file` (made absolute) first in `folder`/recent, once, kMaxRecent at most; empty on
-// success or when the path is not one to keep, else "FILE: reason".
-std::string add_recent(const std::filesystem::path &folder, const std::filesystem::path &file);
+// Puts `file` (made absolute) first in `folder`/recent, once, kMaxRecent at most (a path not
+// to keep is left out, which is no failure); the reason on failure ("FILE: ...").
+files::Outcome add_recent(const std::filesystem::path &folder, const std::filesystem::path &file);
 
 } // namespace settings

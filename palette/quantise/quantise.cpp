@@ -39,7 +39,7 @@ using Image = std::unique_ptr<liq_image, ImageFree>;
 using Result = std::unique_ptr<liq_result, ResultFree>;
 using Histogram = std::unique_ptr<liq_histogram, HistogramFree>;
 
-liq_color register_colour(std::span<const uint8_t, kRegisterBytes> registers, int entry) {
+liq_color register_colour(std::span<const uint8_t, pc::kDacBytes> registers, int entry) {
     const auto at = static_cast<std::size_t>(3 * entry);
     return {to_8bit(registers[at]), to_8bit(registers[at + 1]), to_8bit(registers[at + 2]), 255};
 }
@@ -74,12 +74,12 @@ struct Target {
 // colour its kept entry, the others the free entries in order), the registers set.
 struct Placed {
     std::vector<int> entry_of; // per library palette index
-    Registers registers{};
+    pc::Registers registers{};
     int transparent = -1;
 };
 
 Placed place(const liq_palette &palette, const std::vector<Target> &fixed, const Entries &entries,
-             std::span<const uint8_t, kRegisterBytes> base, bool six_bit_by_truncation) {
+             std::span<const uint8_t, pc::kDacBytes> base, bool six_bit_by_truncation) {
     Placed placed;
     std::copy(base.begin(), base.end(), placed.registers.begin());
     const auto count = static_cast<int>(palette.count);
@@ -229,10 +229,10 @@ std::vector<Target> shown_targets(const Placed &placed, const Entries &entries) 
 
 } // namespace
 
-std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRegisterBytes> base,
-                     const QuantiseOptions &options, Quantised &out, SixBit method) {
-    if (std::string fault = options_fault(options); !fault.empty()) {
-        return fault;
+files::Outcome quantise(const png::RgbaImage &picture, std::span<const uint8_t, pc::kDacBytes> base,
+                        const QuantiseOptions &options, Quantised &out, SixBit method) {
+    if (files::Outcome fault = options_fault(options); !fault) {
+        return fault.why;
     }
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgba.size() != static_cast<std::size_t>(picture.width) *
@@ -321,7 +321,7 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
 }
 
 double shown_error(const png::RgbaImage &picture, std::span<const uint8_t> pixels,
-                   std::span<const uint8_t, kRegisterBytes> registers) {
+                   std::span<const uint8_t, pc::kDacBytes> registers) {
     double sum = 0;
     std::size_t opaque = 0;
     for (std::size_t i = 0; i < pixels.size() && 4 * i + 3 < picture.rgba.size(); ++i) {

@@ -34,6 +34,8 @@
 
 #pragma once
 
+#include "files/outcome.h"
+#include "pc/dac.h"
 #include "png/png_rgba.h"
 
 #include <array>
@@ -44,9 +46,6 @@
 #include <vector>
 
 namespace palconv {
-
-inline constexpr int kRegisterBytes = 768;
-using Registers = std::array<uint8_t, kRegisterBytes>; // 256 entries of 6-bit red, green, blue
 
 struct EntryRange {
     int first = 0;
@@ -72,7 +71,7 @@ struct Quantised {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;       // entries, row by row
-    Registers registers{};             // the base with the picture's colours, 6-bit
+    pc::Registers registers{};         // the base with the picture's colours, 6-bit
     int transparent = -1;              // the entry transparent pixels take, -1 when there are none
     int new_colours = 0;               // entries of the span the picture's colours took
     int first_new = -1, last_new = -1; // the lowest and highest of them, -1 when none
@@ -83,16 +82,16 @@ bool parse_entry_range(std::string_view text, EntryRange &range);
 
 // Why `options` cannot be followed (a span beyond entry 255, fewer than 2 colours to choose), or
 // empty.
-std::string options_fault(const QuantiseOptions &options);
+files::Outcome options_fault(const QuantiseOptions &options);
 
 // Quantises `picture` onto `base`. An empty string on success, else the reason.
-std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRegisterBytes> base,
-                     const QuantiseOptions &options, Quantised &out,
-                     SixBit method = SixBit::least_error);
+files::Outcome quantise(const png::RgbaImage &picture, std::span<const uint8_t, pc::kDacBytes> base,
+                        const QuantiseOptions &options, Quantised &out,
+                        SixBit method = SixBit::least_error);
 
 // The root mean square error per component, in 8-bit levels, of the opaque pixels of `picture`
 // against their entries in `indexed` as the DAC shows them; 0 when no pixel is opaque.
 double shown_error(const png::RgbaImage &picture, std::span<const uint8_t> pixels,
-                   std::span<const uint8_t, kRegisterBytes> registers);
+                   std::span<const uint8_t, pc::kDacBytes> registers);
 
 } // namespace palconv

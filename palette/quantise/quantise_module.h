@@ -18,7 +18,7 @@ inline constexpr const char *kQuantiseEntry = "hue13_quantise";
 
 // palconv::quantise with hue13's way (SixBit::least_error); `error` receives its result.
 using QuantiseEntry = void (*)(const png::RgbaImage &picture,
-                               std::span<const uint8_t, kRegisterBytes> base,
+                               std::span<const uint8_t, pc::kDacBytes> base,
                                const QuantiseOptions &options, Quantised &out, std::string &error);
 
 } // namespace palconv

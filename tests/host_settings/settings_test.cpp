@@ -99,9 +99,9 @@ TEST(Settings, WritesTheFileInAFolderItMakesAndNeverOverOneItCannotRead) {
     const fs::path folder = root.path() / "deep" / "hue13";
     Values changed;
     changed.cycling_rate = 7;
-    EXPECT_EQ(settings::write_settings(folder, Values{}), "");
+    EXPECT_TRUE(settings::write_settings(folder, Values{}));
     EXPECT_FALSE(fs::exists(folder)) << "nothing changed, nothing written";
-    EXPECT_EQ(settings::write_settings(folder, changed), "");
+    EXPECT_TRUE(settings::write_settings(folder, changed));
     EXPECT_EQ(settings::read_settings(folder).values, changed);
 
     fs::remove(folder / "settings");
@@ -111,7 +111,7 @@ TEST(Settings, WritesTheFileInAFolderItMakesAndNeverOverOneItCannotRead) {
     ASSERT_EQ(read.problems.size(), 1U);
     EXPECT_TRUE(read.problems[0].starts_with((folder / "settings").string() + ": "))
         << read.problems[0];
-    EXPECT_NE(settings::write_settings(folder, changed), "");
+    EXPECT_FALSE(settings::write_settings(folder, changed));
     EXPECT_TRUE(fs::is_directory(folder / "settings"));
     EXPECT_TRUE(settings::read_settings(root.path() / "none").readable) << "no file is no fault";
 }
@@ -121,18 +121,18 @@ TEST(Settings, RecentFilesAreNewestFirstOnceEachAndSafeToPrint) {
     const fs::path folder = root.path() / "hue13";
     EXPECT_EQ(settings::read_recent(folder), std::vector<fs::path>{});
     for (const char *file : {"/a/one.gpl", "/a/two.png", "/a/one.gpl", "/a/../a/three.pal"}) {
-        EXPECT_EQ(settings::add_recent(folder, file), "");
+        EXPECT_TRUE(settings::add_recent(folder, file));
     }
-    EXPECT_EQ(settings::add_recent(folder, "/a/bad\nname.gpl"), "");
-    EXPECT_EQ(settings::add_recent(folder, "/a/esc\x1b[2J.gpl"), "");
+    EXPECT_TRUE(settings::add_recent(folder, "/a/bad\nname.gpl"));
+    EXPECT_TRUE(settings::add_recent(folder, "/a/esc\x1b[2J.gpl"));
     EXPECT_EQ(read_all(folder / "recent"), "/a/three.pal\n/a/one.gpl\n/a/two.png\n");
 
     const fs::path here = fs::current_path();
-    EXPECT_EQ(settings::add_recent(folder, "relative.gpl"), "");
+    EXPECT_TRUE(settings::add_recent(folder, "relative.gpl"));
     EXPECT_EQ(settings::read_recent(folder).front(), here / "relative.gpl");
 
     for (int i = 0; i < 30; ++i) {
-        EXPECT_EQ(settings::add_recent(folder, "/many/" + std::to_string(i)), "");
+        EXPECT_TRUE(settings::add_recent(folder, "/many/" + std::to_string(i)));
     }
     const std::vector<fs::path> recent = settings::read_recent(folder);
     ASSERT_EQ(recent.size(), settings::kMaxRecent);

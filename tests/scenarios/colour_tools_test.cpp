@@ -1,12 +1,12 @@
 // tests/scenarios/colour_tools_test.cpp — the colour tools as script lines: what they do to the
 // registers and the working palette, one undo step each, and the lines refused.
 #include "editor_scenario.h"
-#include "host/session/colour_tool_keys.h"
 #include "palette/tool_table.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(ColourToolLines, EachToolChangesTheRegistersAsItsOperationAndIsOneUndoStep)
 
         std::string error;
         const palconv::ToolCall call = palconv::parse_tool(line, error).value();
-        palconv::VgaEntries want{};
+        pc::Registers want{};
         std::copy(before.dac.begin(), before.dac.end(), want.begin());
         palconv::apply(call, want, {13, 10});
         const test::Dump after = scenario.read_dump("after.bin");
@@ -126,6 +126,17 @@ TEST(ColourToolLines, ABadArgumentIsABadLineAndNothingRuns) {
     }
 }
 
+// A script line's words are split at spaces and tabs: `set` takes its numbers split either way.
+TEST(ColourToolLines, SetTakesItsNumbersBetweenTabsAsBetweenSpaces) {
+    test::Scenario scenario;
+    const auto r = scenario.run_script("click " + cell(10) + "\nset 10\t20\t30\nclick " + cell(11) +
+                                       "\nset\t\t#FF8000\t\ndump d.bin\n");
+    ASSERT_EQ(r.status, 4) << r.err;
+    const test::Dump d = scenario.read_dump("d.bin");
+    EXPECT_EQ(entry_of(d, 10), "10 20 30");
+    EXPECT_EQ(entry_of(d, 11), "63 32 0");
+}
+
 // In a dialog the program is not in its main loop: a tool there changes nothing, is reported and
 // the script ends with status 1; the lines after it still run.
 TEST(ColourToolLines, AToolMetInADialogChangesNothingAndIsReported) {
@@ -145,10 +156,18 @@ TEST(ColourToolLines, HelpListsEveryToolsKey) {
     test::Scenario scenario;
     const test::RunResult help = scenario.run({"--help"});
     ASSERT_EQ(help.status, 0);
-    for (const session::ToolButton &b : session::tool_buttons()) {
-        std::string key(b.key_name);
+    // Written out as the README lists them, not taken from the table --help is made from.
+    const std::pair<const char *, const char *> listed[] = {
+        {"Alt+S", "swap"},     {"Alt+C", "copy"},           {"Alt+R", "reverse"},
+        {"Alt+H", "sort hue"}, {"Alt+L", "sort lightness"}, {"Alt+U", "sort luminance"},
+        {"Alt+M", "ramp hsv"}, {"Alt+K", "ramp oklab"},     {"Alt+N", "negative"},
+        {"Alt+G", "grey"},     {"Alt+=", "lighter"},        {"Alt+-", "darker"},
+        {"Alt+.", "rotate 1"}, {"Alt+,", "rotate -1"},
+    };
+    for (const auto &[key_name, line] : listed) {
+        std::string key(key_name);
         key.resize(24, ' ');
-        EXPECT_NE(help.out.find(key + std::string(b.line) + '\n'), std::string::npos) << b.line;
+        EXPECT_NE(help.out.find(key + line + '\n'), std::string::npos) << line;
     }
     for (const char *key : {"Alt+V", "Alt+Y", "Alt+[, Alt+]"}) {
         EXPECT_NE(help.out.find(key), std::string::npos) << key;

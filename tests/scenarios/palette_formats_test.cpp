@@ -106,7 +106,7 @@ void write_png(const Scenario &scenario, const std::string &name, const Colours 
                                  static_cast<uint8_t>(c.rgb[3 * i + 1]),
                                  static_cast<uint8_t>(c.rgb[3 * i + 2])});
     }
-    ASSERT_EQ(png::write_indexed(scenario.path(name), image), "");
+    ASSERT_EQ(png::write_indexed(scenario.path(name), image).why, "");
 }
 
 class PaletteFormats : public ::testing::Test {
@@ -266,7 +266,7 @@ TEST_F(PaletteFormats, SaveAsInEachFormatWritesTheStartPaletteAsTheseBytes) {
         EXPECT_EQ(bytes.substr(c.at, c.bytes.size()), c.bytes) << c.name << " at " << c.at;
     }
     png::IndexedImage swatch;
-    ASSERT_EQ(png::read_indexed(scenario.path("s.png"), swatch), "");
+    ASSERT_EQ(png::read_indexed(scenario.path("s.png"), swatch).why, "");
     ASSERT_EQ(swatch.palette.size(), 256u);
     EXPECT_EQ(swatch.palette[1], (png::Rgb{0, 0, 170}));
     EXPECT_EQ(swatch.palette[17], (png::Rgb{20, 20, 20}));
@@ -290,7 +290,7 @@ TEST_F(PaletteFormats, SavingOverAnIndexedPictureKeepsItsPixelsAndChunks) {
                                static_cast<uint8_t>(four.rgb[3 * i + 2])});
     }
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(png::encode_indexed(art, bytes), "");
+    ASSERT_EQ(png::encode_indexed(art, bytes).why, "");
     // A text chunk after the header: "Author", "me".
     std::vector<uint8_t> text = {'t', 'E', 'X', 't', 'A', 'u', 't', 'h', 'o', 'r', 0, 'm', 'e'};
     const uint32_t crc = png::chunk_crc(text);
@@ -313,7 +313,7 @@ TEST_F(PaletteFormats, SavingOverAnIndexedPictureKeepsItsPixelsAndChunks) {
     EXPECT_NE(after.find(std::string("tEXtAuthor\0me", 13)), std::string::npos)
         << "the text chunk is gone";
     png::IndexedImage saved;
-    ASSERT_EQ(png::read_indexed(scenario.path("art.png"), saved), "");
+    ASSERT_EQ(png::read_indexed(scenario.path("art.png"), saved).why, "");
     EXPECT_EQ(saved.width, 320);
     EXPECT_EQ(saved.height, 200);
     EXPECT_EQ(saved.pixels, art.pixels) << "the picture's pixels changed";
@@ -328,7 +328,7 @@ TEST_F(PaletteFormats, SavingOverAnIndexedPictureKeepsItsPixelsAndChunks) {
             << "entry " << i;
     }
     png::IndexedImage swatch;
-    ASSERT_EQ(png::read_indexed(scenario.path("swatch.png"), swatch), "");
+    ASSERT_EQ(png::read_indexed(scenario.path("swatch.png"), swatch).why, "");
     EXPECT_EQ(swatch.width, 256);
     EXPECT_EQ(swatch.height, 256);
     EXPECT_EQ(swatch.palette.size(), 256u);

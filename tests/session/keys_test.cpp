@@ -27,6 +27,7 @@ const Mods kShift = held(true, false, false);
 const Mods kCtrl = held(false, true, false);
 const Mods kAlt = held(false, false, true);
 const Mods kAltGr = held(false, true, true); // Ctrl and Alt together, as some keyboards send it
+const Mods kRightAlt = held(false, false, false, true); // AltGr as its own key
 
 TEST(DosKeys, DeliverControlAndExtendedKeysAndLeaveCharactersToTheText) {
     struct Case {
@@ -139,6 +140,22 @@ TEST(HostKeys, AreTheHostsOwnAndEveryOtherKeyIsTheProgramsOwn) {
         {Key::Enter, kNone, HostKey::None},
         {Key::F4, kCtrl, HostKey::None},
         {Key::A, kCtrl, HostKey::None},
+        // A letter or a sign with the left Alt is the host's; with AltGr it types a character
+        // (AltGr+E: a euro sign), which is the program's. Enter and F4 take either Alt.
+        {Key::V, kAlt, HostKey::TypedValue},
+        {Key::Y, kAlt, HostKey::Cycling},
+        {Key::LeftBracket, kAlt, HostKey::CycleSlower},
+        {Key::RightBracket, kAlt, HostKey::CycleFaster},
+        {Key::E, kAlt, HostKey::UsedEntries},
+        {Key::V, kRightAlt, HostKey::None},
+        {Key::Y, kRightAlt, HostKey::None},
+        {Key::LeftBracket, kRightAlt, HostKey::None},
+        {Key::RightBracket, kRightAlt, HostKey::None},
+        {Key::E, kRightAlt, HostKey::None},
+        {Key::E, held(false, false, true, true), HostKey::None}, // both Alts
+        {Key::E, kAltGr, HostKey::None},
+        {Key::F4, kRightAlt, HostKey::Close},
+        {Key::Enter, kRightAlt, HostKey::Fullscreen},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(session::host_key_for(c.key, c.mods), c.want)

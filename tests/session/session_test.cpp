@@ -72,7 +72,7 @@ TEST_F(SessionTest, KeepsAStateAtEachWaitAndStepsBackAndForthThroughThem) {
 }
 
 TEST_F(SessionTest, AnAppliedPaletteIsOneUndoableStep) {
-    session::PaletteState tool{};
+    pc::Registers tool{};
     host_
         .then([&](pc::Machine &m) {
             session_.note_wait(m);
@@ -104,7 +104,11 @@ TEST_F(SessionTest, DoesNothingWhileTheProgramDoesNotWaitInItsMainLoop) {
             ASSERT_FALSE(m.waits_on_pointer_alone());
             session_.note_wait(m);
             EXPECT_FALSE(session_.step(m, false, set_));
-            EXPECT_FALSE(session_.apply(m, session_.last_waiting(), set_));
+            // A palette unlike the current one: only the guard can refuse it.
+            pc::Registers tool = session_.last_waiting();
+            tool[3 * 5] = 33;
+            EXPECT_FALSE(session_.apply(m, tool, set_));
+            EXPECT_NE(m.dac().registers()[3 * 5], 33) << "a tool waits for the main loop";
             int saves = 0;
             const auto save = [&](const std::filesystem::path &, std::span<const uint8_t, 768>) {
                 ++saves;

@@ -73,4 +73,25 @@ TEST(WebKeys, ScanCodesAndShiftFlagsForPort60AndTheBios) {
               0x04 | 0x08 | 0x20 | 0x40);
 }
 
+// The colour tools' keys as the README lists them, pressed as the browser names their places.
+TEST(WebKeys, EachToolKeyOfTheReadmeGivesItsTool) {
+    struct Case {
+        const char *code, *line;
+    };
+    const Case cases[] = {
+        {"KeyS", "swap"},       {"KeyC", "copy"},           {"KeyR", "reverse"},
+        {"KeyH", "sort hue"},   {"KeyL", "sort lightness"}, {"KeyU", "sort luminance"},
+        {"KeyM", "ramp hsv"},   {"KeyK", "ramp oklab"},     {"KeyN", "negative"},
+        {"KeyG", "grey"},       {"Equal", "lighter"},       {"Minus", "darker"},
+        {"Period", "rotate 1"}, {"Comma", "rotate -1"},
+    };
+    for (const Case &c : cases) {
+        const session::ToolButton *button = web_host::tool_button_for(c.code, kAlt);
+        ASSERT_NE(button, nullptr) << c.code;
+        EXPECT_EQ(button->line, std::string(c.line)) << c.code;
+        EXPECT_EQ(web_host::tool_button_for(c.code, kNone), nullptr) << c.code;
+        EXPECT_EQ(web_host::tool_button_for(c.code, kCtrl), nullptr) << c.code;
+    }
+}
+
 } // namespace

@@ -61,6 +61,29 @@ TEST(HostKeys, AreTheWindowsOwnAndEveryOtherKeyIsTheProgramsOwn) {
     }
 }
 
+// The colour tools' keys as the README lists them, pressed as SDL names them.
+TEST(ToolKeysInTheWindow, EachKeyOfTheReadmeGivesItsTool) {
+    struct Case {
+        SDL_Keycode sym;
+        const char *line;
+    };
+    const Case cases[] = {
+        {SDLK_s, "swap"},          {SDLK_c, "copy"},           {SDLK_r, "reverse"},
+        {SDLK_h, "sort hue"},      {SDLK_l, "sort lightness"}, {SDLK_u, "sort luminance"},
+        {SDLK_m, "ramp hsv"},      {SDLK_k, "ramp oklab"},     {SDLK_n, "negative"},
+        {SDLK_g, "grey"},          {SDLK_EQUALS, "lighter"},   {SDLK_MINUS, "darker"},
+        {SDLK_PERIOD, "rotate 1"}, {SDLK_COMMA, "rotate -1"},
+    };
+    for (const Case &c : cases) {
+        const session::ToolButton *button = sdl_host::tool_button_for(key(c.sym, KMOD_LALT));
+        ASSERT_NE(button, nullptr) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(button->line, c.line) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(sdl_host::tool_button_for(key(c.sym, KMOD_RALT)), nullptr)
+            << SDL_GetKeyName(c.sym) << " with AltGr types a character";
+        EXPECT_EQ(sdl_host::tool_button_for(key(c.sym, KMOD_NONE)), nullptr);
+    }
+}
+
 TEST(AsciiTitle, StandsInForWhatALatin1TitleCannotShow) {
     EXPECT_EQ(sdl_host::ascii_title("hue13 \xE2\x80\x94 mine.gpl \xE2\x80\xA2"),
               "hue13 - mine.gpl *");

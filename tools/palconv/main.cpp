@@ -94,11 +94,11 @@ bool look_up(const std::string &name, const char *option, const palconv::Format 
 constexpr const char *kStandardStream = "-";
 
 // Reads IN, a file or standard input; `bytes` receives its content and `used` its format.
-std::string read_in(const std::string &in, const palconv::Format *from, palconv::Palette &out,
-                    std::vector<uint8_t> &bytes, const palconv::Format *&used) {
-    std::string failed = in == kStandardStream ? palconv::read_standard_input(bytes)
-                                               : palconv::read_file_bytes(in, bytes);
-    if (!failed.empty()) {
+files::Outcome read_in(const std::string &in, const palconv::Format *from, palconv::Palette &out,
+                       std::vector<uint8_t> &bytes, const palconv::Format *&used) {
+    files::Outcome failed = in == kStandardStream ? palconv::read_standard_input(bytes)
+                                                  : palconv::read_file_bytes(in, bytes);
+    if (!failed) {
         return failed;
     }
     return palconv::decode_palette(bytes, in == kStandardStream ? palconv::kStandardInput : in,
@@ -107,8 +107,8 @@ std::string read_in(const std::string &in, const palconv::Format *from, palconv:
 
 // Writes OUT, a file or standard output. A list written in the format it was read in keeps the
 // input's lines wherever the colours are the same (palette/keeping_writer.h).
-std::string write_out(const std::string &out, const palconv::Format &to,
-                      const palconv::Palette &palette, std::span<const uint8_t> model = {}) {
+files::Outcome write_out(const std::string &out, const palconv::Format &to,
+                         const palconv::Palette &palette, std::span<const uint8_t> model = {}) {
     std::vector<uint8_t> bytes = palconv::encode_over(to, palette, model);
     if (bytes.empty()) {
         bytes = to.encode(palette);
@@ -129,14 +129,14 @@ int convert(const std::string &in, const std::string &out, const palconv::Format
     palconv::Palette read;
     std::vector<uint8_t> in_bytes;
     const palconv::Format *in_format = nullptr;
-    if (std::string failed = read_in(in, from, read, in_bytes, in_format); !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = read_in(in, from, read, in_bytes, in_format); !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     palconv::Palette palette;
-    if (std::string failed = palconv::place_colours(read, placement, in_name, palette);
-        !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = palconv::place_colours(read, placement, in_name, palette);
+        !failed) {
+        tell(failed.why);
         return kExitUsage;
     }
     if (palconv::written_only(*to) && out != kStandardStream) {
@@ -146,8 +146,8 @@ int convert(const std::string &in, const std::string &out, const palconv::Format
     }
     const std::span<const uint8_t> model =
         in_format == to ? std::span<const uint8_t>(in_bytes) : std::span<const uint8_t>();
-    if (std::string failed = write_out(out, *to, palette, model); !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = write_out(out, *to, palette, model); !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     for (const std::string &note : palconv::notes_on_writing(in_name, palette, *to, out_name)) {
@@ -159,14 +159,14 @@ int convert(const std::string &in, const std::string &out, const palconv::Format
 int apply(const std::string &palette_file, const std::string &image, const std::string &out,
           const palconv::Format *from) {
     palconv::Palette palette;
-    if (std::string failed = palconv::read_palette(palette_file, from, palette); !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = palconv::read_palette(palette_file, from, palette); !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     std::vector<std::string> notes;
-    if (std::string failed = palconv::apply_palette(palette, palette_file, image, out, notes);
-        !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = palconv::apply_palette(palette, palette_file, image, out, notes);
+        !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     for (const std::string &note : notes) {
@@ -197,8 +197,8 @@ int quantise(QuantiseRequest &request) {
         }
         request.options.keep.push_back(range);
     }
-    if (std::string fault = palconv::options_fault(request.options); !fault.empty()) {
-        tell(fault);
+    if (files::Outcome fault = palconv::options_fault(request.options); !fault) {
+        tell(fault.why);
         return kExitUsage;
     }
     const palconv::Format *to = nullptr;
@@ -215,37 +215,37 @@ int quantise(QuantiseRequest &request) {
             return kExitUsage;
         }
     }
-    palconv::Registers base = palconv::vga_default_registers();
+    pc::Registers base = palconv::vga_default_registers();
     if (!request.base.empty()) {
-        if (std::string failed = palconv::read_base(request.base, base); !failed.empty()) {
-            tell(failed);
+        if (files::Outcome failed = palconv::read_base(request.base, base); !failed) {
+            tell(failed.why);
             return kExitBadFile;
         }
     }
     png::RgbaImage picture;
-    if (std::string failed = palconv::read_picture(request.picture, picture); !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = palconv::read_picture(request.picture, picture); !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     palconv::Quantised quantised;
-    if (std::string failed = palconv::quantise(picture, base, request.options, quantised);
-        !failed.empty()) {
-        tell(request.picture + ": " + failed);
+    if (files::Outcome failed = palconv::quantise(picture, base, request.options, quantised);
+        !failed) {
+        tell(request.picture + ": " + failed.why);
         return kExitBadFile;
     }
     palconv::Palette palette = palconv::palette_of(quantised.registers);
     palette.name = request.out == kStandardStream
                        ? std::filesystem::path(request.picture).stem().string()
                        : std::filesystem::path(request.out).stem().string();
-    if (std::string failed = write_out(request.out, *to, palette, {}); !failed.empty()) {
-        tell(failed);
+    if (files::Outcome failed = write_out(request.out, *to, palette, {}); !failed) {
+        tell(failed.why);
         return kExitBadFile;
     }
     if (!request.image.empty()) {
-        if (std::string failed =
+        if (files::Outcome failed =
                 png::write_indexed(request.image, palconv::indexed_image(quantised));
-            !failed.empty()) {
-            tell(failed);
+            !failed) {
+            tell(failed.why);
             return kExitBadFile;
         }
     }
