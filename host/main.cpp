@@ -12,6 +12,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/module_loader.h"
 #include "files/printable.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
@@ -42,7 +43,7 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     std::string error;
     const sdl_host::RunWindow run_window = sdl_host::load_window_host(executable, error);
     if (run_window == nullptr) {
-        std::cerr << "hue13: cannot load the window host (" << error
+        std::cerr << "hue13: cannot load the window host (" << files::printable(error)
                   << "); use --script FILE to run without a window\n";
         return script::kExitFailed;
     }
@@ -102,7 +103,7 @@ int main(int argc, char **argv) {
     }
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
-    const std::filesystem::path executable = host::executable_path(argv[0]);
+    const std::filesystem::path executable = files::executable_path(argv[0]);
     if (options.init) {
         return host::init_folder(executable, here, std::cout, std::cerr);
     }

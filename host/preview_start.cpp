@@ -1,7 +1,6 @@
 // host/preview_start.cpp — the preview picture read, a truecolour one quantised.
 #include "host/preview_start.h"
 
-#include "host/module_loader.h"
 #include "palette/quantise/quantise_files.h"
 #include "palette/quantise/quantise_module.h"
 
@@ -29,6 +28,21 @@ std::string list_of(const std::vector<palconv::EntryRange> &ranges) {
 
 } // namespace
 
+palconv::QuantiseOptions quantise_options(const Options::Quantising &given) {
+    palconv::QuantiseOptions quantising;
+    quantising.colours = given.colours;
+    quantising.at = given.at;
+    quantising.dither = given.dither;
+    if (given.keep) {
+        for (const auto &[first, last] : *given.keep) {
+            quantising.keep.push_back({first, last});
+        }
+    } else {
+        quantising.keep = editor_entries();
+    }
+    return quantising;
+}
+
 files::Outcome load_preview(const Options &options, const std::filesystem::path &executable,
                             PreviewStart &start) {
     const std::filesystem::path &file = *options.preview;
@@ -46,26 +60,15 @@ files::Outcome load_preview(const Options &options, const std::filesystem::path 
             return failed.why;
         }
     }
-    palconv::QuantiseOptions quantising;
-    quantising.colours = options.quantising.colours;
-    quantising.at = options.quantising.at;
-    quantising.dither = options.quantising.dither;
-    if (options.quantising.keep) {
-        for (const auto &[first, last] : *options.quantising.keep) {
-            quantising.keep.push_back({first, last});
-        }
-    } else {
-        quantising.keep = editor_entries();
-    }
+    const palconv::QuantiseOptions quantising = quantise_options(options.quantising);
     std::string failed;
-    const auto quantise = reinterpret_cast<palconv::QuantiseEntry>(host::load_module_entry(
-        executable, palconv::kQuantiseModule, palconv::kQuantiseEntry, failed));
+    const palconv::QuantiseEntry quantise = palconv::load_quantiser(executable, failed);
     if (quantise == nullptr) {
         return file.string() +
                " is a truecolour picture, and the quantiser cannot be loaded: " + failed;
     }
     palconv::Quantised quantised;
-    quantise(picture, base, quantising, quantised, failed);
+    quantise(picture, base, quantising, {}, quantised, failed);
     if (!failed.empty()) {
         return file.string() + ": " + failed;
     }

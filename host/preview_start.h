@@ -13,6 +13,7 @@
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "palette/editor_entries.h"
+#include "palette/quantise/quantise.h"
 #include "pc/dac.h"
 
 #include <array>
@@ -32,6 +33,10 @@ struct PreviewStart {
     std::optional<pc::Registers> registers;            // a quantised picture's: the start colours
     std::vector<std::string> notes;                    // what standard error is told
 };
+
+// The options a truecolour picture is quantised with: the command line's, the editor's own
+// entries kept where --keep names none.
+palconv::QuantiseOptions quantise_options(const Options::Quantising &given);
 
 // Reads options.preview; an empty string on success, else a message naming the file. A truecolour
 // picture is quantised by the module found beside `executable`

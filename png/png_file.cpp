@@ -245,17 +245,18 @@ std::string read_image(ReadStruct &codec, ErrorText &reason, IndexedImage &image
     if (!read_header(codec.png(), codec.info(), header)) {
         return std::string("broken PNG: ") + reason.text;
     }
+    // Too large first: no reader here takes such a picture, indexed or not.
+    const auto limit = static_cast<png_uint_32>(std::max(max_side, 0));
+    if (header.width > limit || header.height > limit) {
+        return "too large (" + std::to_string(header.width) + "x" + std::to_string(header.height) +
+               ", at most " + std::to_string(max_side) + " pixels a side)";
+    }
     if (header.colour_type != PNG_COLOR_TYPE_PALETTE) {
         return std::string("a ") + colour_type_name(header.colour_type) +
                " PNG, not an indexed (palette) one";
     }
     if (header.colours == 0) {
         return "broken PNG: no palette";
-    }
-    const auto limit = static_cast<png_uint_32>(std::max(max_side, 0));
-    if (header.width > limit || header.height > limit) {
-        return "too large (" + std::to_string(header.width) + "x" + std::to_string(header.height) +
-               ", at most " + std::to_string(max_side) + " pixels a side)";
     }
 
     const std::size_t width = header.width;

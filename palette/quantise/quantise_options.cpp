@@ -53,7 +53,7 @@ files::Outcome options_fault(const QuantiseOptions &options) {
         return std::to_string(options.colours) + " colours from entry " +
                std::to_string(options.at) + " do not fit in entries 0..255";
     }
-    if (options.dither < 0.0f || options.dither > 1.0f) {
+    if (!(options.dither >= 0.0f && options.dither <= 1.0f)) { // NaN too
         return "the dithering level is 0..1";
     }
     const Entries entries = entries_for(options);

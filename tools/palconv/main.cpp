@@ -10,6 +10,7 @@
 //
 // IN or OUT `-` is standard input or output. Exit status: 0 done, 1 a file could not be read or
 // written (nothing is left at OUT), 2 a bad command line.
+#include "files/module_loader.h"
 #include "files/printable.h"
 #include "palette/apply.h"
 #include "palette/editor_entries.h"
@@ -17,10 +18,13 @@
 #include "palette/keeping_writer.h"
 #include "palette/placement.h"
 #include "palette/quantise/quantise_files.h"
+#include "palette/quantise/quantise_module.h"
 #include "palette/registry.h"
+#include "tools/palconv/progress_line.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -179,6 +183,7 @@ struct QuantiseRequest {
     palconv::QuantiseOptions options;
     std::vector<std::string> keep;
     std::string base, to_name, picture, out, image;
+    std::filesystem::path executable; // the quantiser's module is beside it
 };
 
 int quantise(QuantiseRequest &request) {
@@ -227,10 +232,25 @@ int quantise(QuantiseRequest &request) {
         tell(failed.why);
         return kExitBadFile;
     }
+    std::string why;
+    const palconv::QuantiseEntry quantiser = palconv::load_quantiser(request.executable, why);
+    if (quantiser == nullptr) {
+        tell("the quantiser cannot be loaded: " + why);
+        return kExitBadFile;
+    }
     palconv::Quantised quantised;
-    if (files::Outcome failed = palconv::quantise(picture, base, request.options, quantised);
-        !failed) {
-        tell(request.picture + ": " + failed.why);
+    palconv_tool::ProgressLine line(STDERR_FILENO);
+    palconv::Progress progress;
+    if (line.shows()) {
+        progress = [&line](int percent) {
+            line.show(percent);
+            return true;
+        };
+    }
+    quantiser(picture, base, request.options, progress, quantised, why);
+    line.clear();
+    if (!why.empty()) {
+        tell(request.picture + ": " + why);
         return kExitBadFile;
     }
     palconv::Palette palette = palconv::palette_of(quantised.registers);
@@ -361,6 +381,7 @@ int main(int argc, char **argv) {
     }
 
     if (quantise_command->parsed()) {
+        request.executable = files::executable_path(argc > 0 ? argv[0] : nullptr);
         return quantise(request);
     }
     if (apply_command->parsed()) {
