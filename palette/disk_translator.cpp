@@ -6,6 +6,11 @@
 #include <algorithm>
 
 namespace palconv {
+namespace {
+
+constexpr std::span<const uint8_t> kVgaDefaults{pc::kVgaDefaultPalette};
+
+} // namespace
 
 std::vector<uint8_t> DiskTranslator::registers_after(std::span<const uint8_t> program) const {
     if (registers_ == nullptr) {
@@ -33,7 +38,10 @@ std::span<const uint8_t> DiskTranslator::baseline_for(const std::string &name,
             return found->second;
         }
     }
-    return start_registers_;
+    // A file not read or written in this session: what it holds is what loading it into a
+    // fresh editor shows, its colours over the VGA's defaults. Every entry past its end that
+    // differs from the defaults is written, so no colour on the screen is lost.
+    return kVgaDefaults;
 }
 
 void DiskTranslator::start_from(const std::string &name, std::vector<uint8_t> file) {
@@ -44,7 +52,6 @@ void DiskTranslator::start_from(const std::string &name, std::vector<uint8_t> fi
     }
     std::vector<uint8_t> baseline(pc::kVgaDefaultPalette.begin(), pc::kVgaDefaultPalette.end());
     std::copy_n(program.begin(), std::min(program.size(), baseline.size()), baseline.begin());
-    start_registers_ = baseline;
     baselines_[name] = std::move(baseline);
     source_ = Source{format, std::move(file)};
     source_name_ = name;
