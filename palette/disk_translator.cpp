@@ -57,7 +57,7 @@ void DiskTranslator::start_from(const std::string &name, std::vector<uint8_t> fi
     source_name_ = name;
 }
 
-bool DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes) {
+files::Outcome DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes) {
     const Format *format = translated_on_reading(name, bytes);
     std::vector<uint8_t> program;
     if (format == nullptr) {
@@ -67,25 +67,25 @@ bool DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes
         if (written_only(*format) && tell_) {
             tell_(failed.why);
         }
-        return false;
+        return failed;
     }
     baselines_[name] = registers_after(program);
     source_ = Source{format, bytes};
     source_name_ = name;
     bytes = std::move(program);
-    return true;
+    return {};
 }
 
-bool DiskTranslator::encode(const std::string &name, std::vector<uint8_t> &bytes,
-                            const ReplacedContent &replaced) {
+files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8_t> &bytes,
+                                      const ReplacedContent &replaced) {
     // Only the names translated read the old file: a raw save never looks at what it replaces.
     if (!translated_name(name)) {
-        return true;
+        return {};
     }
     const std::vector<uint8_t> old = replaced();
     const Format *format = translated_on_writing(name, old);
     if (format == nullptr) {
-        return true;
+        return {};
     }
     SaveModel kept;
     kept.replaced = old;
@@ -96,10 +96,10 @@ bool DiskTranslator::encode(const std::string &name, std::vector<uint8_t> &bytes
     kept.baseline = baseline_for(name, !old.empty());
     std::vector<uint8_t> encoded = encode_vga_colours(bytes, *format, name, kept);
     if (encoded.empty()) {
-        return false;
+        return name + ": cannot write it as " + std::string(format->title) + ": out of memory";
     }
     bytes = std::move(encoded);
-    return true;
+    return {};
 }
 
 void DiskTranslator::committed(const std::string &name, std::span<const uint8_t> file,

@@ -46,9 +46,9 @@ class DiskTranslator : public pc::Translator {
     // say than the program does (a palette written as code); unset, nothing is said.
     void tell_with(std::function<void(const std::string &)> tell) { tell_ = std::move(tell); }
 
-    bool decode(const std::string &name, std::vector<uint8_t> &bytes) override;
-    bool encode(const std::string &name, std::vector<uint8_t> &bytes,
-                const ReplacedContent &replaced) override;
+    files::Outcome decode(const std::string &name, std::vector<uint8_t> &bytes) override;
+    files::Outcome encode(const std::string &name, std::vector<uint8_t> &bytes,
+                          const ReplacedContent &replaced) override;
     void committed(const std::string &name, std::span<const uint8_t> file,
                    std::span<const uint8_t> program) override;
 
