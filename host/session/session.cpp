@@ -136,9 +136,22 @@ void Session::move_picture_to(const PictureMap &map) {
     }
 }
 
-void Session::show_picture(preview::Picture picture) {
+void Session::show_picture(preview::Picture picture, std::filesystem::path file) {
     picture_ = preview::FollowingPicture(std::move(picture));
+    picture_file_ = std::move(file);
     ++picture_changes_;
+}
+
+std::string Session::save_picture_beside(const pc::Machine &machine, std::filesystem::path &saved) {
+    if (picture_.empty()) {
+        return {};
+    }
+    const std::filesystem::path named =
+        picture_file_.empty() ? std::filesystem::path("picture.png") : picture_file_;
+    saved = numbered_beside(named.parent_path() / (named.stem().string() + ".png"), ".");
+    const files::Outcome written = save_picture(machine, saved);
+    set_note(written ? "saved " + saved.filename().string() : written.why);
+    return note_;
 }
 
 files::Outcome Session::save_picture(const pc::Machine &machine,
