@@ -675,6 +675,10 @@ class WindowHost final : public pc::HostLink {
             break;
         case HostKey::UsedEntries:
             showing_used_ = !showing_used_ && preview_ != nullptr;
+            if (showing_used_) {
+                session_.note_entries(machine);
+                update_status(machine);
+            }
             break;
         case HostKey::Save:
             queue_.push(InputStep::save());

@@ -71,6 +71,11 @@ class Session {
     // preview shows), or the reason it was not, naming the file.
     files::Outcome save_picture(const pc::Machine &machine,
                                 const std::filesystem::path &file) const;
+    // What the picture's entries come to, as the status line's note shows it (Alt+E): how many
+    // it uses, how many it leaves unused, and the entries it uses whose colour an earlier one it
+    // uses has too ("picture: 40 entries used, 216 unused; 2 duplicated: 12=5 40=7", what merge
+    // would join). Empty without a picture.
+    std::string note_entries(const pc::Machine &machine);
     // The same in a new file beside the picture's own ("art.png" gives "art-1.png", the first
     // number free), never over a file; the line to show the person ("saved art-1.png", or
     // why not), which the status line shows too. `saved` is the file written.

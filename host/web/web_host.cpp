@@ -258,6 +258,9 @@ class WebHost final : public pc::HostLink {
                                      kCycleRateMin, kCycleRateMax);
             hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
             return true;
+        case session::HostKey::UsedEntries:
+            session_.note_entries(pc::machine());
+            return true;
         case session::HostKey::Follow:
             if (session_.picture() != nullptr) {
                 session_.set_following(!session_.following());
