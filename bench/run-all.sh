@@ -27,6 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+# The editors run here keep their settings and recent files in the scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 
 skip() { echo "$1 skipped ($2)"; }
 

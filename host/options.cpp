@@ -148,6 +148,11 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                  "colours, whatever the palette, and the grid and swatch in the palette's "
                  "(Ctrl+F7 toggles)");
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
+    app.add_flag("--recent", options.recent,
+                 "print the palettes and pictures opened recently, newest first, one a line");
+    app.add_flag("--no-settings", options.no_settings,
+                 "start without reading or writing the settings and recent files kept in "
+                 "$XDG_CONFIG_HOME/hue13 (~/.config/hue13)");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");
     app.add_option("PALETTE", palette,

@@ -324,4 +324,19 @@ void PreviewWindow::place_beside(SDL_Window *main) {
     SDL_SetWindowPosition(window_.get(), x + (my_x - mine.x), y + (my_y - mine.y));
 }
 
+std::optional<std::pair<int, int>> PreviewWindow::place() const {
+    if (!window_) {
+        return std::nullopt;
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    return std::pair(x, y);
+}
+
+void PreviewWindow::move_to(std::pair<int, int> place) {
+    if (window_) {
+        SDL_SetWindowPosition(window_.get(), place.first, place.second);
+    }
+}
+
 } // namespace sdl_host

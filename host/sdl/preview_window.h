@@ -31,6 +31,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sdl_host {
@@ -84,6 +85,10 @@ class PreviewWindow {
     // too small for both at scale 1 it is shown smaller, in proportion. Only an editor larger
     // than the desktop leaves it no room: it then goes to the desktop's right edge.
     void place_beside(SDL_Window *main);
+    // Where the window is on the desktop (its top left corner); none when it is not open.
+    std::optional<std::pair<int, int>> place() const;
+    // Puts it there, as a place() of an earlier run said (host/settings/settings.h).
+    void move_to(std::pair<int, int> place);
 
   private:
     struct Deleter {

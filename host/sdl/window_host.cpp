@@ -75,6 +75,9 @@ class WindowHost final : public pc::HostLink {
           presenter_({options.scale, options.aspect, options.status_line}),
           session_(options.palette) {
         session_.set_steady(options.steady_screens);
+        if (options.cycling_rate > 0) {
+            cycle_rate_ = std::clamp(options.cycling_rate, kCycleRateMin, kCycleRateMax);
+        }
     }
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
@@ -97,6 +100,29 @@ class WindowHost final : public pc::HostLink {
         return recorder_.open(options_.record, arguments);
     }
     files::Outcome end_recording() { return recorder_.close(); }
+
+    // Tells options_.remember what the person changed since the window opened.
+    void remember() const {
+        if (!options_.remember) {
+            return;
+        }
+        WindowOptions::Changes changes;
+        if (session_.steady() != options_.steady_screens) {
+            changes.steady_screens = session_.steady();
+        }
+        if (last_scale_ > 0 && opened_scale_ && last_scale_ != *opened_scale_) {
+            changes.scale = last_scale_;
+        }
+        if (cycle_rate_ !=
+            std::clamp(options_.cycling_rate > 0 ? options_.cycling_rate : kCycleRateStart,
+                       kCycleRateMin, kCycleRateMax)) {
+            changes.cycling_rate = cycle_rate_;
+        }
+        if (preview_left_ && preview_left_ != preview_placed_) {
+            changes.preview_place = preview_left_;
+        }
+        options_.remember(changes);
+    }
     bool failed() const { return failed_; }
 
     void on_mode_set(pc::Machine &machine) override {
@@ -121,6 +147,17 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         SDL_StartTextInput();
+        if (!opened_scale_) {
+            opened_scale_ = presenter_.layout().scale();
+            // The files the run started with are opened now that the person sees them.
+            if (options_.opened) {
+                for (const std::filesystem::path &file : {options_.palette, options_.preview}) {
+                    if (!file.empty()) {
+                        options_.opened(file.string());
+                    }
+                }
+            }
+        }
         position_sets_ = machine.mouse().position_set_generation();
         update_status(machine);
         open_preview();
@@ -152,6 +189,7 @@ class WindowHost final : public pc::HostLink {
             options_.selected_entries(&active_, &marker);
         }
         session_.note_wait(machine, active_, marker);
+        tell_opened(machine);
         pump(machine);
         follow_driver(machine);
         for (;;) {
@@ -226,11 +264,28 @@ class WindowHost final : public pc::HostLink {
         if (relative_) {
             leave_relative();
         }
+        if (preview_) {
+            preview_left_ = preview_->place();
+        }
+        if (presenter_.is_open() && !presenter_.fullscreen()) {
+            last_scale_ = presenter_.layout().scale();
+        }
         preview_.reset();
         presenter_.close();
     }
 
   private:
+    // A file the program read or wrote since the last one told, to options_.opened.
+    void tell_opened(const pc::Machine &machine) {
+        const pc::FileRecord &last = machine.disk().last_file();
+        if (last.serial != opened_serial_) {
+            opened_serial_ = last.serial;
+            if (options_.opened && !last.name.empty()) {
+                options_.opened(last.name);
+            }
+        }
+    }
+
     // The picture preview, beside the editor's window while that is open.
     void open_preview() {
         if (options_.preview.empty() || preview_) {
@@ -243,7 +298,12 @@ class WindowHost final : public pc::HostLink {
                        : std::make_unique<PreviewWindow>(options_.preview, options_.scale,
                                                          options_.aspect);
         if (preview_->open()) {
-            preview_->place_beside(presenter_.window());
+            if (options_.preview_place) {
+                preview_->move_to(*options_.preview_place);
+            } else {
+                preview_->place_beside(presenter_.window());
+            }
+            preview_placed_ = preview_->place();
         }
         // The session keeps the picture, and where its pixels went, while windows come and go.
         if (session_.picture() == nullptr && !preview_->picture().pixels.empty()) {
@@ -823,6 +883,12 @@ class WindowHost final : public pc::HostLink {
     std::optional<pc::Registers> view_;       // the preview's colours while cycling
     bool showing_used_ = false;               // Alt+E: the picture's entries alone
     std::optional<uint64_t> preview_changes_; // the session's picture as the preview shows it
+    // For what the person changed (remember()): the scale the window opened at and had when it
+    // closed, and the preview's place as placed and as left.
+    std::optional<int> opened_scale_;
+    int last_scale_ = 0;
+    std::optional<std::pair<int, int>> preview_placed_, preview_left_;
+    uint64_t opened_serial_ = 0; // the disk's file last told to options_.opened
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();
@@ -847,6 +913,7 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         // Keep editing after File, Exit: the editor starts again on the same colours.
     }
     host.close_window();
+    host.remember();
     if (const files::Outcome recorded = host.end_recording(); !recorded) {
         say(recorded.why);
         return 1;
