@@ -71,6 +71,10 @@ class PreviewWindow {
         bool marker = false;
     };
     std::optional<Pick> take_pick();
+    // The picture as shown, and new pixels for it (the same size), where the palette's tools
+    // moved them; it is drawn again.
+    const preview::Picture &picture() const { return picture_; }
+    void show_pixels(const preview::Picture &now);
     // How many of the picture's pixels use each entry.
     const std::array<uint32_t, 256> &uses() const { return uses_; }
     // How often the picture was drawn: once a change of the DAC, and when uncovered.

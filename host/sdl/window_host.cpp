@@ -305,6 +305,12 @@ class WindowHost final : public pc::HostLink {
             }
             preview_placed_ = preview_->place();
         }
+        // The session keeps the picture, and where its pixels went, while windows come and go.
+        if (session_.picture() == nullptr && !preview_->picture().pixels.empty()) {
+            session_.show_picture(preview_->picture(), options_.preview);
+        }
+        preview_changes_.reset();
+        presenter_.set_following(session_.picture() != nullptr && session_.following());
     }
 
     // Presents what changed, the preview with the editor's window and at the same pace; true
@@ -317,6 +323,10 @@ class WindowHost final : public pc::HostLink {
             return true;
         }
         if (preview_) {
+            if (session_.picture() != nullptr && preview_changes_ != session_.picture_changes()) {
+                preview_->show_pixels(session_.picture()->now());
+                preview_changes_ = session_.picture_changes();
+            }
             if (view_) {
                 preview_->present_colours(*view_);
             } else {
@@ -474,6 +484,9 @@ class WindowHost final : public pc::HostLink {
                 break;
             case StripButton::Does::cycling:
                 set_cycling(!cycling_);
+                break;
+            case StripButton::Does::following:
+                toggle_following();
                 break;
             }
             return;
@@ -722,9 +735,32 @@ class WindowHost final : public pc::HostLink {
             break;
         case HostKey::UsedEntries:
             showing_used_ = !showing_used_ && preview_ != nullptr;
+            if (showing_used_) {
+                session_.note_entries(machine);
+                update_status(machine);
+            }
             break;
         case HostKey::Save:
             queue_.push(InputStep::save());
+            break;
+        case HostKey::Follow:
+            toggle_following();
+            break;
+        case HostKey::SavePicture: {
+            std::filesystem::path saved;
+            if (const std::string line = session_.save_picture_beside(machine, saved);
+                !line.empty()) {
+                say(line);
+                recorder_.palette_line("save-picture " + saved.string());
+            }
+            update_status(machine);
+            break;
+        }
+        case HostKey::MoveRange:
+        case HostKey::CopyRange:
+            if (const auto call = session::range_to_pointer(machine, key == HostKey::CopyRange)) {
+                queue_.push(InputStep::colour_tool(*call));
+            }
             break;
         case HostKey::Close:
             request_close(machine);
@@ -732,6 +768,16 @@ class WindowHost final : public pc::HostLink {
         case HostKey::None:
             break;
         }
+    }
+
+    // Whether the picture's pixels follow the palette's entries: switched, and recorded.
+    void toggle_following() {
+        if (session_.picture() == nullptr) {
+            return;
+        }
+        session_.set_following(!session_.following());
+        presenter_.set_following(session_.following());
+        recorder_.palette_line(session_.following() ? "follow on" : "follow off");
     }
 
     // The window's close button or Alt+F4: over unsaved changes, only when the person says so,
@@ -834,8 +880,9 @@ class WindowHost final : public pc::HostLink {
     int cycle_rate_ = kCycleRateStart; // steps a second
     int cycle_offset_ = 0;             // steps the view has rotated since cycling started
     Clock::time_point next_cycle_{};
-    std::optional<pc::Registers> view_; // the preview's colours while cycling
-    bool showing_used_ = false;         // Alt+E: the picture's entries alone
+    std::optional<pc::Registers> view_;       // the preview's colours while cycling
+    bool showing_used_ = false;               // Alt+E: the picture's entries alone
+    std::optional<uint64_t> preview_changes_; // the session's picture as the preview shows it
     // For what the person changed (remember()): the scale the window opened at and had when it
     // closed, and the preview's place as placed and as left.
     std::optional<int> opened_scale_;

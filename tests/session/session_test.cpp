@@ -181,3 +181,23 @@ TEST_F(SessionTest, TheStatusReadsTheEntryOfThePixelUnderThePointer) {
 }
 
 } // namespace
+
+namespace {
+
+// A picture of four pixels in entries 2, 3, 3 and 9; entries 2 and 9 the same colour, 3 another.
+TEST_F(SessionTest, SaysWhichOfThePicturesEntriesAreUnusedAndWhichDuplicated) {
+    session_.show_picture(preview::Picture{2, 2, {2, 3, 3, 9}});
+    std::string said;
+    host_.then([&](pc::Machine &m) {
+        m.dac().set_register(2, 10, 20, 30);
+        m.dac().set_register(3, 10, 20, 31);
+        m.dac().set_register(9, 10, 20, 30);
+        said = session_.note_entries(m);
+    });
+    run();
+    EXPECT_EQ(said, "picture: 3 entries used, 253 unused; 1 duplicated: 9=2");
+    session::Session without;
+    EXPECT_EQ(without.note_entries(pc::machine()), "") << "no picture, nothing to say";
+}
+
+} // namespace
