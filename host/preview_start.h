@@ -30,8 +30,8 @@ using palconv::kEditorEntries;
 
 struct PreviewStart {
     preview::Picture picture;
-    std::optional<pc::Registers> registers;            // a quantised picture's: the start colours
-    std::vector<std::string> notes;                    // what standard error is told
+    std::optional<pc::Registers> registers; // a quantised picture's: the start colours
+    std::vector<std::string> notes;         // what standard error is told
 };
 
 // The options a truecolour picture is quantised with: the command line's, the editor's own
