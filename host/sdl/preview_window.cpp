@@ -230,13 +230,45 @@ void PreviewWindow::show_entry_in_title(std::optional<uint8_t> entry) {
         return;
     }
     titled_entry_ = entry;
+    retitle();
+}
+
+void PreviewWindow::set_note(const std::string &note) {
+    if (note == note_) {
+        return;
+    }
+    note_ = note;
+    retitle();
+}
+
+void PreviewWindow::retitle() {
+    if (!open()) {
+        return;
+    }
     std::string title = title_;
-    if (entry) {
-        const uint32_t uses = uses_[*entry];
-        title += " - entry " + std::to_string(*entry) + ", " + std::to_string(uses) +
+    if (!note_.empty()) {
+        title += " - " + note_;
+    }
+    if (titled_entry_) {
+        const uint32_t uses = uses_[*titled_entry_];
+        title += " - entry " + std::to_string(*titled_entry_) + ", " + std::to_string(uses) +
                  (uses == 1 ? " pixel" : " pixels");
     }
     SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
+void PreviewWindow::replace_picture(preview::Picture picture) {
+    if (picture.width != picture_.width || picture.height != picture_.height) {
+        return;
+    }
+    picture_ = std::move(picture);
+    uses_.fill(0);
+    for (const uint8_t index : picture_.pixels) {
+        ++uses_[index];
+    }
+    shown_generation_.reset(); // shown again at the next present, in the colours then
+    shown_colours_.clear();
+    retitle();
 }
 
 namespace {
