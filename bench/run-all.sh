@@ -64,6 +64,12 @@ else
     skip box_screen "$bench/bench_draw not built (Google Benchmark missing?)"
 fi
 
+if [ -x "$bench/bench_tables" ]; then
+    "$bench/bench_tables"
+else
+    skip table_blend_256x256 "$bench/bench_tables not built (Google Benchmark missing?)"
+fi
+
 # Quantising for the VGA beside pngquant and ImageMagick: each with the threads it chooses
 # itself, alone and with every core busy (the bench starts and stops the busy processes).
 if [ -x "$bench/bench_quantise" ] && [ -x "$build/palconv" ]; then

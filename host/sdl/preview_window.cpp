@@ -150,6 +150,19 @@ void PreviewWindow::present_colours(std::span<const uint8_t, pc::kDacBytes> colo
     redraw();
 }
 
+void PreviewWindow::show_pixels(const preview::Picture &now) {
+    if (now.pixels.size() != picture_.pixels.size()) {
+        return;
+    }
+    picture_.pixels = now.pixels;
+    uses_.fill(0);
+    for (uint8_t index : picture_.pixels) {
+        ++uses_[index];
+    }
+    shown_generation_.reset(); // drawn again at the next present
+    shown_colours_.clear();
+}
+
 void PreviewWindow::redraw() {
     if (!open() || !filled_) {
         return;
@@ -255,20 +268,6 @@ void PreviewWindow::retitle() {
                  (uses == 1 ? " pixel" : " pixels");
     }
     SDL_SetWindowTitle(window_.get(), title.c_str());
-}
-
-void PreviewWindow::replace_picture(preview::Picture picture) {
-    if (picture.width != picture_.width || picture.height != picture_.height) {
-        return;
-    }
-    picture_ = std::move(picture);
-    uses_.fill(0);
-    for (const uint8_t index : picture_.pixels) {
-        ++uses_[index];
-    }
-    shown_generation_.reset(); // shown again at the next present, in the colours then
-    shown_colours_.clear();
-    retitle();
 }
 
 namespace {

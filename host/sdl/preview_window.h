@@ -73,9 +73,10 @@ class PreviewWindow {
     std::optional<Pick> take_pick();
     // A few words the title carries after the file's name ("quantising 42%"); empty: none.
     void set_note(const std::string &note);
-    // Shows `picture`, of the same size, in place of the one shown (a truecolour picture's own
-    // once it is quantised).
-    void replace_picture(preview::Picture picture);
+    // The picture as shown, and new pixels for it (the same size), where the palette's tools
+    // moved them; it is drawn again.
+    const preview::Picture &picture() const { return picture_; }
+    void show_pixels(const preview::Picture &now);
     // How many of the picture's pixels use each entry.
     const std::array<uint32_t, 256> &uses() const { return uses_; }
     // How often the picture was drawn: once a change of the DAC, and when uncovered.

@@ -323,6 +323,14 @@ class WindowHost final : public pc::HostLink {
             }
             preview_placed_ = preview_->place();
         }
+        // The session keeps the picture, and where its pixels went, while windows come and go;
+        // a picture still being quantised is its own only once it is there (wait_for_colours).
+        if (session_.picture() == nullptr && !preview_->picture().pixels.empty() &&
+            quantising_ == nullptr) {
+            session_.show_picture(preview_->picture(), options_.preview);
+        }
+        preview_changes_.reset();
+        presenter_.set_following(session_.picture() != nullptr && session_.following());
     }
 
     // A truecolour preview still being quantised: the windows show how far it is (the status line,
@@ -351,10 +359,10 @@ class WindowHost final : public pc::HostLink {
             if (options_.set_working_palette) {
                 options_.set_working_palette(done.registers().data());
             }
+            // The session keeps the picture from now on, and the preview shows it (show()).
             options_.preview_picture = &done.picture();
-            if (preview_) {
-                preview_->replace_picture(done.picture());
-            }
+            session_.show_picture(done.picture(), options_.preview);
+            presenter_.set_following(session_.following());
         }
         if (preview_) {
             preview_->set_note({});
@@ -372,6 +380,10 @@ class WindowHost final : public pc::HostLink {
             return true;
         }
         if (preview_) {
+            if (session_.picture() != nullptr && preview_changes_ != session_.picture_changes()) {
+                preview_->show_pixels(session_.picture()->now());
+                preview_changes_ = session_.picture_changes();
+            }
             if (view_) {
                 preview_->present_colours(*view_);
             } else {
@@ -529,6 +541,9 @@ class WindowHost final : public pc::HostLink {
                 break;
             case StripButton::Does::cycling:
                 set_cycling(!cycling_);
+                break;
+            case StripButton::Does::following:
+                toggle_following();
                 break;
             }
             return;
@@ -777,9 +792,32 @@ class WindowHost final : public pc::HostLink {
             break;
         case HostKey::UsedEntries:
             showing_used_ = !showing_used_ && preview_ != nullptr;
+            if (showing_used_) {
+                session_.note_entries(machine);
+                update_status(machine);
+            }
             break;
         case HostKey::Save:
             queue_.push(InputStep::save());
+            break;
+        case HostKey::Follow:
+            toggle_following();
+            break;
+        case HostKey::SavePicture: {
+            std::filesystem::path saved;
+            if (const std::string line = session_.save_picture_beside(machine, saved);
+                !line.empty()) {
+                say(line);
+                recorder_.palette_line("save-picture " + saved.string());
+            }
+            update_status(machine);
+            break;
+        }
+        case HostKey::MoveRange:
+        case HostKey::CopyRange:
+            if (const auto call = session::range_to_pointer(machine, key == HostKey::CopyRange)) {
+                queue_.push(InputStep::colour_tool(*call));
+            }
             break;
         case HostKey::Close:
             request_close(machine);
@@ -787,6 +825,16 @@ class WindowHost final : public pc::HostLink {
         case HostKey::None:
             break;
         }
+    }
+
+    // Whether the picture's pixels follow the palette's entries: switched, and recorded.
+    void toggle_following() {
+        if (session_.picture() == nullptr) {
+            return;
+        }
+        session_.set_following(!session_.following());
+        presenter_.set_following(session_.following());
+        recorder_.palette_line(session_.following() ? "follow on" : "follow off");
     }
 
     // The window's close button or Alt+F4: over unsaved changes, only when the person says so,
@@ -897,8 +945,9 @@ class WindowHost final : public pc::HostLink {
     int cycle_rate_ = kCycleRateStart; // steps a second
     int cycle_offset_ = 0;             // steps the view has rotated since cycling started
     Clock::time_point next_cycle_{};
-    std::optional<pc::Registers> view_; // the preview's colours while cycling
-    bool showing_used_ = false;         // Alt+E: the picture's entries alone
+    std::optional<pc::Registers> view_;       // the preview's colours while cycling
+    bool showing_used_ = false;               // Alt+E: the picture's entries alone
+    std::optional<uint64_t> preview_changes_; // the session's picture as the preview shows it
     // For what the person changed (remember()): the scale the window opened at and had when it
     // closed, and the preview's place as placed and as left.
     std::optional<int> opened_scale_;

@@ -132,6 +132,38 @@ TEST_F(EditorWindowTest, ATruecolourPreviewOpensAtOnceAndSaysHowFarItsQuantising
 #endif
 }
 
+// The same picture, the range 200..231 it is quantised into marked and sorted (Alt+U): the
+// preview shows every pixel in the colour it had, and Alt+P saves what the preview shows as
+// art-1.png beside it, its pixels moved with their colours.
+TEST_F(EditorWindowTest, ASortMovesThePreviewsPixelsAndAltPSavesWhatItShows) {
+    png::IndexedImage quantised;
+    ASSERT_NO_FATAL_FAILURE(
+        quantised_by_palconv(files_, "--colours 32 --at 200 --keep editor", quantised));
+
+    ASSERT_NO_FATAL_FAILURE(open({"--preview", "art.png", "--colours", "32", "--at", "200"}));
+    const unsigned long preview = x_->find_window("hue13 preview.*art\\.png");
+    ASSERT_NE(preview, 0u) << files_.read_file("stderr.txt");
+    click(cell_middle(200), 3);
+    click(cell_middle(231));
+    x_->key("alt+u");
+    x_->key("alt+p");
+    ASSERT_TRUE(wait_file(files_.path("art-1.png"))) << files_.read_file("stderr.txt");
+    png::IndexedImage saved;
+    ASSERT_EQ(png::read_indexed(files_.path("art-1.png"), saved).why, "");
+    ASSERT_EQ(saved.pixels.size(), quantised.pixels.size());
+    int moved = 0, recoloured = 0;
+    for (std::size_t at = 0; at < saved.pixels.size(); ++at) {
+        moved += saved.pixels[at] != quantised.pixels[at] ? 1 : 0;
+        recoloured +=
+            rgb_of_entry(saved, saved.pixels[at]) != rgb_of_entry(quantised, quantised.pixels[at])
+                ? 1
+                : 0;
+    }
+    EXPECT_GT(moved, 0) << "the sort moved no pixel";
+    EXPECT_EQ(recoloured, 0) << "pixels that changed colour";
+    expect_shown(*x_, preview, saved);
+}
+
 } // namespace
 
 namespace {
