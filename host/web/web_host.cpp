@@ -29,6 +29,7 @@
 #include "host/preview/picture.h"
 #include "host/preview/recolour.h"
 #include "host/session/colour_tool_keys.h"
+#include "host/session/cycling.h"
 #include "host/session/host_keys.h"
 #include "host/session/session.h"
 #include "host/web/page_disk.h"
@@ -77,8 +78,6 @@ using host_input::InputStep;
 
 // While the program works, the timer follows the page's clock every so many polls.
 constexpr uint64_t kPollsPerClock = 64;
-// Colour cycling's pace, steps a second, as in the window.
-constexpr int kCycleRateStart = 10, kCycleRateMin = 1, kCycleRateMax = 60;
 
 // The DAC's colours as the canvas takes them: bytes red, green, blue, alpha in memory.
 frame::Palette32 canvas_palette(std::span<const uint8_t, pc::kDacBytes> dac) {
@@ -247,15 +246,10 @@ class WebHost final : public pc::HostLink {
             hue13_page_typed_value();
             return true;
         case session::HostKey::Cycling:
-            cycling_ = !cycling_;
-            cycle_steps_ = 0;
-            hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
-            return true;
         case session::HostKey::CycleSlower:
         case session::HostKey::CycleFaster:
-            cycle_rate_ = std::clamp(cycle_rate_ + (key == session::HostKey::CycleFaster ? 1 : -1),
-                                     kCycleRateMin, kCycleRateMax);
-            hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
+            cycling_.press(key);
+            hue13_page_cycling(cycling_.on() ? cycling_.rate() : 0);
             return true;
         default:
             return false; // not the page's (page_keeps)
@@ -299,11 +293,7 @@ class WebHost final : public pc::HostLink {
     }
 
     // One more step of cycling's view (the page's timer, at the rate it was told).
-    void cycle_step() {
-        if (cycling_) {
-            ++cycle_steps_;
-        }
-    }
+    void cycle_step() { cycling_.step(); }
 
     // A picture to show beside the editor, coloured through the registers; the reason when the
     // file is none (host/preview/picture.h).
@@ -389,12 +379,12 @@ class WebHost final : public pc::HostLink {
     // The colours shown: the registers', or while cycling their view with the marked range
     // rotated (the registers stay as they are).
     std::span<const uint8_t, pc::kDacBytes> view_colours(const pc::Machine &machine) {
-        if (!cycling_) {
+        if (!cycling_.on()) {
             return machine.dac().registers();
         }
         palconv::Ends ends;
         selected_entries(&ends.active, &ends.marker);
-        view_ = session::cycled_view(machine.dac().registers(), ends, cycle_steps_);
+        view_ = session::cycled_view(machine.dac().registers(), ends, cycling_.steps());
         return view_;
     }
 
@@ -456,9 +446,7 @@ class WebHost final : public pc::HostLink {
     std::vector<uint32_t> preview_pixels_;
     std::array<uint8_t, pc::kDacBytes> preview_dac_{};
     bool preview_shown_ = false;
-    bool cycling_ = false;
-    int cycle_rate_ = kCycleRateStart; // steps a second
-    int cycle_steps_ = 0;
+    session::Cycling cycling_;
     palconv::VgaEntries view_{};
     double clock_ms_ = 0;
     uint64_t polls_ = 0;

@@ -35,8 +35,9 @@
   const context = canvas.getContext('2d', { alpha: false });
   const previewContext = previewCanvas.getContext('2d', { alpha: false });
 
+  // cycleRate: the steps a second colour cycling's timer is set to, 0 while it is off.
   const api = { ready: false, runScript, settled, frames: 0, firstFrameMs: null, changed: false,
-                previews: 0 };
+                previews: 0, cycleRate: 0 };
   window.hue13 = api;
 
   // One compilation of the program serves the page's editor and every script run.
@@ -279,6 +280,7 @@
     if (rate > 0) {
       cycleTimer = setInterval(() => { editor._hue13_cycle_step(); poke(); }, 1000 / rate);
     }
+    api.cycleRate = rate;
     cycleButton.setAttribute('aria-pressed', rate > 0 ? 'true' : 'false');
     poke();
   }
