@@ -52,12 +52,12 @@ bool read_png(const std::filesystem::path &file, png::RgbaImage &image) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    return png::decode_rgba(bytes, file.string(), image).empty();
+    return png::decode_rgba(bytes, file.string(), image).why.empty();
 }
 
 bool write_png(const std::filesystem::path &file, const png::RgbaImage &image) {
     std::vector<uint8_t> bytes;
-    if (!png::encode_rgba(image, bytes).empty()) {
+    if (!png::encode_rgba(image, bytes).why.empty()) {
         return false;
     }
     std::ofstream out(file, std::ios::binary);
@@ -87,7 +87,7 @@ double time_ms(const std::string &command) {
 }
 
 void methods(const Sample &sample) {
-    const palconv::Registers base = palconv::vga_default_registers();
+    const pc::Registers base = palconv::vga_default_registers();
     const struct {
         const char *name;
         palconv::SixBit method;
@@ -102,7 +102,7 @@ void methods(const Sample &sample) {
             palconv::QuantiseOptions options;
             options.dither = dither;
             palconv::Quantised q;
-            if (!palconv::quantise(sample.picture, base, options, q, ways[w].method).empty()) {
+            if (!palconv::quantise(sample.picture, base, options, q, ways[w].method).why.empty()) {
                 std::printf("quantise_%s skipped (the quantiser failed)\n", sample.name.c_str());
                 return;
             }

@@ -53,7 +53,7 @@ class ToolTimer : public script::Runner {
 
   private:
     void time_every_tool(pc::Machine &machine) {
-        std::array<uint8_t, pc::kDacBytes> start{};
+        pc::Registers start{};
         const auto registers = machine.dac().registers();
         std::copy(registers.begin(), registers.end(), start.begin());
         session::Session session;

@@ -336,13 +336,12 @@ bool CarefulFile::write(std::span<const uint8_t> bytes) {
 }
 
 bool CarefulFile::commit_in_place() {
-    const std::string error =
-        write_in_place(target_.get(), folder_.get(), name_, shown_, content_, calls_);
-    if (!error.empty()) {
-        error_ = error;
+    Outcome written = write_in_place(target_.get(), folder_.get(), name_, shown_, content_, calls_);
+    if (!written) {
+        error_ = written.why;
         failed_ = true;
     }
-    return error.empty();
+    return static_cast<bool>(written);
 }
 
 bool CarefulFile::commit_fresh() {
@@ -409,8 +408,8 @@ void CarefulFile::discard() {
     state_ = State::closed;
 }
 
-std::string write_file(const fs::path &file, std::span<const uint8_t> bytes,
-                       const SystemCalls &calls) {
+files::Outcome write_file(const fs::path &file, std::span<const uint8_t> bytes,
+                          const SystemCalls &calls) {
     CarefulFile out(file, calls);
     if (out.is_open() && out.write(bytes) && out.commit()) {
         return {};

@@ -46,6 +46,7 @@
 #pragma once
 
 #include "files/descriptor.h"
+#include "files/outcome.h"
 #include "files/system_calls.h"
 
 #include <sys/stat.h>
@@ -117,7 +118,7 @@ class CarefulFile {
 };
 
 // The whole of `bytes` written carefully to `file`: empty on success, else "FILE: reason".
-std::string write_file(const std::filesystem::path &file, std::span<const uint8_t> bytes,
-                       const SystemCalls &calls = real_system_calls());
+files::Outcome write_file(const std::filesystem::path &file, std::span<const uint8_t> bytes,
+                          const SystemCalls &calls = real_system_calls());
 
 } // namespace files

@@ -262,8 +262,8 @@ bool put_back_covered(int fd, const struct stat &old, std::span<const uint8_t> c
 
 } // namespace
 
-std::string write_in_place(int fd, int folder, const std::string &name, const fs::path &shown,
-                           std::span<const uint8_t> content, const SystemCalls &calls) {
+files::Outcome write_in_place(int fd, int folder, const std::string &name, const fs::path &shown,
+                              std::span<const uint8_t> content, const SystemCalls &calls) {
     struct stat old {};
     struct stat folder_stat {};
     if (::fstat(fd, &old) != 0 || ::fstat(folder, &folder_stat) != 0) {

@@ -26,6 +26,7 @@
 // nothing beside it.
 #pragma once
 
+#include "files/outcome.h"
 #include "files/system_calls.h"
 
 #include <cstdint>
@@ -41,8 +42,8 @@ inline constexpr const char *kKeptOldPrefix = ".hue13-old-";
 // Writes `content` over the file open on `fd` (read and write, or write only when it cannot be
 // read), named `name` in the folder open on `folder` and shown as `shown` in messages. Empty on
 // success, else "cannot write it: ..." with the file as it was.
-std::string write_in_place(int fd, int folder, const std::string &name,
-                           const std::filesystem::path &shown, std::span<const uint8_t> content,
-                           const SystemCalls &calls);
+files::Outcome write_in_place(int fd, int folder, const std::string &name,
+                              const std::filesystem::path &shown, std::span<const uint8_t> content,
+                              const SystemCalls &calls);
 
 } // namespace files

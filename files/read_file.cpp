@@ -21,7 +21,7 @@ FileRead failed(std::string reason) {
 } // namespace
 
 std::string too_large() {
-    return "too large (more than " + std::to_string(kMaxFileBytes >> 20) + " MiB)";
+    return "too large (more than " + std::to_string(pc::kMaxFileBytes >> 20) + " MiB)";
 }
 
 FileRead read_file(const std::filesystem::path &file, std::size_t max_bytes, Limit limit) {
@@ -70,7 +70,7 @@ FileRead read_file(const std::filesystem::path &file, std::size_t max_bytes, Lim
         got += static_cast<std::size_t>(n);
     }
     if (limit == Limit::refuse && got > max_bytes) {
-        return failed(max_bytes == kMaxFileBytes
+        return failed(max_bytes == pc::kMaxFileBytes
                           ? too_large()
                           : "too large (more than " + std::to_string(max_bytes) + " bytes)");
     }

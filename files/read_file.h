@@ -16,11 +16,7 @@
 
 namespace files {
 
-// The most any file is read whole: every palette reader (Load, `hue13 FILE`, palconv, the page)
-// and the preview refuse a longer one with too_large().
-inline constexpr std::size_t kMaxFileBytes = pc::Disk::kMaxReadBytes;
-
-// What a file over kMaxFileBytes is told, after its name: "too large (more than 32 MiB)".
+// What a file over pc::kMaxFileBytes is told, after its name: "too large (more than 32 MiB)".
 std::string too_large();
 
 // What to do with a file longer than the limit: read its first bytes only, or refuse it.

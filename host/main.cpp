@@ -12,6 +12,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/module_loader.h"
 #include "files/printable.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
@@ -41,7 +42,7 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     std::string error;
     const sdl_host::RunWindow run_window = sdl_host::load_window_host(executable, error);
     if (run_window == nullptr) {
-        std::cerr << "hue13: cannot load the window host (" << error
+        std::cerr << "hue13: cannot load the window host (" << files::printable(error)
                   << "); use --script FILE to run without a window\n";
         return script::kExitFailed;
     }
@@ -87,18 +88,17 @@ int main(int argc, char **argv) {
     }
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
-    const std::filesystem::path executable = host::executable_path(argv[0]);
+    const std::filesystem::path executable = files::executable_path(argv[0]);
     if (options.init) {
         return host::init_folder(executable, here, std::cout, std::cerr);
     }
 
     std::optional<preview::Picture> picture;
-    std::optional<std::array<uint8_t, 768>> quantised_colours;
+    std::optional<pc::Registers> quantised_colours;
     if (options.preview) {
         host::PreviewStart start;
-        if (std::string message = host::load_preview(options, executable, start);
-            !message.empty()) {
-            std::cerr << "hue13: " << files::printable(message) << '\n';
+        if (files::Outcome message = host::load_preview(options, executable, start); !message) {
+            std::cerr << "hue13: " << files::printable(message.why) << '\n';
             return script::kExitFailed;
         }
         for (const std::string &note : start.notes) {
@@ -107,8 +107,8 @@ int main(int argc, char **argv) {
         picture = std::move(start.picture);
         quantised_colours = start.registers;
     }
-    if (std::string message = host::set_start_palette(options); !message.empty()) {
-        std::cerr << "hue13: " << files::printable(message) << '\n';
+    if (files::Outcome message = host::set_start_palette(options); !message) {
+        std::cerr << "hue13: " << files::printable(message.why) << '\n';
         return script::kExitFailed;
     }
     if (quantised_colours) {
@@ -121,7 +121,7 @@ int main(int argc, char **argv) {
     auto translator = std::make_unique<palconv::DiskTranslator>(&pc::machine().dac());
     if (options.palette) {
         std::vector<uint8_t> start_file;
-        if (palconv::read_file_bytes(*options.palette, start_file).empty()) {
+        if (palconv::read_file_bytes(*options.palette, start_file)) {
             translator->start_from(options.palette->string(), std::move(start_file));
         }
     }

@@ -2,6 +2,7 @@
 #include "host/options.h"
 
 #include "files/printable.h"
+#include "host/preview_start.h"
 #include "host/session/colour_tool_keys.h"
 #include "palette/editor_entries.h"
 #include "palette/quantise/quantise.h"
@@ -9,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,9 +43,10 @@ CLI::Validator a_number(bool whole) {
                 const auto [end, error] = std::from_chars(first, last, value);
                 read = error != std::errc::invalid_argument && end == last;
             } else {
+                // "nan" reads as a double, but compares as no number does: never in a range.
                 double value = 0;
                 const auto [end, error] = std::from_chars(first, last, value);
-                read = error != std::errc::invalid_argument && end == last;
+                read = error != std::errc::invalid_argument && end == last && !std::isnan(value);
             }
             if (text.empty() || !read) {
                 return "'" + text + "' is not " + (whole ? "a whole number" : "a number");
@@ -207,13 +210,21 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                 continue;
             }
             if (!palconv::parse_entry_range(text, range)) {
-                err << "hue13: --keep: '" << text
+                err << "hue13: --keep: '" << files::printable(text)
                     << "' is not an entry (0..255), a range of them (A-B), editor nor none\n"
                        "Run with --help for more information.\n";
                 return 2;
             }
             options.quantising.keep->emplace_back(range.first, range.last);
         }
+    }
+    // Entries that do not fit together are a bad command line, as each one alone is.
+    const bool quantising =
+        app.count("--colours") + app.count("--at") + app.count("--keep") + app.count("--dither") !=
+        0;
+    if (files::Outcome fits = palconv::options_fault(quantise_options(options.quantising));
+        quantising && !fits) {
+        return usage_error(err, fits.why);
     }
     return std::nullopt;
 }

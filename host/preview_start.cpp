@@ -1,7 +1,6 @@
 // host/preview_start.cpp — the preview picture read, a truecolour one quantised.
 #include "host/preview_start.h"
 
-#include "host/module_loader.h"
 #include "palette/quantise/quantise_files.h"
 #include "palette/quantise/quantise_module.h"
 
@@ -29,43 +28,47 @@ std::string list_of(const std::vector<palconv::EntryRange> &ranges) {
 
 } // namespace
 
-std::string load_preview(const Options &options, const std::filesystem::path &executable,
-                         PreviewStart &start) {
-    const std::filesystem::path &file = *options.preview;
-    const std::string as_it_stands = preview::load_picture(file, start.picture);
-    if (as_it_stands.empty()) {
-        return {};
-    }
-    png::RgbaImage picture;
-    if (!palconv::read_picture(file, picture).empty() || picture.indexed) {
-        return as_it_stands; // not a PNG, or an indexed one that is broken: say why as before
-    }
-    palconv::Registers base = palconv::vga_default_registers();
-    if (options.palette) {
-        if (std::string failed = palconv::read_base(*options.palette, base); !failed.empty()) {
-            return failed;
-        }
-    }
+palconv::QuantiseOptions quantise_options(const Options::Quantising &given) {
     palconv::QuantiseOptions quantising;
-    quantising.colours = options.quantising.colours;
-    quantising.at = options.quantising.at;
-    quantising.dither = options.quantising.dither;
-    if (options.quantising.keep) {
-        for (const auto &[first, last] : *options.quantising.keep) {
+    quantising.colours = given.colours;
+    quantising.at = given.at;
+    quantising.dither = given.dither;
+    if (given.keep) {
+        for (const auto &[first, last] : *given.keep) {
             quantising.keep.push_back({first, last});
         }
     } else {
         quantising.keep = editor_entries();
     }
+    return quantising;
+}
+
+files::Outcome load_preview(const Options &options, const std::filesystem::path &executable,
+                            PreviewStart &start) {
+    const std::filesystem::path &file = *options.preview;
+    files::Outcome as_it_stands = preview::load_picture(file, start.picture);
+    if (as_it_stands) {
+        return {};
+    }
+    png::RgbaImage picture;
+    if (!palconv::read_picture(file, picture) || picture.indexed) {
+        return as_it_stands; // not a PNG, or an indexed one that is broken: say why as before
+    }
+    pc::Registers base = palconv::vga_default_registers();
+    if (options.palette) {
+        if (files::Outcome failed = palconv::read_base(*options.palette, base); !failed) {
+            return failed.why;
+        }
+    }
+    const palconv::QuantiseOptions quantising = quantise_options(options.quantising);
     std::string failed;
-    const auto quantise = reinterpret_cast<palconv::QuantiseEntry>(host::load_module_entry(
-        executable, palconv::kQuantiseModule, palconv::kQuantiseEntry, failed));
+    const palconv::QuantiseEntry quantise = palconv::load_quantiser(executable, failed);
     if (quantise == nullptr) {
         return file.string() +
                " is a truecolour picture, and the quantiser cannot be loaded: " + failed;
     }
     palconv::Quantised quantised;
-    quantise(picture, base, quantising, quantised, failed);
+    quantise(picture, base, quantising, {}, quantised, failed);
     if (!failed.empty()) {
         return file.string() + ": " + failed;
     }

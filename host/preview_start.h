@@ -9,9 +9,12 @@
 // says what was done.
 #pragma once
 
+#include "files/outcome.h"
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "palette/editor_entries.h"
+#include "palette/quantise/quantise.h"
+#include "pc/dac.h"
 
 #include <array>
 #include <cstdint>
@@ -27,15 +30,19 @@ using palconv::kEditorEntries;
 
 struct PreviewStart {
     preview::Picture picture;
-    std::optional<std::array<uint8_t, 768>> registers; // a quantised picture's: the start colours
+    std::optional<pc::Registers> registers;            // a quantised picture's: the start colours
     std::vector<std::string> notes;                    // what standard error is told
 };
+
+// The options a truecolour picture is quantised with: the command line's, the editor's own
+// entries kept where --keep names none.
+palconv::QuantiseOptions quantise_options(const Options::Quantising &given);
 
 // Reads options.preview; an empty string on success, else a message naming the file. A truecolour
 // picture is quantised by the module found beside `executable`
 // (palette/quantise/quantise_module.h).
-std::string load_preview(const Options &options, const std::filesystem::path &executable,
-                         PreviewStart &start);
+files::Outcome load_preview(const Options &options, const std::filesystem::path &executable,
+                            PreviewStart &start);
 
 // The quantising options that differ from the defaults, as the command line gives them
 // (`--keep none --colours 64`), so that a recording's replay quantises the same way.

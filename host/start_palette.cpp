@@ -9,17 +9,15 @@
 
 namespace host {
 
-std::string set_start_palette(const Options &options) {
+files::Outcome set_start_palette(const Options &options) {
     std::vector<uint8_t> colours;
     if (options.palette) {
-        if (std::string failed = palconv::read_vga_colours(*options.palette, colours);
-            !failed.empty()) {
-            return failed;
+        if (files::Outcome failed = palconv::read_vga_colours(*options.palette, colours); !failed) {
+            return failed.why;
         }
     } else if (options.preview) {
         // A raw screen has no palette of its own: the editor then starts in the defaults.
-        if (!palconv::read_vga_colours(*options.preview, colours, palconv::format_named("png"))
-                 .empty()) {
+        if (!palconv::read_vga_colours(*options.preview, colours, palconv::format_named("png"))) {
             colours.clear();
         }
     }

@@ -7,6 +7,7 @@
 // is unchanged.
 #pragma once
 
+#include "files/outcome.h"
 #include "host/options.h"
 
 #include <string>
@@ -15,6 +16,6 @@ namespace host {
 
 // Sets the PC's resident palette from `options`. An empty string on success (also when there is
 // nothing to set), else a message naming the palette file and, for a text format, the line.
-std::string set_start_palette(const Options &options);
+files::Outcome set_start_palette(const Options &options);
 
 } // namespace host

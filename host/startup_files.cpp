@@ -2,6 +2,7 @@
 #include "host/startup_files.h"
 
 #include "files/native_file_system.h"
+#include "files/printable.h"
 #include "files/read_file.h"
 #include "gfx/font.h"
 
@@ -91,17 +92,6 @@ std::vector<std::string_view> unavailable_startup_files(const fs::path &folder,
     return missing;
 }
 
-fs::path executable_path(const char *argv0) {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error && !self.empty()) {
-        return self;
-    }
-    fs::path given = argv0 != nullptr ? fs::path(argv0) : fs::path();
-    fs::path absolute = fs::absolute(given, error);
-    return error ? given : absolute;
-}
-
 int init_folder(const fs::path &executable, const fs::path &folder, std::ostream &out,
                 std::ostream &err) {
     const std::vector<fs::path> candidates = data_folders(executable);
@@ -116,7 +106,7 @@ int init_folder(const fs::path &executable, const fs::path &folder, std::ostream
         err << "hue13: cannot find the start-up files "
             << joined({kStartupFiles.begin(), kStartupFiles.end()}) << "; looked in";
         for (const fs::path &candidate : candidates) {
-            err << ' ' << candidate.string();
+            err << ' ' << files::printable(candidate.string());
         }
         err << '\n';
         return 1;
@@ -133,14 +123,15 @@ int init_folder(const fs::path &executable, const fs::path &folder, std::ostream
         // Without overwrite: a file that appeared meanwhile is not replaced either.
         fs::copy_file(*source / name, target, fs::copy_options::none, error);
         if (error) {
-            err << "hue13: cannot copy " << name << " into " << folder.string() << ": "
+            err << "hue13: cannot copy " << name << " into " << files::printable(folder.string()) << ": "
                 << error.message() << '\n';
             return 1;
         }
         copied.push_back(name);
     }
     if (!copied.empty()) {
-        out << "hue13: copied " << joined(copied) << " from " << source->string() << '\n';
+        out << "hue13: copied " << joined(copied) << " from " << files::printable(source->string())
+            << '\n';
     }
     if (!kept.empty()) {
         out << "hue13: kept " << joined(kept) << " (already here)\n";
@@ -167,17 +158,17 @@ std::string font_problem(const fs::path &folder, const fs::path &installed) {
     if (font.missing) {
         return name + ": no such font in the current folder" +
                (installed.empty() ? std::string(", and no installed start-up files were found")
-                                  : " nor in " + installed.string());
+                                  : " nor in " + files::printable(installed.string()));
     }
     if (!font.error.empty()) {
-        return where.string() + ": " + font.error;
+        return files::printable(where.string()) + ": " + font.error;
     }
     if (font.bytes.size() < 2) {
-        return where.string() + ": not a font (it ends before its glyph sizes)";
+        return files::printable(where.string()) + ": not a font (it ends before its glyph sizes)";
     }
     const int width = font.bytes[0], height = font.bytes[1];
     if (width == 0 || width > max_xfontsize || height == 0 || height > max_yfontsize) {
-        return where.string() + ": a font of " + std::to_string(width) + "x" +
+        return files::printable(where.string()) + ": a font of " + std::to_string(width) + "x" +
                std::to_string(height) + " pixel glyphs; the editor takes 1 to " +
                std::to_string(max_xfontsize) + " by 1 to " + std::to_string(max_yfontsize);
     }

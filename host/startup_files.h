@@ -40,9 +40,6 @@ void set_up_disk(pc::Disk &disk, const std::filesystem::path &folder,
 std::vector<std::string_view> unavailable_startup_files(const std::filesystem::path &folder,
                                                         const std::filesystem::path &installed);
 
-// The path of the running binary (falls back to argv0 when the system cannot tell).
-std::filesystem::path executable_path(const char *argv0);
-
 // Copies the start-up files into `folder`, never overwriting one; says which were copied and
 // which kept on `out`. Returns the exit status: 0, or 1 when the files cannot be found or copied.
 int init_folder(const std::filesystem::path &executable, const std::filesystem::path &folder,

@@ -8,18 +8,18 @@
 
 namespace palconv {
 
-std::string apply_palette(const Palette &palette, const std::string &palette_name,
-                          const std::filesystem::path &image_file, const std::filesystem::path &out,
-                          std::vector<std::string> &notes) {
+files::Outcome apply_palette(const Palette &palette, const std::string &palette_name,
+                             const std::filesystem::path &image_file,
+                             const std::filesystem::path &out, std::vector<std::string> &notes) {
     const files::FileRead read =
-        files::read_file(image_file, png::kMaxFileBytes, files::Limit::refuse);
+        files::read_file(image_file, pc::kMaxFileBytes, files::Limit::refuse);
     if (!read.error.empty()) {
         return image_file.string() + ": " + read.error;
     }
     png::IndexedImage image;
-    if (std::string failed = png::decode_indexed(read.bytes, image_file.string(), image);
-        !failed.empty()) {
-        return failed;
+    if (files::Outcome failed = png::decode_indexed(read.bytes, image_file.string(), image);
+        !failed) {
+        return failed.why;
     }
     const int entries = static_cast<int>(image.palette.size());
     for (int i = 0; i < entries; ++i) {
@@ -32,9 +32,8 @@ std::string apply_palette(const Palette &palette, const std::string &palette_nam
     }
     // Only the palette chunk changes: the pixels as they were stored, and every other chunk.
     std::vector<uint8_t> bytes;
-    if (std::string failed = png::replace_palette(read.bytes, image.palette, bytes);
-        !failed.empty()) {
-        return image_file.string() + ": " + failed;
+    if (files::Outcome failed = png::replace_palette(read.bytes, image.palette, bytes); !failed) {
+        return image_file.string() + ": " + failed.why;
     }
     return files::write_file(out, bytes);
 }

@@ -6,6 +6,7 @@
 // palette's colours).
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/palette.h"
 
 #include <filesystem>
@@ -16,8 +17,8 @@ namespace palconv {
 
 // Reads `image_file`, replaces its palette and writes `out` (replaced only once complete).
 // `palette_name` is the palette's file as notes call it; notes for the user go to `notes`.
-std::string apply_palette(const Palette &palette, const std::string &palette_name,
-                          const std::filesystem::path &image_file, const std::filesystem::path &out,
-                          std::vector<std::string> &notes);
+files::Outcome apply_palette(const Palette &palette, const std::string &palette_name,
+                             const std::filesystem::path &image_file,
+                             const std::filesystem::path &out, std::vector<std::string> &notes);
 
 } // namespace palconv

@@ -19,7 +19,7 @@ std::size_t at(int index) {
     return static_cast<std::size_t>(3 * index);
 }
 
-std::vector<Rgb6> range_of(const VgaEntries &entries, Ends ends) {
+std::vector<Rgb6> range_of(const pc::Registers &entries, Ends ends) {
     std::vector<Rgb6> out;
     for (int i = ends.low(); i <= ends.high(); ++i) {
         out.push_back(entry(entries, i));
@@ -27,7 +27,7 @@ std::vector<Rgb6> range_of(const VgaEntries &entries, Ends ends) {
     return out;
 }
 
-void put_range(VgaEntries &entries, int from, const std::vector<Rgb6> &colours) {
+void put_range(pc::Registers &entries, int from, const std::vector<Rgb6> &colours) {
     for (std::size_t k = 0; k < colours.size(); ++k) {
         set_entry(entries, from + static_cast<int>(k), colours[k]);
     }
@@ -35,8 +35,8 @@ void put_range(VgaEntries &entries, int from, const std::vector<Rgb6> &colours) 
 
 // Entry `to[k]` takes the colour entry `from[k]` held, for every k; `from` names the same entries
 // as `to`, in another order. Says where each colour went.
-EntryMap reorder(VgaEntries &entries, const std::vector<int> &to, const std::vector<int> &from) {
-    const VgaEntries before = entries;
+EntryMap reorder(pc::Registers &entries, const std::vector<int> &to, const std::vector<int> &from) {
+    const pc::Registers before = entries;
     EntryMap map = unmoved();
     for (std::size_t k = 0; k < to.size(); ++k) {
         set_entry(entries, to[k], entry(before, from[k]));
@@ -59,7 +59,7 @@ int fitted_start(int to, int length) {
     return std::clamp(to, 0, kEntries - length);
 }
 
-template <typename Change> void each_in_range(VgaEntries &entries, Ends ends, Change change) {
+template <typename Change> void each_in_range(pc::Registers &entries, Ends ends, Change change) {
     for (int i = ends.low(); i <= ends.high(); ++i) {
         set_entry(entries, i, change(entry(entries, i)));
     }
@@ -172,12 +172,12 @@ Rgb6 blend(const Rgb6 &from, const Rgb6 &to, double t, RampSpace space) {
 
 } // namespace
 
-Rgb6 entry(const VgaEntries &entries, int index) {
+Rgb6 entry(const pc::Registers &entries, int index) {
     const std::size_t i = at(index);
     return {entries[i], entries[i + 1], entries[i + 2]};
 }
 
-void set_entry(VgaEntries &entries, int index, const Rgb6 &colour) {
+void set_entry(pc::Registers &entries, int index, const Rgb6 &colour) {
     const std::size_t i = at(index);
     for (std::size_t c = 0; c < 3; ++c) {
         entries[i + c] = static_cast<uint8_t>(colour[c] & 63);
@@ -206,15 +206,15 @@ EntryMap followed_by(const EntryMap &first, const EntryMap &then) {
     return map;
 }
 
-EntryMap swap_ends(VgaEntries &entries, Ends ends) {
+EntryMap swap_ends(pc::Registers &entries, Ends ends) {
     return reorder(entries, {ends.active, ends.marker}, {ends.marker, ends.active});
 }
 
-void copy_active(VgaEntries &entries, Ends ends) {
+void copy_active(pc::Registers &entries, Ends ends) {
     set_entry(entries, ends.marker, entry(entries, ends.active));
 }
 
-EntryMap move_range(VgaEntries &entries, Ends ends, int to) {
+EntryMap move_range(pc::Registers &entries, Ends ends, int to) {
     const int length = ends.high() - ends.low() + 1;
     to = fitted_start(to, length);
     // The entries from the lower of the range's start and `to` to the higher of their ends: the
@@ -230,18 +230,18 @@ EntryMap move_range(VgaEntries &entries, Ends ends, int to) {
     return reorder(entries, indices(first, last), from);
 }
 
-void copy_range(VgaEntries &entries, Ends ends, int to) {
+void copy_range(pc::Registers &entries, Ends ends, int to) {
     const std::vector<Rgb6> colours = range_of(entries, ends);
     put_range(entries, fitted_start(to, static_cast<int>(colours.size())), colours);
 }
 
-EntryMap reverse_range(VgaEntries &entries, Ends ends) {
+EntryMap reverse_range(pc::Registers &entries, Ends ends) {
     std::vector<int> from = indices(ends.low(), ends.high());
     std::reverse(from.begin(), from.end());
     return reorder(entries, indices(ends.low(), ends.high()), from);
 }
 
-EntryMap sort_range(VgaEntries &entries, Ends ends, SortKey key) {
+EntryMap sort_range(pc::Registers &entries, Ends ends, SortKey key) {
     // Each key worked out once, not at every comparison.
     std::vector<std::pair<double, int>> keyed;
     for (int i = ends.low(); i <= ends.high(); ++i) {
@@ -256,7 +256,7 @@ EntryMap sort_range(VgaEntries &entries, Ends ends, SortKey key) {
     return reorder(entries, indices(ends.low(), ends.high()), from);
 }
 
-EntryMap first_twins(const VgaEntries &entries, Ends ends) {
+EntryMap first_twins(const pc::Registers &entries, Ends ends) {
     EntryMap map = unmoved();
     for (int i = ends.low(); i <= ends.high(); ++i) {
         for (int earlier = ends.low(); earlier < i; ++earlier) {
@@ -269,7 +269,7 @@ EntryMap first_twins(const VgaEntries &entries, Ends ends) {
     return map;
 }
 
-void ramp(VgaEntries &entries, Ends ends, RampSpace space) {
+void ramp(pc::Registers &entries, Ends ends, RampSpace space) {
     const int steps = ends.high() - ends.low();
     const Rgb6 from = entry(entries, ends.low());
     const Rgb6 to = entry(entries, ends.high());
@@ -278,21 +278,21 @@ void ramp(VgaEntries &entries, Ends ends, RampSpace space) {
     }
 }
 
-void negative(VgaEntries &entries, Ends ends) {
+void negative(pc::Registers &entries, Ends ends) {
     each_in_range(entries, ends, [](Rgb6 c) {
         return Rgb6{static_cast<uint8_t>(63 - c[0]), static_cast<uint8_t>(63 - c[1]),
                     static_cast<uint8_t>(63 - c[2])};
     });
 }
 
-void greyscale(VgaEntries &entries, Ends ends) {
+void greyscale(pc::Registers &entries, Ends ends) {
     each_in_range(entries, ends, [](Rgb6 c) {
         const double grey = light_to_srgb(luminance(c));
         return unit_to_6bit({grey, grey, grey});
     });
 }
 
-void brighten(VgaEntries &entries, Ends ends, int step) {
+void brighten(pc::Registers &entries, Ends ends, int step) {
     each_in_range(entries, ends, [step](Rgb6 c) {
         for (uint8_t &v : c) {
             v = static_cast<uint8_t>(std::clamp(v + step, 0, 63));
@@ -301,7 +301,7 @@ void brighten(VgaEntries &entries, Ends ends, int step) {
     });
 }
 
-void rotate_range(VgaEntries &entries, Ends ends, int step) {
+void rotate_range(pc::Registers &entries, Ends ends, int step) {
     std::vector<Rgb6> colours = range_of(entries, ends);
     if (step > 0) {
         std::rotate(colours.rbegin(), colours.rbegin() + 1, colours.rend());

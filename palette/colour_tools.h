@@ -16,6 +16,7 @@
 #pragma once
 
 #include "palette/colour_spaces.h"
+#include "pc/dac.h"
 
 #include <array>
 #include <cstdint>
@@ -25,7 +26,6 @@
 namespace palconv {
 
 inline constexpr int kEntries = 256;
-using VgaEntries = std::array<uint8_t, 3 * kEntries>;
 
 // The editor's two marked entries.
 struct Ends {
@@ -35,8 +35,8 @@ struct Ends {
     int high() const { return active < marker ? marker : active; }
 };
 
-Rgb6 entry(const VgaEntries &entries, int index);
-void set_entry(VgaEntries &entries, int index, const Rgb6 &colour);
+Rgb6 entry(const pc::Registers &entries, int index);
+void set_entry(pc::Registers &entries, int index, const Rgb6 &colour);
 
 // Where a tool moved each entry's colour: a pixel of entry i shows, as entry map[i] after the
 // tool, the colour it showed before.
@@ -51,41 +51,41 @@ EntryMap followed_by(const EntryMap &first, const EntryMap &then);
 // any other text.
 std::optional<Rgb6> parse_colour(std::string_view text);
 
-EntryMap swap_ends(VgaEntries &entries, Ends ends);
+EntryMap swap_ends(pc::Registers &entries, Ends ends);
 // The active colour onto the range marker.
-void copy_active(VgaEntries &entries, Ends ends);
+void copy_active(pc::Registers &entries, Ends ends);
 // The range, taken out and put back to start at `to`; the entries it passes over close up behind
 // it, so none is lost. `to` is moved down as far as the range needs to fit below 256.
-EntryMap move_range(VgaEntries &entries, Ends ends, int to);
+EntryMap move_range(pc::Registers &entries, Ends ends, int to);
 // The range, copied to start at `to` (moved down as move_range does); the range itself stays
 // unless the copy lands over it.
-void copy_range(VgaEntries &entries, Ends ends, int to);
-EntryMap reverse_range(VgaEntries &entries, Ends ends);
+void copy_range(pc::Registers &entries, Ends ends, int to);
+EntryMap reverse_range(pc::Registers &entries, Ends ends);
 
 enum class SortKey { hue, lightness, luminance };
 // Ascending; equal keys keep their order. By hue the greys come first, darkest first, then the
 // colours round the circle from red; by lightness OKLab's L; by luminance the light's.
-EntryMap sort_range(VgaEntries &entries, Ends ends, SortKey key);
+EntryMap sort_range(pc::Registers &entries, Ends ends, SortKey key);
 
 // For each entry of the range, the first entry of the range with the same colour (itself when no
 // earlier one has it); every entry outside the range maps to itself. The colours stay: merging
 // is moving each later twin's pixels to its first twin (map[i] != i: a duplicate), after which
 // the later twins are unused.
-EntryMap first_twins(const VgaEntries &entries, Ends ends);
+EntryMap first_twins(const pc::Registers &entries, Ends ends);
 
 enum class RampSpace { hsv, oklab };
 // From the lower end's colour to the higher end's, evenly in the space: in HSV the hue goes the
 // shorter way round the circle (a grey end takes the
 // other end's hue, black its saturation too); in OKLab straight.
-void ramp(VgaEntries &entries, Ends ends, RampSpace space);
+void ramp(pc::Registers &entries, Ends ends, RampSpace space);
 
-void negative(VgaEntries &entries, Ends ends);
+void negative(pc::Registers &entries, Ends ends);
 // Each entry to the grey of its luminance.
-void greyscale(VgaEntries &entries, Ends ends);
+void greyscale(pc::Registers &entries, Ends ends);
 // Each component one 6-bit step up (`step` 1) or down (−1), stopping at 0 and 63.
-void brighten(VgaEntries &entries, Ends ends, int step);
+void brighten(pc::Registers &entries, Ends ends, int step);
 // One step of colour cycling: with `step` 1 each entry's colour moves to the next entry and the
 // highest goes round to the lowest; −1 the other way.
-void rotate_range(VgaEntries &entries, Ends ends, int step);
+void rotate_range(pc::Registers &entries, Ends ends, int step);
 
 } // namespace palconv

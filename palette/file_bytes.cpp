@@ -22,7 +22,7 @@ std::string read_stream(std::FILE *in, const std::string &name, std::vector<uint
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
         read.insert(read.end(), chunk, chunk + got);
-        if (read.size() > kMaxFileBytes) {
+        if (read.size() > pc::kMaxFileBytes) {
             return name + ": " + files::too_large();
         }
     }
@@ -35,8 +35,8 @@ std::string read_stream(std::FILE *in, const std::string &name, std::vector<uint
 
 } // namespace
 
-std::string read_file_bytes(const std::filesystem::path &file, std::vector<uint8_t> &bytes) {
-    files::FileRead read = files::read_file(file, kMaxFileBytes, files::Limit::refuse);
+files::Outcome read_file_bytes(const std::filesystem::path &file, std::vector<uint8_t> &bytes) {
+    files::FileRead read = files::read_file(file, pc::kMaxFileBytes, files::Limit::refuse);
     if (!read.error.empty()) {
         return file.string() + ": " + read.error;
     }
@@ -44,11 +44,11 @@ std::string read_file_bytes(const std::filesystem::path &file, std::vector<uint8
     return {};
 }
 
-std::string read_standard_input(std::vector<uint8_t> &bytes) {
+files::Outcome read_standard_input(std::vector<uint8_t> &bytes) {
     return read_stream(stdin, kStandardInput, bytes);
 }
 
-std::string write_standard_output(std::span<const uint8_t> bytes) {
+files::Outcome write_standard_output(std::span<const uint8_t> bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0) {
         return std::string(kStandardOutput) + ": cannot write it: " + errno_text();
@@ -56,7 +56,7 @@ std::string write_standard_output(std::span<const uint8_t> bytes) {
     return {};
 }
 
-std::string write_file_bytes(const std::filesystem::path &file, std::span<const uint8_t> bytes) {
+files::Outcome write_file_bytes(const std::filesystem::path &file, std::span<const uint8_t> bytes) {
     return files::write_file(file, bytes);
 }
 

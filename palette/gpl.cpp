@@ -3,6 +3,7 @@
 
 #include "palette/text_lines.h"
 
+#include <array>
 #include <cstdio>
 
 namespace palconv {
@@ -11,10 +12,15 @@ namespace {
 constexpr std::string_view kMagic = "GIMP Palette";
 constexpr std::string_view kName = "Name:";
 constexpr std::string_view kColumns = "Columns:";
+constexpr std::string_view kComment = "#";
+constexpr std::array<std::string_view, 3> kNotColours = {kComment, kName, kColumns};
 
 } // namespace
 
-std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+const ListShape kGimpList{
+    .header_lines = 1, .not_colours = kNotColours, .columns = true, .names = true};
+
+files::Outcome decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     LineReader lines(bytes);
     const std::optional<TextLine> first = lines.next();
     if (!first || trim(first->text) != kMagic) {
@@ -24,7 +30,7 @@ std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, 
     std::vector<Rgb> found;
     while (const std::optional<TextLine> line = lines.next()) {
         const std::string_view text = trim(line->text);
-        if (text.empty() || text.starts_with('#') || text.starts_with(kColumns)) {
+        if (text.empty() || text.starts_with(kComment) || text.starts_with(kColumns)) {
             continue;
         }
         if (text.starts_with(kName)) {
@@ -41,8 +47,8 @@ std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, 
         }
         found.push_back(c);
     }
-    if (std::string failed = take_colours(found, file, out); !failed.empty()) {
-        return failed;
+    if (files::Outcome failed = take_colours(found, file, out); !failed) {
+        return failed.why;
     }
     out.name = name;
     return {};

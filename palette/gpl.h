@@ -11,6 +11,8 @@
 // file's lines and names (palette/keeping_writer.h).
 #pragma once
 
+#include "files/outcome.h"
+#include "palette/list_shape.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -20,7 +22,10 @@
 
 namespace palconv {
 
-std::string decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+// Which lines hold the colours and how (palette/list_shape.h).
+extern const ListShape kGimpList;
+
+files::Outcome decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_gpl(const Palette &palette);
 
 } // namespace palconv

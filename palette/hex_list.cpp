@@ -7,7 +7,9 @@
 
 namespace palconv {
 
-std::string decode_hex(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+const ListShape kHexList{.words = ColourWords::hex};
+
+files::Outcome decode_hex(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     std::vector<Rgb> found;
     LineReader lines(bytes);
     while (const std::optional<TextLine> line = lines.next()) {

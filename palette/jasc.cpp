@@ -14,13 +14,15 @@ constexpr std::string_view kVersion = "0100";
 
 } // namespace
 
+const ListShape kJascList{.header_lines = 3, .count_line = 2, .counted = true};
+
 bool looks_like_jasc(std::span<const uint8_t> bytes) {
     const std::optional<TextLine> first =
         LineReader(bytes.first(std::min<std::size_t>(bytes.size(), 64))).next();
     return first && trim(first->text) == kMagic;
 }
 
-std::string decode_jasc(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+files::Outcome decode_jasc(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     LineReader lines(bytes);
     const std::optional<TextLine> magic = lines.next();
     if (!magic || trim(magic->text) != kMagic) {

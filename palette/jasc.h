@@ -9,6 +9,8 @@
 // Read with LF or CRLF line ends; written with CRLF, as the Windows tools that made the format do.
 #pragma once
 
+#include "files/outcome.h"
+#include "palette/list_shape.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -18,10 +20,13 @@
 
 namespace palconv {
 
+// Which lines hold the colours and how (palette/list_shape.h).
+extern const ListShape kJascList;
+
 // True when `bytes` begin as a JASC-PAL file does (tells a text .pal from a raw one).
 bool looks_like_jasc(std::span<const uint8_t> bytes);
 
-std::string decode_jasc(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+files::Outcome decode_jasc(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_jasc(const Palette &palette);
 
 } // namespace palconv

@@ -3,16 +3,25 @@
 
 #include "palette/text_lines.h"
 
+#include <array>
 #include <cstdio>
 
 namespace palconv {
+namespace {
 
-std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+constexpr std::array<std::string_view, 1> kNotColours = {";"};
+
+} // namespace
+
+const ListShape kPaintNetList{.not_colours = kNotColours, .words = ColourWords::alpha_hex};
+
+files::Outcome decode_paintnet(std::span<const uint8_t> bytes, const std::string &file,
+                               Palette &out) {
     std::vector<Rgb> found;
     LineReader lines(bytes);
     while (const std::optional<TextLine> line = lines.next()) {
         const std::string_view text = trim(line->text);
-        if (text.empty() || text.starts_with(';')) {
+        if (text.empty() || text.starts_with(kNotColours[0])) {
             continue;
         }
         uint32_t argb = 0;

@@ -7,6 +7,8 @@
 // colours are written opaque (FF).
 #pragma once
 
+#include "files/outcome.h"
+#include "palette/list_shape.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -16,9 +18,13 @@
 
 namespace palconv {
 
+// Which lines hold the colours and how (palette/list_shape.h).
+extern const ListShape kPaintNetList;
+
 inline constexpr int kPaintNetColours = 96;
 
-std::string decode_paintnet(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+files::Outcome decode_paintnet(std::span<const uint8_t> bytes, const std::string &file,
+                               Palette &out);
 std::vector<uint8_t> encode_paintnet(const Palette &palette);
 
 } // namespace palconv

@@ -5,7 +5,7 @@
 
 namespace palconv {
 
-std::string take_colours(std::span<const Rgb> found, const std::string &file, Palette &out) {
+files::Outcome take_colours(std::span<const Rgb> found, const std::string &file, Palette &out) {
     if (found.empty()) {
         return file + ": holds no colours";
     }

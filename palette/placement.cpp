@@ -18,8 +18,8 @@ bool fill_named(std::string_view name, Fill &fill) {
     return true;
 }
 
-std::string place_colours(const Palette &read, const Placement &placement, const std::string &file,
-                          Palette &out) {
+files::Outcome place_colours(const Palette &read, const Placement &placement,
+                             const std::string &file, Palette &out) {
     const int end = placement.at + read.count;
     if (placement.at < 0 || end > kMaxColours) {
         return file + ": its " + std::to_string(read.count) + " colours do not fit at entry " +

@@ -6,6 +6,7 @@
 // entries is refused.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/palette.h"
 
 #include <string>
@@ -25,7 +26,7 @@ bool fill_named(std::string_view name, Fill &fill);
 
 // `read`'s colours placed as `placement` says; `file` names the palette in messages. An empty
 // string on success, else why the placement cannot be made.
-std::string place_colours(const Palette &read, const Placement &placement, const std::string &file,
-                          Palette &out);
+files::Outcome place_colours(const Palette &read, const Placement &placement,
+                             const std::string &file, Palette &out);
 
 } // namespace palconv

@@ -23,10 +23,10 @@ png::IndexedImage make_swatch(const Palette &palette) {
     return image;
 }
 
-std::string decode_png(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+files::Outcome decode_png(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     png::IndexedImage image;
-    if (std::string failed = png::decode_indexed(bytes, file, image); !failed.empty()) {
-        return failed;
+    if (files::Outcome failed = png::decode_indexed(bytes, file, image); !failed) {
+        return failed.why;
     }
     return take_colours(image.palette, file, out);
 }
@@ -62,11 +62,11 @@ bool is_swatch(const png::IndexedImage &image) {
 
 std::vector<uint8_t> encode_png_over(const Palette &palette, std::span<const uint8_t> replaced) {
     png::IndexedImage image;
-    if (!png::decode_indexed(replaced, "replaced", image).empty() || is_swatch(image)) {
+    if (!png::decode_indexed(replaced, "replaced", image) || is_swatch(image)) {
         return {};
     }
     std::vector<uint8_t> out;
-    if (!png::replace_palette(replaced, palette.used(), out).empty()) {
+    if (!png::replace_palette(replaced, palette.used(), out)) {
         return {};
     }
     return out;

@@ -9,6 +9,7 @@
 // (png/png_chunks.h), every pixel and every other chunk kept.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ inline constexpr int kSwatchSide = 16 * kSwatchCell;
 
 png::IndexedImage make_swatch(const Palette &palette);
 
-std::string decode_png(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+files::Outcome decode_png(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_png(const Palette &palette);
 
 // Whether `image` is a swatch as make_swatch paints one: 256 pixels wide, rows of 16-pixel cells,

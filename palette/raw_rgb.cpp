@@ -22,7 +22,7 @@ std::vector<uint8_t> encode_rgb_table(const Palette &palette) {
     return bytes;
 }
 
-std::string decode_rgb(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+files::Outcome decode_rgb(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     if (bytes.size() != kRawSize) {
         return file + ": a raw palette is 768 bytes, this file has " + std::to_string(bytes.size());
     }

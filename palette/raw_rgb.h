@@ -1,6 +1,7 @@
 // palette/raw_rgb.h — the raw 8-bit palette: 768 bytes of red, green and blue, 0..255.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 
 namespace palconv {
 
-std::string decode_rgb(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+files::Outcome decode_rgb(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_rgb(const Palette &palette);
 
 // The 768 bytes of colour 0 to 255 (shared with the ACT format, which adds a trailer).

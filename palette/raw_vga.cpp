@@ -3,7 +3,7 @@
 
 namespace palconv {
 
-std::string decode_vga(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
+files::Outcome decode_vga(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     if (bytes.empty() || bytes.size() % 3 != 0 || bytes.size() > kRawSize) {
         return file + ": a raw VGA palette is 3 bytes a colour, at most 768; this file has " +
                std::to_string(bytes.size());

@@ -6,6 +6,7 @@
 // and any byte above 63.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace palconv {
 
 inline constexpr std::size_t kRawSize = 3 * kMaxColours;
 
-std::string decode_vga(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
+files::Outcome decode_vga(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 // 768 bytes; the 8-bit components are rounded to the nearest 6-bit value.
 std::vector<uint8_t> encode_vga(const Palette &palette);
 

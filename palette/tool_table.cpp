@@ -15,71 +15,73 @@ using Moved = std::optional<EntryMap>;
 
 constexpr Tool kTools[] = {
     {"set", Needs::colour,
-     [](VgaEntries &e, Ends n, const ToolArgs &a) -> Moved {
+     [](pc::Registers &e, Ends n, const ToolArgs &a) -> Moved {
          set_entry(e, n.active, a.colour);
          return {};
      },
      "set the active colour"},
     {"swap", Needs::nothing,
-     [](VgaEntries &e, Ends n, const ToolArgs &) -> Moved { return swap_ends(e, n); },
+     [](pc::Registers &e, Ends n, const ToolArgs &) -> Moved { return swap_ends(e, n); },
      "swap the active colour and the marked one"},
     {"copy", Needs::nothing,
-     [](VgaEntries &e, Ends n, const ToolArgs &) -> Moved {
+     [](pc::Registers &e, Ends n, const ToolArgs &) -> Moved {
          copy_active(e, n);
          return {};
      },
      "copy the active colour onto the marked one"},
     {"move-range", Needs::entry,
-     [](VgaEntries &e, Ends n, const ToolArgs &a) -> Moved { return move_range(e, n, a.number); },
+     [](pc::Registers &e, Ends n, const ToolArgs &a) -> Moved {
+         return move_range(e, n, a.number);
+     },
      "move the range to start at an entry"},
     {"copy-range", Needs::entry,
-     [](VgaEntries &e, Ends n, const ToolArgs &a) -> Moved {
+     [](pc::Registers &e, Ends n, const ToolArgs &a) -> Moved {
          copy_range(e, n, a.number);
          return {};
      },
      "copy the range to start at an entry"},
     {"reverse", Needs::nothing,
-     [](VgaEntries &e, Ends n, const ToolArgs &) -> Moved { return reverse_range(e, n); },
+     [](pc::Registers &e, Ends n, const ToolArgs &) -> Moved { return reverse_range(e, n); },
      "reverse the range"},
     {"sort", Needs::sort_key,
-     [](VgaEntries &e, Ends n, const ToolArgs &a) -> Moved { return sort_range(e, n, a.sort); },
+     [](pc::Registers &e, Ends n, const ToolArgs &a) -> Moved { return sort_range(e, n, a.sort); },
      "sort the range"},
     {"merge", Needs::nothing,
-     [](VgaEntries &e, Ends n, const ToolArgs &) -> Moved { return first_twins(e, n); },
+     [](pc::Registers &e, Ends n, const ToolArgs &) -> Moved { return first_twins(e, n); },
      "give each colour's pixels to its first entry in the range"},
     {"ramp", Needs::ramp_space,
-     [](VgaEntries &e, Ends n, const ToolArgs &a) -> Moved {
+     [](pc::Registers &e, Ends n, const ToolArgs &a) -> Moved {
          ramp(e, n, a.space);
          return {};
      },
      "blend between the ends"},
     {"negative", Needs::nothing,
-     [](VgaEntries &e, Ends n, const ToolArgs &) -> Moved {
+     [](pc::Registers &e, Ends n, const ToolArgs &) -> Moved {
          negative(e, n);
          return {};
      },
      "invert the range"},
     {"grey", Needs::nothing,
-     [](VgaEntries &e, Ends n, const ToolArgs &) -> Moved {
+     [](pc::Registers &e, Ends n, const ToolArgs &) -> Moved {
          greyscale(e, n);
          return {};
      },
      "turn the range grey"},
     {"lighter", Needs::nothing,
-     [](VgaEntries &e, Ends n, const ToolArgs &) -> Moved {
+     [](pc::Registers &e, Ends n, const ToolArgs &) -> Moved {
          brighten(e, n, 1);
          return {};
      },
      "the range one step lighter"},
     {"darker", Needs::nothing,
-     [](VgaEntries &e, Ends n, const ToolArgs &) -> Moved {
+     [](pc::Registers &e, Ends n, const ToolArgs &) -> Moved {
          brighten(e, n, -1);
          return {};
      },
      "the range one step darker"},
     // Colour cycling: the colours turn round the range while the pixels stay.
     {"rotate", Needs::direction,
-     [](VgaEntries &e, Ends n, const ToolArgs &a) -> Moved {
+     [](pc::Registers &e, Ends n, const ToolArgs &a) -> Moved {
          rotate_range(e, n, a.number);
          return {};
      },

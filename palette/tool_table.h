@@ -32,7 +32,7 @@ struct Tool {
     Needs needs;
     // Changes the entries; a tool that moves colours between entries says where each went
     // (colour_tools.h), the others give nothing.
-    std::optional<EntryMap> (*apply)(VgaEntries &entries, Ends ends, const ToolArgs &args);
+    std::optional<EntryMap> (*apply)(pc::Registers &entries, Ends ends, const ToolArgs &args);
     std::string_view summary; // for help texts: what it does
 };
 
@@ -54,7 +54,7 @@ std::string_view argument_form(Needs needs);
 // The call as a line parse_tool reads back to the same call ("sort hue", "set 63 32 0").
 std::string tool_line(const ToolCall &call);
 
-inline std::optional<EntryMap> apply(const ToolCall &call, VgaEntries &entries, Ends ends) {
+inline std::optional<EntryMap> apply(const ToolCall &call, pc::Registers &entries, Ends ends) {
     return call.tool->apply(entries, ends, call.args);
 }
 

@@ -9,10 +9,13 @@
 // palconv, `hue13 PALETTE` and the PC's disk share.
 //
 // The disk translates by name: on reading, a .gpl, .hex, .act, .txt or .png file, and a .pal
-// whose content is JASC-PAL text; on writing, the same names, where a .pal stays JASC-PAL only
-// when the file it replaces is JASC-PAL text. Every other file is raw bytes as it stands.
+// whose content is JASC-PAL text or an 8-bit raw palette (of its banks the first); on writing,
+// the same names, where a .pal stays JASC-PAL when the file it replaces is JASC-PAL text, stays
+// 8-bit when that file is 8-bit, keeps that file's other banks when it holds several, and is
+// otherwise the program's 768 bytes. Every other file is raw bytes as it stands.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/registry.h"
 
 #include <cstdint>
@@ -26,12 +29,12 @@ namespace palconv {
 // Decodes `bytes`, the content of the file `name`, in the format palconv finds for it (or as
 // `from`), into `vga` (3 × N bytes). An empty string on success, else a message naming the file
 // (and the line).
-std::string decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
-                               std::vector<uint8_t> &vga, const Format **used = nullptr,
-                               const Format *from = nullptr);
+files::Outcome decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
+                                  std::vector<uint8_t> &vga, const Format **used = nullptr,
+                                  const Format *from = nullptr);
 // The same for the file itself.
-std::string read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
-                             const Format *from = nullptr);
+files::Outcome read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
+                                const Format *from = nullptr);
 
 // What a save keeps of the files before it.
 struct SaveModel {
@@ -44,6 +47,9 @@ struct SaveModel {
     // The 768 bytes the registers held right after that file was read or written: entries past
     // the model's end that differ from them were edited since. Empty: unknown (all 256 written).
     std::span<const uint8_t> baseline;
+    // The bank of a raw file of palettes the save replaces (palette/banks.h): every other byte
+    // of the file is kept. A bank past 0 that `replaced` does not hold fails the save.
+    int bank = 0;
 };
 
 // The 256 colours of `vga` (768 bytes; shorter leaves the rest black) as a file of `format`

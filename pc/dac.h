@@ -17,8 +17,13 @@ inline constexpr uint16_t kDacWriteIndexPort = 0x3C8;
 inline constexpr uint16_t kDacDataPort = 0x3C9;
 inline constexpr std::size_t kDacBytes = 768;
 
+// The 256 registers' 768 bytes, red, green and blue per register, each 0..63, register 0 first:
+// the one shape a whole palette has in hue13, from the DAC through the editor's undo states, the
+// colour tools, quantising and a host's view of the colours to every palette file's reader.
+using Registers = std::array<uint8_t, kDacBytes>;
+
 // The registers a VGA BIOS loads for mode 13h, red, green, blue per entry.
-extern const std::array<uint8_t, kDacBytes> kVgaDefaultPalette;
+extern const Registers kVgaDefaultPalette;
 
 class Dac {
   public:
@@ -35,7 +40,7 @@ class Dac {
     uint64_t generation() const { return generation_; }
 
   private:
-    std::array<uint8_t, kDacBytes> registers_{};
+    Registers registers_{};
     uint8_t read_index_ = 0, write_index_ = 0;
     uint8_t read_component_ = 0, write_component_ = 0;
     uint8_t state_ = 0; // what 3C7h reads back: 3 after a read index was set, 0 after a write index

@@ -8,7 +8,7 @@
 namespace pc {
 
 // clang-format off
-const std::array<uint8_t, kDacBytes> kVgaDefaultPalette = {
+const Registers kVgaDefaultPalette = {
      0,  0,  0,  0,  0, 42,  0, 42,  0,  0, 42, 42, // 0..3
     42,  0,  0, 42,  0, 42, 42, 21,  0, 42, 42, 42, // 4..7
     21, 21, 21, 21, 21, 63, 21, 63, 21, 21, 63, 63, // 8..11

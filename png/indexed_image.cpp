@@ -7,23 +7,23 @@
 
 namespace png {
 
-std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image) {
+files::Outcome write_indexed(const std::filesystem::path &file, const IndexedImage &image) {
     std::vector<uint8_t> bytes;
-    if (std::string wrong = encode_indexed(image, bytes); !wrong.empty()) {
-        return file.string() + ": " + wrong;
+    if (files::Outcome wrong = encode_indexed(image, bytes); !wrong) {
+        return file.string() + ": " + wrong.why;
     }
     return files::write_file(file, bytes);
 }
 
-std::string read_indexed(const std::filesystem::path &file, IndexedImage &image, int max_side) {
-    const files::FileRead read = files::read_file(file, kMaxFileBytes, files::Limit::refuse);
+files::Outcome read_indexed(const std::filesystem::path &file, IndexedImage &image, int max_side) {
+    const files::FileRead read = files::read_file(file, pc::kMaxFileBytes, files::Limit::refuse);
     if (!read.error.empty()) {
         return file.string() + ": " + read.error;
     }
     return decode_indexed(read.bytes, file.string(), image, max_side);
 }
 
-std::string image_fault(const IndexedImage &image) {
+files::Outcome image_fault(const IndexedImage &image) {
     if (image.width <= 0 || image.height <= 0) {
         return "the image has no pixels";
     }

@@ -45,8 +45,8 @@ uint32_t chunk_crc(std::span<const uint8_t> type_and_data) {
     return c ^ 0xFFFFFFFFu;
 }
 
-std::string replace_palette(std::span<const uint8_t> file, std::span<const Rgb> palette,
-                            std::vector<uint8_t> &out) {
+files::Outcome replace_palette(std::span<const uint8_t> file, std::span<const Rgb> palette,
+                               std::vector<uint8_t> &out) {
     if (file.size() < kSignature.size() ||
         !std::equal(kSignature.begin(), kSignature.end(), file.begin())) {
         return "not a PNG file";

@@ -6,6 +6,7 @@
 // interlaced or not, keeps every pixel and everything said about it.
 #pragma once
 
+#include "files/outcome.h"
 #include "png/png_file.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ namespace png {
 // least as many entries as it had (the ones past `palette`'s end keep their colours) and takes
 // more where `palette` has more, as many as the bit depth can index. Empty on success, else the
 // reason (not a PNG, not an indexed one, a chunk cut short or its CRC wrong).
-std::string replace_palette(std::span<const uint8_t> file, std::span<const Rgb> palette,
-                            std::vector<uint8_t> &out);
+files::Outcome replace_palette(std::span<const uint8_t> file, std::span<const Rgb> palette,
+                               std::vector<uint8_t> &out);
 
 // The CRC of a chunk's type and data, as the file stores it after them.
 uint32_t chunk_crc(std::span<const uint8_t> type_and_data);

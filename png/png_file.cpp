@@ -190,8 +190,8 @@ struct Prepared {
 
 // An empty string when `image` can be written (filling `prepared`), else the reason.
 std::string prepare(const IndexedImage &image, Prepared &prepared) {
-    if (std::string wrong = image_fault(image); !wrong.empty()) {
-        return wrong;
+    if (files::Outcome wrong = image_fault(image); !wrong) {
+        return wrong.why;
     }
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
@@ -245,17 +245,18 @@ std::string read_image(ReadStruct &codec, ErrorText &reason, IndexedImage &image
     if (!read_header(codec.png(), codec.info(), header)) {
         return std::string("broken PNG: ") + reason.text;
     }
+    // Too large first: no reader here takes such a picture, indexed or not.
+    const auto limit = static_cast<png_uint_32>(std::max(max_side, 0));
+    if (header.width > limit || header.height > limit) {
+        return "too large (" + std::to_string(header.width) + "x" + std::to_string(header.height) +
+               ", at most " + std::to_string(max_side) + " pixels a side)";
+    }
     if (header.colour_type != PNG_COLOR_TYPE_PALETTE) {
         return std::string("a ") + colour_type_name(header.colour_type) +
                " PNG, not an indexed (palette) one";
     }
     if (header.colours == 0) {
         return "broken PNG: no palette";
-    }
-    const auto limit = static_cast<png_uint_32>(std::max(max_side, 0));
-    if (header.width > limit || header.height > limit) {
-        return "too large (" + std::to_string(header.width) + "x" + std::to_string(header.height) +
-               ", at most " + std::to_string(max_side) + " pixels a side)";
     }
 
     const std::size_t width = header.width;
@@ -337,7 +338,7 @@ std::string decode_from_memory(std::span<const uint8_t> bytes, const std::string
 
 } // namespace
 
-std::string encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes) {
+files::Outcome encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() !=
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
@@ -364,14 +365,14 @@ std::string encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes) {
     return {};
 }
 
-std::string decode_rgba(std::span<const uint8_t> bytes, const std::string &name, RgbaImage &image,
-                        int max_side) {
+files::Outcome decode_rgba(std::span<const uint8_t> bytes, const std::string &name,
+                           RgbaImage &image, int max_side) {
     return decode_from_memory(bytes, name, [&](ReadStruct &codec, ErrorText &reason) {
         return read_rgba_image(codec, reason, image, max_side);
     });
 }
 
-std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
+files::Outcome encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
     Prepared prepared;
     if (std::string wrong = prepare(image, prepared); !wrong.empty()) {
         return wrong;
@@ -390,8 +391,8 @@ std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &byte
     return {};
 }
 
-std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
-                           IndexedImage &image, int max_side) {
+files::Outcome decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
+                              IndexedImage &image, int max_side) {
     return decode_from_memory(bytes, name, [&](ReadStruct &codec, ErrorText &reason) {
         return read_image(codec, reason, image, max_side);
     });

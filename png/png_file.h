@@ -5,6 +5,7 @@
 // crash or a half-written file (files writes every file).
 #pragma once
 
+#include "files/outcome.h"
 #include "files/read_file.h"
 
 #include <array>
@@ -28,28 +29,28 @@ struct IndexedImage {
     std::vector<Rgb> palette;    // 1..256 entries, 8-bit components
 };
 
-// The largest side read by default, and the largest PNG file read: an indexed image of
-// kMaxSide x kMaxSide pixels that does not compress at all, with room to spare.
+// The largest side read by default: an indexed image of kMaxSide x kMaxSide pixels that does not
+// compress at all fits in the one bound of a file read whole (pc::kMaxFileBytes), with room to
+// spare.
 inline constexpr int kMaxSide = 4096;
-inline constexpr std::size_t kMaxFileBytes = files::kMaxFileBytes;
 
 // An empty string on success, else a message naming the file and the reason. Written carefully
 // (files/careful_file.h).
-std::string write_indexed(const std::filesystem::path &file, const IndexedImage &image);
+files::Outcome write_indexed(const std::filesystem::path &file, const IndexedImage &image);
 // Reads an 8-bit (or lower bit depth) palette PNG; a truecolour, grey or broken file is an error.
 // Images larger than max_side in either direction are refused before their pixels are read.
-std::string read_indexed(const std::filesystem::path &file, IndexedImage &image,
-                         int max_side = kMaxSide);
+files::Outcome read_indexed(const std::filesystem::path &file, IndexedImage &image,
+                            int max_side = kMaxSide);
 
 // The same for a PNG file held in memory (a file's bytes, standard input); `name` names it in
 // messages.
-std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
-                           IndexedImage &image, int max_side = kMaxSide);
+files::Outcome decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
+                              IndexedImage &image, int max_side = kMaxSide);
 // What keeps `image` from being written (no pixels, pixels that do not fill it, a palette of
 // other than 1..256 entries, an index beyond the palette); empty when it can be.
-std::string image_fault(const IndexedImage &image);
+files::Outcome image_fault(const IndexedImage &image);
 // The bytes of a PNG file of `image`; an empty string on success, else the reason.
-std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes);
+files::Outcome encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes);
 
 // 6-bit VGA component to 8 bits, as a VGA's DAC drives its output: v << 2 | v >> 4.
 constexpr uint8_t vga_to_8bit(uint8_t v) {

@@ -6,6 +6,7 @@
 // page does not have.
 #pragma once
 
+#include "files/outcome.h"
 #include "png/png_file.h"
 
 #include <cstdint>
@@ -24,11 +25,11 @@ struct RgbaImage {
 
 // An empty string on success, else a message naming `name` and the reason. Images larger than
 // max_side in either direction are refused before their pixels are read.
-std::string decode_rgba(std::span<const uint8_t> bytes, const std::string &name, RgbaImage &image,
-                        int max_side = kMaxSide);
+files::Outcome decode_rgba(std::span<const uint8_t> bytes, const std::string &name,
+                           RgbaImage &image, int max_side = kMaxSide);
 
 // The bytes of a truecolour PNG file (8-bit RGBA) of `image`; an empty string on success, else
 // the reason.
-std::string encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes);
+files::Outcome encode_rgba(const RgbaImage &image, std::vector<uint8_t> &bytes);
 
 } // namespace png

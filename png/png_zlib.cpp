@@ -244,9 +244,9 @@ std::string failure(const std::filesystem::path &file, const std::string &reason
 
 } // namespace
 
-std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
-    if (std::string wrong = image_fault(image); !wrong.empty()) {
-        return wrong;
+files::Outcome encode_indexed(const IndexedImage &image, std::vector<uint8_t> &bytes) {
+    if (files::Outcome wrong = image_fault(image); !wrong) {
+        return wrong.why;
     }
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
@@ -284,14 +284,14 @@ std::string encode_indexed(const IndexedImage &image, std::vector<uint8_t> &byte
     return {};
 }
 
-std::string decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
-                           IndexedImage &image, int max_side) {
+files::Outcome decode_indexed(std::span<const uint8_t> bytes, const std::string &name,
+                              IndexedImage &image, int max_side) {
     if (bytes.size() < 8 || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
         return failure(name, "not a PNG file");
     }
     Decoded decoded;
-    if (std::string wrong = decode(bytes.subspan(8), max_side, decoded); !wrong.empty()) {
-        return failure(name, wrong);
+    if (files::Outcome wrong = decode(bytes.subspan(8), max_side, decoded); !wrong) {
+        return failure(name, wrong.why);
     }
     image = std::move(decoded.image);
     return {};

@@ -9,7 +9,7 @@
 
 namespace tools {
 
-std::string install_font(const GlyphSheet &sheet) {
+files::Outcome install_font(const GlyphSheet &sheet) {
     unload_font();
     if (sheet.width < 1 || sheet.width > max_xfontsize || sheet.height < 1 ||
         sheet.height > max_yfontsize) {

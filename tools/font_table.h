@@ -4,6 +4,7 @@
 // them, so the program's own font writer and unload_font handle them as usual.
 #pragma once
 
+#include "files/outcome.h"
 #include "tools/glyph_sheet.h"
 
 #include <string>
@@ -12,6 +13,6 @@ namespace tools {
 
 // Replaces any loaded font with the sheet's glyphs and sets the glyph size. An empty string on
 // success, else why not (a size the program cannot load, or no memory); no font is then loaded.
-std::string install_font(const GlyphSheet &sheet);
+files::Outcome install_font(const GlyphSheet &sheet);
 
 } // namespace tools

@@ -163,10 +163,10 @@ int main(int argc, char **argv) {
     const int bottom = std::max(kTableTop + kTableSide, draw_samples()) + 6;
     unload_font();
 
-    const std::string fault = png::write_indexed(
+    const files::Outcome written = png::write_indexed(
         out, capture(pc::kScreenWidth, std::min(bottom, pc::kScreenHeight), scale));
-    if (!fault.empty()) {
-        std::fprintf(stderr, "fontsheet: %s\n", fault.c_str());
+    if (!written) {
+        std::fprintf(stderr, "fontsheet: %s\n", written.why.c_str());
         return kExitBadFile;
     }
     return 0;

@@ -147,13 +147,13 @@ class SheetParser {
 
 } // namespace
 
-std::string parse_glyph_sheet(std::istream &in, const std::string &name, GlyphSheet &sheet) {
+files::Outcome parse_glyph_sheet(std::istream &in, const std::string &name, GlyphSheet &sheet) {
     const SourceText source(in, name);
     sheet = GlyphSheet{};
     return SheetParser(source, sheet).run();
 }
 
-std::string read_glyph_sheet(const std::filesystem::path &file, GlyphSheet &sheet) {
+files::Outcome read_glyph_sheet(const std::filesystem::path &file, GlyphSheet &sheet) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return file.string() + ": cannot be opened";

@@ -5,6 +5,8 @@
 // pixel and '.' for a clear one. Comments (';') and blank lines may stand between glyphs.
 #pragma once
 
+#include "files/outcome.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -30,7 +32,7 @@ struct GlyphSheet {
 
 // An empty string on success, else one message "NAME:LINE: what is wrong" about the first fault;
 // `sheet` is complete only on success.
-std::string parse_glyph_sheet(std::istream &in, const std::string &name, GlyphSheet &sheet);
-std::string read_glyph_sheet(const std::filesystem::path &file, GlyphSheet &sheet);
+files::Outcome parse_glyph_sheet(std::istream &in, const std::string &name, GlyphSheet &sheet);
+files::Outcome read_glyph_sheet(const std::filesystem::path &file, GlyphSheet &sheet);
 
 } // namespace tools

@@ -19,8 +19,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     tools::GlyphSheet sheet;
-    if (std::string fault = tools::read_glyph_sheet(argv[1], sheet); !fault.empty()) {
-        std::fprintf(stderr, "glyphcode: %s\n", fault.c_str());
+    if (files::Outcome fault = tools::read_glyph_sheet(argv[1], sheet); !fault) {
+        std::fprintf(stderr, "glyphcode: %s\n", fault.why.c_str());
         return 1;
     }
     if (sheet.width != 6 || sheet.height != 6) {

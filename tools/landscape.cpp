@@ -160,8 +160,8 @@ int main(int argc, char **argv) {
                                  png::vga_to_8bit(pc::kVgaDefaultPalette[3 * i + 1]),
                                  png::vga_to_8bit(pc::kVgaDefaultPalette[3 * i + 2])});
     }
-    if (const std::string error = png::write_indexed(out, image); !error.empty()) {
-        std::fprintf(stderr, "landscape: %s\n", error.c_str());
+    if (files::Outcome error = png::write_indexed(out, image); !error) {
+        std::fprintf(stderr, "landscape: %s\n", error.why.c_str());
         return 1;
     }
     return 0;

@@ -36,11 +36,11 @@ int main(int argc, char **argv) {
     files::mount_current_folder(pc::machine().disk());
     const std::filesystem::path out = argv[2];
     tools::GlyphSheet sheet;
-    if (std::string fault = tools::read_glyph_sheet(argv[1], sheet); !fault.empty()) {
-        return fail(fault);
+    if (files::Outcome fault = tools::read_glyph_sheet(argv[1], sheet); !fault) {
+        return fail(fault.why);
     }
-    if (std::string fault = tools::install_font(sheet); !fault.empty()) {
-        return fail(std::string(argv[1]) + ": " + fault);
+    if (files::Outcome fault = tools::install_font(sheet); !fault) {
+        return fail(std::string(argv[1]) + ": " + fault.why);
     }
     // The writer reports nothing, so the file is checked afterwards: a stale one must not pass.
     std::error_code ignored;

@@ -70,10 +70,10 @@ int main(int argc, char **argv) {
         documents.push_back(text.str());
     }
     const std::string roff = tools::render_man(page, documents);
-    const std::string fault =
+    const files::Outcome written =
         files::write_file(out, {reinterpret_cast<const uint8_t *>(roff.data()), roff.size()});
-    if (!fault.empty()) {
-        std::fprintf(stderr, "mkman: %s\n", fault.c_str());
+    if (!written) {
+        std::fprintf(stderr, "mkman: %s\n", written.why.c_str());
         return kExitBadFile;
     }
     return 0;

@@ -36,8 +36,8 @@ int main(int argc, char **argv) {
     files::mount_current_folder(pc::machine().disk());
     const std::filesystem::path out = argv[2];
     tools::PictureSource picture;
-    if (std::string fault = tools::read_picture(argv[1], picture); !fault.empty()) {
-        return fail(fault);
+    if (files::Outcome fault = tools::read_picture(argv[1], picture); !fault) {
+        return fail(fault.why);
     }
     const std::vector<uint8_t> block = picture.block();
     std::error_code ignored;

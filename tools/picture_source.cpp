@@ -26,7 +26,7 @@ std::vector<uint8_t> PictureSource::block() const {
     return bytes;
 }
 
-std::string parse_picture(std::istream &in, const std::string &name, PictureSource &picture) {
+files::Outcome parse_picture(std::istream &in, const std::string &name, PictureSource &picture) {
     const SourceText source(in, name);
     picture = PictureSource{};
     bool in_picture = false;
@@ -96,7 +96,7 @@ std::string parse_picture(std::istream &in, const std::string &name, PictureSour
     return {};
 }
 
-std::string read_picture(const std::filesystem::path &file, PictureSource &picture) {
+files::Outcome read_picture(const std::filesystem::path &file, PictureSource &picture) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return file.string() + ": cannot be opened";

@@ -6,6 +6,8 @@
 // blank lines may stand anywhere.
 #pragma once
 
+#include "files/outcome.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <istream>
@@ -29,7 +31,7 @@ struct PictureSource {
 inline constexpr int kMaxPictureBytes = 32767;
 
 // An empty string on success, else one message "NAME:LINE: what is wrong" about the first fault.
-std::string parse_picture(std::istream &in, const std::string &name, PictureSource &picture);
-std::string read_picture(const std::filesystem::path &file, PictureSource &picture);
+files::Outcome parse_picture(std::istream &in, const std::string &name, PictureSource &picture);
+files::Outcome read_picture(const std::filesystem::path &file, PictureSource &picture);
 
 } // namespace tools

@@ -9,8 +9,8 @@
 
 namespace host_input {
 
-std::string Recorder::open(const std::filesystem::path &file, const std::string &arguments) {
-    close();
+files::Outcome Recorder::open(const std::filesystem::path &file, const std::string &arguments) {
+    (void)close();
     auto out = std::make_unique<files::CarefulFile>(file);
     if (!out->is_open()) {
         return file.string() + ": " + out->error();
@@ -22,7 +22,7 @@ std::string Recorder::open(const std::filesystem::path &file, const std::string 
     return {};
 }
 
-std::string Recorder::close() {
+files::Outcome Recorder::close() {
     if (out_ == nullptr) {
         return {};
     }

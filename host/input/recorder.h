@@ -10,6 +10,7 @@
 #pragma once
 
 #include "files/careful_file.h"
+#include "files/outcome.h"
 #include "pc/keyboard.h"
 
 #include <cstdint>
@@ -22,16 +23,16 @@ namespace host_input {
 class Recorder {
   public:
     Recorder() = default;
-    ~Recorder() { close(); }
+    ~Recorder() { (void)close(); }
     Recorder(const Recorder &) = delete;
     Recorder &operator=(const Recorder &) = delete;
     // An empty string on success, else the reason the file cannot be written. The first line
     // says how to replay it: `hue13 --script FILE` and `arguments`, the words the session's
     // start depends on (the picture and palette that gave the start colours).
-    std::string open(const std::filesystem::path &file, const std::string &arguments = {});
+    files::Outcome open(const std::filesystem::path &file, const std::string &arguments = {});
     bool active() const { return out_ != nullptr; }
     // Puts the recording in place; the reason when that failed, else an empty string.
-    std::string close();
+    files::Outcome close();
 
     void move(int x, int y);
     void mickeys(int dx, int dy);

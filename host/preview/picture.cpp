@@ -19,13 +19,13 @@ std::string failure(const std::filesystem::path &file, const std::string &reason
 
 } // namespace
 
-std::string load_picture(const std::filesystem::path &file, Picture &picture) {
+files::Outcome load_picture(const std::filesystem::path &file, Picture &picture) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
         return failure(file, "a folder, not a picture");
     }
     // Read whole, never waiting on a pipe; no picture this host shows is larger.
-    files::FileRead read = files::read_file(file, png::kMaxFileBytes, files::Limit::refuse);
+    files::FileRead read = files::read_file(file, pc::kMaxFileBytes, files::Limit::refuse);
     if (!read.error.empty()) {
         return failure(file, read.error);
     }
@@ -34,9 +34,9 @@ std::string load_picture(const std::filesystem::path &file, Picture &picture) {
         std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin(),
                    [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
         png::IndexedImage image;
-        if (std::string message = png::decode_indexed(bytes, file.string(), image, kMaxSide);
-            !message.empty()) {
-            return message;
+        if (files::Outcome message = png::decode_indexed(bytes, file.string(), image, kMaxSide);
+            !message) {
+            return message.why;
         }
         picture.width = image.width;
         picture.height = image.height;

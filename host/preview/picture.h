@@ -6,6 +6,8 @@
 // the colour registers. A PNG is known by its signature, whatever the file is called.
 #pragma once
 
+#include "files/outcome.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +29,6 @@ struct Picture {
 
 // Empty on success, else a message naming the file and what is wrong with it; `picture` is
 // changed only on success.
-std::string load_picture(const std::filesystem::path &file, Picture &picture);
+files::Outcome load_picture(const std::filesystem::path &file, Picture &picture);
 
 } // namespace preview

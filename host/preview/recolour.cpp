@@ -33,8 +33,8 @@ void recolour_argb(const Picture &picture, std::span<const uint8_t, pc::kDacByte
     }
 }
 
-std::string write_recoloured(const std::filesystem::path &file, const Picture &picture,
-                             std::span<const uint8_t, pc::kDacBytes> dac) {
+files::Outcome write_recoloured(const std::filesystem::path &file, const Picture &picture,
+                                std::span<const uint8_t, pc::kDacBytes> dac) {
     return png::write_indexed(file, recoloured(picture, dac));
 }
 

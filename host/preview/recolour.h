@@ -5,9 +5,10 @@
 // pixels as they are, the palette the whole DAC) for files, or 0xAARRGGBB pixels for a window.
 #pragma once
 
-#include "png/png_file.h"
+#include "files/outcome.h"
 #include "host/preview/picture.h"
 #include "pc/dac.h"
+#include "png/png_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +30,7 @@ void recolour_argb(const Picture &picture, std::span<const uint8_t, pc::kDacByte
 
 // Writes recoloured(picture, dac) as an indexed PNG. Empty on success, else a message naming
 // the file.
-std::string write_recoloured(const std::filesystem::path &file, const Picture &picture,
-                             std::span<const uint8_t, pc::kDacBytes> dac);
+files::Outcome write_recoloured(const std::filesystem::path &file, const Picture &picture,
+                                std::span<const uint8_t, pc::kDacBytes> dac);
 
 } // namespace preview

@@ -15,7 +15,7 @@ std::vector<uint8_t> dump_bytes(const pc::Machine &machine) {
     return bytes;
 }
 
-std::string write_dump(const std::filesystem::path &file, const pc::Machine &machine) {
+files::Outcome write_dump(const std::filesystem::path &file, const pc::Machine &machine) {
     return files::write_file(file, dump_bytes(machine));
 }
 
@@ -23,7 +23,7 @@ png::IndexedImage screen_image(const pc::Machine &machine) {
     return png::screen_image(machine.video().pixels(), machine.dac().registers());
 }
 
-std::string write_shot(const std::filesystem::path &file, const pc::Machine &machine) {
+files::Outcome write_shot(const std::filesystem::path &file, const pc::Machine &machine) {
     return png::write_indexed(file, screen_image(machine));
 }
 

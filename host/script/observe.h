@@ -7,6 +7,7 @@
 // button bits and whether the program still runs.
 #pragma once
 
+#include "files/outcome.h"
 #include "pc/machine.h"
 #include "png/png_file.h"
 
@@ -21,10 +22,10 @@ inline constexpr std::size_t kDumpBytes = pc::kDisplayBytes + pc::kDacBytes;
 
 std::vector<uint8_t> dump_bytes(const pc::Machine &machine);
 // Empty on success, else a message naming the file.
-std::string write_dump(const std::filesystem::path &file, const pc::Machine &machine);
+files::Outcome write_dump(const std::filesystem::path &file, const pc::Machine &machine);
 
 png::IndexedImage screen_image(const pc::Machine &machine);
-std::string write_shot(const std::filesystem::path &file, const pc::Machine &machine);
+files::Outcome write_shot(const std::filesystem::path &file, const pc::Machine &machine);
 
 // {"mode":M,"cursor":C,"x":X,"y":Y,"buttons":B,"running":true|false}, without a line end.
 std::string state_json(const pc::Machine &machine, bool running);

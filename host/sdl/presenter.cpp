@@ -32,7 +32,7 @@ std::string field_line(const std::string &typed, int columns) {
 
 } // namespace
 
-std::string Presenter::open(bool fullscreen) {
+files::Outcome Presenter::open(bool fullscreen) {
     if (window_) {
         return {};
     }
@@ -184,7 +184,7 @@ void Presenter::set_cycling(bool on) {
     }
 }
 
-void Presenter::set_view_palette(const std::optional<ViewPalette> &colours) {
+void Presenter::set_view_palette(const std::optional<pc::Registers> &colours) {
     view_palette_ = colours;
 }
 

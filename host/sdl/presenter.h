@@ -18,6 +18,7 @@
 // a refresh; there is no vsync to wait on.
 #pragma once
 
+#include "files/outcome.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/input/layout.h"
@@ -63,7 +64,7 @@ class Presenter {
     Presenter &operator=(const Presenter &) = delete;
 
     // Opens the window (shown at once, black until the first picture); the reason on failure.
-    std::string open(bool fullscreen);
+    files::Outcome open(bool fullscreen);
     void close();
     bool is_open() const { return window_ != nullptr; }
     SDL_Window *window() const { return window_.get(); }
@@ -103,8 +104,7 @@ class Presenter {
     void set_cycling(bool on);
     // The colours the picture is shown in, in place of the registers' (colour cycling's view);
     // nothing: the registers'.
-    using ViewPalette = std::array<uint8_t, pc::kDacBytes>;
-    void set_view_palette(const std::optional<ViewPalette> &colours);
+    void set_view_palette(const std::optional<pc::Registers> &colours);
     // What lies under a window position in the band: a strip button, a status line column.
     struct BandPlace {
         bool in_band = false;
@@ -169,7 +169,7 @@ class Presenter {
     std::optional<std::string> field_;
     bool cycling_ = false;
     std::optional<bool> drawn_strip_; // the strip as shown: cycling lit or not; none: not drawn
-    std::optional<ViewPalette> view_palette_;
+    std::optional<pc::Registers> view_palette_;
     std::string title_;
 
     Clock::time_point last_present_{};

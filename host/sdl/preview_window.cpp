@@ -40,8 +40,8 @@ SDL_Rect outer_rect(SDL_Window *window) {
 
 PreviewWindow::PreviewWindow(const std::filesystem::path &file, int scale, bool aspect) {
     preview::Picture picture;
-    if (std::string error = preview::load_picture(file, picture); !error.empty()) {
-        std::fprintf(stderr, "hue13: %s\n", files::printable(error).c_str());
+    if (files::Outcome error = preview::load_picture(file, picture); !error) {
+        std::fprintf(stderr, "hue13: %s\n", files::printable(error.why).c_str());
         return;
     }
     picture_ = std::move(picture);

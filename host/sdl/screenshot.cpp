@@ -46,18 +46,18 @@ std::filesystem::path next_screenshot_name(const std::filesystem::path &folder) 
     return folder / name;
 }
 
-std::string save_screenshot(const std::filesystem::path &folder, const pc::Machine &machine,
-                            std::filesystem::path &saved) {
+files::Outcome save_screenshot(const std::filesystem::path &folder, const pc::Machine &machine,
+                               std::filesystem::path &saved) {
     const std::filesystem::path file = next_screenshot_name(folder);
     if (file.empty()) {
         return "no screenshot number left in " + folder.string();
     }
-    std::string error = png::write_indexed(
+    files::Outcome written = png::write_indexed(
         file, png::screen_image(machine.video().pixels(), machine.dac().registers()));
-    if (error.empty()) {
+    if (written) {
         saved = file;
     }
-    return error;
+    return written;
 }
 
 } // namespace sdl_host

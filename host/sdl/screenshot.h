@@ -7,6 +7,8 @@
 // the names keep the order they were taken in.
 #pragma once
 
+#include "files/outcome.h"
+
 #include <filesystem>
 #include <string>
 
@@ -20,7 +22,7 @@ namespace sdl_host {
 std::filesystem::path next_screenshot_name(const std::filesystem::path &folder);
 
 // Saves the screen into `folder`. Empty on success with `saved` set, else the reason.
-std::string save_screenshot(const std::filesystem::path &folder, const pc::Machine &machine,
-                            std::filesystem::path &saved);
+files::Outcome save_screenshot(const std::filesystem::path &folder, const pc::Machine &machine,
+                               std::filesystem::path &saved);
 
 } // namespace sdl_host

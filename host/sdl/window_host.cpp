@@ -79,7 +79,7 @@ class WindowHost final : public pc::HostLink {
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
 
-    std::string start_recording() {
+    files::Outcome start_recording() {
         if (options_.record.empty()) {
             return {};
         }
@@ -96,7 +96,7 @@ class WindowHost final : public pc::HostLink {
         }
         return recorder_.open(options_.record, arguments);
     }
-    std::string end_recording() { return recorder_.close(); }
+    files::Outcome end_recording() { return recorder_.close(); }
     bool failed() const { return failed_; }
 
     void on_mode_set(pc::Machine &machine) override {
@@ -115,8 +115,8 @@ class WindowHost final : public pc::HostLink {
             presenter_.invalidate();
             return; // the new mode's picture is shown at the next refresh
         }
-        if (const std::string error = presenter_.open(fullscreen_); !error.empty()) {
-            say(error);
+        if (const files::Outcome opened = presenter_.open(fullscreen_); !opened) {
+            say(opened.why);
             failed_ = quit_ = true;
             return;
         }
@@ -147,10 +147,11 @@ class WindowHost final : public pc::HostLink {
     void on_idle(pc::Machine &machine) override {
         close_if_left_mode();
         advance_clock(machine, Clock::now());
-        if (machine.waits_on_pointer_alone()) {
-            active_ = active_colour();
+        uint8_t marker = 0;
+        if (machine.waits_on_pointer_alone() && options_.selected_entries) {
+            options_.selected_entries(&active_, &marker);
         }
-        session_.note_wait(machine, active_);
+        session_.note_wait(machine, active_, marker);
         pump(machine);
         follow_driver(machine);
         for (;;) {
@@ -313,7 +314,7 @@ class WindowHost final : public pc::HostLink {
         if (cycling_.on()) {
             options_.selected_entries(&ends.active, &ends.marker);
         }
-        Presenter::ViewPalette view =
+        pc::Registers view =
             session::cycled_view(machine.dac().registers(), ends, cycling_.steps());
         view_ = view;
         if (used) {
@@ -619,8 +620,8 @@ class WindowHost final : public pc::HostLink {
             break;
         case HostKey::Screenshot: {
             std::filesystem::path saved;
-            const std::string error = save_screenshot(".", machine, saved);
-            say(error.empty() ? "saved " + saved.filename().string() : error);
+            const files::Outcome shot = save_screenshot(".", machine, saved);
+            say(shot ? "saved " + saved.filename().string() : shot.why);
             break;
         }
         case HostKey::Undo:
@@ -678,15 +679,6 @@ class WindowHost final : public pc::HostLink {
         presenter_.set_title(session_.title(machine));
         presenter_.set_steady(session_.steady(), active_);
         presenter_.set_status(session_.status(machine, relative_ || pointer_in_window()));
-    }
-
-    // The editor's active colour, read while it waits in its main loop (app/host_palette.h).
-    uint8_t active_colour() const {
-        uint8_t active = 0, marker = 0;
-        if (options_.selected_entries) {
-            options_.selected_entries(&active, &marker);
-        }
-        return active;
     }
 
     // --- the real pointer and the driver's ---
@@ -764,8 +756,8 @@ class WindowHost final : public pc::HostLink {
     session::Session session_;  // the file, the unsaved mark, undo and redo
     std::optional<std::string> field_; // the typed value while the field is open
     session::Cycling cycling_;
-    std::optional<Presenter::ViewPalette> view_; // the preview's colours while cycling
-    bool showing_used_ = false;                  // Alt+E: the picture's entries alone
+    std::optional<pc::Registers> view_; // the preview's colours while cycling
+    bool showing_used_ = false;         // Alt+E: the picture's entries alone
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();
@@ -781,8 +773,8 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         return 1;
     }
     WindowHost host(options);
-    if (const std::string error = host.start_recording(); !error.empty()) {
-        say(error);
+    if (const files::Outcome recording = host.start_recording(); !recording) {
+        say(recording.why);
         return 1;
     }
     pc::machine().power_on();
@@ -790,8 +782,8 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         // Keep editing after File, Exit: the editor starts again on the same colours.
     }
     host.close_window();
-    if (const std::string error = host.end_recording(); !error.empty()) {
-        say(error);
+    if (const files::Outcome recorded = host.end_recording(); !recorded) {
+        say(recorded.why);
         return 1;
     }
     return host.failed() ? 1 : 0;

@@ -58,20 +58,24 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
     }
     palconv::Ends ends;
     selected(&ends.active, &ends.marker);
+    if (!session.marked()) {
+        ends.marker = ends.active; // nothing marked yet: the active colour alone
+    }
     const auto registers = machine.dac().registers();
-    palconv::VgaEntries entries{};
+    pc::Registers entries{};
     std::copy(registers.begin(), registers.end(), entries.begin());
-    palconv::apply(call, entries, ends);
-    if (std::equal(entries.begin(), entries.end(), registers.begin())) {
+    std::optional<palconv::EntryMap> moved = palconv::apply(call, entries, ends);
+    const bool pixels_move = moved && *moved != palconv::unmoved() && session.following() &&
+                             session.picture() != nullptr;
+    if (std::equal(entries.begin(), entries.end(), registers.begin()) && !pixels_move) {
         return ToolOutcome::unchanged;
     }
-    session.apply(machine, entries, set);
+    session.apply(machine, entries, set, moved);
     return ToolOutcome::changed;
 }
 
-palconv::VgaEntries cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends,
-                                int steps) {
-    palconv::VgaEntries view{};
+pc::Registers cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends, int steps) {
+    pc::Registers view{};
     std::copy(registers.begin(), registers.end(), view.begin());
     // k steps up: the range's last k colours come first.
     const int length = ends.high() - ends.low() + 1;

@@ -52,8 +52,7 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
 
 // Colour cycling's view: `registers` with the range rotated by `steps` entries (rotate 1 that
 // many times), for a host to show in place of the registers; they stay as they are.
-palconv::VgaEntries cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends,
-                                int steps);
+pc::Registers cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends, int steps);
 
 // Each button as a line "LINE\tLABEL\tKEY\tSUMMARY", for a host that builds its own buttons.
 std::string tool_list();

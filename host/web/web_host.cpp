@@ -100,11 +100,11 @@ class WebHost final : public pc::HostLink {
 
     void on_idle(pc::Machine &machine) override {
         advance_clock(machine);
+        uint8_t marker = 0;
         if (machine.waits_on_pointer_alone()) {
-            uint8_t marker = 0;
             selected_entries(&active_, &marker);
         }
-        session_.note_wait(machine, active_);
+        session_.note_wait(machine, active_, marker);
         for (;;) {
             update_pointer_lock(machine);
             show(machine);
@@ -297,7 +297,7 @@ class WebHost final : public pc::HostLink {
 
     // A picture to show beside the editor, coloured through the registers; the reason when the
     // file is none (host/preview/picture.h).
-    std::string set_preview(std::span<const uint8_t> bytes) {
+    files::Outcome set_preview(std::span<const uint8_t> bytes) {
         const std::string file = "/tmp/hue13-preview";
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -305,10 +305,10 @@ class WebHost final : public pc::HostLink {
                       static_cast<std::streamsize>(bytes.size()));
         }
         preview::Picture picture;
-        std::string error = preview::load_picture(file, picture);
+        files::Outcome loaded = preview::load_picture(file, picture);
         std::remove(file.c_str());
-        if (!error.empty()) {
-            return error;
+        if (!loaded) {
+            return loaded;
         }
         preview_ = std::move(picture);
         preview_pixels_.assign(preview_->pixels.size(), 0);
@@ -444,10 +444,10 @@ class WebHost final : public pc::HostLink {
     bool changed_ = false;
     std::optional<preview::Picture> preview_;
     std::vector<uint32_t> preview_pixels_;
-    std::array<uint8_t, pc::kDacBytes> preview_dac_{};
+    pc::Registers preview_dac_{};
     bool preview_shown_ = false;
     session::Cycling cycling_;
-    palconv::VgaEntries view_{};
+    pc::Registers view_{};
     double clock_ms_ = 0;
     uint64_t polls_ = 0;
 };
@@ -526,7 +526,7 @@ EMSCRIPTEN_KEEPALIVE void hue13_put_file(const char *name, const uint8_t *bytes,
 // The most the page's disk takes of one file, and what a longer one is told after its name: the
 // bound and the words of every palette reader (files/read_file.h).
 EMSCRIPTEN_KEEPALIVE int hue13_max_file_bytes() {
-    return static_cast<int>(files::kMaxFileBytes);
+    return static_cast<int>(pc::kMaxFileBytes);
 }
 
 EMSCRIPTEN_KEEPALIVE const char *hue13_too_large() {
@@ -574,9 +574,9 @@ EMSCRIPTEN_KEEPALIVE void hue13_hover(int over) {
 // A picture for the preview beside the editor; 1 when it is one (an indexed PNG) and is shown,
 // else 0 and the preview stays as it was.
 EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size) {
-    const std::string error =
+    const files::Outcome shown =
         web_host::host().set_preview({bytes, static_cast<std::size_t>(std::max(0, size))});
-    return error.empty() ? 1 : 0;
+    return shown ? 1 : 0;
 }
 
 } // extern "C"

@@ -4,8 +4,10 @@
 
 #include "palette/palette.h"
 #include "palette/quantise/entries.h"
+#include "palette/quantise/threads.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <charconv>
@@ -18,9 +20,18 @@ namespace {
 
 constexpr uint8_t kOpaqueFrom = 128; // alpha at or above this is opaque, below it transparent
 // The library's speed, 1 (best) to 10 (fastest); its default is 4. At 3 it shows less error
-// (photo-like 320x200: 9.27 levels against 9.31) for about a fifth more time, which keeps hue13
-// within its time goal beside pngquant (bench/quantise_bench.cpp).
+// (photo-like 320x200: 9.27 levels against 9.31) for about a fifth more time
+// (bench/quantise_bench.cpp).
 constexpr int kSpeed = 3;
+// A picture of more distinct colours than the DAC can show at all (64^3) is mostly fine noise: its
+// colours are chosen from every second pixel of every second row, and the whole picture is then
+// mapped onto them. The library's colour search grows with the colours it is given, not with what
+// they add (photo-like 1920x1080, 1.6 million colours: 2.7 s of CPU for 9.50 levels in full, 1.2 s
+// for 9.44 from the sample).
+constexpr std::size_t kSampleAbove = std::size_t{1} << 18;
+// How the work divides, in percent of its time (a 1920x1080 picture, one thread): choosing the
+// colours, then mapping the picture onto them.
+constexpr int kChosenAt = 65, kMappedAt = 95;
 
 struct AttrFree {
     void operator()(liq_attr *attr) const { liq_attr_destroy(attr); }
@@ -39,7 +50,7 @@ using Image = std::unique_ptr<liq_image, ImageFree>;
 using Result = std::unique_ptr<liq_result, ResultFree>;
 using Histogram = std::unique_ptr<liq_histogram, HistogramFree>;
 
-liq_color register_colour(std::span<const uint8_t, kRegisterBytes> registers, int entry) {
+liq_color register_colour(std::span<const uint8_t, pc::kDacBytes> registers, int entry) {
     const auto at = static_cast<std::size_t>(3 * entry);
     return {to_8bit(registers[at]), to_8bit(registers[at + 1]), to_8bit(registers[at + 2]), 255};
 }
@@ -74,12 +85,12 @@ struct Target {
 // colour its kept entry, the others the free entries in order), the registers set.
 struct Placed {
     std::vector<int> entry_of; // per library palette index
-    Registers registers{};
+    pc::Registers registers{};
     int transparent = -1;
 };
 
 Placed place(const liq_palette &palette, const std::vector<Target> &fixed, const Entries &entries,
-             std::span<const uint8_t, kRegisterBytes> base, bool six_bit_by_truncation) {
+             std::span<const uint8_t, pc::kDacBytes> base, bool six_bit_by_truncation) {
     Placed placed;
     std::copy(base.begin(), base.end(), placed.registers.begin());
     const auto count = static_cast<int>(palette.count);
@@ -137,6 +148,75 @@ std::vector<uint8_t> as_entries(const std::vector<uint8_t> &indices,
     return pixels;
 }
 
+// The library's progress, of one stage at a time, as the whole work's.
+class Stages {
+  public:
+    explicit Stages(const Progress &progress) : progress_(progress) {}
+    // The stage now running takes the whole work from `from` to `to` percent.
+    void enter(int from, int to) {
+        from_ = from;
+        to_ = to;
+    }
+    // False when the person stopped the work.
+    bool report(int percent) {
+        if (!progress_ || percent <= told_) {
+            return true;
+        }
+        told_ = percent;
+        return progress_(percent);
+    }
+    // The library's own callback, for liq_attr_set_progress_callback and its result's: the
+    // stage's percent in, 0 out to stop.
+    static int from_library(float stage_percent, void *self) {
+        auto *stages = static_cast<Stages *>(self);
+        const float within = std::clamp(stage_percent, 0.0f, 100.0f) / 100.0f;
+        const int percent =
+            stages->from_ +
+            static_cast<int>(within * static_cast<float>(stages->to_ - stages->from_));
+        return stages->report(percent) ? 1 : 0;
+    }
+
+  private:
+    const Progress &progress_;
+    int from_ = 0, to_ = 100;
+    int told_ = -1;
+};
+
+// Whether the picture holds more distinct opaque colours than `most`.
+bool more_colours_than(const std::vector<uint8_t> &rgba, std::size_t most) {
+    std::vector<bool> seen(std::size_t{1} << 24);
+    std::size_t found = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const std::size_t colour =
+            std::size_t{rgba[i]} << 16 | std::size_t{rgba[i + 1]} << 8 | std::size_t{rgba[i + 2]};
+        if (rgba[i + 3] != 0 && !seen[colour]) {
+            seen[colour] = true;
+            if (++found > most) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Every second pixel of every second row.
+std::vector<uint8_t> sample_of(const std::vector<uint8_t> &rgba, int width, int height,
+                               int &sample_width, int &sample_height) {
+    sample_width = (width + 1) / 2;
+    sample_height = (height + 1) / 2;
+    std::vector<uint8_t> sample;
+    sample.reserve(static_cast<std::size_t>(sample_width) *
+                   static_cast<std::size_t>(sample_height) * 4);
+    const auto row_bytes = static_cast<std::size_t>(width) * 4;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); y += 2) {
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); x += 2) {
+            const uint8_t *pixel = rgba.data() + y * row_bytes + 4 * x;
+            sample.insert(sample.end(), pixel, pixel + 4);
+        }
+    }
+    return sample;
+}
+
 std::string liq_failure(liq_error error) {
     switch (error) {
     case LIQ_OUT_OF_MEMORY:
@@ -152,7 +232,7 @@ std::string liq_failure(liq_error error) {
 // asked): the targets go in as fixed colours of a histogram holding nothing else, so the
 // library's palette is those colours and nothing more.
 std::string remap_onto(liq_image *image, const std::vector<Target> &targets, float dither,
-                       std::vector<uint8_t> &pixels) {
+                       Stages &stages, std::vector<uint8_t> &pixels) {
     Attr attr(liq_attr_create());
     if (!attr) {
         return "out of memory";
@@ -178,6 +258,7 @@ std::string remap_onto(liq_image *image, const std::vector<Target> &targets, flo
     }
     Result result(raw);
     liq_set_dithering_level(result.get(), dither);
+    liq_result_set_progress_callback(result.get(), Stages::from_library, &stages);
     std::vector<uint8_t> indices(pixels.size());
     if (liq_error error =
             liq_write_remapped_image(result.get(), image, indices.data(), indices.size());
@@ -229,10 +310,11 @@ std::vector<Target> shown_targets(const Placed &placed, const Entries &entries) 
 
 } // namespace
 
-std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRegisterBytes> base,
-                     const QuantiseOptions &options, Quantised &out, SixBit method) {
-    if (std::string fault = options_fault(options); !fault.empty()) {
-        return fault;
+files::Outcome quantise(const png::RgbaImage &picture, std::span<const uint8_t, pc::kDacBytes> base,
+                        const QuantiseOptions &options, Quantised &out, SixBit method,
+                        const Progress &progress) {
+    if (files::Outcome fault = options_fault(options); !fault) {
+        return fault.why;
     }
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgba.size() != static_cast<std::size_t>(picture.width) *
@@ -242,6 +324,16 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
     const Entries entries = entries_for(options);
     bool any_transparent = false;
     const std::vector<uint8_t> rgba = prepared_pixels(picture, any_transparent);
+    const std::size_t pixel_count = rgba.size() / 4;
+    // Each thread's own setting: the library's parallel work runs on this thread's team.
+    if (options.threads > 0 || !threads_chosen_by_user()) {
+        omp_set_num_threads(options.threads > 0 ? options.threads
+                                                : threads_for(pixel_count, free_cores()));
+    }
+    Stages stages(progress);
+    if (!stages.report(0)) {
+        return liq_failure(LIQ_ABORTED);
+    }
 
     Attr attr(liq_attr_create());
     if (!attr) {
@@ -253,10 +345,23 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
     if (method == SixBit::posterise) {
         liq_set_min_posterization(attr.get(), 2);
     }
+    liq_attr_set_progress_callback(attr.get(), Stages::from_library, &stages);
     Image image(liq_image_create_rgba(attr.get(), rgba.data(), picture.width, picture.height, 0));
     if (!image) {
         return "out of memory";
     }
+    // The colours are chosen from the picture, or from its sample.
+    std::vector<uint8_t> sample;
+    Image sampled;
+    if (more_colours_than(rgba, kSampleAbove)) {
+        int width = 0, height = 0;
+        sample = sample_of(rgba, picture.width, picture.height, width, height);
+        sampled.reset(liq_image_create_rgba(attr.get(), sample.data(), width, height, 0));
+        if (!sampled) {
+            return "out of memory";
+        }
+    }
+    liq_image *chosen_from = sampled ? sampled.get() : image.get();
     // The kept colours, once each (two kept entries of one colour are one colour to the library).
     std::vector<Target> fixed;
     for (int entry : entries.kept_list) {
@@ -264,17 +369,20 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
         if (std::none_of(fixed.begin(), fixed.end(),
                          [&](const Target &t) { return distance(t.colour, colour) == 0; })) {
             fixed.push_back({colour, entry});
-            liq_image_add_fixed_color(image.get(), colour);
+            liq_image_add_fixed_color(chosen_from, colour);
         }
     }
+    stages.enter(0, kChosenAt);
     liq_result *raw = nullptr;
-    if (liq_error error = liq_image_quantize(image.get(), attr.get(), &raw); error != LIQ_OK) {
+    if (liq_error error = liq_image_quantize(chosen_from, attr.get(), &raw); error != LIQ_OK) {
         return liq_failure(error);
     }
     Result result(raw);
     liq_set_dithering_level(result.get(), options.dither);
+    const bool remap = method == SixBit::remap || method == SixBit::least_error;
+    stages.enter(kChosenAt, remap ? kMappedAt : 100);
+    liq_result_set_progress_callback(result.get(), Stages::from_library, &stages);
     // The library refines its palette while it remaps, so the palette is taken after that.
-    const std::size_t pixel_count = rgba.size() / 4;
     std::vector<uint8_t> indices(pixel_count);
     if (liq_error error =
             liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
@@ -284,10 +392,11 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
     const liq_palette *palette = liq_get_palette(result.get());
     const Placed placed = place(*palette, fixed, entries, base, method == SixBit::posterise);
     std::vector<uint8_t> pixels = as_entries(indices, placed.entry_of);
-    if (method == SixBit::remap || method == SixBit::least_error) {
+    if (remap) {
+        stages.enter(kMappedAt, 100);
         std::vector<uint8_t> remapped(pixel_count);
-        if (std::string failed =
-                remap_onto(image.get(), shown_targets(placed, entries), options.dither, remapped);
+        if (std::string failed = remap_onto(image.get(), shown_targets(placed, entries),
+                                            options.dither, stages, remapped);
             !failed.empty()) {
             return failed;
         }
@@ -296,6 +405,7 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
             pixels = std::move(remapped);
         }
     }
+    (void)stages.report(100); // done: there is nothing left to stop
 
     Quantised quantised;
     quantised.width = picture.width;
@@ -321,7 +431,7 @@ std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRe
 }
 
 double shown_error(const png::RgbaImage &picture, std::span<const uint8_t> pixels,
-                   std::span<const uint8_t, kRegisterBytes> registers) {
+                   std::span<const uint8_t, pc::kDacBytes> registers) {
     double sum = 0;
     std::size_t opaque = 0;
     for (std::size_t i = 0; i < pixels.size() && 4 * i + 3 < picture.rgba.size(); ++i) {

@@ -30,23 +30,29 @@
 // pictures and loses on others. So hue13 rounds, remaps, measures both mappings of every picture
 // and keeps the one that shows less error: it is never worse than the library's own answer
 // rounded to 6 bits, and in the bench below pngquant's and ImageMagick's results shown through a
-// 6-bit DAC (photo-like 320x200: 9.27 against 9.32 and 11.4).
+// 6-bit DAC (photo-like 320x200: 9.27 against 9.32 and 11.4). The two mappings share the library's
+// picture (its colours converted once, the map of where to dither made once, by the first).
+//
+// The library's time grows with the distinct colours it is given: a picture of more than the DAC
+// can show at all (64^3) has its colours chosen from every second pixel of every second row, and
+// the whole picture is mapped onto them (quantise.cpp gives the figures). Its threads are sized to
+// the picture and the free cores and never spin (threads.h); `progress` hears how far it is.
 
 #pragma once
 
+#include "files/outcome.h"
+#include "pc/dac.h"
 #include "png/png_rgba.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace palconv {
-
-inline constexpr int kRegisterBytes = 768;
-using Registers = std::array<uint8_t, kRegisterBytes>; // 256 entries of 6-bit red, green, blue
 
 struct EntryRange {
     int first = 0;
@@ -58,7 +64,12 @@ struct QuantiseOptions {
     int at = 0;                   // the first of them
     std::vector<EntryRange> keep; // entries kept as the base holds them
     float dither = 1.0f;          // 0 (none) .. 1 (full), the library's dithering level
+    int threads = 0;              // the library's threads; 0: hue13 chooses (threads.h)
 };
+
+// Told how far the work is, 0 to 100 percent, now and then from the quantising thread; the
+// quantiser stops (failing with "quantising was stopped") when it returns false.
+using Progress = std::function<bool(int percent)>;
 
 // How a colour the library picked in 8 bits becomes a register's 6 bits.
 enum class SixBit {
@@ -72,7 +83,7 @@ struct Quantised {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;       // entries, row by row
-    Registers registers{};             // the base with the picture's colours, 6-bit
+    pc::Registers registers{};         // the base with the picture's colours, 6-bit
     int transparent = -1;              // the entry transparent pixels take, -1 when there are none
     int new_colours = 0;               // entries of the span the picture's colours took
     int first_new = -1, last_new = -1; // the lowest and highest of them, -1 when none
@@ -83,16 +94,16 @@ bool parse_entry_range(std::string_view text, EntryRange &range);
 
 // Why `options` cannot be followed (a span beyond entry 255, fewer than 2 colours to choose), or
 // empty.
-std::string options_fault(const QuantiseOptions &options);
+files::Outcome options_fault(const QuantiseOptions &options);
 
-// Quantises `picture` onto `base`. An empty string on success, else the reason.
-std::string quantise(const png::RgbaImage &picture, std::span<const uint8_t, kRegisterBytes> base,
-                     const QuantiseOptions &options, Quantised &out,
-                     SixBit method = SixBit::least_error);
+// Quantises `picture` onto `base`, telling `progress` (when given) how far it is.
+files::Outcome quantise(const png::RgbaImage &picture, std::span<const uint8_t, pc::kDacBytes> base,
+                        const QuantiseOptions &options, Quantised &out,
+                        SixBit method = SixBit::least_error, const Progress &progress = {});
 
 // The root mean square error per component, in 8-bit levels, of the opaque pixels of `picture`
 // against their entries in `indexed` as the DAC shows them; 0 when no pixel is opaque.
 double shown_error(const png::RgbaImage &picture, std::span<const uint8_t> pixels,
-                   std::span<const uint8_t, kRegisterBytes> registers);
+                   std::span<const uint8_t, pc::kDacBytes> registers);
 
 } // namespace palconv

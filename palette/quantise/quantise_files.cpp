@@ -9,35 +9,36 @@
 
 namespace palconv {
 
-std::string read_picture(const std::filesystem::path &file, png::RgbaImage &picture) {
+files::Outcome read_picture(const std::filesystem::path &file, png::RgbaImage &picture) {
     std::vector<uint8_t> bytes;
     const bool standard = file == "-";
     const std::string name = standard ? kStandardInput : file.string();
-    if (std::string failed = standard ? read_standard_input(bytes) : read_file_bytes(file, bytes);
-        !failed.empty()) {
+    if (files::Outcome failed =
+            standard ? read_standard_input(bytes) : read_file_bytes(file, bytes);
+        !failed) {
         return failed;
     }
     return png::decode_rgba(bytes, name, picture);
 }
 
-Registers vga_default_registers() {
-    Registers registers{};
+pc::Registers vga_default_registers() {
+    pc::Registers registers{};
     std::copy(pc::kVgaDefaultPalette.begin(), pc::kVgaDefaultPalette.end(), registers.begin());
     return registers;
 }
 
-std::string read_base(const std::filesystem::path &file, Registers &registers) {
+files::Outcome read_base(const std::filesystem::path &file, pc::Registers &registers) {
     std::vector<uint8_t> colours;
-    if (std::string failed = read_vga_colours(file, colours); !failed.empty()) {
-        return failed;
+    if (files::Outcome failed = read_vga_colours(file, colours); !failed) {
+        return failed.why;
     }
-    Registers base = vga_default_registers();
+    pc::Registers base = vga_default_registers();
     std::copy_n(colours.begin(), std::min(colours.size(), base.size()), base.begin());
     registers = base;
     return {};
 }
 
-Palette palette_of(std::span<const uint8_t, kRegisterBytes> registers) {
+Palette palette_of(std::span<const uint8_t, pc::kDacBytes> registers) {
     Palette palette;
     for (std::size_t i = 0; i < kMaxColours; ++i) {
         palette.colours[i] = {to_8bit(registers[3 * i]), to_8bit(registers[3 * i + 1]),

@@ -48,12 +48,12 @@ bool parse_entry_range(std::string_view text, EntryRange &range) {
     return true;
 }
 
-std::string options_fault(const QuantiseOptions &options) {
+files::Outcome options_fault(const QuantiseOptions &options) {
     if (options.colours < 1 || options.at < 0 || options.at + options.colours > kEntries) {
         return std::to_string(options.colours) + " colours from entry " +
                std::to_string(options.at) + " do not fit in entries 0..255";
     }
-    if (options.dither < 0.0f || options.dither > 1.0f) {
+    if (!(options.dither >= 0.0f && options.dither <= 1.0f)) { // NaN too
         return "the dithering level is 0..1";
     }
     const Entries entries = entries_for(options);

@@ -66,8 +66,8 @@ inline std::vector<uint8_t> screen() {
     return {p.begin(), p.end()};
 }
 
-inline std::array<uint8_t, 768> registers() {
-    std::array<uint8_t, 768> r{};
+inline pc::Registers registers() {
+    pc::Registers r{};
     auto d = pc::machine().dac().registers();
     std::copy(d.begin(), d.end(), r.begin());
     return r;

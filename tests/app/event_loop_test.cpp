@@ -99,7 +99,7 @@ TEST_F(Loop, AnyButtonOnAColourButtonDragsItsComponentWithinThePicturesExtent) {
         {188, 25, pc::kLeftButton, -1},
     };
     test::StepHost host;
-    std::vector<std::array<uint8_t, 768>> after;
+    std::vector<pc::Registers> after;
     for (const auto &c : cases) {
         drag(host, c.x, c.y, c.bits, 10);
         host.then([&](pc::Machine &) { after.push_back(apptest::registers()); });
@@ -317,8 +317,8 @@ TEST_F(Loop, APaletteSetWhileTheMainLoopWaitsIsWhereTheNextDragGoesOn) {
     host.then([&](pc::Machine &) { set_working_palette(restored.data()); });
     host.move(163, 24).press().then(note("drag"));
     host.mickeys(0, 10).release().then(note("main loop after the drag"));
-    std::array<uint8_t, 768> after_drag{};
-    std::array<uint8_t, 768> pal_after_drag{};
+    pc::Registers after_drag{};
+    pc::Registers pal_after_drag{};
     host.then([&](pc::Machine &) {
         after_drag = apptest::registers();
         std::copy(std::begin(pal), std::end(pal), pal_after_drag.begin());

@@ -76,7 +76,7 @@ class CarefulFolder : public ::testing::Test {
     }
     std::string write(const std::string &name, const std::string &text,
                       const files::SystemCalls &calls = files::real_system_calls()) const {
-        return files::write_file(path(name), bytes_of(text), calls);
+        return files::write_file(path(name), bytes_of(text), calls).why;
     }
 
     // Mounts a tmpfs of `bytes` on `sub` (made here); false (with the reason) where not allowed.

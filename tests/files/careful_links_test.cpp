@@ -89,7 +89,7 @@ TEST_F(CarefulLinks, ANameThatLeadsToAnOpenDescriptorIsWrittenAsAStream) {
         ASSERT_GE(fd, 0);
         char name[64];
         std::snprintf(name, sizeof name, c.name, fd);
-        EXPECT_EQ(files::write_file(name, bytes_of("new\n")), "") << c.what;
+        EXPECT_EQ(files::write_file(name, bytes_of("new\n")).why, "") << c.what;
         const struct stat before = stat_of("log");
         ::close(fd);
         EXPECT_EQ(content("log"), c.after) << c.what;
@@ -107,7 +107,7 @@ TEST_F(CarefulLinks, StandardOutputIsAppendedToAndPiped) {
         std::fflush(stdout);
         const int saved = ::dup(1);
         ::dup2(out, 1);
-        const std::string error = files::write_file("/dev/stdout", bytes_of("new\n"));
+        const std::string error = files::write_file("/dev/stdout", bytes_of("new\n")).why;
         ::dup2(saved, 1);
         ::close(saved);
         EXPECT_EQ(error, "") << (out == log ? "appended" : "piped");
@@ -136,7 +136,8 @@ TEST_F(CarefulLinks, AFileWithALongNameOnADescriptorGetsTheContentNotOneNamedByI
     std::ofstream(name_64) << "the user's own file";
     const int fd = ::open(name_100.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(files::write_file("/proc/self/fd/" + std::to_string(fd), bytes_of("intended")), "");
+    EXPECT_EQ(files::write_file("/proc/self/fd/" + std::to_string(fd), bytes_of("intended")).why,
+              "");
     ::close(fd);
     std::ifstream intended(name_100);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(intended), {}), "intended");

@@ -330,7 +330,7 @@ TEST_F(CarefulReach, APathAsLongAsTheShellTakesIsWrittenEveryWay) {
     };
     // The answer without the long name before it.
     const auto answer = [&](const std::string &text) {
-        const std::string error = files::write_file(file, bytes_of(text));
+        const std::string error = files::write_file(file, bytes_of(text)).why;
         return error.empty() ? error : error.substr(std::min(error.size(), file.size()));
     };
     EXPECT_EQ(answer("new"), "") << "a new file";

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     }
     const uint8_t pick = data[0];
     png::RgbaImage picture;
-    if (!png::decode_rgba({data + 1, size - 1}, "p.png", picture, 64).empty()) {
+    if (!png::decode_rgba({data + 1, size - 1}, "p.png", picture, 64).why.empty()) {
         return 0;
     }
     fuzz::require(picture.rgba.size() == static_cast<std::size_t>(picture.width) *
@@ -32,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         options.keep.push_back({0, 15});
     }
     options.dither = (pick & 0x80) != 0 ? 1.0f : 0.0f;
-    if (!palconv::options_fault(options).empty()) {
+    if (!palconv::options_fault(options).why.empty()) {
         return 0;
     }
-    const palconv::Registers base = palconv::vga_default_registers();
+    const pc::Registers base = palconv::vga_default_registers();
     palconv::Quantised q;
-    if (!palconv::quantise(picture, base, options, q).empty()) {
+    if (!palconv::quantise(picture, base, options, q).why.empty()) {
         return 0;
     }
     fuzz::require(q.pixels.size() == picture.rgba.size() / 4, "an entry a pixel");

@@ -69,8 +69,8 @@ TEST_F(PreviewScript, WritesThePictureThroughTheDacAsItIsAtThatLine) {
     EXPECT_EQ(runner.run(recolouring_program), script::kExitScriptEnded) << err_.str();
 
     png::IndexedImage before, after;
-    ASSERT_EQ(png::read_indexed(file("before.png"), before), "");
-    ASSERT_EQ(png::read_indexed(file("after.png"), after), "");
+    ASSERT_EQ(png::read_indexed(file("before.png"), before).why, "");
+    ASSERT_EQ(png::read_indexed(file("after.png"), after).why, "");
     for (const png::IndexedImage *image : {&before, &after}) {
         EXPECT_EQ(image->width, 3);
         EXPECT_EQ(image->height, 1);

@@ -44,7 +44,7 @@ class PreviewFiles : public ::testing::Test {
     fs::path write_indexed(const std::string &name, int width, int height,
                            std::vector<uint8_t> pixels, std::vector<png::Rgb> palette) const {
         png::IndexedImage image{width, height, std::move(pixels), std::move(palette)};
-        EXPECT_EQ(png::write_indexed(file(name), image), "");
+        EXPECT_EQ(png::write_indexed(file(name), image).why, "");
         return file(name);
     }
 
@@ -58,7 +58,7 @@ TEST_F(PreviewFiles, ARawScreenIs320By200IndicesRowByRow) {
         bytes[i] = static_cast<uint8_t>(i * 3 + i / 320);
     }
     preview::Picture picture;
-    ASSERT_EQ(preview::load_picture(write_bytes("TITLE.RAW", bytes), picture), "");
+    ASSERT_EQ(preview::load_picture(write_bytes("TITLE.RAW", bytes), picture).why, "");
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(picture.height, 200);
     EXPECT_EQ(picture.pixels, bytes);
@@ -71,7 +71,7 @@ TEST_F(PreviewFiles, AnIndexedPngGivesItsIndicesWhateverItsNameAndDepth) {
     write_indexed("sprite.png", 4, 3, pixels, palette);
     fs::rename(file("sprite.png"), file("sprite.dat"));
     preview::Picture picture;
-    ASSERT_EQ(preview::load_picture(file("sprite.dat"), picture), "");
+    ASSERT_EQ(preview::load_picture(file("sprite.dat"), picture).why, "");
     EXPECT_EQ(picture.width, 4);
     EXPECT_EQ(picture.height, 3);
     EXPECT_EQ(picture.pixels, pixels);
@@ -116,7 +116,7 @@ TEST_F(PreviewFiles, WhatIsNotAPictureIsRefusedNamingTheFileAndWhy) {
     };
     for (const Case &c : cases) {
         preview::Picture picture{1, 1, {9}};
-        const std::string message = preview::load_picture(file(c.name), picture);
+        const std::string message = preview::load_picture(file(c.name), picture).why;
         EXPECT_EQ(message.rfind(file(c.name).string() + ": ", 0), 0u) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << " gave: " << message;
         EXPECT_EQ(picture.pixels, std::vector<uint8_t>{9}) << c.name << ": left as it was";
@@ -124,8 +124,8 @@ TEST_F(PreviewFiles, WhatIsNotAPictureIsRefusedNamingTheFileAndWhy) {
 }
 
 // A DAC whose register i is (i & 63, 63 - (i & 63), i >> 2).
-std::array<uint8_t, pc::kDacBytes> test_dac() {
-    std::array<uint8_t, pc::kDacBytes> dac{};
+pc::Registers test_dac() {
+    pc::Registers dac{};
     for (std::size_t i = 0; i < 256; ++i) {
         dac[3 * i] = static_cast<uint8_t>(i & 63);
         dac[3 * i + 1] = static_cast<uint8_t>(63 - (i & 63));
@@ -139,7 +139,7 @@ TEST_F(PreviewFiles, APictureIsColouredByTheDacNotByItsOwnPalette) {
     const std::vector<uint8_t> pixels = {0, 5, 255, 5, 64, 1};
     write_indexed("own.png", 3, 2, pixels, std::vector<png::Rgb>(256, {255, 0, 0}));
     preview::Picture picture;
-    ASSERT_EQ(preview::load_picture(file("own.png"), picture), "");
+    ASSERT_EQ(preview::load_picture(file("own.png"), picture).why, "");
     const auto dac = test_dac();
 
     const png::IndexedImage image = preview::recoloured(picture, dac);
@@ -167,13 +167,13 @@ TEST_F(PreviewFiles, APictureIsColouredByTheDacNotByItsOwnPalette) {
     EXPECT_EQ(argb, (std::vector<uint32_t>{cases[0].argb, cases[1].argb, cases[2].argb,
                                            cases[1].argb, cases[3].argb, cases[4].argb}));
 
-    ASSERT_EQ(preview::write_recoloured(file("out.png"), picture, dac), "");
+    ASSERT_EQ(preview::write_recoloured(file("out.png"), picture, dac).why, "");
     png::IndexedImage written;
-    ASSERT_EQ(png::read_indexed(file("out.png"), written), "");
+    ASSERT_EQ(png::read_indexed(file("out.png"), written).why, "");
     EXPECT_EQ(written.pixels, pixels);
     EXPECT_EQ(written.palette, image.palette);
     EXPECT_NE(preview::write_recoloured(file("nowhere") / "out.png", picture, dac)
-                  .find((file("nowhere") / "out.png").string()),
+                  .why.find((file("nowhere") / "out.png").string()),
               std::string::npos);
 }
 

@@ -290,7 +290,7 @@ TEST_F(ScriptRunner, ShotIsAnIndexedPngOfTheScreenWithTheScaledPalette) {
     };
     EXPECT_EQ(run("shot " + file("a.png").string() + "\n", program), script::kExitScriptEnded);
     png::IndexedImage image;
-    ASSERT_EQ(png::read_indexed(file("a.png"), image), "");
+    ASSERT_EQ(png::read_indexed(file("a.png"), image).why, "");
     EXPECT_EQ(image.width, 320);
     EXPECT_EQ(image.height, 200);
     ASSERT_EQ(image.pixels.size(), 64000u);

@@ -119,7 +119,7 @@ TEST_F(InputQueueTest, AWarpForgetsTheMovesMadeBeforeIt) {
 
 TEST_F(InputQueueTest, RecordsWhatItDeliversAndNothingItSkips) {
     test::TempFolder folder;
-    ASSERT_EQ(recorder.open(folder / "rec.txt"), "");
+    ASSERT_EQ(recorder.open(folder / "rec.txt").why, "");
     InputQueue queue;
     queue.push(InputStep::move(160, 100)); // where the pointer is: skipped
     queue.push(InputStep::held(pc::kLeftButton));
@@ -128,7 +128,7 @@ TEST_F(InputQueueTest, RecordsWhatItDeliversAndNothingItSkips) {
     queue.push(InputStep::typed({0x1C, 13}));
     while (queue.deliver(m, recorder)) {
     }
-    ASSERT_EQ(recorder.close(), ""); // the recording is put in place when it ends
+    ASSERT_EQ(recorder.close().why, ""); // the recording is put in place when it ends
     std::vector<std::string> lines = test::read_lines(folder / "rec.txt");
     ASSERT_FALSE(lines.empty());
     lines.erase(lines.begin()); // the heading comment

@@ -52,7 +52,7 @@ TEST(Recorder, WritesEachStepAsTheScriptLineThatReplaysIt) {
     const auto file = folder / "session.txt";
     {
         Recorder recorder;
-        ASSERT_EQ(recorder.open(file), "");
+        ASSERT_EQ(recorder.open(file).why, "");
         recorder.move(12, 34);
         recorder.buttons(0, pc::kLeftButton);
         recorder.mickeys(-3, 250);
@@ -80,7 +80,7 @@ TEST(Recorder, TheFirstLineSaysHowToReplayWithTheSameStartColours) {
     for (const std::string arguments : {"", "--preview art.png mine.gpl"}) {
         {
             Recorder recorder;
-            ASSERT_EQ(recorder.open(file, arguments), "");
+            ASSERT_EQ(recorder.open(file, arguments).why, "");
         }
         const std::vector<std::string> lines = test::read_lines(file);
         ASSERT_FALSE(lines.empty());
@@ -92,7 +92,7 @@ TEST(Recorder, TheFirstLineSaysHowToReplayWithTheSameStartColours) {
 TEST(Recorder, ReportsAFileItCannotWriteAndThenWritesNothing) {
     test::TempFolder folder;
     Recorder recorder;
-    const std::string error = recorder.open(folder / "missing" / "session.txt");
+    const std::string error = recorder.open(folder / "missing" / "session.txt").why;
     EXPECT_NE(error.find("session.txt"), std::string::npos) << error;
     EXPECT_FALSE(recorder.active());
     recorder.move(1, 2); // harmless

@@ -45,8 +45,8 @@ std::string long_gimp_palette(std::size_t bytes) {
 
 TEST(BoundedInput, EveryReaderTakesUpTo32MiBAndRefusesMoreWithOneMessage) {
     ScratchDir dir;
-    const std::string fits = long_gimp_palette(files::kMaxFileBytes);
-    const std::string over = long_gimp_palette(files::kMaxFileBytes + 1);
+    const std::string fits = long_gimp_palette(pc::kMaxFileBytes);
+    const std::string over = long_gimp_palette(pc::kMaxFileBytes + 1);
     palconv_test::write_text(dir / "fits.gpl", fits);
     palconv_test::write_text(dir / "over.gpl", over);
     const std::string refusal = ": too large (more than 32 MiB)\n";

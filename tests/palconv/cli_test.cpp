@@ -97,8 +97,8 @@ TEST(Command, ABadFileExitsWith1NamingItAndLeavesOutAsItWas) {
          "palconv: bad.hex:2: expected RRGGBB, six "
          "hexadecimal digits, not '-1'\n"},
         {"short.pal", std::string(300, '\1'), "out.gpl",
-         "palconv: short.pal: neither JASC-PAL text nor a raw palette of 768 bytes (it has 300 "
-         "bytes)\n"},
+         "palconv: short.pal: neither JASC-PAL text nor raw palettes of 768 bytes each (it "
+         "has 300 bytes)\n"},
     };
     for (const Case &c : cases) {
         ScratchDir dir;
@@ -208,7 +208,7 @@ TEST(Apply, ReplacesThePaletteAndKeepsThePixels) {
     ScratchDir dir;
     const png::IndexedImage before = sixteen_colour_image();
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(png::encode_indexed(before, bytes), "");
+    ASSERT_EQ(png::encode_indexed(before, bytes).why, "");
     // A text chunk after the header, "Title" "mine", which stays.
     const std::vector<uint8_t> text = {'t', 'E', 'X', 't', 'T', 'i', 't',
                                        'l', 'e', 0,   'm', 'i', 'n', 'e'};
@@ -235,7 +235,7 @@ TEST(Apply, ReplacesThePaletteAndKeepsThePixels) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     png::IndexedImage after;
-    ASSERT_EQ(png::read_indexed(dir / "out.png", after), "");
+    ASSERT_EQ(png::read_indexed(dir / "out.png", after).why, "");
     EXPECT_EQ(after.width, 4);
     EXPECT_EQ(after.height, 4);
     EXPECT_EQ(after.pixels, before.pixels);
@@ -246,13 +246,13 @@ TEST(Apply, ReplacesThePaletteAndKeepsThePixels) {
 
 TEST(Apply, AShorterPaletteLeavesBlackAndSaysSo) {
     ScratchDir dir;
-    ASSERT_EQ(png::write_indexed(dir / "image.png", sixteen_colour_image()), "");
+    ASSERT_EQ(png::write_indexed(dir / "image.png", sixteen_colour_image()).why, "");
     write_text(dir / "four.hex", "ff0000\n00ff00\n0000ff\nffffff\n");
     const auto run = run_palconv(dir.path(), {"apply", "four.hex", "image.png", "out.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "palconv: four.hex holds 4 colours; entries 4..15 are black in out.png\n");
     png::IndexedImage after;
-    ASSERT_EQ(png::read_indexed(dir / "out.png", after), "");
+    ASSERT_EQ(png::read_indexed(dir / "out.png", after).why, "");
     ASSERT_EQ(after.palette.size(), 16u);
     EXPECT_EQ(after.palette[3], (png::Rgb{255, 255, 255}));
     EXPECT_EQ(after.palette[4], png::Rgb{});
@@ -273,7 +273,7 @@ TEST(Apply, ABadPaletteOrImageExitsWith1AndWritesNothing) {
     };
     for (const Case &c : cases) {
         ScratchDir dir;
-        ASSERT_EQ(png::write_indexed(dir / "image.png", sixteen_colour_image()), "");
+        ASSERT_EQ(png::write_indexed(dir / "image.png", sixteen_colour_image()).why, "");
         write_text(dir / "bad.gpl", "GIMP Palette\n0 0 256\n");
         write_text(dir / "good.hex", "000000\n");
         write_text(dir / "text.png", "hello");
@@ -356,7 +356,7 @@ TEST(Command, ThePaletteOfAnyPictureThePreviewShowsCanBeTaken) {
     for (int i = 0; i < 256; ++i) {
         image.palette.push_back({static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i)});
     }
-    ASSERT_EQ(png::write_indexed(dir / "big.png", image), "");
+    ASSERT_EQ(png::write_indexed(dir / "big.png", image).why, "");
     ASSERT_GT(std::filesystem::file_size(dir / "big.png"), 1u << 20);
     const auto run = run_palconv(dir.path(), {"big.png", "out.vga"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -445,7 +445,7 @@ TEST(Command, FillNoneWritesTheColoursAlone) {
     // A PNG swatch of sixteen: one row of cells, a palette of sixteen entries.
     ASSERT_EQ(run_palconv(dir.path(), {"--fill", "none", "mine.gpl", "mine.png"}).status, 0);
     png::IndexedImage swatch;
-    ASSERT_EQ(png::read_indexed(dir / "mine.png", swatch), "");
+    ASSERT_EQ(png::read_indexed(dir / "mine.png", swatch).why, "");
     EXPECT_EQ(swatch.height, 16);
     EXPECT_EQ(swatch.palette.size(), 16u);
 }
@@ -559,7 +559,7 @@ TEST(Command, AFewColoursSwatchHasRowsOfSixteenCellsAndTheRestShowEntry0) {
         const auto run = run_palconv(dir.path(), {"--fill", "none", "few.gpl", "few.png"});
         ASSERT_EQ(run.status, 0) << run.err;
         png::IndexedImage swatch;
-        ASSERT_EQ(png::read_indexed(dir / "few.png", swatch), "");
+        ASSERT_EQ(png::read_indexed(dir / "few.png", swatch).why, "");
         EXPECT_EQ(swatch.width, 256) << c.count;
         EXPECT_EQ(swatch.height, c.height) << c.count;
         ASSERT_EQ(swatch.palette.size(), static_cast<std::size_t>(c.count));
@@ -613,12 +613,17 @@ TEST(Command, APlacementThatDoesNotFitIsRefusedAndWritesNothing) {
 
 TEST(Command, AListConvertedToItsOwnFormatComesBackAsItWas) {
     // The editor's disk and palconv share the writer that keeps what did not change: comments,
-    // blank lines, names, columns, CRLF line ends, a trailer.
+    // blank lines, names, columns, CRLF line ends, a trailer. A new .pal is raw unless --to
+    // says JASC-PAL.
     ScratchDir dir;
     for (const char *name : {"dusk.gpl", "crlf.pal", "list.hex", "brights.txt", "trailer.act"}) {
         std::filesystem::copy_file(fixture(name), dir / name);
         const std::string out = "back" + std::filesystem::path(name).extension().string();
-        const auto run = run_palconv(dir.path(), {name, out});
+        Names arguments = {name, out};
+        if (out == "back.pal") {
+            arguments.insert(arguments.begin(), {"--to", "jasc"});
+        }
+        const auto run = run_palconv(dir.path(), arguments);
         EXPECT_EQ(run.status, 0) << name << run.err;
         EXPECT_EQ(read_bytes(dir / out), read_bytes(dir / name)) << name;
     }

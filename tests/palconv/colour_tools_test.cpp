@@ -14,13 +14,12 @@ namespace {
 
 using palconv::Ends;
 using palconv::Rgb6;
-using palconv::VgaEntries;
 
 // Every entry (1, 2, 3) but those given, so a change outside the range shows.
 constexpr Rgb6 kBackground{1, 2, 3};
 
-VgaEntries entries_with(const std::map<int, Rgb6> &given) {
-    VgaEntries e{};
+pc::Registers entries_with(const std::map<int, Rgb6> &given) {
+    pc::Registers e{};
     for (int i = 0; i < palconv::kEntries; ++i) {
         palconv::set_entry(e, i, given.contains(i) ? given.at(i) : kBackground);
     }
@@ -127,9 +126,9 @@ TEST(ColourTools, EachToolGivesTheValuesWorkedOutByHand) {
         const std::optional<palconv::ToolCall> again = palconv::parse_tool(recorded, error);
         ASSERT_TRUE(again && again->tool == call->tool) << recorded;
         EXPECT_EQ(palconv::tool_line(*again), recorded);
-        VgaEntries e = entries_with(c.before);
+        pc::Registers e = entries_with(c.before);
         palconv::apply(*call, e, c.ends);
-        VgaEntries want = entries_with(c.before);
+        pc::Registers want = entries_with(c.before);
         for (const auto &[index, colour] : c.after) {
             palconv::set_entry(want, index, colour);
         }
@@ -191,8 +190,8 @@ TEST(ColourTools, ReorderingToolsSayWhereEachColourWent) {
         std::string error;
         const std::optional<palconv::ToolCall> call = palconv::parse_tool(c.line, error);
         ASSERT_TRUE(call && call->tool != nullptr) << c.line << ": " << error;
-        const VgaEntries before = entries_with(c.before);
-        VgaEntries after = before;
+        const pc::Registers before = entries_with(c.before);
+        pc::Registers after = before;
         const std::optional<palconv::EntryMap> moved = palconv::apply(*call, after, c.ends);
         ASSERT_TRUE(moved) << c.line << " says nothing of where the colours went";
         for (std::size_t p = 0; p < pixels.size(); ++p) {
@@ -213,7 +212,7 @@ TEST(ColourTools, CyclingCopiesAndColourChangesMoveNoPixel) {
         std::string error;
         const std::optional<palconv::ToolCall> call = palconv::parse_tool(line, error);
         ASSERT_TRUE(call && call->tool != nullptr) << line;
-        VgaEntries e = entries_with({{10, R}, {11, G}, {12, B}});
+        pc::Registers e = entries_with({{10, R}, {11, G}, {12, B}});
         EXPECT_FALSE(palconv::apply(*call, e, {10, 12})) << line;
     }
 }

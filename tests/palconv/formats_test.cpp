@@ -66,7 +66,7 @@ TEST(Formats, EveryFormatReadsBackWhatItWrote) {
         ScratchDir dir;
         const auto file = dir / file_name_for(format);
         const Palette written = format.name == "vga" ? six_bit_palette() : eight_bit_palette();
-        ASSERT_EQ(palconv::write_palette(file, format, written), "") << format.name;
+        ASSERT_EQ(palconv::write_palette(file, format, written).why, "") << format.name;
         EXPECT_EQ(dir.names(), std::vector<std::string>{file.filename().string()})
             << format.name << ": a temporary file was left";
 
@@ -74,7 +74,7 @@ TEST(Formats, EveryFormatReadsBackWhatItWrote) {
         for (const Format *from : {&format, static_cast<const Format *>(nullptr)}) {
             Palette read;
             const Format *used = nullptr;
-            ASSERT_EQ(palconv::read_palette(file, from, read, &used), "") << format.name;
+            ASSERT_EQ(palconv::read_palette(file, from, read, &used).why, "") << format.name;
             EXPECT_EQ(used, &format) << format.name;
             expect_same_colours(read, written, std::string(format.name));
         }
@@ -89,9 +89,9 @@ TEST(Formats, FewerColoursKeepTheirCountWhereTheFormatHoldsOne) {
         }
         ScratchDir dir;
         const auto file = dir / file_name_for(format);
-        ASSERT_EQ(palconv::write_palette(file, format, written), "") << format.name;
+        ASSERT_EQ(palconv::write_palette(file, format, written).why, "") << format.name;
         Palette read;
-        ASSERT_EQ(palconv::read_palette(file, &format, read), "") << format.name;
+        ASSERT_EQ(palconv::read_palette(file, &format, read).why, "") << format.name;
         EXPECT_EQ(read.count, format.always_full ? 256 : 5) << format.name;
         const int exact = format.name == "vga" ? 0 : 5; // vga rounds to 6 bits
         for (int i = 0; i < exact; ++i) {
@@ -152,9 +152,9 @@ TEST(Formats, ActWritesItsTrailerOnlyWhenItCarriesSomething) {
 TEST(Formats, PngIsASwatchOfSixteenBySixteenCells) {
     ScratchDir dir;
     const Palette p = eight_bit_palette();
-    ASSERT_EQ(palconv::write_palette(dir / "s.png", *palconv::format_named("png"), p), "");
+    ASSERT_EQ(palconv::write_palette(dir / "s.png", *palconv::format_named("png"), p).why, "");
     png::IndexedImage image;
-    ASSERT_EQ(png::read_indexed(dir / "s.png", image), "");
+    ASSERT_EQ(png::read_indexed(dir / "s.png", image).why, "");
     ASSERT_EQ(image.width, 256);
     ASSERT_EQ(image.height, 256);
     ASSERT_EQ(image.palette.size(), 256u);
@@ -170,9 +170,9 @@ TEST(Formats, PngIsASwatchOfSixteenBySixteenCells) {
 TEST(Formats, PngPaletteOfAnyIndexedImageIsRead) {
     ScratchDir dir;
     png::IndexedImage image{2, 1, {0, 2}, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}};
-    ASSERT_EQ(png::write_indexed(dir / "small.png", image), "");
+    ASSERT_EQ(png::write_indexed(dir / "small.png", image).why, "");
     Palette read;
-    ASSERT_EQ(palconv::read_palette(dir / "small.png", nullptr, read), "");
+    ASSERT_EQ(palconv::read_palette(dir / "small.png", nullptr, read).why, "");
     EXPECT_EQ(read.count, 3);
     EXPECT_EQ(read.colours[2], (Rgb{7, 8, 9}));
     EXPECT_EQ(read.colours[3], Rgb{});
@@ -221,7 +221,7 @@ TEST(Fixtures, EachHandWrittenFileReadsAsItsFormat) {
     for (const Case &c : cases) {
         Palette read;
         const Format *used = nullptr;
-        ASSERT_EQ(palconv::read_palette(fixture(c.file), nullptr, read, &used), "") << c.file;
+        ASSERT_EQ(palconv::read_palette(fixture(c.file), nullptr, read, &used).why, "") << c.file;
         EXPECT_EQ(used, palconv::format_named(c.format)) << c.file;
         EXPECT_EQ(read.count, c.count) << c.file;
         EXPECT_EQ(read.name, c.name) << c.file;
@@ -236,9 +236,9 @@ TEST(Fixtures, EachHandWrittenFileReadsAsItsFormat) {
         ScratchDir dir;
         const auto copy =
             dir / (std::string("copy") + std::filesystem::path(c.file).extension().string());
-        ASSERT_EQ(palconv::write_palette(copy, *used, read), "") << c.file;
+        ASSERT_EQ(palconv::write_palette(copy, *used, read).why, "") << c.file;
         Palette again;
-        ASSERT_EQ(palconv::read_palette(copy, used, again), "") << c.file;
+        ASSERT_EQ(palconv::read_palette(copy, used, again).why, "") << c.file;
         expect_same_colours(again, read, c.file);
         EXPECT_EQ(again.name, read.name) << c.file;
         EXPECT_EQ(again.transparent, read.transparent) << c.file;
@@ -269,7 +269,7 @@ TEST(Guess, RawPalettesAreSixBitUnlessAByteIsAbove63) {
         const Format *from = c.from == nullptr ? nullptr : palconv::format_named(c.from);
         Palette read;
         const Format *used = nullptr;
-        ASSERT_EQ(palconv::read_palette(dir / c.file, from, read, &used), "") << c.file;
+        ASSERT_EQ(palconv::read_palette(dir / c.file, from, read, &used).why, "") << c.file;
         ASSERT_EQ(used, palconv::format_named(c.read_as)) << c.file;
         const bool six_bit = std::string(c.read_as) == "vga";
         for (std::size_t i = 0; i < 256; ++i) {
@@ -337,7 +337,8 @@ TEST(Errors, BadFilesAreRefusedWithTheFileAndLine) {
         {"bad.bin", std::string(769, '\0'), "rgb",
          ": a raw palette is 768 bytes, this file has 769"},
         {"bad.dat", std::string(300, '\0'), nullptr,
-         ": cannot tell its format (300 bytes, not a raw palette of 768); name it with --from"},
+         ": cannot tell its format (300 bytes, not raw palettes of 768 bytes each); name it "
+         "with --from"},
         {"bad.png", "not a png", nullptr, ": not a PNG file"},
     };
     for (const Case &c : cases) {
@@ -345,7 +346,7 @@ TEST(Errors, BadFilesAreRefusedWithTheFileAndLine) {
         palconv_test::write_text(dir / c.file, c.content);
         const Format *from = c.from == nullptr ? nullptr : palconv::format_named(c.from);
         Palette read;
-        EXPECT_EQ(palconv::read_palette(dir / c.file, from, read),
+        EXPECT_EQ(palconv::read_palette(dir / c.file, from, read).why,
                   (dir / c.file).string() + c.message)
             << c.content;
     }
@@ -353,9 +354,9 @@ TEST(Errors, BadFilesAreRefusedWithTheFileAndLine) {
 
 TEST(Errors, AShortDotPalIsNeitherTextNorRaw) {
     Palette read;
-    EXPECT_EQ(palconv::read_palette(fixture("short.pal"), nullptr, read),
+    EXPECT_EQ(palconv::read_palette(fixture("short.pal"), nullptr, read).why,
               fixture("short.pal").string() +
-                  ": neither JASC-PAL text nor a raw palette of 768 bytes (it has 300 bytes)");
+                  ": neither JASC-PAL text nor raw palettes of 768 bytes each (it has 300 bytes)");
 }
 
 TEST(Errors, MoreThan256ColoursAreRefusedWithTheirNumber) {
@@ -378,7 +379,7 @@ TEST(Errors, MoreThan256ColoursAreRefusedWithTheirNumber) {
         }
         palconv_test::write_text(dir / c.file, text);
         Palette read;
-        EXPECT_EQ(palconv::read_palette(dir / c.file, nullptr, read),
+        EXPECT_EQ(palconv::read_palette(dir / c.file, nullptr, read).why,
                   (dir / c.file).string() + ": holds " + std::to_string(c.lines) +
                       " colours; a palette holds at most 256");
     }

@@ -18,7 +18,7 @@ using palconv_test::write_bytes;
 
 void write_picture(const std::filesystem::path &file, const png::RgbaImage &picture) {
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(png::encode_rgba(picture, bytes), "");
+    ASSERT_EQ(png::encode_rgba(picture, bytes).why, "");
     write_bytes(file, bytes);
 }
 
@@ -39,12 +39,12 @@ TEST(QuantiseCommand, WritesThePaletteAndThePictureIndexedInIt) {
     const std::vector<uint8_t> palette = read_bytes(dir / "out.vga");
     ASSERT_EQ(palette.size(), 768u);
     EXPECT_TRUE(std::equal(base.begin(), base.end(), palette.begin())) << "kept entries changed";
-    const palconv::Registers defaults = palconv::vga_default_registers();
+    const pc::Registers defaults = palconv::vga_default_registers();
     EXPECT_TRUE(std::equal(palette.begin() + 3 * 80, palette.end(), defaults.begin() + 3 * 80))
         << "entries past the span are the base's (the VGA defaults)";
 
     png::IndexedImage image;
-    ASSERT_EQ(png::read_indexed(dir / "out.png", image), "");
+    ASSERT_EQ(png::read_indexed(dir / "out.png", image).why, "");
     EXPECT_EQ(image.width, 120);
     EXPECT_EQ(image.height, 80);
     ASSERT_EQ(image.palette.size(), 256u);
@@ -76,7 +76,7 @@ TEST(QuantiseCommand, TheFormatComesFromTheExtensionAndTransparencyIsNamed) {
                             "(24[0-9]|25[0-5]) \\(black\\)\n")))
         << run.err;
     palconv::Palette read;
-    ASSERT_EQ(palconv::read_palette(dir / "sprite.gpl", nullptr, read), "");
+    ASSERT_EQ(palconv::read_palette(dir / "sprite.gpl", nullptr, read).why, "");
     EXPECT_EQ(read.count, 256);
     EXPECT_EQ(read.name, "sprite");
 }

@@ -18,7 +18,6 @@ namespace {
 using palconv::EntryRange;
 using palconv::Quantised;
 using palconv::QuantiseOptions;
-using palconv::Registers;
 
 struct Sample {
     std::string name;
@@ -34,8 +33,8 @@ std::vector<Sample> samples() {
 
 // A base whose entries 0..15 are one colour, so that kept entries of one colour are seen to
 // stay apart, and the rest the VGA defaults.
-Registers base_with_a_repeated_colour() {
-    Registers base = palconv::vga_default_registers();
+pc::Registers base_with_a_repeated_colour() {
+    pc::Registers base = palconv::vga_default_registers();
     for (std::size_t i = 0; i < 48; i += 3) {
         base[i] = 10;
         base[i + 1] = 20;
@@ -78,13 +77,13 @@ bool kept(const QuantiseOptions &options, int entry) {
 }
 
 TEST(Quantise, TheResultHoldsWhatTheOptionsAllowAndIsNoWorseThanTheLibraryRounded) {
-    const Registers base = base_with_a_repeated_colour();
+    const pc::Registers base = base_with_a_repeated_colour();
     for (const Sample &sample : samples()) {
         for (const Setting &setting : settings()) {
             const std::string where = sample.name + ", " + setting.name;
             const QuantiseOptions &options = setting.options;
             Quantised q;
-            ASSERT_EQ(palconv::quantise(sample.picture, base, options, q), "") << where;
+            ASSERT_EQ(palconv::quantise(sample.picture, base, options, q).why, "") << where;
             ASSERT_EQ(q.pixels.size(), static_cast<std::size_t>(160 * 100)) << where;
 
             for (std::size_t i = 0; i < q.registers.size(); ++i) {
@@ -110,11 +109,12 @@ TEST(Quantise, TheResultHoldsWhatTheOptionsAllowAndIsNoWorseThanTheLibraryRounde
                     }
                 }
             }
-            EXPECT_EQ(png::image_fault(palconv::indexed_image(q)), "") << where;
+            EXPECT_EQ(png::image_fault(palconv::indexed_image(q)).why, "") << where;
 
             Quantised rounded;
             ASSERT_EQ(
-                palconv::quantise(sample.picture, base, options, rounded, palconv::SixBit::round),
+                palconv::quantise(sample.picture, base, options, rounded, palconv::SixBit::round)
+                    .why,
                 "")
                 << where;
             EXPECT_LE(palconv::shown_error(sample.picture, q.pixels, q.registers),
@@ -136,7 +136,7 @@ double library_rounded_error(const png::RgbaImage &picture, float dither) {
     std::vector<uint8_t> pixels(picture.rgba.size() / 4);
     EXPECT_EQ(liq_write_remapped_image(result, image, pixels.data(), pixels.size()), LIQ_OK);
     const liq_palette *palette = liq_get_palette(result);
-    Registers registers{};
+    pc::Registers registers{};
     for (unsigned i = 0; i < palette->count; ++i) {
         registers[3 * i] = palconv::to_6bit(palette->entries[i].r);
         registers[3 * i + 1] = palconv::to_6bit(palette->entries[i].g);
@@ -155,7 +155,7 @@ TEST(Quantise, ShowsNoMoreErrorThanTheLibrarysOwnAnswerRoundedToSixBits) {
             options.dither = dither;
             Quantised q;
             ASSERT_EQ(
-                palconv::quantise(sample.picture, palconv::vga_default_registers(), options, q),
+                palconv::quantise(sample.picture, palconv::vga_default_registers(), options, q).why,
                 "");
             EXPECT_LE(palconv::shown_error(sample.picture, q.pixels, q.registers),
                       library_rounded_error(sample.picture, dither))
@@ -165,15 +165,16 @@ TEST(Quantise, ShowsNoMoreErrorThanTheLibrarysOwnAnswerRoundedToSixBits) {
 }
 
 TEST(Quantise, RoundingShowsLessErrorThanTheLibrarysOwnPosterisation) {
-    const Registers base = palconv::vga_default_registers();
+    const pc::Registers base = palconv::vga_default_registers();
     for (const Sample &sample : samples()) {
         QuantiseOptions options;
         options.dither = 0;
         Quantised ours, posterised;
-        ASSERT_EQ(palconv::quantise(sample.picture, base, options, ours), "");
-        ASSERT_EQ(palconv::quantise(sample.picture, base, options, posterised,
-                                    palconv::SixBit::posterise),
-                  "");
+        ASSERT_EQ(palconv::quantise(sample.picture, base, options, ours).why, "");
+        ASSERT_EQ(
+            palconv::quantise(sample.picture, base, options, posterised, palconv::SixBit::posterise)
+                .why,
+            "");
         EXPECT_LE(palconv::shown_error(sample.picture, ours.pixels, ours.registers),
                   palconv::shown_error(sample.picture, posterised.pixels, posterised.registers))
             << sample.name;
@@ -186,7 +187,7 @@ TEST(Quantise, FewColoursComeOutAsExactlyAsTheDacCanShowThem) {
     for (const int colours : {2, 200}) {
         const png::RgbaImage picture = pictures::of_colours(colours, 160, 100);
         Quantised q;
-        ASSERT_EQ(palconv::quantise(picture, palconv::vga_default_registers(), {}, q), "");
+        ASSERT_EQ(palconv::quantise(picture, palconv::vga_default_registers(), {}, q).why, "");
         double sum = 0;
         for (std::size_t i = 0; i < picture.rgba.size(); i += 4) {
             for (std::size_t c = 0; c < 3; ++c) {
@@ -208,7 +209,7 @@ TEST(Quantise, TransparentPixelsAllTakeOneBlackEntryOfTheSpan) {
     options.colours = 32;
     options.at = 32;
     Quantised q;
-    ASSERT_EQ(palconv::quantise(picture, palconv::vga_default_registers(), options, q), "");
+    ASSERT_EQ(palconv::quantise(picture, palconv::vga_default_registers(), options, q).why, "");
     ASSERT_GE(q.transparent, 32);
     ASSERT_LT(q.transparent, 64);
     const auto t = static_cast<std::size_t>(3 * q.transparent);
@@ -275,10 +276,11 @@ TEST(Quantise, OptionsThatCannotBeFollowedAreRefusedSayingWhy) {
         options.at = c.at;
         options.keep = c.keep;
         options.dither = c.dither;
-        EXPECT_EQ(palconv::options_fault(options), c.message) << c.colours << " at " << c.at;
+        EXPECT_EQ(palconv::options_fault(options).why, c.message) << c.colours << " at " << c.at;
         Quantised q;
         EXPECT_EQ(palconv::quantise(pictures::gradients(16, 16), palconv::vga_default_registers(),
-                                    options, q),
+                                    options, q)
+                      .why,
                   c.message);
     }
 }

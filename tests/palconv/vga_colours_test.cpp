@@ -35,7 +35,7 @@ Bytes twelve_colour_png() {
             {static_cast<uint8_t>(20 * i), static_cast<uint8_t>(255 - 20 * i), 100});
     }
     Bytes bytes;
-    EXPECT_EQ(png::encode_indexed(image, bytes), "");
+    EXPECT_EQ(png::encode_indexed(image, bytes).why, "");
     return bytes;
 }
 
@@ -76,7 +76,7 @@ TEST(VgaColours, EveryFormatDecodesToItsColoursRoundedToSixBits) {
     };
     for (const Case &c : cases) {
         Bytes vga;
-        ASSERT_EQ(palconv::decode_vga_colours(c.bytes, c.name, vga), "") << c.name;
+        ASSERT_EQ(palconv::decode_vga_colours(c.bytes, c.name, vga).why, "") << c.name;
         ASSERT_EQ(vga.size(), 3 * c.colours) << c.name;
         EXPECT_EQ(Bytes(vga.begin() + 3 * c.entry, vga.begin() + 3 * c.entry + 3), c.expected)
             << c.name;
@@ -103,13 +103,13 @@ TEST(VgaColours, ABadFileIsRefusedNamingItAndTheLine) {
     };
     for (const Case &c : cases) {
         Bytes vga = {9};
-        EXPECT_EQ(palconv::decode_vga_colours(bytes_of(c.content), c.name, vga), c.message)
+        EXPECT_EQ(palconv::decode_vga_colours(bytes_of(c.content), c.name, vga).why, c.message)
             << c.name;
         EXPECT_EQ(vga, Bytes{9}) << c.name << ": the output is left as it was";
     }
     Bytes vga;
     ScratchDir dir;
-    EXPECT_EQ(palconv::read_vga_colours(dir / "missing.gpl", vga),
+    EXPECT_EQ(palconv::read_vga_colours(dir / "missing.gpl", vga).why,
               (dir / "missing.gpl").string() + ": cannot open it: No such file or directory");
 }
 
@@ -126,9 +126,9 @@ TEST(VgaColours, TheRegistersSurviveEveryFormatExactly) {
         const palconv::Format *used = nullptr;
         if (format.extension.empty()) {
             // A raw 8-bit file is found by its content only under a name it does not claim.
-            ASSERT_EQ(palconv::decode_vga_colours(file, "out", back, &used), "");
+            ASSERT_EQ(palconv::decode_vga_colours(file, "out", back, &used).why, "");
         } else {
-            ASSERT_EQ(palconv::decode_vga_colours(file, name, back, &used), "") << format.name;
+            ASSERT_EQ(palconv::decode_vga_colours(file, name, back, &used).why, "") << format.name;
         }
         EXPECT_EQ(used, &format) << format.name;
         EXPECT_EQ(back, vga) << format.name;
@@ -185,7 +185,7 @@ TEST(VgaColours, TheDiskTranslatesByNameAndAPalByContent) {
 TEST(PngInMemory, ReadsWhatItWroteAndRefusesATruncatedFile) {
     const Bytes file = twelve_colour_png();
     png::IndexedImage image;
-    ASSERT_EQ(png::decode_indexed(file, "art.png", image), "");
+    ASSERT_EQ(png::decode_indexed(file, "art.png", image).why, "");
     EXPECT_EQ(image.width, 3);
     EXPECT_EQ(image.palette.size(), 12u);
     EXPECT_EQ(image.pixels[11], 11);
@@ -193,12 +193,12 @@ TEST(PngInMemory, ReadsWhatItWroteAndRefusesATruncatedFile) {
     ScratchDir dir;
     palconv_test::write_bytes(dir / "art.png", file);
     png::IndexedImage from_file;
-    ASSERT_EQ(png::read_indexed(dir / "art.png", from_file), "");
+    ASSERT_EQ(png::read_indexed(dir / "art.png", from_file).why, "");
     EXPECT_EQ(from_file.palette, image.palette);
     EXPECT_EQ(from_file.pixels, image.pixels);
 
     const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2));
-    const std::string failed = png::decode_indexed(cut, "cut.png", image);
+    const std::string failed = png::decode_indexed(cut, "cut.png", image).why;
     EXPECT_EQ(failed.rfind("cut.png: broken PNG: ", 0), 0u) << failed;
 }
 
@@ -214,8 +214,8 @@ TEST(EncodeOver, KeepsTheModelsBytesAroundWhatChanged) {
     const Case cases[] = {
         {"hex", "\xEF\xBB\xBF#aabbcc\n#010203", 2, "\xEF\xBB\xBF#aabbcc\n#ff0000"},
         {"hex", "aabbcc\n010203", 3, "aabbcc\nff0000\n0000ff"},
-        {"gpl", "GIMP Palette\r\n1 2 3 one\r\n4 5 6 two\r\n# end\r\n", 3,
-         "GIMP Palette\r\n1 2 3 one\r\n255   0   0 two\r\n  0   0 255\tIndex 2\r\n# end\r\n"},
+        {"gpl", "GIMP Palette\r\n1 2 3 one\r\n  4  5  6 two\r\n# end\r\n", 3,
+         "GIMP Palette\r\n1 2 3 one\r\n255  0  0 two\r\n  0  0 255\tIndex 2\r\n# end\r\n"},
         {"jasc", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n", 3,
          "JASC-PAL\n0100\n3\n1 2 3\n255 0 0\n0 0 255\n"},
         {"paintnet", "; p\r\n80AABBCC\r\n7F010203\r\n", 2, "; p\r\n80AABBCC\r\n7FFF0000\r\n"},
@@ -223,7 +223,7 @@ TEST(EncodeOver, KeepsTheModelsBytesAroundWhatChanged) {
     for (const Case &c : cases) {
         const palconv::Format &format = *palconv::format_named(c.format);
         palconv::Palette palette;
-        ASSERT_EQ(format.decode(bytes_of(c.model), "model", palette), "") << c.format;
+        ASSERT_EQ(format.decode(bytes_of(c.model), "model", palette).why, "") << c.format;
         palette.count = c.count;
         palette.colours[1] = {255, 0, 0};
         palette.colours[2] = {0, 0, 255};

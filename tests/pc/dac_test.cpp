@@ -140,7 +140,7 @@ TEST(Dac, GenerationMovesOnlyWhenAValueChanges) {
         {"register set to new blue", [](Dac &d) { d.set_register(1, 10, 20, 31); }, true},
         {"same whole set loaded",
          [](Dac &d) {
-             std::array<uint8_t, pc::kDacBytes> same{};
+             pc::Registers same{};
              std::copy(d.registers().begin(), d.registers().end(), same.begin());
              d.load(same);
          },

@@ -96,10 +96,10 @@ TEST(ReplacePalette, KeepsEveryPixelAndEveryOtherChunkByteForByte) {
     palette[0] = {255, 0, 0};
     palette[15] = {0, 0, 255};
     std::vector<uint8_t> after;
-    ASSERT_EQ(png::replace_palette(before, palette, after), "");
+    ASSERT_EQ(png::replace_palette(before, palette, after).why, "");
 
     png::IndexedImage image;
-    ASSERT_EQ(png::decode_indexed(after, "after.png", image), "");
+    ASSERT_EQ(png::decode_indexed(after, "after.png", image).why, "");
     EXPECT_EQ(image.pixels, kPixels);
     // A 4-bit picture indexes 16 entries: the palette keeps 16.
     ASSERT_EQ(image.palette.size(), 16u);
@@ -125,9 +125,9 @@ TEST(ReplacePalette, KeepsEveryPixelAndEveryOtherChunkByteForByte) {
 
 TEST(ReplacePalette, KeepsTheColoursPastAShorterPalette) {
     std::vector<uint8_t> after;
-    ASSERT_EQ(png::replace_palette(fixture(), std::vector<png::Rgb>{{1, 2, 3}}, after), "");
+    ASSERT_EQ(png::replace_palette(fixture(), std::vector<png::Rgb>{{1, 2, 3}}, after).why, "");
     png::IndexedImage image;
-    ASSERT_EQ(png::decode_indexed(after, "after.png", image), "");
+    ASSERT_EQ(png::decode_indexed(after, "after.png", image).why, "");
     ASSERT_EQ(image.palette.size(), 16u);
     EXPECT_EQ(image.palette[0], (png::Rgb{1, 2, 3}));
     EXPECT_EQ(image.palette[5], (png::Rgb{5, 10, 7}));
@@ -139,7 +139,7 @@ TEST(ReplacePalette, RefusesWhatItCannotKeepWithTheReason) {
     std::vector<uint8_t> grey;
     {
         png::IndexedImage image{1, 1, {0}, {{0, 0, 0}}};
-        ASSERT_EQ(png::encode_indexed(image, grey), "");
+        ASSERT_EQ(png::encode_indexed(image, grey).why, "");
         grey[8 + 8 + 9] = 0; // IHDR's colour type: grey
     }
     const std::vector<uint8_t> whole = fixture();
@@ -155,7 +155,7 @@ TEST(ReplacePalette, RefusesWhatItCannotKeepWithTheReason) {
     };
     for (const Case &c : cases) {
         std::vector<uint8_t> out = {42};
-        EXPECT_EQ(png::replace_palette(c.file, std::vector<png::Rgb>{{1, 2, 3}}, out), c.why);
+        EXPECT_EQ(png::replace_palette(c.file, std::vector<png::Rgb>{{1, 2, 3}}, out).why, c.why);
         EXPECT_EQ(out, std::vector<uint8_t>{42}) << c.why;
     }
     // Its CRC checked first: a grey header with a CRC that still holds is no palette picture.
@@ -165,7 +165,7 @@ TEST(ReplacePalette, RefusesWhatItCannotKeepWithTheReason) {
         grey[29 + static_cast<std::size_t>(k)] = static_cast<uint8_t>(crc >> (24 - 8 * k));
     }
     std::vector<uint8_t> out;
-    EXPECT_EQ(png::replace_palette(grey, std::vector<png::Rgb>{{1, 2, 3}}, out),
+    EXPECT_EQ(png::replace_palette(grey, std::vector<png::Rgb>{{1, 2, 3}}, out).why,
               "not an indexed (palette) PNG");
 }
 

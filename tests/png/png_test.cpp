@@ -90,9 +90,9 @@ TEST_F(PngFile, WrittenImageReadsBack) {
     image.pixels = {0, 1, 2, 2, 1, 0};
     image.palette = {{1, 2, 3}, {255, 0, 128}, {9, 9, 9}};
     const fs::path file = folder_ / "a.png";
-    ASSERT_EQ(png::write_indexed(file, image), "");
+    ASSERT_EQ(png::write_indexed(file, image).why, "");
     png::IndexedImage back;
-    ASSERT_EQ(png::read_indexed(file, back), "");
+    ASSERT_EQ(png::read_indexed(file, back).why, "");
     EXPECT_EQ(back.width, 3);
     EXPECT_EQ(back.height, 2);
     EXPECT_EQ(back.pixels, image.pixels);
@@ -102,8 +102,8 @@ TEST_F(PngFile, WrittenImageReadsBack) {
 
     // Writing again replaces the file.
     image.pixels = {2, 2, 2, 2, 2, 2};
-    ASSERT_EQ(png::write_indexed(file, image), "");
-    ASSERT_EQ(png::read_indexed(file, back), "");
+    ASSERT_EQ(png::write_indexed(file, image).why, "");
+    ASSERT_EQ(png::read_indexed(file, back).why, "");
     EXPECT_EQ(back.pixels, image.pixels);
 }
 
@@ -120,7 +120,7 @@ TEST_F(PngFile, ReadsEveryPaletteBitDepthAsOneBytePerPixel) {
             write_raw_png(file, width, height, depth, PNG_COLOR_TYPE_PALETTE, pixels, colours,
                           interlace);
             png::IndexedImage image;
-            ASSERT_EQ(png::read_indexed(file, image), "") << depth;
+            ASSERT_EQ(png::read_indexed(file, image).why, "") << depth;
             EXPECT_EQ(image.width, width) << depth;
             EXPECT_EQ(image.height, height) << depth;
             EXPECT_EQ(image.pixels, pixels) << depth << " interlace " << interlace;
@@ -146,7 +146,7 @@ TEST_F(PngFile, RefusesWhatIsNotAnIndexedPngWithTheReason) {
     const fs::path truncated = folder_ / "cut.png";
     {
         const png::IndexedImage image{64, 64, std::vector<uint8_t>(64 * 64), {{1, 2, 3}}};
-        ASSERT_EQ(png::write_indexed(truncated, image), "");
+        ASSERT_EQ(png::write_indexed(truncated, image).why, "");
         fs::resize_file(truncated, fs::file_size(truncated) - 20);
     }
     const fs::path bad_index = folder_ / "index.png";
@@ -170,13 +170,13 @@ TEST_F(PngFile, RefusesWhatIsNotAnIndexedPngWithTheReason) {
     for (const Case &c : cases) {
         png::IndexedImage image;
         image.width = 99;
-        const std::string error = png::read_indexed(c.file, image, c.max_side);
+        const std::string error = png::read_indexed(c.file, image, c.max_side).why;
         EXPECT_EQ(error.rfind(c.file.string() + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(image.width, 99) << c.file; // left as it was
     }
     png::IndexedImage image;
-    EXPECT_EQ(png::read_indexed(big, image, 9), "");
+    EXPECT_EQ(png::read_indexed(big, image, 9).why, "");
 }
 
 TEST_F(PngFile, RefusesToWriteABrokenImageAndLeavesNoFile) {
@@ -197,7 +197,7 @@ TEST_F(PngFile, RefusesToWriteABrokenImageAndLeavesNoFile) {
         {good, folder_ / "no-folder" / "a.png", "cannot create"},
     };
     for (const Case &c : cases) {
-        const std::string error = png::write_indexed(c.file, c.image);
+        const std::string error = png::write_indexed(c.file, c.image).why;
         EXPECT_EQ(error.rfind(c.file.string() + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
@@ -223,7 +223,7 @@ TEST_F(PngFile, WritesIntoAPipeWithoutReplacingIt) {
     const int reader = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK); // keeps the pipe open
     ASSERT_GE(reader, 0);
     png::IndexedImage image{2, 2, {0, 1, 1, 0}, {{0, 0, 0}, {255, 255, 255}}};
-    EXPECT_EQ(png::write_indexed(pipe, image), "");
+    EXPECT_EQ(png::write_indexed(pipe, image).why, "");
     EXPECT_TRUE(fs::is_fifo(pipe));
     unsigned char signature[8] = {};
     EXPECT_EQ(::read(reader, signature, sizeof signature), 8);

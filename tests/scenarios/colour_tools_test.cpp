@@ -61,7 +61,7 @@ TEST(ColourToolLines, EachToolChangesTheRegistersAsItsOperationAndIsOneUndoStep)
 
         std::string error;
         const palconv::ToolCall call = palconv::parse_tool(line, error).value();
-        palconv::VgaEntries want{};
+        pc::Registers want{};
         std::copy(before.dac.begin(), before.dac.end(), want.begin());
         palconv::apply(call, want, {13, 10});
         const test::Dump after = scenario.read_dump("after.bin");

@@ -37,7 +37,7 @@ std::vector<uint8_t> write_picture(const Scenario &scenario, const std::string &
             indices[static_cast<std::size_t>(p * 5 + p / 12) % indices.size()]);
     }
     picture.palette.assign(256, {12, 34, 56});
-    EXPECT_EQ(png::write_indexed(scenario.path(name), picture), "");
+    EXPECT_EQ(png::write_indexed(scenario.path(name), picture).why, "");
     return picture.pixels;
 }
 
@@ -57,8 +57,8 @@ TEST(Preview, ADragOnRedRecoloursExactlyThePixelsOfTheActiveColour) {
     ASSERT_EQ(run.status, 0) << run.err;
 
     png::IndexedImage before, after;
-    ASSERT_EQ(png::read_indexed(scenario.path("before.png"), before), "");
-    ASSERT_EQ(png::read_indexed(scenario.path("after.png"), after), "");
+    ASSERT_EQ(png::read_indexed(scenario.path("before.png"), before).why, "");
+    ASSERT_EQ(png::read_indexed(scenario.path("after.png"), after).why, "");
     const Dump dump_before = scenario.read_dump("before.bin");
     const Dump dump_after = scenario.read_dump("after.bin");
     ASSERT_FALSE(dump_before.dac.empty());
@@ -100,7 +100,7 @@ TEST(Preview, ARawScreenIsPreviewedAs320By200) {
     const test::RunResult run = scenario.run({"--preview", "TITLE.RAW", "--script", "s.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
     png::IndexedImage image;
-    ASSERT_EQ(png::read_indexed(scenario.path("out/title.png"), image), "");
+    ASSERT_EQ(png::read_indexed(scenario.path("out/title.png"), image).why, "");
     EXPECT_EQ(image.width, 320);
     EXPECT_EQ(image.height, 200);
     EXPECT_EQ(std::string(image.pixels.begin(), image.pixels.end()), raw);

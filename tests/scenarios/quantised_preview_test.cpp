@@ -21,7 +21,7 @@ using test::Scenario;
 void write_picture(const Scenario &scenario, const std::string &name,
                    const png::RgbaImage &picture) {
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(png::encode_rgba(picture, bytes), "");
+    ASSERT_EQ(png::encode_rgba(picture, bytes).why, "");
     scenario.write_file(name, std::string(bytes.begin(), bytes.end()));
 }
 
@@ -72,8 +72,8 @@ TEST(QuantisedPreview, TheEditorStartsInThePicturesPaletteAndShowsItAsPalconvWri
         ASSERT_EQ(palconv(scenario, c.palconv_options + " art.png q.vga --image q.png"), 0)
             << c.name;
         png::IndexedImage shown, written;
-        ASSERT_EQ(png::read_indexed(scenario.path("shown.png"), shown), "");
-        ASSERT_EQ(png::read_indexed(scenario.path("q.png"), written), "");
+        ASSERT_EQ(png::read_indexed(scenario.path("shown.png"), shown).why, "");
+        ASSERT_EQ(png::read_indexed(scenario.path("q.png"), written).why, "");
         EXPECT_EQ(shown.pixels, written.pixels) << c.name;
         EXPECT_EQ(shown.palette, written.palette) << c.name;
         const test::Dump dump = scenario.read_dump("start.bin");
@@ -95,7 +95,7 @@ TEST(QuantisedPreview, APaletteGivesTheColoursItIsQuantisedOnto) {
     const test::Dump dump = scenario.read_dump("start.bin");
     const std::vector<uint8_t> mine = {63, 0, 0, 0, 63, 0, 0, 0, 63};
     EXPECT_TRUE(std::equal(mine.begin(), mine.end(), dump.dac.begin()));
-    const palconv::Registers defaults = palconv::vga_default_registers();
+    const pc::Registers defaults = palconv::vga_default_registers();
     EXPECT_TRUE(std::equal(dump.dac.begin() + 3 * 67, dump.dac.end(), defaults.begin() + 3 * 67))
         << "entries past the span are the VGA defaults";
 }

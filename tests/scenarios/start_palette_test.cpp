@@ -119,7 +119,7 @@ void write_twelve_colour_picture(const Scenario &scenario, Bytes &six) {
     for (int p = 0; p < 24; ++p) {
         picture.pixels.push_back(static_cast<uint8_t>(p % 12));
     }
-    ASSERT_EQ(png::write_indexed(scenario.path("art.png"), picture), "");
+    ASSERT_EQ(png::write_indexed(scenario.path("art.png"), picture).why, "");
 }
 
 TEST(StartPalette, APreviewStartsInThePicturesOwnColoursUnlessAPaletteIsNamed) {

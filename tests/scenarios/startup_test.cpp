@@ -163,7 +163,7 @@ TEST(Startup, DumpAndShotShowTheStartScreen) {
     }
 
     png::IndexedImage shot;
-    ASSERT_EQ(png::read_indexed(scenario.path("start.png"), shot), "");
+    ASSERT_EQ(png::read_indexed(scenario.path("start.png"), shot).why, "");
     EXPECT_EQ(shot.width, 320);
     EXPECT_EQ(shot.height, 200);
     EXPECT_EQ(shot.pixels, dump.screen); // no cursor in it

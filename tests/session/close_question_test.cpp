@@ -12,10 +12,9 @@
 namespace {
 
 using session::LeaveAnswer;
-using session::PaletteState;
 
-PaletteState palette_with(uint8_t first) {
-    PaletteState p{};
+pc::Registers palette_with(uint8_t first) {
+    pc::Registers p{};
     p[0] = first;
     return p;
 }

@@ -29,7 +29,7 @@ std::array<uint8_t, 768> registers() {
 }
 
 // The red of entries 59..64 in a view: the range 60..63 and one entry on each side.
-std::vector<int> reds_around(const palconv::VgaEntries &view) {
+std::vector<int> reds_around(const pc::Registers &view) {
     std::vector<int> reds;
     for (int i = 59; i <= 64; ++i) {
         reds.push_back(view[3 * i]);
@@ -56,7 +56,7 @@ TEST(CyclingView, EachStepTurnsTheRangeOneEntryUpAndNothingOutsideIt) {
     };
     const std::array<uint8_t, 768> regs = registers();
     for (const Case &c : cases) {
-        const palconv::VgaEntries view =
+        const pc::Registers view =
             session::cycled_view(regs, palconv::Ends{c.active, c.marker}, c.steps);
         EXPECT_EQ(reds_around(view), c.reds)
             << c.steps << " steps of " << int{c.active} << ".." << int{c.marker};

@@ -72,7 +72,7 @@ TEST_F(SessionTest, KeepsAStateAtEachWaitAndStepsBackAndForthThroughThem) {
 }
 
 TEST_F(SessionTest, AnAppliedPaletteIsOneUndoableStep) {
-    session::PaletteState tool{};
+    pc::Registers tool{};
     host_
         .then([&](pc::Machine &m) {
             session_.note_wait(m);
@@ -105,7 +105,7 @@ TEST_F(SessionTest, DoesNothingWhileTheProgramDoesNotWaitInItsMainLoop) {
             session_.note_wait(m);
             EXPECT_FALSE(session_.step(m, false, set_));
             // A palette unlike the current one: only the guard can refuse it.
-            session::PaletteState tool = session_.last_waiting();
+            pc::Registers tool = session_.last_waiting();
             tool[3 * 5] = 33;
             EXPECT_FALSE(session_.apply(m, tool, set_));
             EXPECT_NE(m.dac().registers()[3 * 5], 33) << "a tool waits for the main loop";

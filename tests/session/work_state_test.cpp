@@ -8,11 +8,10 @@
 
 namespace {
 
-using session::PaletteState;
 using session::UndoHistory;
 
-PaletteState palette_with(uint8_t first) {
-    PaletteState p{};
+pc::Registers palette_with(uint8_t first) {
+    pc::Registers p{};
     p[0] = first;
     return p;
 }
@@ -43,13 +42,13 @@ TEST(UndoHistory, KeepsTheLast1000StepsAndDropsTheOldestBeyond) {
     UndoHistory h;
     const int made = kSteps + 10;
     for (int n = 0; n <= made; ++n) {
-        PaletteState p{};
+        pc::Registers p{};
         p[0] = static_cast<uint8_t>(n);
         p[1] = static_cast<uint8_t>(n >> 8);
         h.keep(p);
     }
     int steps = 0;
-    std::optional<PaletteState> last;
+    std::optional<pc::Registers> last;
     while (auto s = h.undo()) {
         last = s;
         ++steps;
@@ -61,7 +60,7 @@ TEST(UndoHistory, KeepsTheLast1000StepsAndDropsTheOldestBeyond) {
 
 TEST(WorkState, ChangedMeansTheRegistersDifferFromTheLastFileOrTheStartPalette) {
     session::WorkState work;
-    const PaletteState start = palette_with(1), edited = palette_with(2), file = palette_with(3);
+    const pc::Registers start = palette_with(1), edited = palette_with(2), file = palette_with(3);
     EXPECT_FALSE(work.changed(edited)) << "nothing to differ from before the start";
     work.start(start);
     work.start(edited); // only the first start counts

@@ -105,9 +105,9 @@ TEST(ManualPages, SayWhatTheGuideSays) {
     } cases[] = {
         {"hue13.1",
          {"hue13 - an editor for the 256 colour registers of a VGA in mode 13h", "SYNOPSIS",
-          "hue13 [--scale N]", "DESCRIPTION", "OPTIONS", "EXIT STATUS",
-          "--steady-screens", "Alt+Enter toggles full screen", "COLOUR TOOLS", "SCRIPTS",
-          "--keep A-B", "FILES", "How hue13 writes files", "A read-only file is refused."}},
+          "hue13 [--scale N]", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "--steady-screens",
+          "Alt+Enter toggles full screen", "COLOUR TOOLS", "SCRIPTS", "--keep A-B", "FILES",
+          "How hue13 writes files", "A read-only file is refused."}},
         {"palconv.1",
          {"palconv - convert palette files between formats", "SYNOPSIS",
           "palconv quantise [--colours N]", "EXIT STATUS", "--fill vga|black|none",

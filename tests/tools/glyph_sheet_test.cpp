@@ -38,7 +38,7 @@ std::string joined(const Lines &lines, const char *end = "\n") {
 
 std::string parse(const std::string &text, tools::GlyphSheet &sheet) {
     std::istringstream in(text);
-    return tools::parse_glyph_sheet(in, "sheet.txt", sheet);
+    return tools::parse_glyph_sheet(in, "sheet.txt", sheet).why;
 }
 
 TEST(GlyphSheet, ReadsSizesPixelsAndDescriptions) {
@@ -120,7 +120,7 @@ TEST(GlyphSheet, EmptyOrUnreadableSheetIsAFault) {
     tools::GlyphSheet sheet;
     EXPECT_EQ(parse("", sheet), "sheet.txt:1: no 'size WIDTH HEIGHT' line");
     EXPECT_EQ(parse("; only a comment\n", sheet), "sheet.txt:1: no 'size WIDTH HEIGHT' line");
-    EXPECT_EQ(tools::read_glyph_sheet("/nonexistent/sheet.txt", sheet),
+    EXPECT_EQ(tools::read_glyph_sheet("/nonexistent/sheet.txt", sheet).why,
               "/nonexistent/sheet.txt: cannot be opened");
 }
 

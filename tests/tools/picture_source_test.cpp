@@ -12,7 +12,7 @@ namespace {
 
 std::string parse(const std::string &text, tools::PictureSource &picture) {
     std::istringstream in(text);
-    return tools::parse_picture(in, "pic.txt", picture);
+    return tools::parse_picture(in, "pic.txt", picture).why;
 }
 
 TEST(PictureSource, MapsCharactersToTheirIndices) {

@@ -36,7 +36,7 @@ Bytes file_bytes(const fs::path &file) {
 
 tools::GlyphSheet committed_sheet() {
     tools::GlyphSheet sheet;
-    const std::string fault = tools::read_glyph_sheet(kSources / "font6x6.txt", sheet);
+    const std::string fault = tools::read_glyph_sheet(kSources / "font6x6.txt", sheet).why;
     EXPECT_EQ(fault, "");
     return sheet;
 }
@@ -74,7 +74,7 @@ TEST_F(StartUpFiles, FontWriterReproducesTheFontFile) {
     EXPECT_EQ(file_bytes(scratch_ / "loaded.blf"), built);
 
     // The sheet put straight into the table, as mkfont does, gives the same file.
-    ASSERT_EQ(tools::install_font(committed_sheet()), "");
+    ASSERT_EQ(tools::install_font(committed_sheet()).why, "");
     save_font((scratch_ / "installed.blf").c_str());
     EXPECT_EQ(file_bytes(scratch_ / "installed.blf"), built);
 }
@@ -83,7 +83,7 @@ TEST_F(StartUpFiles, FontTableRefusesSizesTheProgramCannotLoad) {
     tools::GlyphSheet sheet;
     sheet.width = max_xfontsize + 1;
     sheet.height = 6;
-    EXPECT_NE(tools::install_font(sheet), "");
+    EXPECT_NE(tools::install_font(sheet).why, "");
     EXPECT_EQ(font, nullptr);
 }
 
@@ -126,7 +126,7 @@ TEST_F(StartUpFiles, FontKeepsItsSpacingAndJoins) {
 
 TEST_F(StartUpFiles, ButtonPictureFitsTheProgramsBuffer) {
     tools::PictureSource source;
-    ASSERT_EQ(tools::read_picture(kSources / "button.txt", source), "");
+    ASSERT_EQ(tools::read_picture(kSources / "button.txt", source).why, "");
     const Bytes block = source.block();
     EXPECT_LE(block.size(), 74u);
     // The three buttons stand 10 pixels apart.

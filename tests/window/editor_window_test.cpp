@@ -128,7 +128,7 @@ TEST_F(EditorWindowTest, ARecordedSessionReplaysToTheScreenItEndedWith) {
     const test::Dump dump = replay.read_dump("replay.dump");
     ASSERT_EQ(dump.screen.size(), 64000u);
     png::IndexedImage shot;
-    ASSERT_EQ(png::read_indexed(files_.path("hue13-0001.png"), shot), "");
+    ASSERT_EQ(png::read_indexed(files_.path("hue13-0001.png"), shot).why, "");
     ASSERT_EQ(shot.width, 320);
     ASSERT_EQ(shot.height, 200);
     EXPECT_TRUE(shot.pixels == dump.screen) << "the replay's screen differs from the session's";
@@ -164,7 +164,7 @@ TEST_F(EditorWindowTest, FramesOfOnlyWhatChangedAddUpToTheWholeScreen) {
     ASSERT_TRUE(wait_file(files_.path("hue13-0001.png"))) << "no screenshot";
 
     png::IndexedImage shot;
-    ASSERT_EQ(png::read_indexed(files_.path("hue13-0001.png"), shot), "");
+    ASSERT_EQ(png::read_indexed(files_.path("hue13-0001.png"), shot).why, "");
     ASSERT_EQ(shot.pixels.size(), pc::kDisplayBytes);
     ASSERT_EQ(shot.palette.size(), 256u);
     std::vector<uint8_t> composed = shot.pixels;

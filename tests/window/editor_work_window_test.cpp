@@ -269,7 +269,7 @@ class StatusLineTest : public WorkWindowTest {
     void SetUp() override {
         WorkWindowTest::SetUp();
         if (!IsSkipped() && !HasFatalFailure()) {
-            ASSERT_EQ(tools::read_glyph_sheet(HUE13_SOURCE_DIR "/data/font6x6.txt", font_), "");
+            ASSERT_EQ(tools::read_glyph_sheet(HUE13_SOURCE_DIR "/data/font6x6.txt", font_).why, "");
         }
     }
     // Waits until the line reads `text`, all 52 columns of it.

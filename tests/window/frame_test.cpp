@@ -12,9 +12,8 @@
 
 namespace {
 
-std::array<uint8_t, pc::kDacBytes> registers_with(std::size_t index, uint8_t r, uint8_t g,
-                                                  uint8_t b) {
-    std::array<uint8_t, pc::kDacBytes> dac{};
+pc::Registers registers_with(std::size_t index, uint8_t r, uint8_t g, uint8_t b) {
+    pc::Registers dac{};
     dac[3 * index] = r;
     dac[3 * index + 1] = g;
     dac[3 * index + 2] = b;

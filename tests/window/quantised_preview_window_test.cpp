@@ -18,7 +18,7 @@ using namespace editor_window;
 TEST_F(EditorWindowTest, ATruecolourPreviewShowsThePictureAsPalconvQuantisesIt) {
     constexpr int kWidth = 64, kHeight = 40, kScale = 2;
     std::vector<uint8_t> bytes;
-    ASSERT_EQ(png::encode_rgba(pictures::photo_like(kWidth, kHeight), bytes), "");
+    ASSERT_EQ(png::encode_rgba(pictures::photo_like(kWidth, kHeight), bytes).why, "");
     std::ofstream(files_.path("art.png"), std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -33,7 +33,7 @@ TEST_F(EditorWindowTest, ATruecolourPreviewShowsThePictureAsPalconvQuantisesIt) 
                                 " art.png q.vga --image q.png";
     ASSERT_EQ(std::system(command.c_str()), 0);
     png::IndexedImage written;
-    ASSERT_EQ(png::read_indexed(files_.path("q.png"), written), "");
+    ASSERT_EQ(png::read_indexed(files_.path("q.png"), written).why, "");
 
     ASSERT_NO_FATAL_FAILURE(open({"--preview", "art.png", "--colours", "32", "--at", "200"}));
     const unsigned long preview = x_->find_window("hue13 preview.*art\\.png");
@@ -86,7 +86,7 @@ TEST_F(EditorWindowTest, ThePreviewOpensBesideTheEditorNeverOverIt) {
                                   std::vector<uint8_t>(static_cast<std::size_t>(c.width) *
                                                        static_cast<std::size_t>(c.height)),
                                   {{0, 0, 0}}};
-        ASSERT_EQ(png::write_indexed(files_.path("art.png"), picture), "");
+        ASSERT_EQ(png::write_indexed(files_.path("art.png"), picture).why, "");
         ASSERT_NO_FATAL_FAILURE(open({"--preview", "art.png"}));
         const unsigned long preview = x_->find_window("hue13 preview.*art\\.png");
         ASSERT_NE(preview, 0u) << files_.read_file("stderr.txt");

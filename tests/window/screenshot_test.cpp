@@ -52,11 +52,11 @@ TEST(Screenshot, SavesDisplayMemoryThroughTheDacWithoutTheCursor) {
     test::TempFolder folder;
     touch(folder / "hue13-0002.png");
     std::filesystem::path saved;
-    ASSERT_EQ(sdl_host::save_screenshot(folder.path(), m, saved), "");
+    ASSERT_EQ(sdl_host::save_screenshot(folder.path(), m, saved).why, "");
     EXPECT_EQ(saved.filename(), "hue13-0003.png");
 
     png::IndexedImage image;
-    ASSERT_EQ(png::read_indexed(saved, image), "");
+    ASSERT_EQ(png::read_indexed(saved, image).why, "");
     EXPECT_EQ(image.width, 320);
     EXPECT_EQ(image.height, 200);
     const auto pixels = m.video().pixels();

@@ -166,7 +166,7 @@ TEST_F(WindowTest, KeysArriveAsDosDeliversThemAndHostKeysNever) {
     EXPECT_EQ(program_->wait().value_or(-1), 0);
 
     png::IndexedImage shot;
-    ASSERT_EQ(png::read_indexed(folder_ / "hue13-0001.png", shot), "");
+    ASSERT_EQ(png::read_indexed(folder_ / "hue13-0001.png", shot).why, "");
     EXPECT_EQ(shot.width, 320);
     EXPECT_EQ(shot.height, 200);
     ASSERT_EQ(shot.palette.size(), 256u);

@@ -1,12 +1,23 @@
-// host/module_loader.cpp — dlopen beside the executable or in ../lib/hue13.
-#include "host/module_loader.h"
+// files/module_loader.cpp — dlopen beside the executable or in ../lib/hue13.
+#include "files/module_loader.h"
 
 #include <dlfcn.h>
 
 #include <array>
 #include <system_error>
 
-namespace host {
+namespace files {
+
+std::filesystem::path executable_path(const char *argv0) {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && !self.empty()) {
+        return self;
+    }
+    const std::filesystem::path given = argv0 != nullptr ? argv0 : "";
+    std::filesystem::path absolute = std::filesystem::absolute(given, error);
+    return error ? given : absolute;
+}
 
 void *load_module_entry(const std::filesystem::path &executable, const char *name,
                         const char *entry, std::string &error) {
@@ -38,4 +49,4 @@ void *load_module_entry(const std::filesystem::path &executable, const char *nam
     return nullptr;
 }
 
-} // namespace host
+} // namespace files

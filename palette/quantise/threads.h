@@ -1,0 +1,45 @@
+// palette/quantise/threads.h — how many threads libimagequant is given, and that they never spin.
+//
+// libimagequant parallelises its colour search and its mapping with OpenMP, which by default starts
+// a thread per core and lets each spin for a while whenever it waits. On a machine others share
+// that is the worst of both: the spinning threads take the cores the working ones need (a 13 s
+// quantise once took 80 s of CPU beside six other builds). So hue13 gives the library about the
+// cores that are free (those it may run on, less the other threads that want to run right now)
+// and no more than the picture's size makes worth it, and sets a passive wait policy, under
+// which a waiting thread sleeps at once.
+//
+// The OpenMP runtime reads its wait policy from the environment once, when it is loaded; so the
+// policy is set in the environment before the quantiser's module is loaded (quantiser.h), which
+// is why palconv and the editor both load the quantiser as a module rather than link it. An
+// OMP_NUM_THREADS or OMP_WAIT_POLICY the user set is theirs and is left as it is.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace palconv {
+
+// Pixels each further thread must have to itself to pay for its start and its share of the
+// merging (bench/quantise_bench.cpp: a 320x200 picture is quantised fastest on one thread, a
+// 1920x1080 one gains little past four).
+inline constexpr std::size_t kPixelsPerThread = 512 * 1024;
+inline constexpr int kMostThreads = 4;
+
+// The threads for a picture of `pixels` when `free_cores` cores are free: at least 1.
+int threads_for(std::size_t pixels, int free_cores);
+
+// The cores this process may run on (its affinity), less the other threads the kernel has ready
+// to run at this moment (`procs_running` of /proc/stat, which counts the caller too); at least 1.
+int free_cores();
+
+// `procs_running` read from the text of /proc/stat; -1 when it is not there.
+int running_threads(std::string_view proc_stat);
+
+// Whether the user chose the number of threads themselves (OMP_NUM_THREADS set).
+bool threads_chosen_by_user();
+
+// Sets the passive wait policy in this process's environment unless the user set one; call it
+// before the OpenMP runtime is loaded, and while no other thread runs.
+void prefer_passive_wait();
+
+} // namespace palconv
