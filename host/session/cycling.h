@@ -30,6 +30,8 @@ class Cycling {
         steps_ = 0;
         next_ = now + period();
     }
+    // The pace as one kept from an earlier session, within 1 to 60.
+    void set_rate(int rate) { rate_ = std::clamp(rate, kMinRate, kMaxRate); }
     void slower() { rate_ = std::max(kMinRate, rate_ - 1); }
     void faster() { rate_ = std::min(kMaxRate, rate_ + 1); }
     // A host key of cycling's pressed (Alt+Y, Alt+[, Alt+]): on or off (on only where

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +89,11 @@ TEST(CyclingPace, StartsAtTenStepsASecondAndTheKeysMoveItOneAtATimeWithin1To60) 
     EXPECT_EQ(cycling.rate(), 60) << "never faster than sixty";
     cycling.slower();
     EXPECT_EQ(cycling.rate(), 59);
+    for (const auto &[kept, rate] : {std::pair{25, 25}, std::pair{0, 1}, std::pair{-3, 1},
+                                     std::pair{61, 60}, std::pair{1, 1}, std::pair{60, 60}}) {
+        cycling.set_rate(kept);
+        EXPECT_EQ(cycling.rate(), rate) << "a kept pace of " << kept;
+    }
 }
 
 TEST(CyclingPace, TakesOneStepEachPeriodOfItsRateAndNoneWhileOff) {
