@@ -1,6 +1,8 @@
 // files/memory_file_system.cpp — files held in memory.
 #include "files/memory_file_system.h"
 
+#include "files/read_file.h"
+
 #include <algorithm>
 
 namespace files {
@@ -10,13 +12,13 @@ class MemoryWritableFile : public pc::WritableFile {
   public:
     MemoryWritableFile(MemoryFileSystem::Files &files, std::string name)
         : files_(files), name_(std::move(name)) {}
-    bool write(std::span<const uint8_t> bytes) override {
+    Outcome write(std::span<const uint8_t> bytes) override {
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-        return true;
+        return {};
     }
-    bool commit() override {
+    Outcome commit() override {
         files_[name_] = bytes_;
-        return true;
+        return {};
     }
 
   private:
@@ -31,10 +33,12 @@ pc::ReadResult MemoryFileSystem::read(const std::string &name, std::size_t max_b
     pc::ReadResult result;
     const auto found = files_.find(name);
     if (found == files_.end()) {
+        result.why = "cannot open it: No such file or directory";
         return result;
     }
     if (found->second.size() > max_bytes) {
         result.status = pc::ReadStatus::refused; // as a file on a disk: never read in part
+        result.why = too_large();
         return result;
     }
     result.status = pc::ReadStatus::ok;
@@ -42,11 +46,11 @@ pc::ReadResult MemoryFileSystem::read(const std::string &name, std::size_t max_b
     return result;
 }
 
-std::unique_ptr<pc::WritableFile> MemoryFileSystem::create(const std::string &name) {
+pc::NewFile MemoryFileSystem::create(const std::string &name) {
     if (name.empty()) {
-        return nullptr;
+        return {nullptr, "cannot create it: No such file or directory"};
     }
-    return std::make_unique<MemoryWritableFile>(files_, name);
+    return {std::make_unique<MemoryWritableFile>(files_, name), {}};
 }
 
 } // namespace files

@@ -17,7 +17,7 @@ class MemoryFileSystem : public pc::FileSystem {
     using Files = std::map<std::string, std::vector<uint8_t>, std::less<>>;
 
     pc::ReadResult read(const std::string &name, std::size_t max_bytes) override;
-    std::unique_ptr<pc::WritableFile> create(const std::string &name) override;
+    pc::NewFile create(const std::string &name) override;
 
     Files &files() { return files_; }
     const Files &files() const { return files_; }

@@ -11,8 +11,11 @@ class NativeWritableFile : public pc::WritableFile {
   public:
     explicit NativeWritableFile(const std::filesystem::path &target) : file_(target) {}
     bool is_open() const { return file_.is_open(); }
-    bool write(std::span<const uint8_t> bytes) override { return file_.write(bytes); }
-    bool commit() override { return file_.commit(); }
+    const std::string &error() const { return file_.error(); }
+    Outcome write(std::span<const uint8_t> bytes) override {
+        return file_.write(bytes) ? Outcome() : Outcome(file_.error());
+    }
+    Outcome commit() override { return file_.commit() ? Outcome() : Outcome(file_.error()); }
 
   private:
     CarefulFile file_;
@@ -32,8 +35,10 @@ pc::ReadResult NativeFileSystem::read(const std::string &name, std::size_t max_b
     FileRead file = read_file(path_of(name), max_bytes, Limit::refuse);
     if (file.missing) {
         result.status = pc::ReadStatus::missing;
+        result.why = file.error;
     } else if (!file.error.empty()) {
         result.status = pc::ReadStatus::refused;
+        result.why = file.error;
     } else {
         result.status = pc::ReadStatus::ok;
         result.bytes = std::move(file.bytes);
@@ -41,15 +46,18 @@ pc::ReadResult NativeFileSystem::read(const std::string &name, std::size_t max_b
     return result;
 }
 
-std::unique_ptr<pc::WritableFile> NativeFileSystem::create(const std::string &name) {
-    if (access_ == Access::read_only || name.empty()) {
-        return nullptr;
+pc::NewFile NativeFileSystem::create(const std::string &name) {
+    if (access_ == Access::read_only) {
+        return {nullptr, "cannot create it: a folder hue13 only reads from"};
+    }
+    if (name.empty()) {
+        return {nullptr, "cannot create it: No such file or directory"};
     }
     auto file = std::make_unique<NativeWritableFile>(path_of(name));
     if (!file->is_open()) {
-        return nullptr;
+        return {nullptr, file->error()};
     }
-    return file;
+    return {std::move(file), {}};
 }
 
 void mount_current_folder(pc::Disk &disk) {

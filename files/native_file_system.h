@@ -19,7 +19,7 @@ class NativeFileSystem : public pc::FileSystem {
         : folder_(std::move(folder)), access_(access) {}
 
     pc::ReadResult read(const std::string &name, std::size_t max_bytes) override;
-    std::unique_ptr<pc::WritableFile> create(const std::string &name) override;
+    pc::NewFile create(const std::string &name) override;
 
   private:
     std::filesystem::path path_of(const std::string &name) const;

@@ -46,6 +46,24 @@ files::Outcome decode_act(std::span<const uint8_t> bytes, const std::string &fil
     return {};
 }
 
+std::vector<uint8_t> encode_act_over(const Palette &palette, std::span<const uint8_t> model) {
+    std::vector<uint8_t> out(model.begin(), model.end());
+    for (std::size_t i = 0; i < static_cast<std::size_t>(palette.count); ++i) {
+        out[3 * i] = palette.colours[i].r;
+        out[3 * i + 1] = palette.colours[i].g;
+        out[3 * i + 2] = palette.colours[i].b;
+    }
+    if (out.size() == kRawSize + kTrailerSize) {
+        out[kRawSize] = static_cast<uint8_t>(palette.count >> 8);
+        out[kRawSize + 1] = static_cast<uint8_t>(palette.count & 0xFF);
+        if (palette.transparent != kNoTransparent) {
+            out[kRawSize + 2] = static_cast<uint8_t>(palette.transparent >> 8);
+            out[kRawSize + 3] = static_cast<uint8_t>(palette.transparent & 0xFF);
+        }
+    }
+    return out;
+}
+
 std::vector<uint8_t> encode_act(const Palette &palette) {
     std::vector<uint8_t> bytes = encode_rgb_table(palette);
     if (palette.count < kMaxColours || palette.transparent != kNoTransparent) {

@@ -18,4 +18,9 @@ namespace palconv {
 files::Outcome decode_act(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_act(const Palette &palette);
 
+// `palette` written over `model`, an ACT file: the table past the colours used and the
+// transparent index stay; the trailer's count follows the palette, and so does the transparent
+// index where the palette has one (moved with its colours by --at).
+std::vector<uint8_t> encode_act_over(const Palette &palette, std::span<const uint8_t> model);
+
 } // namespace palconv

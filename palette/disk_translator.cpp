@@ -6,6 +6,11 @@
 #include <algorithm>
 
 namespace palconv {
+namespace {
+
+constexpr std::span<const uint8_t> kVgaDefaults{pc::kVgaDefaultPalette};
+
+} // namespace
 
 std::vector<uint8_t> DiskTranslator::registers_after(std::span<const uint8_t> program) const {
     if (registers_ == nullptr) {
@@ -33,7 +38,10 @@ std::span<const uint8_t> DiskTranslator::baseline_for(const std::string &name,
             return found->second;
         }
     }
-    return start_registers_;
+    // A file not read or written in this session: what it holds is what loading it into a
+    // fresh editor shows, its colours over the VGA's defaults. Every entry past its end that
+    // differs from the defaults is written, so no colour on the screen is lost.
+    return kVgaDefaults;
 }
 
 void DiskTranslator::start_from(const std::string &name, std::vector<uint8_t> file) {
@@ -44,13 +52,12 @@ void DiskTranslator::start_from(const std::string &name, std::vector<uint8_t> fi
     }
     std::vector<uint8_t> baseline(pc::kVgaDefaultPalette.begin(), pc::kVgaDefaultPalette.end());
     std::copy_n(program.begin(), std::min(program.size(), baseline.size()), baseline.begin());
-    start_registers_ = baseline;
     baselines_[name] = std::move(baseline);
     source_ = Source{format, std::move(file)};
     source_name_ = name;
 }
 
-bool DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes) {
+files::Outcome DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes) {
     const Format *format = translated_on_reading(name, bytes);
     std::vector<uint8_t> program;
     if (format == nullptr) {
@@ -60,25 +67,25 @@ bool DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes
         if (written_only(*format) && tell_) {
             tell_(failed.why);
         }
-        return false;
+        return failed;
     }
     baselines_[name] = registers_after(program);
     source_ = Source{format, bytes};
     source_name_ = name;
     bytes = std::move(program);
-    return true;
+    return {};
 }
 
-bool DiskTranslator::encode(const std::string &name, std::vector<uint8_t> &bytes,
-                            const ReplacedContent &replaced) {
+files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8_t> &bytes,
+                                      const ReplacedContent &replaced) {
     // Only the names translated read the old file: a raw save never looks at what it replaces.
     if (!translated_name(name)) {
-        return true;
+        return {};
     }
     const std::vector<uint8_t> old = replaced();
     const Format *format = translated_on_writing(name, old);
     if (format == nullptr) {
-        return true;
+        return {};
     }
     SaveModel kept;
     kept.replaced = old;
@@ -89,10 +96,10 @@ bool DiskTranslator::encode(const std::string &name, std::vector<uint8_t> &bytes
     kept.baseline = baseline_for(name, !old.empty());
     std::vector<uint8_t> encoded = encode_vga_colours(bytes, *format, name, kept);
     if (encoded.empty()) {
-        return false;
+        return name + ": cannot write it as " + std::string(format->title) + ": out of memory";
     }
     bytes = std::move(encoded);
-    return true;
+    return {};
 }
 
 void DiskTranslator::committed(const std::string &name, std::span<const uint8_t> file,

@@ -46,9 +46,9 @@ class DiskTranslator : public pc::Translator {
     // say than the program does (a palette written as code); unset, nothing is said.
     void tell_with(std::function<void(const std::string &)> tell) { tell_ = std::move(tell); }
 
-    bool decode(const std::string &name, std::vector<uint8_t> &bytes) override;
-    bool encode(const std::string &name, std::vector<uint8_t> &bytes,
-                const ReplacedContent &replaced) override;
+    files::Outcome decode(const std::string &name, std::vector<uint8_t> &bytes) override;
+    files::Outcome encode(const std::string &name, std::vector<uint8_t> &bytes,
+                          const ReplacedContent &replaced) override;
     void committed(const std::string &name, std::span<const uint8_t> file,
                    std::span<const uint8_t> program) override;
 
@@ -61,8 +61,8 @@ class DiskTranslator : public pc::Translator {
 
     // The registers with `program` (what the program reads) over their first entries.
     std::vector<uint8_t> registers_after(std::span<const uint8_t> program) const;
-    // What the registers held when `name` was last read or written; for a file never read or
-    // written, at start-up, or for a new file (`replaces_a_file` false), after the source.
+    // What the registers held when `name` was last read or written; for a new file
+    // (`replaces_a_file` false), after the source; else the VGA's defaults.
     std::span<const uint8_t> baseline_for(const std::string &name, bool replaces_a_file) const;
 
     const pc::Dac *registers_ = nullptr;
@@ -70,8 +70,6 @@ class DiskTranslator : public pc::Translator {
     std::optional<Source> source_;
     std::string source_name_;
     std::map<std::string, std::vector<uint8_t>> baselines_;
-    std::vector<uint8_t> start_registers_{pc::kVgaDefaultPalette.begin(),
-                                          pc::kVgaDefaultPalette.end()};
 };
 
 } // namespace palconv

@@ -3,6 +3,7 @@
 
 #include "palette/text_lines.h"
 
+#include <array>
 #include <cstdio>
 
 namespace palconv {
@@ -11,8 +12,13 @@ namespace {
 constexpr std::string_view kMagic = "GIMP Palette";
 constexpr std::string_view kName = "Name:";
 constexpr std::string_view kColumns = "Columns:";
+constexpr std::string_view kComment = "#";
+constexpr std::array<std::string_view, 3> kNotColours = {kComment, kName, kColumns};
 
 } // namespace
+
+const ListShape kGimpList{
+    .header_lines = 1, .not_colours = kNotColours, .columns = true, .names = true};
 
 files::Outcome decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     LineReader lines(bytes);
@@ -24,7 +30,7 @@ files::Outcome decode_gpl(std::span<const uint8_t> bytes, const std::string &fil
     std::vector<Rgb> found;
     while (const std::optional<TextLine> line = lines.next()) {
         const std::string_view text = trim(line->text);
-        if (text.empty() || text.starts_with('#') || text.starts_with(kColumns)) {
+        if (text.empty() || text.starts_with(kComment) || text.starts_with(kColumns)) {
             continue;
         }
         if (text.starts_with(kName)) {

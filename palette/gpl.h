@@ -12,6 +12,7 @@
 #pragma once
 
 #include "files/outcome.h"
+#include "palette/list_shape.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace palconv {
+
+// Which lines hold the colours and how (palette/list_shape.h).
+extern const ListShape kGimpList;
 
 files::Outcome decode_gpl(std::span<const uint8_t> bytes, const std::string &file, Palette &out);
 std::vector<uint8_t> encode_gpl(const Palette &palette);

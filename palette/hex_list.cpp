@@ -7,6 +7,8 @@
 
 namespace palconv {
 
+const ListShape kHexList{.words = ColourWords::hex};
+
 files::Outcome decode_hex(std::span<const uint8_t> bytes, const std::string &file, Palette &out) {
     std::vector<Rgb> found;
     LineReader lines(bytes);

@@ -14,6 +14,8 @@ constexpr std::string_view kVersion = "0100";
 
 } // namespace
 
+const ListShape kJascList{.header_lines = 3, .count_line = 2, .counted = true};
+
 bool looks_like_jasc(std::span<const uint8_t> bytes) {
     const std::optional<TextLine> first =
         LineReader(bytes.first(std::min<std::size_t>(bytes.size(), 64))).next();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "files/outcome.h"
+#include "palette/list_shape.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace palconv {
+
+// Which lines hold the colours and how (palette/list_shape.h).
+extern const ListShape kJascList;
 
 // True when `bytes` begin as a JASC-PAL file does (tells a text .pal from a raw one).
 bool looks_like_jasc(std::span<const uint8_t> bytes);

@@ -2,98 +2,166 @@
 // were.
 #include "palette/keeping_writer.h"
 
-#include "palette/text_lines.h"
-
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace palconv {
 namespace {
 
-constexpr std::size_t kActTable = 768;
-constexpr std::size_t kActTrailer = 4;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 
 // One line of a model as it stands (its end included) and where its text lies in it: without
-// leading or trailing blanks, without the line end, and on the first line without a byte-order
-// mark.
+// leading or trailing blanks and without the line end.
 struct ModelLine {
     std::string_view whole;
     std::size_t text_begin = 0;
     std::size_t text_end = 0;
 
+    std::string_view lead() const { return whole.substr(0, text_begin); }
     std::string_view text() const { return whole.substr(text_begin, text_end - text_begin); }
+    std::string_view tail() const { return whole.substr(text_end); }
     bool ended() const { return whole.ends_with('\n'); }
 };
 
-std::vector<ModelLine> model_lines(std::span<const uint8_t> bytes) {
-    const std::string_view all(reinterpret_cast<const char *>(bytes.data()), bytes.size());
-    std::vector<ModelLine> lines;
-    std::size_t at = 0;
-    while (at < all.size()) {
-        const std::size_t newline = all.find('\n', at);
-        const std::size_t end = newline == std::string_view::npos ? all.size() : newline + 1;
-        ModelLine line{all.substr(at, end - at)};
-        std::size_t begin = 0;
-        if (lines.empty() && line.whole.starts_with("\xEF\xBB\xBF")) {
-            begin = 3;
+// The lines of a model after its byte-order mark, one at a time.
+class ModelLines {
+  public:
+    explicit ModelLines(std::string_view all) : rest_(all) {}
+
+    std::optional<ModelLine> next() {
+        if (rest_.empty()) {
+            return std::nullopt;
         }
+        const std::size_t newline = rest_.find('\n');
+        const std::size_t end = newline == std::string_view::npos ? rest_.size() : newline + 1;
+        ModelLine line{rest_.substr(0, end)};
+        rest_.remove_prefix(end);
         std::size_t stop = line.whole.size();
-        while (stop > begin && (line.whole[stop - 1] == '\n' || is_blank(line.whole[stop - 1]))) {
+        while (stop > 0 && (line.whole[stop - 1] == '\n' || is_blank(line.whole[stop - 1]))) {
             --stop;
         }
+        std::size_t begin = 0;
         while (begin < stop && is_blank(line.whole[begin])) {
             ++begin;
         }
         line.text_begin = begin;
         line.text_end = stop;
-        lines.push_back(line);
-        at = end;
+        return line;
     }
-    return lines;
+
+  private:
+    std::string_view rest_;
+};
+
+// Whether line `at` (0 the first), whose text is `text`, holds a colour, `found` colours having
+// come before it of the `count` the model holds.
+bool is_colour_line(const ListShape &shape, std::size_t at, std::string_view text,
+                    std::size_t found, std::size_t count) {
+    if (at < shape.header_lines) {
+        return false;
+    }
+    if (shape.counted) {
+        return found < count;
+    }
+    if (text.empty()) {
+        return false;
+    }
+    return std::none_of(shape.not_colours.begin(), shape.not_colours.end(),
+                        [&](std::string_view prefix) { return text.starts_with(prefix); });
 }
 
-// Which lines of a model hold its colours, in order, as the format's reader takes them.
-std::vector<std::size_t> colour_lines(std::string_view format, std::span<const ModelLine> lines,
-                                      std::size_t count) {
-    std::vector<std::size_t> found;
-    if (format == "jasc") {
-        for (std::size_t at = 3; at < lines.size() && found.size() < count; ++at) {
-            found.push_back(at);
+// What the first pass over a model finds.
+struct Survey {
+    std::size_t colours = 0;
+    std::optional<ModelLine> first_colour, last_colour;
+    std::size_t last_colour_at = 0;
+    std::string_view line_end = "\n"; // the model's, for lines added
+};
+
+Survey survey(const ListShape &shape, std::string_view body, std::size_t count) {
+    Survey found;
+    bool line_end_seen = false;
+    ModelLines lines(body);
+    for (std::size_t at = 0; const std::optional<ModelLine> line = lines.next(); ++at) {
+        if (!line_end_seen && line->ended()) {
+            found.line_end = line->whole.ends_with("\r\n") ? "\r\n" : "\n";
+            line_end_seen = true;
         }
-        return found;
-    }
-    for (std::size_t at = format == "gpl" ? 1 : 0; at < lines.size(); ++at) {
-        const std::string_view text = lines[at].text();
-        const bool skipped =
-            text.empty() ||
-            (format == "gpl" && (text.starts_with('#') || text.starts_with("Columns:") ||
-                                 text.starts_with("Name:"))) ||
-            (format == "paintnet" && text.starts_with(';'));
-        if (!skipped) {
-            found.push_back(at);
+        if (is_colour_line(shape, at, line->text(), found.colours, count)) {
+            if (!found.first_colour) {
+                found.first_colour = line;
+            }
+            found.last_colour = line;
+            found.last_colour_at = at;
+            ++found.colours;
         }
     }
     return found;
 }
 
-// The text after the first three words of a line: a GIMP colour's name, with the blanks before it.
-std::string_view after_three_words(std::string_view text) {
+// Where the three numbers of a decimal colour line stand: each number with the blanks before it.
+struct NumberField {
+    std::string_view gap, number;
+};
+
+std::array<NumberField, 3> number_fields(std::string_view text, std::size_t &rest) {
+    std::array<NumberField, 3> fields{};
     std::size_t at = 0;
-    for (int word = 0; word < 3; ++word) {
+    for (NumberField &field : fields) {
+        const std::size_t gap = at;
         while (at < text.size() && is_blank(text[at])) {
             ++at;
         }
+        const std::size_t number = at;
         while (at < text.size() && !is_blank(text[at])) {
             ++at;
         }
+        field = {text.substr(gap, number - gap), text.substr(number, at - number)};
     }
-    return text.substr(at);
+    rest = at;
+    return fields;
+}
+
+// The three numbers of `sample` replaced by `values`, between the sample's own blanks; in
+// columns each right-aligned in the room its old number and the blanks before it took, so that
+// a line rewritten keeps its width (a wider number takes blanks from before it, leaving one).
+std::string decimal_numbers(std::string_view sample, const std::array<int, 3> &values, bool columns,
+                            std::size_t &rest) {
+    const std::array<NumberField, 3> fields = number_fields(sample, rest);
+    std::string out;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const std::string number = std::to_string(values[k]);
+        const std::string_view gap = fields[k].gap;
+        const std::size_t width = fields[k].number.size();
+        if (!columns) {
+            out += gap.empty() && k > 0 ? " " : gap;
+        } else if (number.size() <= width) {
+            out += gap;
+            out.append(width - number.size(), ' ');
+        } else {
+            // Only spaces are taken, a tab stays; between numbers one blank is left.
+            const std::size_t spaces =
+                gap.size() - std::min(gap.size(), gap.find_last_not_of(' ') + 1);
+            const bool all_spaces = spaces == gap.size();
+            const std::size_t keep = k > 0 && all_spaces && !gap.empty() ? 1 : 0;
+            const std::size_t drop =
+                std::min(number.size() - width, spaces - std::min(spaces, keep));
+            out += gap.substr(0, gap.size() - drop);
+            if (k > 0 && gap.empty()) {
+                out += ' ';
+            }
+        }
+        out += number;
+    }
+    return out;
 }
 
 // Hexadecimal digits in the case `sample` uses, or `upper` when it has no letters.
@@ -109,106 +177,110 @@ std::string hex_digits(const Rgb &c, std::string_view sample, bool upper) {
     return digits;
 }
 
-// A colour's text in the format, modelled on `sample` (the colour line it replaces, or the last
-// colour line of the model for a colour added); `index` names an added GIMP colour.
-std::string colour_text(std::string_view format, const Rgb &c, std::string_view sample, bool added,
-                        int index) {
-    if (format == "gpl") {
-        char numbers[16];
-        std::snprintf(numbers, sizeof numbers, "%3d %3d %3d", c.r, c.g, c.b);
-        return numbers + (added ? "\tIndex " + std::to_string(index)
-                                : std::string(after_three_words(sample)));
+// A colour's text in the shape, modelled on `sample` (the colour line it replaces, or the model
+// colour line next to a colour added), its leading blanks included; `index` names an added
+// colour.
+std::string colour_text(const ListShape &shape, const Rgb &c, const ModelLine &line, bool added,
+                        std::size_t index) {
+    const std::string_view sample = line.text();
+    switch (shape.words) {
+    case ColourWords::decimal: {
+        // In columns the first number's room takes in the blanks before it; else they stay.
+        const std::size_t from = shape.columns ? 0 : line.text_begin;
+        const std::string_view numbered = line.whole.substr(from, line.text_end - from);
+        std::size_t rest = 0;
+        std::string text = std::string(line.whole.substr(0, from)) +
+                           decimal_numbers(numbered, {c.r, c.g, c.b}, shape.columns, rest);
+        if (!added) {
+            text += numbered.substr(rest);
+        } else if (shape.names) {
+            text += "\tIndex " + std::to_string(index);
+        }
+        return text;
     }
-    if (format == "jasc") {
-        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    case ColourWords::hex:
+        return std::string(line.lead()) + (sample.starts_with('#') ? "#" : "") +
+               hex_digits(c, sample, false);
+    case ColourWords::alpha_hex:
+        // The alpha of the line replaced (or opaque, for a colour added) stays.
+        break;
     }
-    if (format == "hex") {
-        const bool hash = sample.starts_with('#');
-        return (hash ? "#" : "") + hex_digits(c, sample, false);
-    }
-    // Paint.NET: the alpha of the line replaced (or opaque, for a colour added) stays.
-    const std::string alpha = added || sample.size() < 2 ? "FF" : std::string(sample.substr(0, 2));
-    return alpha + hex_digits(c, sample.substr(std::min<std::size_t>(2, sample.size())), true);
+    const std::string_view digits = sample.substr(std::min<std::size_t>(2, sample.size()));
+    const std::string rgb = hex_digits(c, digits, true);
+    const bool lower = std::any_of(rgb.begin(), rgb.end(), [](char x) { return x >= 'a'; });
+    const std::string alpha =
+        added || sample.size() < 2 ? (lower ? "ff" : "FF") : std::string(sample.substr(0, 2));
+    return std::string(line.lead()) + alpha + rgb;
 }
 
-std::vector<uint8_t> encode_text_over(const Format &format, const Palette &palette,
-                                      std::span<const uint8_t> model, const Palette &before) {
-    const std::vector<ModelLine> lines = model_lines(model);
-    const std::vector<std::size_t> colours =
-        colour_lines(format.name, lines, static_cast<std::size_t>(before.count));
-    if (colours.size() != static_cast<std::size_t>(before.count)) {
+void append(std::vector<uint8_t> &out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+bool same(const Rgb &a, const Rgb &b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+std::vector<uint8_t> encode_lines_over(const ListShape &shape, const Palette &palette,
+                                       std::span<const uint8_t> model, const Palette &before,
+                                       std::size_t shift) {
+    std::string_view body(reinterpret_cast<const char *>(model.data()), model.size());
+    const bool marked = body.starts_with(kByteOrderMark);
+    if (marked) {
+        body.remove_prefix(kByteOrderMark.size());
+    }
+    const std::size_t model_count = static_cast<std::size_t>(before.count);
+    const Survey found = survey(shape, body, model_count);
+    if (found.colours != model_count || !found.first_colour) {
         return {};
     }
     const std::size_t count = static_cast<std::size_t>(palette.count);
-    std::string out;
-    const std::size_t last_colour = colours.back();
-    // The line end the model uses, for lines added after its last colour.
-    std::string line_end = "\n";
-    for (const ModelLine &line : lines) {
-        if (line.ended()) {
-            line_end = line.whole.ends_with("\r\n") ? "\r\n" : "\n";
-            break;
-        }
+    const std::size_t end_of_model = model_count + shift; // the entry after the model's last
+    std::vector<uint8_t> out;
+    out.reserve(model.size() + 32 * (count > end_of_model ? count - end_of_model : 0) + 32 * shift);
+    if (marked) {
+        append(out, kByteOrderMark);
     }
-    std::size_t next_colour = 0;
-    for (std::size_t at = 0; at < lines.size(); ++at) {
-        const ModelLine &line = lines[at];
-        const bool is_colour = next_colour < colours.size() && colours[next_colour] == at;
-        if (format.name == "jasc" && at == 2 && count != colours.size()) {
-            out += line.whole.substr(0, line.text_begin);
-            out += std::to_string(count);
-            out += line.whole.substr(line.text_end);
+    auto add_line = [&](const ModelLine &sample, std::size_t index) {
+        append(out, colour_text(shape, palette.colours[index], sample, true, index));
+    };
+    std::size_t colour = 0; // the model colours passed
+    ModelLines lines(body);
+    for (std::size_t at = 0; const std::optional<ModelLine> line = lines.next(); ++at) {
+        const bool is_colour = is_colour_line(shape, at, line->text(), colour, model_count);
+        if (static_cast<int>(at) == shape.count_line && count != model_count) {
+            append(out, line->lead());
+            append(out, std::to_string(count));
+            append(out, line->tail());
         } else if (is_colour) {
-            const std::size_t index = next_colour++;
-            if (index >= count) {
-                continue; // fewer colours than the model: its last lines go
-            }
-            const Rgb &now = palette.colours[index];
-            const Rgb &was = before.colours[index];
-            if (now.r == was.r && now.g == was.g && now.b == was.b) {
-                out += line.whole;
-            } else {
-                out += line.whole.substr(0, line.text_begin);
-                out += colour_text(format.name, now, line.text(), false, static_cast<int>(index));
-                out += line.whole.substr(line.text_end);
-            }
-        } else {
-            out += line.whole;
-        }
-        if (at == last_colour && count > colours.size()) {
-            if (!line.ended()) {
-                out += line_end;
-            }
-            const ModelLine &sample = lines[last_colour];
-            for (std::size_t index = colours.size(); index < count; ++index) {
-                out += std::string(sample.whole.substr(0, sample.text_begin));
-                out += colour_text(format.name, palette.colours[index], sample.text(), true,
-                                   static_cast<int>(index));
-                if (index + 1 < count || line.ended()) {
-                    out += line_end;
+            if (colour == 0) {
+                for (std::size_t index = 0; index < shift && index < count; ++index) {
+                    add_line(*found.first_colour, index);
+                    append(out, found.line_end);
                 }
             }
+            const std::size_t index = shift + colour++;
+            if (index < count) {
+                if (same(palette.colours[index], before.colours[colour - 1])) {
+                    append(out, line->whole);
+                } else {
+                    append(out, colour_text(shape, palette.colours[index], *line, false, index));
+                    append(out, line->tail());
+                }
+            }
+        } else {
+            append(out, line->whole);
         }
-    }
-    return {out.begin(), out.end()};
-}
-
-// An ACT file keeps its table past the colours used and its transparent index; its trailer's
-// count follows the palette, and so does the transparent index where the palette has one (moved
-// with its colours by --at).
-std::vector<uint8_t> encode_act_over(const Palette &palette, std::span<const uint8_t> model) {
-    std::vector<uint8_t> out(model.begin(), model.end());
-    for (std::size_t i = 0; i < static_cast<std::size_t>(palette.count); ++i) {
-        out[3 * i] = palette.colours[i].r;
-        out[3 * i + 1] = palette.colours[i].g;
-        out[3 * i + 2] = palette.colours[i].b;
-    }
-    if (out.size() == kActTable + kActTrailer) {
-        out[kActTable] = static_cast<uint8_t>(palette.count >> 8);
-        out[kActTable + 1] = static_cast<uint8_t>(palette.count & 0xFF);
-        if (palette.transparent != kNoTransparent) {
-            out[kActTable + 2] = static_cast<uint8_t>(palette.transparent >> 8);
-            out[kActTable + 3] = static_cast<uint8_t>(palette.transparent & 0xFF);
+        if (at == found.last_colour_at && count > end_of_model) {
+            if (!line->ended()) {
+                append(out, found.line_end);
+            }
+            for (std::size_t index = end_of_model; index < count; ++index) {
+                add_line(*found.last_colour, index);
+                if (index + 1 < count || line->ended()) {
+                    append(out, found.line_end);
+                }
+            }
         }
     }
     return out;
@@ -217,20 +289,20 @@ std::vector<uint8_t> encode_act_over(const Palette &palette, std::span<const uin
 } // namespace
 
 bool keeps_a_model(const Format &format) {
-    return format.name == "gpl" || format.name == "jasc" || format.name == "hex" ||
-           format.name == "paintnet" || format.name == "act";
+    return format.list != nullptr || format.keep_over != nullptr;
 }
 
 std::vector<uint8_t> encode_over(const Format &format, const Palette &palette,
-                                 std::span<const uint8_t> model) {
+                                 std::span<const uint8_t> model, int shift) {
     Palette before;
-    if (!keeps_a_model(format) || !format.decode(model, "model", before) || palette.count < 1) {
+    if (!keeps_a_model(format) || shift < 0 || palette.count < 1 ||
+        !format.decode(model, "model", before)) {
         return {};
     }
-    if (format.name == "act") {
-        return encode_act_over(palette, model);
+    if (format.list == nullptr) {
+        return format.keep_over(palette, model);
     }
-    return encode_text_over(format, palette, model, before);
+    return encode_lines_over(*format.list, palette, model, before, static_cast<std::size_t>(shift));
 }
 
 } // namespace palconv

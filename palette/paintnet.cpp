@@ -3,9 +3,17 @@
 
 #include "palette/text_lines.h"
 
+#include <array>
 #include <cstdio>
 
 namespace palconv {
+namespace {
+
+constexpr std::array<std::string_view, 1> kNotColours = {";"};
+
+} // namespace
+
+const ListShape kPaintNetList{.not_colours = kNotColours, .words = ColourWords::alpha_hex};
 
 files::Outcome decode_paintnet(std::span<const uint8_t> bytes, const std::string &file,
                                Palette &out) {
@@ -13,7 +21,7 @@ files::Outcome decode_paintnet(std::span<const uint8_t> bytes, const std::string
     LineReader lines(bytes);
     while (const std::optional<TextLine> line = lines.next()) {
         const std::string_view text = trim(line->text);
-        if (text.empty() || text.starts_with(';')) {
+        if (text.empty() || text.starts_with(kNotColours[0])) {
             continue;
         }
         uint32_t argb = 0;

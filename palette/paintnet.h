@@ -8,6 +8,7 @@
 #pragma once
 
 #include "files/outcome.h"
+#include "palette/list_shape.h"
 #include "palette/palette.h"
 
 #include <cstdint>
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace palconv {
+
+// Which lines hold the colours and how (palette/list_shape.h).
+extern const ListShape kPaintNetList;
 
 inline constexpr int kPaintNetColours = 96;
 

@@ -46,6 +46,12 @@ constexpr uint8_t to_6bit(uint8_t v) {
     return static_cast<uint8_t>((v * 63 + 127) / 255);
 }
 
+// What an 8-bit value `before` becomes when the register that held its rounding now holds `now`
+// (0..63): kept while it still rounds to `now`, else widened as the DAC drives it.
+constexpr uint8_t kept_or_widened(uint8_t before, uint8_t now) {
+    return to_6bit(before) == now ? before : to_8bit(now);
+}
+
 // Fills `out` from the colours a reader found: an empty string on success, else the error
 // "FILE: holds N colours; a palette holds at most 256" (or "holds no colours").
 files::Outcome take_colours(std::span<const Rgb> found, const std::string &file, Palette &out);

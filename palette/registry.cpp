@@ -2,6 +2,7 @@
 #include "palette/registry.h"
 
 #include "palette/act.h"
+#include "palette/banks.h"
 #include "palette/code_export.h"
 #include "palette/file_bytes.h"
 #include "palette/gpl.h"
@@ -20,49 +21,90 @@ namespace palconv {
 namespace {
 
 const std::array kFormats = {
-    Format{
-        "vga", ".vga", "raw VGA, 768 bytes of 6-bit values", true, 0, {}, decode_vga, encode_vga},
-    Format{"rgb", "", "raw RGB, 768 bytes of 8-bit values", true, 0, {}, decode_rgb, encode_rgb},
-    Format{"act", ".act", "Adobe Color Table", false, 0, {}, decode_act, encode_act},
-    Format{"jasc", ".pal", "JASC-PAL text", false, 0, {}, decode_jasc, encode_jasc},
-    Format{"gpl", ".gpl", "GIMP palette", false, 0, {}, decode_gpl, encode_gpl},
-    Format{"paintnet", ".txt", "Paint.NET palette", false, kPaintNetColours, "Paint.NET",
-           decode_paintnet, encode_paintnet},
-    Format{"hex", ".hex", "hex list, RRGGBB a line", false, 0, {}, decode_hex, encode_hex},
-    Format{"png",
-           ".png",
-           "PNG swatch (read: an indexed PNG's palette; written over a picture, its palette)",
-           true,
-           0,
-           {},
-           decode_png,
-           encode_png,
-           encode_png_over},
-    Format{"c",
-           ".h",
-           "C source, const unsigned char NAME[768] (written only; also .c)",
-           true,
-           0,
-           {},
-           decode_code,
-           encode_c},
-    Format{"asm",
-           ".inc",
-           "assembler, db lines for NASM and MASM (written only; also .asm)",
-           true,
-           0,
-           {},
-           decode_code,
-           encode_asm},
-    Format{
-        "bas", ".bas", "QBasic DATA lines (written only)", true, 0, {}, decode_code, encode_basic},
+    Format{.name = "vga",
+           .extension = ".vga",
+           .title = "raw VGA, 768 bytes of 6-bit values",
+           .always_full = true,
+           .decode = decode_vga,
+           .encode = encode_vga,
+           .banks = true,
+           .register_bytes = true},
+    Format{.name = "rgb",
+           .title = "raw RGB, 768 bytes of 8-bit values",
+           .always_full = true,
+           .decode = decode_rgb,
+           .encode = encode_rgb,
+           .keeps_values = true,
+           .banks = true},
+    Format{.name = "act",
+           .extension = ".act",
+           .title = "Adobe Color Table",
+           .decode = decode_act,
+           .encode = encode_act,
+           .keep_over = encode_act_over,
+           .keeps_values = true},
+    Format{.name = "jasc",
+           .extension = ".pal",
+           .title = "JASC-PAL text",
+           .decode = decode_jasc,
+           .encode = encode_jasc,
+           .list = &kJascList,
+           .keeps_values = true},
+    Format{.name = "gpl",
+           .extension = ".gpl",
+           .title = "GIMP palette",
+           .decode = decode_gpl,
+           .encode = encode_gpl,
+           .list = &kGimpList,
+           .keeps_values = true},
+    Format{.name = "paintnet",
+           .extension = ".txt",
+           .title = "Paint.NET palette",
+           .owner_limit = kPaintNetColours,
+           .owner = "Paint.NET",
+           .decode = decode_paintnet,
+           .encode = encode_paintnet,
+           .list = &kPaintNetList,
+           .keeps_values = true},
+    Format{.name = "hex",
+           .extension = ".hex",
+           .title = "hex list, RRGGBB a line",
+           .decode = decode_hex,
+           .encode = encode_hex,
+           .list = &kHexList,
+           .keeps_values = true},
+    Format{.name = "png",
+           .extension = ".png",
+           .title = "PNG swatch (read: an indexed PNG's palette; written over a picture, its "
+                    "palette)",
+           .always_full = true,
+           .decode = decode_png,
+           .encode = encode_png,
+           .keep_over = encode_png_over},
+    Format{.name = "c",
+           .extension = ".h",
+           .title = "C source, const unsigned char NAME[768] (written only; also .c)",
+           .always_full = true,
+           .decode = decode_code,
+           .encode = encode_c,
+           .other_extension = ".c"},
+    Format{.name = "asm",
+           .extension = ".inc",
+           .title = "assembler, db lines for NASM and MASM (written only; also .asm)",
+           .always_full = true,
+           .decode = decode_code,
+           .encode = encode_asm,
+           .other_extension = ".asm"},
+    Format{.name = "bas",
+           .extension = ".bas",
+           .title = "QBasic DATA lines (written only)",
+           .always_full = true,
+           .decode = decode_code,
+           .encode = encode_basic},
 };
 
-// Second extensions: the format's name and the extension.
-struct OtherExtension {
-    std::string_view format, extension;
-};
-constexpr std::array kOtherExtensions = {OtherExtension{"c", ".c"}, OtherExtension{"asm", ".asm"}};
+// The extension a JASC-PAL text and a raw palette share, told apart by content.
+constexpr std::string_view kSharedPal = ".pal";
 
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::string_view kGimpMagic = "GIMP Palette";
@@ -74,11 +116,6 @@ std::string lower_extension(const std::filesystem::path &file) {
     return extension;
 }
 
-const Format &raw_format_for(std::span<const uint8_t> bytes) {
-    const bool six_bit = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b <= 63; });
-    return *format_named(six_bit ? "vga" : "rgb");
-}
-
 // The format of a file read without --from, or nullptr with the reason in `why`.
 const Format *guess_format(const std::filesystem::path &file, std::span<const uint8_t> bytes,
                            std::string &why) {
@@ -87,14 +124,12 @@ const Format *guess_format(const std::filesystem::path &file, std::span<const ui
         std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin())) {
         return format_named("png");
     }
-    if (extension == ".pal") {
-        if (looks_like_jasc(bytes)) {
-            return format_named("jasc");
+    if (extension == kSharedPal) {
+        if (const Format *format = pal_format(bytes)) {
+            return format;
         }
-        if (bytes.size() == kRawSize) {
-            return &raw_format_for(bytes);
-        }
-        why = file.string() + ": neither JASC-PAL text nor a raw palette of 768 bytes (it has " +
+        why = file.string() +
+              ": neither JASC-PAL text nor raw palettes of 768 bytes each (it has " +
               std::to_string(bytes.size()) + " bytes)";
         return nullptr;
     }
@@ -112,11 +147,11 @@ const Format *guess_format(const std::filesystem::path &file, std::span<const ui
     if (looks_like_jasc(bytes)) {
         return format_named("jasc");
     }
-    if (bytes.size() == kRawSize) {
+    if (bank_count(bytes.size()) > 0) {
         return &raw_format_for(bytes);
     }
     why = file.string() + ": cannot tell its format (" + std::to_string(bytes.size()) +
-          " bytes, not a raw palette of 768); name it with --from";
+          " bytes, not raw palettes of 768 bytes each); name it with --from";
     return nullptr;
 }
 
@@ -135,10 +170,33 @@ const Format *format_named(std::string_view name) {
     return nullptr;
 }
 
-const Format *format_for_writing(const std::filesystem::path &file) {
+const Format &raw_format_for(std::span<const uint8_t> bytes) {
+    return *format_named(eight_bit_bytes(bytes) ? "rgb" : "vga");
+}
+
+bool told_by_content(const std::filesystem::path &file) {
+    return lower_extension(file) == kSharedPal;
+}
+
+const Format *pal_format(std::span<const uint8_t> bytes) {
+    if (looks_like_jasc(bytes)) {
+        return format_named("jasc");
+    }
+    if (bank_count(bytes.size()) > 0) {
+        return &raw_format_for(bytes);
+    }
+    return nullptr;
+}
+
+const Format *format_for_writing(const std::filesystem::path &file,
+                                 std::span<const uint8_t> replaced) {
     const std::string extension = lower_extension(file);
     if (extension.empty()) {
         return nullptr;
+    }
+    if (extension == kSharedPal) {
+        const Format *kept = replaced.empty() ? nullptr : pal_format(replaced);
+        return kept != nullptr ? kept : format_named("vga");
     }
     for (const Format &format : kFormats) {
         if (has_extension(format, extension)) {
@@ -149,16 +207,8 @@ const Format *format_for_writing(const std::filesystem::path &file) {
 }
 
 bool has_extension(const Format &format, std::string_view extension) {
-    if (extension.empty()) {
-        return false;
-    }
-    if (format.extension == extension) {
-        return true;
-    }
-    return std::any_of(kOtherExtensions.begin(), kOtherExtensions.end(),
-                       [&](const OtherExtension &other) {
-                           return other.format == format.name && other.extension == extension;
-                       });
+    return !extension.empty() &&
+           (format.extension == extension || format.other_extension == extension);
 }
 
 bool written_only(const Format &format) {
@@ -166,7 +216,7 @@ bool written_only(const Format &format) {
 }
 
 files::Outcome decode_palette(std::span<const uint8_t> bytes, const std::string &name,
-                              const Format *from, Palette &out, const Format **used) {
+                              const Format *from, Palette &out, const Format **used, int bank) {
     if (from == nullptr) {
         std::string why;
         from = guess_format(name, bytes, why);
@@ -177,16 +227,27 @@ files::Outcome decode_palette(std::span<const uint8_t> bytes, const std::string 
     if (used != nullptr) {
         *used = from;
     }
+    const bool in_banks = from->banks && bank_count(bytes.size()) > 1;
+    if (bank != 0 || in_banks) {
+        if (!from->banks) {
+            return name + ": a " + std::string(from->title) +
+                   " holds one palette; banks are in raw files of 768 bytes each";
+        }
+        if (std::string missing = missing_bank(name, bytes.size(), bank); !missing.empty()) {
+            return missing;
+        }
+        return from->decode(bank_bytes(bytes, bank), name, out);
+    }
     return from->decode(bytes, name, out);
 }
 
 files::Outcome read_palette(const std::filesystem::path &file, const Format *from, Palette &out,
-                            const Format **used) {
+                            const Format **used, int bank) {
     std::vector<uint8_t> bytes;
     if (files::Outcome failed = read_file_bytes(file, bytes); !failed) {
         return failed.why;
     }
-    return decode_palette(bytes, file.string(), from, out, used);
+    return decode_palette(bytes, file.string(), from, out, used, bank);
 }
 
 files::Outcome write_palette(const std::filesystem::path &file, const Format &to,

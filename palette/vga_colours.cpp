@@ -1,8 +1,8 @@
 // palette/vga_colours.cpp — palette files to and from 6-bit bytes, and the names translated.
 #include "palette/vga_colours.h"
 
+#include "palette/banks.h"
 #include "palette/file_bytes.h"
-#include "palette/jasc.h"
 #include "palette/keeping_writer.h"
 
 #include <algorithm>
@@ -38,10 +38,6 @@ files::Outcome read_vga_colours(const std::filesystem::path &file, std::vector<u
 
 namespace {
 
-uint8_t kept_or_widened(uint8_t before, uint8_t now) {
-    return to_6bit(before) == now ? before : to_8bit(now);
-}
-
 // The palette written over `model` (the file's own colours, `count` of them): each 8-bit value
 // the register still holds kept, and the count extended to the last entry edited past its end.
 Palette kept_colours(std::span<const uint8_t> vga, const Palette &model,
@@ -72,6 +68,13 @@ Palette kept_colours(std::span<const uint8_t> vga, const Palette &model,
 
 std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Format &format,
                                         const std::string &name, const SaveModel &kept) {
+    // A raw file of palettes keeps every byte but the bank's.
+    if (format.banks && (kept.bank > 0 || bank_count(kept.replaced.size()) > 1)) {
+        if (!missing_bank(name, kept.replaced.size(), kept.bank).empty()) {
+            return {};
+        }
+        return replace_bank(kept.replaced, kept.bank, vga);
+    }
     if (format.keep_over != nullptr && !kept.replaced.empty()) {
         // What the file replaced holds beside its colours stays (a PNG's picture), and its own
         // 8-bit values where the registers still hold them.
@@ -87,12 +90,12 @@ std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Form
     Palette model;
     std::span<const uint8_t> model_bytes;
     const Format *model_format = nullptr;
-    if (keeps_a_model(format)) {
-        if (!kept.replaced.empty() && format.decode(kept.replaced, name, model)) {
+    if (format.keeps_values) {
+        if (!kept.replaced.empty() && format.decode(kept.replaced, name, model)){
             model_bytes = kept.replaced;
             model_format = &format;
-        } else if (kept.source_format != nullptr &&
-                   kept.source_format->decode(kept.source, name, model)) {
+        } else if (kept.source_format != nullptr && kept.source_format->keeps_values &&
+                   kept.source_format->decode(kept.source, name, model)){
             model_bytes = kept.source;
             model_format = kept.source_format;
         }
@@ -120,24 +123,40 @@ std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Form
 }
 
 bool translated_name(const std::string &name) {
-    const Format *format = format_for_writing(name);
-    // The editor's own raw files (.vga) and names no format claims are raw bytes.
-    return format != nullptr && format->name != "vga";
+    // The editor's own raw files (.vga) and names no format claims are raw bytes; a .pal is
+    // looked at, for what it replaces may be JASC-PAL, 8-bit or banks.
+    const Format *format = format_for_writing(name, {});
+    return told_by_content(name) || (format != nullptr && !format->register_bytes);
 }
+
+namespace {
+
+// Whether the disk hands the registers' own bytes through as they are: a 6-bit raw file, whose
+// bank 0 is the program's first 768 bytes.
+bool passed_as_is(const Format *format) {
+    return format == nullptr || format->register_bytes;
+}
+
+} // namespace
 
 const Format *translated_on_reading(const std::string &name, std::span<const uint8_t> bytes) {
     if (!translated_name(name)) {
         return nullptr;
     }
-    const Format *format = format_for_writing(name);
-    if (format->name == "jasc" && !looks_like_jasc(bytes)) {
-        return nullptr; // a raw .pal
-    }
-    return format;
+    const Format *format = format_for_writing(name, bytes);
+    return passed_as_is(format) ? nullptr : format;
 }
 
 const Format *translated_on_writing(const std::string &name, std::span<const uint8_t> replaced) {
-    return translated_on_reading(name, replaced);
+    if (!translated_name(name)) {
+        return nullptr;
+    }
+    const Format *format = format_for_writing(name, replaced);
+    // A raw file of banks is written in place; any other 6-bit raw file is the program's bytes.
+    if (passed_as_is(format) && (format == nullptr || bank_count(replaced.size()) < 2)) {
+        return nullptr;
+    }
+    return format;
 }
 
 } // namespace palconv

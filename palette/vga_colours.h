@@ -9,8 +9,10 @@
 // palconv, `hue13 PALETTE` and the PC's disk share.
 //
 // The disk translates by name: on reading, a .gpl, .hex, .act, .txt or .png file, and a .pal
-// whose content is JASC-PAL text; on writing, the same names, where a .pal stays JASC-PAL only
-// when the file it replaces is JASC-PAL text. Every other file is raw bytes as it stands.
+// whose content is JASC-PAL text or an 8-bit raw palette (of its banks the first); on writing,
+// the same names, where a .pal stays JASC-PAL when the file it replaces is JASC-PAL text, stays
+// 8-bit when that file is 8-bit, keeps that file's other banks when it holds several, and is
+// otherwise the program's 768 bytes. Every other file is raw bytes as it stands.
 #pragma once
 
 #include "files/outcome.h"
@@ -45,6 +47,9 @@ struct SaveModel {
     // The 768 bytes the registers held right after that file was read or written: entries past
     // the model's end that differ from them were edited since. Empty: unknown (all 256 written).
     std::span<const uint8_t> baseline;
+    // The bank of a raw file of palettes the save replaces (palette/banks.h): every other byte
+    // of the file is kept. A bank past 0 that `replaced` does not hold fails the save.
+    int bank = 0;
 };
 
 // The 256 colours of `vga` (768 bytes; shorter leaves the rest black) as a file of `format`

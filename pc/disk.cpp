@@ -44,7 +44,7 @@ bool Disk::is_startup_file(const std::string &name) const {
 
 ReadResult Disk::read_named(const std::string &name) {
     if (files_ == nullptr) {
-        return {};
+        return {ReadStatus::missing, {}, "no disk to read it from"};
     }
     ReadResult result = files_->read(name, kMaxFileBytes);
     if (result.status == ReadStatus::missing && installed_ != nullptr && is_startup_file(name)) {
@@ -60,20 +60,29 @@ int Disk::open(std::string_view name_view, OpenMode mode) {
     file->mode = mode;
     if (mode == OpenMode::read) {
         ReadResult result = read_named(name);
-        if (result.status != ReadStatus::ok ||
-            (!is_startup_file(name) && !translator_->decode(name, result.bytes))) {
+        if (result.status != ReadStatus::ok) {
+            (void)fail(name, false, result.why, true);
             return -1;
+        }
+        if (!is_startup_file(name)) {
+            if (files::Outcome decoded = translator_->decode(name, result.bytes); !decoded) {
+                (void)fail(name, false, decoded.why, false);
+                return -1;
+            }
         }
         file->bytes = std::move(result.bytes);
         record(name, file->bytes, false);
     } else {
         if (files_ == nullptr) {
+            (void)fail(name, true, "no disk to write it to", true);
             return -1;
         }
-        file->target = files_->create(name);
-        if (file->target == nullptr) {
+        NewFile made = files_->create(name);
+        if (made.file == nullptr) {
+            (void)fail(name, true, made.why, true);
             return -1;
         }
+        file->target = std::move(made.file);
     }
     auto free_slot = std::find(handles_.begin(), handles_.end(), nullptr);
     if (free_slot == handles_.end()) {
@@ -113,14 +122,14 @@ bool Disk::write(int handle, std::span<const uint8_t> bytes) {
     return true;
 }
 
-bool Disk::close(int handle) {
+files::Outcome Disk::close(int handle) {
     OpenFile *file = find(handle);
     if (file == nullptr) {
-        return false;
+        return "no such file handle";
     }
     const std::unique_ptr<OpenFile> closing = std::move(handles_[static_cast<std::size_t>(handle)]);
     if (closing->mode == OpenMode::read) {
-        return true;
+        return {};
     }
     std::vector<uint8_t> encoded = closing->bytes;
     const Translator::ReplacedContent replaced = [this, &closing] {
@@ -130,13 +139,29 @@ bool Disk::close(int handle) {
         ReadResult old = files_->read(closing->name, kMaxFileBytes);
         return old.status == ReadStatus::ok ? std::move(old.bytes) : std::vector<uint8_t>();
     };
-    if (!translator_->encode(closing->name, encoded, replaced) ||
-        !closing->target->write(encoded) || !closing->target->commit()) {
-        return false;
+    if (files::Outcome done = translator_->encode(closing->name, encoded, replaced); !done) {
+        return fail(closing->name, true, done.why, false);
+    }
+    if (files::Outcome done = closing->target->write(encoded); !done) {
+        return fail(closing->name, true, done.why, true);
+    }
+    if (files::Outcome done = closing->target->commit(); !done) {
+        return fail(closing->name, true, done.why, true);
     }
     translator_->committed(closing->name, encoded, closing->bytes);
     record(closing->name, closing->bytes, true);
-    return true;
+    return {};
+}
+
+files::Outcome Disk::fail(const std::string &name, bool writing, const std::string &why,
+                          bool about_it) {
+    failure_.name = name;
+    failure_.writing = writing;
+    const std::string reason =
+        why.empty() ? std::string(writing ? "cannot write it" : "cannot read it") : why;
+    failure_.why = about_it ? name + ": " + reason : reason;
+    ++failure_.serial;
+    return failure_.why;
 }
 
 void Disk::discard(int handle) {

@@ -18,9 +18,19 @@
 //
 // For a few names (the start-up files) a read that finds no file in the mounted file system
 // falls back to a second, read-only one (where hue13 is installed); those files are no palettes
-// and pass by the Translator. The disk also remembers the
-// name and content of the file last read or written, for a host's title and "unsaved" mark.
+// and pass by the Translator. The disk also remembers the name and content of the file last read
+// or written, for a host's title and "unsaved" mark.
+//
+// A failure carries its reason (files/outcome.h) from where it happened to the person. The file
+// system and a file being written say what went wrong with "it" in the system's words ("cannot
+// open it: Permission denied", "cannot write it: No space left on device"); the disk puts the
+// file's name before that. The translator's reasons are whole sentences that name the file and,
+// for a text, its line and the wrong value ("bad.gpl:2: red '300' is out of range 0..255"). The
+// program only learns that an open or a close failed, as from DOS; the disk keeps the sentence of
+// the last failure (last_failure()) for the host's status line, its close question and stderr.
 #pragma once
+
+#include "files/outcome.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,15 +57,22 @@ enum class ReadStatus {
 struct ReadResult {
     ReadStatus status = ReadStatus::missing;
     std::vector<uint8_t> bytes;
+    std::string why; // missing or refused: why, about "it" ("cannot open it: Permission denied")
 };
 
 // A file being written. Destroyed without a successful commit, it leaves the target as it was.
 class WritableFile {
   public:
     virtual ~WritableFile() = default;
-    virtual bool write(std::span<const uint8_t> bytes) = 0;
-    // Makes what was written the file's content; false when that failed (the target as it was).
-    virtual bool commit() = 0;
+    virtual files::Outcome write(std::span<const uint8_t> bytes) = 0;
+    // Makes what was written the file's content; on failure the target is as it was.
+    virtual files::Outcome commit() = 0;
+};
+
+// A file made for writing, or why none could be.
+struct NewFile {
+    std::unique_ptr<WritableFile> file; // null when it cannot be made
+    std::string why;                    // then why, about "it" ("cannot create it: ...")
 };
 
 // The file API a host gives the disk. Names are the program's, relative to the file system's
@@ -64,31 +81,32 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
     virtual ReadResult read(const std::string &name, std::size_t max_bytes) = 0;
-    // A file that will replace (or create) `name` when committed; null when it cannot be made.
-    virtual std::unique_ptr<WritableFile> create(const std::string &name) = 0;
+    // A file that will replace (or create) `name` when committed.
+    virtual NewFile create(const std::string &name) = 0;
 };
 
 // What the program sees of a file's bytes; installed by a host to translate formats by name.
 class Translator {
   public:
     virtual ~Translator() = default;
-    // The bytes the program reads from `name`, given the file's; false refuses the open.
-    virtual bool decode(const std::string &name, std::vector<uint8_t> &bytes) {
+    // The bytes the program reads from `name`, given the file's; a failure refuses the open.
+    virtual files::Outcome decode(const std::string &name, std::vector<uint8_t> &bytes) {
         (void)name;
         (void)bytes;
-        return true;
+        return {};
     }
     // Reads the content of the file an encode replaces: empty when there is none or it cannot
     // be read. The file is read only when this is called.
     using ReplacedContent = std::function<std::vector<uint8_t>()>;
 
-    // The bytes committed to `name`, given the program's; false fails the close (nothing written).
-    virtual bool encode(const std::string &name, std::vector<uint8_t> &bytes,
-                        const ReplacedContent &replaced) {
+    // The bytes committed to `name`, given the program's; a failure fails the close (nothing
+    // written).
+    virtual files::Outcome encode(const std::string &name, std::vector<uint8_t> &bytes,
+                                  const ReplacedContent &replaced) {
         (void)name;
         (void)bytes;
         (void)replaced;
-        return true;
+        return {};
     }
     // `name` now holds `file`, encoded from the program's `program` bytes.
     virtual void committed(const std::string &name, std::span<const uint8_t> file,
@@ -105,6 +123,14 @@ struct FileRecord {
     std::vector<uint8_t> content; // the program's bytes (after decoding, before encoding)
     bool written = false;         // written by the program, not read
     uint64_t serial = 0;          // 0: no file yet; grows with every file recorded
+};
+
+// The last open or close that failed through the disk, and why.
+struct FileFailure {
+    std::string name;
+    std::string why;      // the whole sentence, naming the file ("mine.gpl: cannot write it: ...")
+    bool writing = false; // a save (an open for writing, or its close), not a Load
+    uint64_t serial = 0;  // 0: none yet; grows with every failure
 };
 
 enum class OpenMode { read, write };
@@ -128,10 +154,10 @@ class Disk {
     // Bytes copied into `into` from the reading position; 0 at the end or for a bad handle.
     std::size_t read(int handle, std::span<uint8_t> into);
     // false for a bad handle or one opened for reading.
-    bool write(int handle, std::span<const uint8_t> bytes);
-    // Ends the handle; for one opened for writing, encodes and commits what was written. false
-    // when that failed or the handle was bad.
-    bool close(int handle);
+    [[nodiscard]] bool write(int handle, std::span<const uint8_t> bytes);
+    // Ends the handle; for one opened for writing, encodes and commits what was written. A
+    // failure (a bad handle too) says why.
+    files::Outcome close(int handle);
     // Ends the handle without committing anything.
     void discard(int handle);
     // Ends every open handle without committing anything.
@@ -140,6 +166,7 @@ class Disk {
     std::string name_of(int handle) const;
 
     const FileRecord &last_file() const { return last_; }
+    const FileFailure &last_failure() const { return failure_; }
 
   private:
     struct OpenFile;
@@ -147,6 +174,9 @@ class Disk {
     bool is_startup_file(const std::string &name) const;
     ReadResult read_named(const std::string &name);
     void record(const std::string &name, const std::vector<uint8_t> &content, bool written);
+    // Keeps the failure's sentence; `about_it` (the file system's words) gets the name before it.
+    files::Outcome fail(const std::string &name, bool writing, const std::string &why,
+                        bool about_it);
     OpenFile *find(int handle);
 
     std::unique_ptr<FileSystem> files_;
@@ -155,6 +185,7 @@ class Disk {
     std::unique_ptr<Translator> translator_;
     std::vector<std::unique_ptr<OpenFile>> handles_; // index = handle; null = free
     FileRecord last_;
+    FileFailure failure_;
 };
 
 } // namespace pc

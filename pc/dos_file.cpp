@@ -35,7 +35,7 @@ int stream_close(void *cookie) {
     pc::Machine &m = pc::machine();
     const int handle = handle_of(cookie);
     const std::string name = m.call_log().on() ? m.disk().name_of(handle) : std::string{};
-    const bool closed = m.disk().close(handle);
+    const bool closed = static_cast<bool>(m.disk().close(handle));
     m.call_log().disk_close(name, closed);
     return closed ? 0 : -1;
 }

@@ -22,7 +22,7 @@ struct VerbEntry {
     std::string_view name;
     Verb verb;
 };
-constexpr std::array<VerbEntry, 14> kVerbs = {{
+constexpr std::array<VerbEntry, 16> kVerbs = {{
     {"move", Verb::Move},
     {"mickeys", Verb::Mickeys},
     {"press", Verb::Press},
@@ -37,6 +37,8 @@ constexpr std::array<VerbEntry, 14> kVerbs = {{
     {"quit", Verb::Quit},
     {"undo", Verb::Undo},
     {"redo", Verb::Redo},
+    {"follow", Verb::Follow},
+    {"save-picture", Verb::SavePicture},
 }};
 
 std::string quoted(std::string_view word) {
@@ -176,9 +178,17 @@ bool parse_arguments(Command &command, std::string_view verb, std::string_view r
             command.keys.push_back({0, static_cast<uint8_t>(c)});
         }
         return true;
+    case Verb::Follow:
+        if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+            error = "follow needs on or off";
+            return false;
+        }
+        command.on = args[0] == "on";
+        return true;
     case Verb::Dump:
     case Verb::Shot:
     case Verb::Preview:
+    case Verb::SavePicture:
         command.file = std::string(trim(rest));
         if (command.file.empty()) {
             error = std::string(verb) + " needs a file name";

@@ -5,8 +5,10 @@
 // delivers one at a time while the program waits; observation commands (dump, shot, preview,
 // state) look at the machine as it is; quit ends the program. A whole script is parsed before
 // anything runs, so a bad line is reported before the program starts, as `NAME:LINE: what is
-// wrong`. `preview FILE` writes the picture given with --preview coloured by the registers as
-// they are (host/preview/); a script that has one and no picture is refused as a bad line.
+// wrong`. `preview FILE` and `save-picture FILE` write the picture given with --preview as it
+// now is (its pixels where the palette's tools moved them) with the registers as its palette
+// (host/preview/); a script that has one and no picture is refused as a bad line. `follow on`
+// and `follow off` say whether the colour tools move the picture's pixels with their colours.
 // A colour tool's line (`swap`, `sort hue`, `set #FF8000`, the names of palette/tool_table.h),
 // `undo` and `redo` change the palette while the program waits in its main loop, each one undo
 // step of the script's history; a tool's bad argument is a bad line.
@@ -39,7 +41,9 @@ enum class Verb {
     Quit,
     Tool, // a colour tool by name (palette/tool_table.h)
     Undo,
-    Redo
+    Redo,
+    Follow,     // follow on|off: whether the picture's pixels follow the palette's entries
+    SavePicture // save-picture FILE: the picture as it now is, an indexed PNG
 };
 
 struct Command {
@@ -48,7 +52,8 @@ struct Command {
     int x = 0, y = 0;                 // move, click: screen pixels; mickeys: DX, DY
     uint8_t button = pc::kLeftButton; // press, release, click: the button's bit
     std::vector<pc::Keystroke> keys;  // key, type: in the order typed
-    std::string file;       // dump, shot, preview: as written (relative to the current folder)
+    std::string file; // dump, shot, preview, save-picture: as written (relative to the folder)
+    bool on = false;  // follow: on
     palconv::ToolCall tool; // a colour tool and its argument
     std::string text;       // a colour tool: the line as written, for messages
 };
@@ -56,7 +61,8 @@ struct Command {
 // dump, shot, preview and state: they run against the machine as it is, also after the program
 // ended.
 constexpr bool is_observation(Verb verb) {
-    return verb == Verb::Dump || verb == Verb::Shot || verb == Verb::Preview || verb == Verb::State;
+    return verb == Verb::Dump || verb == Verb::Shot || verb == Verb::Preview ||
+           verb == Verb::SavePicture || verb == Verb::State;
 }
 // The commands that deliver input to a waiting program.
 constexpr bool is_input(Verb verb) {

@@ -2,7 +2,6 @@
 #include "host/script/runner.h"
 #include "files/printable.h"
 
-#include "host/preview/recolour.h"
 #include "host/script/observe.h"
 
 #include <algorithm>
@@ -19,8 +18,10 @@ void Runner::add(Command command) {
 }
 
 std::string Runner::refusal(const Command &command) const {
-    if (command.verb == Verb::Preview && !picture_) {
-        return "preview needs a picture: run with --preview PICTURE";
+    if ((command.verb == Verb::Preview || command.verb == Verb::SavePicture) &&
+        session_.picture() == nullptr) {
+        return (command.verb == Verb::Preview ? "preview" : "save-picture") +
+               std::string(" needs a picture: run with --preview PICTURE");
     }
     const bool palette_line =
         command.verb == Verb::Tool || command.verb == Verb::Undo || command.verb == Verb::Redo;
@@ -109,12 +110,8 @@ void Runner::observe(const Command &command, const pc::Machine &machine, bool ru
         error = write_shot(command.file, machine).why;
         break;
     case Verb::Preview:
-        if (!picture_) {
-            error = "no picture to preview (run with --preview PICTURE)";
-        } else {
-            error =
-                preview::write_recoloured(command.file, *picture_, machine.dac().registers()).why;
-        }
+    case Verb::SavePicture:
+        error = session_.save_picture(machine, command.file).why;
         break;
     default:
         return;
@@ -189,7 +186,11 @@ void Runner::queue_steps(const Command &command) {
 
 void Runner::on_idle(pc::Machine &machine) {
     ++idles_;
-    session_.note_wait(machine);
+    uint8_t active = 0, marker = 0;
+    if (selected_ != nullptr && machine.waits_on_pointer_alone()) {
+        selected_(&active, &marker);
+    }
+    session_.note_wait(machine, active, marker);
     while (steps_.empty()) {
         std::optional<Command> command = next_command();
         if (!command) {
@@ -200,6 +201,8 @@ void Runner::on_idle(pc::Machine &machine) {
             observe(*command, machine, true);
         } else if (command->verb == Verb::Quit) {
             throw pc::ProgramEnd{};
+        } else if (command->verb == Verb::Follow) {
+            session_.set_following(command->on);
         } else if (command->verb == Verb::Tool || command->verb == Verb::Undo ||
                    command->verb == Verb::Redo) {
             change_palette(*command, machine);

@@ -56,9 +56,10 @@ class Runner : public pc::HostLink {
     // Asked for another line whenever the queue is empty; nothing means the script has ended.
     using LineSource = std::function<std::optional<std::string>()>;
     void set_line_source(LineSource source) { source_ = std::move(source); }
-    // The picture that `preview` lines colour through the DAC. Without one, a preview line is
-    // refused as a bad line when it is added; set it before adding lines.
-    void set_picture(preview::Picture picture) { picture_ = std::move(picture); }
+    // The picture that `preview` and `save-picture` lines write, and that follows the palette.
+    // Without one, such a line is refused as a bad line when it is added; set it before adding
+    // lines.
+    void set_picture(preview::Picture picture) { session_.show_picture(std::move(picture)); }
     // How the colour tools, undo and redo reach the program (app/host_palette.h). Without it
     // their lines are refused as bad lines when they are added; set it before adding lines.
     void set_program_palette(session::SetPalette set, session::ReadSelection selected) {
@@ -96,7 +97,6 @@ class Runner : public pc::HostLink {
     std::deque<Command> queue_;
     std::deque<Step> steps_; // the rest of the input command being delivered
     LineSource source_;
-    std::optional<preview::Picture> picture_;
     session::SetPalette set_palette_;
     session::ReadSelection selected_ = nullptr;
     session::Session session_;

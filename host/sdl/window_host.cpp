@@ -147,10 +147,11 @@ class WindowHost final : public pc::HostLink {
     void on_idle(pc::Machine &machine) override {
         close_if_left_mode();
         advance_clock(machine, Clock::now());
-        if (machine.waits_on_pointer_alone()) {
-            active_ = active_colour();
+        uint8_t marker = 0;
+        if (machine.waits_on_pointer_alone() && options_.selected_entries) {
+            options_.selected_entries(&active_, &marker);
         }
-        session_.note_wait(machine, active_);
+        session_.note_wait(machine, active_, marker);
         pump(machine);
         follow_driver(machine);
         for (;;) {
@@ -693,15 +694,6 @@ class WindowHost final : public pc::HostLink {
         presenter_.set_title(session_.title(machine));
         presenter_.set_steady(session_.steady(), active_);
         presenter_.set_status(session_.status(machine, relative_ || pointer_in_window()));
-    }
-
-    // The editor's active colour, read while it waits in its main loop (app/host_palette.h).
-    uint8_t active_colour() const {
-        uint8_t active = 0, marker = 0;
-        if (options_.selected_entries) {
-            options_.selected_entries(&active, &marker);
-        }
-        return active;
     }
 
     // --- the real pointer and the driver's ---

@@ -58,14 +58,19 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
     }
     palconv::Ends ends;
     selected(&ends.active, &ends.marker);
+    if (!session.marked()) {
+        ends.marker = ends.active; // nothing marked yet: the active colour alone
+    }
     const auto registers = machine.dac().registers();
     pc::Registers entries{};
     std::copy(registers.begin(), registers.end(), entries.begin());
-    palconv::apply(call, entries, ends);
-    if (std::equal(entries.begin(), entries.end(), registers.begin())) {
+    std::optional<palconv::EntryMap> moved = palconv::apply(call, entries, ends);
+    const bool pixels_move = moved && *moved != palconv::unmoved() && session.following() &&
+                             session.picture() != nullptr;
+    if (std::equal(entries.begin(), entries.end(), registers.begin()) && !pixels_move) {
         return ToolOutcome::unchanged;
     }
-    session.apply(machine, entries, set);
+    session.apply(machine, entries, set, moved);
     return ToolOutcome::changed;
 }
 

@@ -1,6 +1,7 @@
 // host/session/session.cpp — one editing session, the same for every host.
 #include "host/session/session.h"
 
+#include "host/preview/recolour.h"
 #include "host/session/editor_screen.h"
 #include "pc/machine.h"
 
@@ -9,9 +10,12 @@
 
 namespace session {
 
-void Session::note_wait(const pc::Machine &machine, uint8_t active) {
+void Session::note_wait(const pc::Machine &machine, uint8_t active, std::optional<uint8_t> marker) {
     if (!machine.waits_on_pointer_alone()) {
         return;
+    }
+    if (marker && *marker != 0) {
+        marked_ = true;
     }
     const auto registers = machine.dac().registers();
     if (!work_.started()) {
@@ -22,18 +26,19 @@ void Session::note_wait(const pc::Machine &machine, uint8_t active) {
         if (!start_file_.empty()) {
             hint_if_darkened(machine, active);
         }
-        history_.keep(registers);
+        history_.keep(registers, picture_.moved());
     } else if (restarting_) {
         restarting_ = false;
+        marked_ = false; // the program starts afresh, nothing marked
         files_seen_ = machine.disk().last_file().serial;
-        history_.keep(registers);
+        history_.keep(registers, picture_.moved());
     } else if (take_file(machine)) {
         set_note({});
         if (!machine.disk().last_file().written) {
             hint_if_darkened(machine, active);
         }
-        history_.keep(registers);
-    } else if (history_.keep(registers)) {
+        history_.keep(registers, picture_.moved());
+    } else if (history_.keep(registers, picture_.moved())) {
         set_note({}); // a change of the person's own: what was said before is old news
     }
     std::copy(registers.begin(), registers.end(), last_waiting_.begin());
@@ -100,19 +105,48 @@ bool Session::step(const pc::Machine &machine, bool redo, const SetPalette &set)
     }
     set(state->data());
     last_waiting_ = *state;
+    move_picture_to(history_.picture());
     return true;
 }
 
-bool Session::apply(const pc::Machine &machine, Colours colours, const SetPalette &set) {
+bool Session::apply(const pc::Machine &machine, Colours colours, const SetPalette &set,
+                    const std::optional<PictureMap> &moved) {
     if (!set || !machine.waits_on_pointer_alone()) {
         return false;
     }
     set(colours.data());
-    if (!history_.keep(colours)) {
+    PictureMap map = picture_.moved();
+    if (moved && following_ && !picture_.empty()) {
+        for (uint8_t &to : map) {
+            to = (*moved)[to];
+        }
+    }
+    if (!history_.keep(colours, map)) {
         return false;
     }
+    move_picture_to(map);
     std::copy(colours.begin(), colours.end(), last_waiting_.begin());
     return true;
+}
+
+void Session::move_picture_to(const PictureMap &map) {
+    if (!picture_.empty() && map != picture_.moved()) {
+        picture_.set_moved(map);
+        ++picture_changes_;
+    }
+}
+
+void Session::show_picture(preview::Picture picture) {
+    picture_ = preview::FollowingPicture(std::move(picture));
+    ++picture_changes_;
+}
+
+files::Outcome Session::save_picture(const pc::Machine &machine,
+                                     const std::filesystem::path &file) const {
+    if (picture_.empty()) {
+        return "no picture to save (run with --preview PICTURE)";
+    }
+    return preview::write_recoloured(file, picture_.now(), machine.dac().registers());
 }
 
 Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save) {
@@ -148,6 +182,9 @@ StatusInfo Session::status(const pc::Machine &machine, bool pointer_over) {
     StatusInfo info;
     info.file = work_.file_name().empty() ? std::string() : work_.display_name();
     info.changed = work_.changed(registers);
+    if (!picture_.empty()) {
+        info.picture = following_ ? "picture follows" : "picture stays";
+    }
     if (pointer_over) {
         const int x = std::clamp(machine.mouse().x() >> 1, 0, pc::kScreenWidth - 1);
         const int y = std::clamp(static_cast<int>(machine.mouse().y()), 0, pc::kScreenHeight - 1);

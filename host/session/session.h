@@ -11,8 +11,15 @@
 // says it waits on the pointer alone): a drag released, a Dither, a Load. Undo, redo and Ctrl+S
 // act only then, when no drag holds a component it read before and no dialog is open
 // (app/host_palette.h); so does a palette command of a host's (apply), one undo step.
+//
+// A picture shown beside the editor (--preview) follows the palette: a tool that moves colours
+// between entries moves the picture's pixels with them in the same undo step, so the picture
+// looks the same and only the palette's order changes (on from the start; off, the pixels keep
+// their entries and the picture shows the palette's new order).
 #pragma once
 
+#include "files/outcome.h"
+#include "host/preview/following.h"
 #include "host/session/close_question.h"
 #include "host/session/status_text.h"
 #include "host/session/work_state.h"
@@ -40,7 +47,29 @@ class Session {
     // The program waits for input: when it waits in its main loop, the change before has ended,
     // and a file read or written since the last wait (Load, Save as) is the palette's file now.
     // `active` is the editor's active colour (app/host_palette.h), whose swatch shows the palette.
-    void note_wait(const pc::Machine &machine, uint8_t active = 0);
+    // `marker` is the range marker, when the host reads it: once it has left entry 0 a range is
+    // marked (marked()).
+    void note_wait(const pc::Machine &machine, uint8_t active = 0,
+                   std::optional<uint8_t> marker = std::nullopt);
+
+    // Whether the person marked a range (a right click on another entry than the first) since
+    // the program started: until then the colour tools act on the active colour alone.
+    bool marked() const { return marked_; }
+
+    // The picture beside the editor, its pixels following the palette's entries (nullptr
+    // without one).
+    void show_picture(preview::Picture picture);
+    const preview::FollowingPicture *picture() const {
+        return picture_.empty() ? nullptr : &picture_;
+    }
+    // How often the picture's pixels changed since it was shown, for a host that draws it.
+    uint64_t picture_changes() const { return picture_changes_; }
+    bool following() const { return following_; }
+    void set_following(bool on) { following_ = on; }
+    // Writes the picture as it now is, an indexed PNG whose palette is the registers (what the
+    // preview shows), or the reason it was not, naming the file.
+    files::Outcome save_picture(const pc::Machine &machine,
+                                const std::filesystem::path &file) const;
 
     // Steady screen colours (host/session/editor_screen.h), off by default: the editor's own
     // screens in the VGA's default colours while the grid and the swatch show the palette.
@@ -55,8 +84,10 @@ class Session {
     // happens.
     bool step(const pc::Machine &machine, bool redo, const SetPalette &set);
     // Sets the palette to `colours` through `set` as one undoable change (a colour tool), on the
-    // same terms; true when it was kept as a new state.
-    bool apply(const pc::Machine &machine, Colours colours, const SetPalette &set);
+    // same terms; true when it was kept as a new state. `moved` says where the tool moved each
+    // entry's colour: the picture's pixels follow, while following(), in the same step.
+    bool apply(const pc::Machine &machine, Colours colours, const SetPalette &set,
+               const std::optional<PictureMap> &moved = std::nullopt);
 
     // Saves the registers to the palette's file (Ctrl+S) through `save`, which then is the file
     // the palette is in; only while the program waits in its main loop. With the line to show
@@ -98,6 +129,8 @@ class Session {
     // Records a file the disk read or wrote since the one recorded last; true when there was one.
     bool take_file(const pc::Machine &machine);
     void set_note(std::string note);
+    // The picture's pixels where `map` puts the entries of the picture read.
+    void move_picture_to(const PictureMap &map);
     // After a palette file: the hint when an entry the screens are drawn in left its default.
     void hint_if_darkened(const pc::Machine &machine, uint8_t active);
 
@@ -110,6 +143,10 @@ class Session {
     pc::Registers last_waiting_{};
     uint64_t files_seen_ = 0; // the disk's serial of the file last recorded in work_
     bool restarting_ = false; // the program starts again: the next wait takes no file
+    bool marked_ = false;
+    preview::FollowingPicture picture_;
+    uint64_t picture_changes_ = 0;
+    bool following_ = true;
 };
 
 } // namespace session

@@ -56,6 +56,9 @@ std::string status_text(const StatusInfo &info, int columns) {
         right += ' ';
         right += static_cast<char>(kBullet);
     }
+    if (!info.picture.empty()) {
+        right += "  " + info.picture; // last, so that the name gives way first
+    }
     const auto width = static_cast<std::size_t>(columns);
     left = left.substr(0, width);
     // At least two blanks between the two halves; the name gives way, keeping its end.
@@ -72,7 +75,7 @@ StatusWords status_words(const StatusInfo &info) {
     return {entry_words(info),
             (info.file.empty() ? std::string(kUntitled) : info.file) +
                 (info.changed ? " \u2022" : ""),
-            info.note};
+            info.note, info.picture};
 }
 
 } // namespace session

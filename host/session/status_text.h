@@ -2,9 +2,10 @@
 //
 // Every host shows the same line around the program's screen, never on it:
 //   entry 17  r 63 g 21 b  0  #FF5500  h 20 s100 v100                   mine.gpl •
-// the palette entry of the screen pixel under the pointer (its index, its 6-bit red, green and
-// blue, the 8-bit colour a host shows for it, its hue in degrees and its saturation and value in
-// percent), and at the right the file last read or written ("untitled" before any), with " •"
+// (and, with a picture open beside the editor, "picture follows" or "picture stays" after the
+// file) — the palette entry of the screen pixel under the pointer (its index, its 6-bit red, green
+// and blue, the 8-bit colour a host shows for it, its hue in degrees and its saturation and value
+// in percent), and at the right the file last read or written ("untitled" before any), with " •"
 // while the registers differ from its content. Where the line is too short for both, the name
 // gives way (it is in the title too). A note of the session's (what Ctrl+S did, a hint) stands
 // at the left, where the entry would. The window
@@ -28,6 +29,9 @@ struct StatusInfo {
     std::string file;                 // the file's name (UTF-8); empty: untitled
     bool changed = false;
     std::string note; // what the session has to say (session.h), in the entry's place; may be empty
+    // With a picture beside the editor: whether its pixels follow the palette's entries
+    // ("picture follows", "picture stays"), at the right end; empty without a picture.
+    std::string picture;
 };
 
 // The line's text in the PC's code page, `columns` characters wide: the entry at the left, the
@@ -40,6 +44,7 @@ struct StatusWords {
     std::string entry;
     std::string file;
     std::string note;
+    std::string picture;
 };
 StatusWords status_words(const StatusInfo &info);
 

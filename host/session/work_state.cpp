@@ -29,20 +29,37 @@ std::string WorkState::title(Colours registers) const {
     return "hue13 — " + display_name() + (changed(registers) ? " •" : "");
 }
 
-bool UndoHistory::keep(Colours registers) {
+PictureMap picture_unmoved() {
+    PictureMap map{};
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        map[i] = static_cast<uint8_t>(i);
+    }
+    return map;
+}
+
+bool UndoHistory::keep(Colours registers, const PictureMap &picture) {
     if (!states_.empty()) {
-        if (std::equal(registers.begin(), registers.end(), states_[current_].begin())) {
+        if (std::equal(registers.begin(), registers.end(), states_[current_].begin()) &&
+            picture == pictures_[current_]) {
             return false;
         }
         states_.resize(current_ + 1); // what was ahead of the current state is gone
+        pictures_.resize(current_ + 1);
     }
     pc::Registers &state = states_.emplace_back();
     std::copy(registers.begin(), registers.end(), state.begin());
+    pictures_.push_back(picture);
     if (states_.size() > kUndoSteps + 1) {
         states_.pop_front();
+        pictures_.pop_front();
     }
     current_ = states_.size() - 1;
     return true;
+}
+
+const PictureMap &UndoHistory::picture() const {
+    static const PictureMap unmoved = picture_unmoved();
+    return pictures_.empty() ? unmoved : pictures_[current_];
 }
 
 std::optional<pc::Registers> UndoHistory::undo() {

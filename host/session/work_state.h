@@ -8,9 +8,10 @@
 // command line names the file then).
 //
 // UndoHistory keeps a state at the end of each change: whenever the program waits in its main loop
-// with colour registers that differ from the state last kept (a drag released, a Dither, a Load,
-// and the start palette first of all). Undo steps back one state, redo forward one; keeping a new
-// state after an undo forgets the states ahead of it; beyond kUndoSteps steps back the oldest go.
+// with colour registers (or a following picture's pixels) that differ from the state last kept (a
+// drag released, a Dither, a Load, and the start palette first of all). Undo steps back one state,
+// redo forward one; keeping a new state after an undo forgets the states ahead of it; beyond
+// kUndoSteps steps back the oldest go.
 #pragma once
 
 #include "pc/dac.h"
@@ -50,10 +51,18 @@ class WorkState {
 
 inline constexpr std::size_t kUndoSteps = 1000;
 
+// Where a picture that follows the palette (host/preview/following.h) has each of its entries:
+// kept with each state, so a step back puts the picture's pixels back with the colours.
+using PictureMap = std::array<uint8_t, 256>;
+PictureMap picture_unmoved();
+
 class UndoHistory {
   public:
-    // Keeps `registers` as the newest state when they differ from the current one; true then.
-    bool keep(Colours registers);
+    // Keeps `registers` (and where the picture's entries are) as the newest state when they
+    // differ from the current one; true then.
+    bool keep(Colours registers, const PictureMap &picture = picture_unmoved());
+    // The picture's map of the current state.
+    const PictureMap &picture() const;
     // The state one step back (or forward), which becomes the current one; nothing at either end.
     std::optional<pc::Registers> undo();
     std::optional<pc::Registers> redo();
@@ -61,6 +70,7 @@ class UndoHistory {
 
   private:
     std::deque<pc::Registers> states_;
+    std::deque<PictureMap> pictures_; // one for each state
     std::size_t current_ = 0;
 };
 

@@ -19,15 +19,15 @@ class PageWritableFile final : public pc::WritableFile {
                      std::string name, const PageFileSystem::Committed &committed)
         : inner_(std::move(inner)), memory_(memory), name_(std::move(name)), committed_(committed) {
     }
-    bool write(std::span<const uint8_t> bytes) override { return inner_->write(bytes); }
-    bool commit() override {
-        if (!inner_->commit()) {
-            return false;
+    files::Outcome write(std::span<const uint8_t> bytes) override { return inner_->write(bytes); }
+    files::Outcome commit() override {
+        if (files::Outcome done = inner_->commit(); !done) {
+            return done;
         }
         if (committed_) {
             committed_(name_, memory_.files().at(name_));
         }
-        return true;
+        return {};
     }
 
   private:
@@ -43,20 +43,21 @@ pc::ReadResult PageFileSystem::read(const std::string &name, std::size_t max_byt
     return memory_.read(name, max_bytes);
 }
 
-std::unique_ptr<pc::WritableFile> PageFileSystem::create(const std::string &name) {
+pc::NewFile PageFileSystem::create(const std::string &name) {
     if (std::find(host::kStartupFiles.begin(), host::kStartupFiles.end(), name) !=
         host::kStartupFiles.end()) {
         if (refused_) {
             refused_(name + " is the name of a start-up file, which the page always takes from "
                             "those it carries: it is not saved; choose another name.");
         }
-        return nullptr;
+        return {nullptr, "cannot create it: the page keeps the start-up file it carries"};
     }
-    std::unique_ptr<pc::WritableFile> inner = memory_.create(name);
-    if (!inner) {
-        return nullptr;
+    pc::NewFile inner = memory_.create(name);
+    if (!inner.file) {
+        return inner;
     }
-    return std::make_unique<PageWritableFile>(std::move(inner), memory_, name, committed_);
+    return {std::make_unique<PageWritableFile>(std::move(inner.file), memory_, name, committed_),
+            {}};
 }
 
 void PageFileSystem::put(const std::string &name, std::span<const uint8_t> bytes) {

@@ -27,7 +27,7 @@ class PageFileSystem final : public pc::FileSystem {
         : committed_(std::move(committed)), refused_(std::move(refused)) {}
 
     pc::ReadResult read(const std::string &name, std::size_t max_bytes) override;
-    std::unique_ptr<pc::WritableFile> create(const std::string &name) override;
+    pc::NewFile create(const std::string &name) override;
 
     void put(const std::string &name, std::span<const uint8_t> bytes);
 

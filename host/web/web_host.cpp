@@ -102,11 +102,11 @@ class WebHost final : public pc::HostLink {
 
     void on_idle(pc::Machine &machine) override {
         advance_clock(machine);
+        uint8_t marker = 0;
         if (machine.waits_on_pointer_alone()) {
-            uint8_t marker = 0;
             selected_entries(&active_, &marker);
         }
-        session_.note_wait(machine, active_);
+        session_.note_wait(machine, active_, marker);
         for (;;) {
             update_pointer_lock(machine);
             show(machine);

@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         saved[i] = static_cast<uint8_t>(program[i] & 63);
     }
     std::vector<uint8_t> written = saved;
-    fuzz::require(translator.encode(name, written, [&file] { return file; }), "the save encodes");
+    fuzz::require(static_cast<bool>(translator.encode(name, written, [&file] { return file; })),
+                  "the save encodes");
     std::vector<uint8_t> again = written;
-    fuzz::require(translator.decode(name, again), "what was saved opens");
+    fuzz::require(static_cast<bool>(translator.decode(name, again)), "what was saved opens");
     fuzz::require(again == saved, "the saved colours come back exactly");
     return 0;
 }

@@ -97,8 +97,8 @@ TEST(Command, ABadFileExitsWith1NamingItAndLeavesOutAsItWas) {
          "palconv: bad.hex:2: expected RRGGBB, six "
          "hexadecimal digits, not '-1'\n"},
         {"short.pal", std::string(300, '\1'), "out.gpl",
-         "palconv: short.pal: neither JASC-PAL text nor a raw palette of 768 bytes (it has 300 "
-         "bytes)\n"},
+         "palconv: short.pal: neither JASC-PAL text nor raw palettes of 768 bytes each (it "
+         "has 300 bytes)\n"},
     };
     for (const Case &c : cases) {
         ScratchDir dir;
@@ -613,12 +613,17 @@ TEST(Command, APlacementThatDoesNotFitIsRefusedAndWritesNothing) {
 
 TEST(Command, AListConvertedToItsOwnFormatComesBackAsItWas) {
     // The editor's disk and palconv share the writer that keeps what did not change: comments,
-    // blank lines, names, columns, CRLF line ends, a trailer.
+    // blank lines, names, columns, CRLF line ends, a trailer. A new .pal is raw unless --to
+    // says JASC-PAL.
     ScratchDir dir;
     for (const char *name : {"dusk.gpl", "crlf.pal", "list.hex", "brights.txt", "trailer.act"}) {
         std::filesystem::copy_file(fixture(name), dir / name);
         const std::string out = "back" + std::filesystem::path(name).extension().string();
-        const auto run = run_palconv(dir.path(), {name, out});
+        Names arguments = {name, out};
+        if (out == "back.pal") {
+            arguments.insert(arguments.begin(), {"--to", "jasc"});
+        }
+        const auto run = run_palconv(dir.path(), arguments);
         EXPECT_EQ(run.status, 0) << name << run.err;
         EXPECT_EQ(read_bytes(dir / out), read_bytes(dir / name)) << name;
     }

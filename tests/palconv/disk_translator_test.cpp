@@ -24,28 +24,30 @@ TEST(DiskTranslator, ReadingHandsTheProgramSixBitBytesForTheNamesItTranslates) {
         const char *name;
         std::string file;
         bool opened;
-        Bytes read; // what the program gets
+        Bytes read;      // what the program gets
+        std::string why; // when it does not open
     };
     const Bytes raw(768, 7);
     const Case cases[] = {
         // 8-bit colours rounded to 6 bits: 255 is 63, 100 is 25, 128 is 32, 64 is 16, 1 is 0.
-        {"a.gpl", "GIMP Palette\n255 0 100\n128 64 1\n", true, {63, 0, 25, 32, 16, 0}},
-        {"A.GPL", "GIMP Palette\n255 0 100\n", true, {63, 0, 25}},
-        {"a.hex", "ff0064\n", true, {63, 0, 25}},
-        {"a.txt", "FFFF0064\n", true, {63, 0, 25}},
-        {"a.pal", kJasc, true, {63, 0, 25, 32, 16, 0}},
+        {"a.gpl", "GIMP Palette\n255 0 100\n128 64 1\n", true, {63, 0, 25, 32, 16, 0}, ""},
+        {"A.GPL", "GIMP Palette\n255 0 100\n", true, {63, 0, 25}, ""},
+        {"a.hex", "ff0064\n", true, {63, 0, 25}, ""},
+        {"a.txt", "FFFF0064\n", true, {63, 0, 25}, ""},
+        {"a.pal", kJasc, true, {63, 0, 25, 32, 16, 0}, ""},
         // The editor's raw files and names no format claims: the bytes as they are.
-        {"a.pal", std::string(raw.begin(), raw.end()), true, raw},
-        {"a.vga", kJasc, true, bytes_of(kJasc)},
-        {"palette", "GIMP Palette\n1 2 3\n", true, bytes_of("GIMP Palette\n1 2 3\n")},
+        {"a.pal", std::string(raw.begin(), raw.end()), true, raw, ""},
+        {"a.vga", kJasc, true, bytes_of(kJasc), ""},
+        {"palette", "GIMP Palette\n1 2 3\n", true, bytes_of("GIMP Palette\n1 2 3\n"), ""},
         // A file its format cannot read cannot be opened.
-        {"hot.gpl", "GIMP Palette\n300 0 0\n", false, {}},
-        {"junk.png", "not a picture", false, {}},
+        {"hot.gpl", "GIMP Palette\n300 0 0\n", false, {},
+         "hot.gpl:2: red '300' is out of range 0..255"},
+        {"junk.png", "not a picture", false, {}, "junk.png: not a PNG file"},
     };
     for (const Case &c : cases) {
         palconv::DiskTranslator translator;
         Bytes bytes = bytes_of(c.file);
-        EXPECT_EQ(translator.decode(c.name, bytes), c.opened) << c.name;
+        EXPECT_EQ(translator.decode(c.name, bytes).why, c.why) << c.name;
         if (c.opened) {
             EXPECT_EQ(bytes, c.read) << c.name;
         }
@@ -77,7 +79,7 @@ TEST(DiskTranslator, ASaveOfTheProgramsBytesIsWrittenInTheNamesFormat) {
         palconv::DiskTranslator translator;
         Bytes bytes(test::kVgaDefaults.begin(), test::kVgaDefaults.end());
         const Bytes replaced = bytes_of(c.replaced);
-        ASSERT_TRUE(translator.encode(c.name, bytes, [&] { return replaced; })) << c.name;
+        ASSERT_EQ(translator.encode(c.name, bytes, [&] { return replaced; }).why, "") << c.name;
         const std::string written(bytes.begin(), bytes.end());
         if (c.size != 0) {
             EXPECT_EQ(written.size(), c.size) << c.name;

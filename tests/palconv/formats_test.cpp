@@ -337,7 +337,8 @@ TEST(Errors, BadFilesAreRefusedWithTheFileAndLine) {
         {"bad.bin", std::string(769, '\0'), "rgb",
          ": a raw palette is 768 bytes, this file has 769"},
         {"bad.dat", std::string(300, '\0'), nullptr,
-         ": cannot tell its format (300 bytes, not a raw palette of 768); name it with --from"},
+         ": cannot tell its format (300 bytes, not raw palettes of 768 bytes each); name it "
+         "with --from"},
         {"bad.png", "not a png", nullptr, ": not a PNG file"},
     };
     for (const Case &c : cases) {
@@ -355,7 +356,7 @@ TEST(Errors, AShortDotPalIsNeitherTextNorRaw) {
     Palette read;
     EXPECT_EQ(palconv::read_palette(fixture("short.pal"), nullptr, read).why,
               fixture("short.pal").string() +
-                  ": neither JASC-PAL text nor a raw palette of 768 bytes (it has 300 bytes)");
+                  ": neither JASC-PAL text nor raw palettes of 768 bytes each (it has 300 bytes)");
 }
 
 TEST(Errors, MoreThan256ColoursAreRefusedWithTheirNumber) {

@@ -214,8 +214,8 @@ TEST(EncodeOver, KeepsTheModelsBytesAroundWhatChanged) {
     const Case cases[] = {
         {"hex", "\xEF\xBB\xBF#aabbcc\n#010203", 2, "\xEF\xBB\xBF#aabbcc\n#ff0000"},
         {"hex", "aabbcc\n010203", 3, "aabbcc\nff0000\n0000ff"},
-        {"gpl", "GIMP Palette\r\n1 2 3 one\r\n4 5 6 two\r\n# end\r\n", 3,
-         "GIMP Palette\r\n1 2 3 one\r\n255   0   0 two\r\n  0   0 255\tIndex 2\r\n# end\r\n"},
+        {"gpl", "GIMP Palette\r\n1 2 3 one\r\n  4  5  6 two\r\n# end\r\n", 3,
+         "GIMP Palette\r\n1 2 3 one\r\n255  0  0 two\r\n  0  0 255\tIndex 2\r\n# end\r\n"},
         {"jasc", "JASC-PAL\n0100\n2\n1 2 3\n4 5 6\n", 3,
          "JASC-PAL\n0100\n3\n1 2 3\n255 0 0\n0 0 255\n"},
         {"paintnet", "; p\r\n80AABBCC\r\n7F010203\r\n", 2, "; p\r\n80AABBCC\r\n7FFF0000\r\n"},

@@ -29,16 +29,16 @@ class TestFileSystem : public files::MemoryFileSystem {
 
     pc::ReadResult read(const std::string &name, std::size_t max_bytes) override {
         if (refused.contains(name)) {
-            return {pc::ReadStatus::refused, {}};
+            return {pc::ReadStatus::refused, {}, "cannot open it: Permission denied"};
         }
         return MemoryFileSystem::read(name, max_bytes);
     }
-    std::unique_ptr<pc::WritableFile> create(const std::string &name) override {
+    pc::NewFile create(const std::string &name) override {
         if (not_creatable.contains(name)) {
-            return nullptr;
+            return {nullptr, "cannot create it: Read-only file system"};
         }
-        auto inner = MemoryFileSystem::create(name);
-        return std::make_unique<Failing>(std::move(inner), commits_fail);
+        pc::NewFile inner = MemoryFileSystem::create(name);
+        return {std::make_unique<Failing>(std::move(inner.file), commits_fail), {}};
     }
 
   private:
@@ -46,8 +46,15 @@ class TestFileSystem : public files::MemoryFileSystem {
       public:
         Failing(std::unique_ptr<pc::WritableFile> inner, bool fail)
             : inner_(std::move(inner)), fail_(fail) {}
-        bool write(std::span<const uint8_t> bytes) override { return inner_->write(bytes); }
-        bool commit() override { return !fail_ && inner_->commit(); }
+        files::Outcome write(std::span<const uint8_t> bytes) override {
+            return inner_->write(bytes);
+        }
+        files::Outcome commit() override {
+            if (fail_) {
+                return "cannot write it: No space left on device";
+            }
+            return inner_->commit();
+        }
 
       private:
         std::unique_ptr<pc::WritableFile> inner_;
@@ -94,23 +101,30 @@ TEST(Disk, ReadsServeTheFileToItsEndAndWritesReplaceItOnlyWhenClosed) {
     EXPECT_EQ(d.files->files()["A.PAL"], bytes_of("new bytes"));
 }
 
-TEST(Disk, AFileThatCannotBeMadeOrCommittedFailsAndChangesNothing) {
+TEST(Disk, AFileThatCannotBeMadeOrCommittedFailsSaysWhyAndChangesNothing) {
     DiskOnMemory d;
     d.files->files()["KEEP.PAL"] = bytes_of("kept");
     d.files->not_creatable.insert("NO.PAL");
+    EXPECT_EQ(d.disk.last_failure().serial, 0u);
     EXPECT_EQ(d.disk.open("NO.PAL", pc::OpenMode::write), -1);
+    EXPECT_EQ(d.disk.last_failure().why, "NO.PAL: cannot create it: Read-only file system");
+    EXPECT_TRUE(d.disk.last_failure().writing);
+    EXPECT_EQ(d.disk.last_failure().serial, 1u);
 
     d.files->commits_fail = true;
     const int out = d.disk.open("KEEP.PAL", pc::OpenMode::write);
     ASSERT_GE(out, 0);
     EXPECT_TRUE(d.disk.write(out, bytes_of("lost")));
-    EXPECT_FALSE(d.disk.close(out));
+    EXPECT_EQ(d.disk.close(out).why, "KEEP.PAL: cannot write it: No space left on device");
+    EXPECT_EQ(d.disk.last_failure().why, "KEEP.PAL: cannot write it: No space left on device");
+    EXPECT_EQ(d.disk.last_failure().name, "KEEP.PAL");
+    EXPECT_EQ(d.disk.last_failure().serial, 2u);
     EXPECT_EQ(d.files->files()["KEEP.PAL"], bytes_of("kept"));
     EXPECT_EQ(d.disk.last_file().serial, 0u) << "a failed write is not the last file";
 
     const int discarded = d.disk.open("KEEP.PAL", pc::OpenMode::write);
     d.files->commits_fail = false;
-    d.disk.write(discarded, bytes_of("dropped"));
+    EXPECT_TRUE(d.disk.write(discarded, bytes_of("dropped")));
     d.disk.discard(discarded);
     EXPECT_EQ(d.files->files()["KEEP.PAL"], bytes_of("kept"));
 }
@@ -129,6 +143,8 @@ TEST(Disk, HandlesAreCheckedAndReused) {
     EXPECT_FALSE(d.disk.close(first)) << "closed twice";
     EXPECT_EQ(d.disk.open("A", pc::OpenMode::read), first) << "the free handle is used again";
     EXPECT_EQ(d.disk.open("MISSING", pc::OpenMode::read), -1);
+    EXPECT_EQ(d.disk.last_failure().why, "MISSING: cannot open it: No such file or directory");
+    EXPECT_FALSE(d.disk.last_failure().writing);
 
     pc::Disk bare;
     EXPECT_EQ(bare.open("A", pc::OpenMode::read), -1) << "no file system mounted";
@@ -161,14 +177,14 @@ TEST(Disk, OnlyTheNamedFilesFallBackAndOnlyWhenTheFolderHasNone) {
         const int handle = d.disk.open(c.name, pc::OpenMode::read);
         EXPECT_EQ(handle >= 0, c.opens) << c.name;
         if (handle >= 0) {
-            d.disk.close(handle);
+            EXPECT_TRUE(d.disk.close(handle));
             EXPECT_EQ(d.read_all(c.name), bytes_of(c.content)) << c.name;
         }
     }
     // A write never goes to the installed folder.
     const int out = d.disk.open("FONT", pc::OpenMode::write);
     ASSERT_GE(out, 0);
-    d.disk.write(out, bytes_of("mine"));
+    EXPECT_TRUE(d.disk.write(out, bytes_of("mine")));
     EXPECT_TRUE(d.disk.close(out));
     EXPECT_EQ(d.files->files()["FONT"], bytes_of("mine"));
     EXPECT_EQ(d.read_all("FONT"), bytes_of("mine"));
@@ -178,20 +194,21 @@ TEST(Disk, OnlyTheNamedFilesFallBackAndOnlyWhenTheFolderHasNone) {
 // refuses *.BAD both ways.
 class CaseTranslator : public pc::Translator {
   public:
-    bool decode(const std::string &name, Bytes &bytes) override {
+    files::Outcome decode(const std::string &name, Bytes &bytes) override {
         if (name.ends_with(".BAD")) {
-            return false;
+            return name + ":1: 'abc' is no colour";
         }
         if (name.ends_with(".UP")) {
             for (uint8_t &b : bytes) {
                 b = static_cast<uint8_t>(std::toupper(b));
             }
         }
-        return true;
+        return {};
     }
-    bool encode(const std::string &name, Bytes &bytes, const ReplacedContent &replaced) override {
+    files::Outcome encode(const std::string &name, Bytes &bytes,
+                          const ReplacedContent &replaced) override {
         if (name.ends_with(".BAD")) {
-            return false;
+            return name + ": cannot be written";
         }
         if (name.ends_with(".KEEP")) {
             // The old file's first byte stays.
@@ -205,7 +222,7 @@ class CaseTranslator : public pc::Translator {
                 b = static_cast<uint8_t>(std::tolower(b));
             }
         }
-        return true;
+        return {};
     }
 };
 
@@ -218,16 +235,17 @@ TEST(Disk, TheTranslatorStandsBetweenTheFileAndTheProgramBothWays) {
     EXPECT_EQ(d.read_all("x.UP"), bytes_of("ABC"));
     EXPECT_EQ(d.read_all("x.RAW"), bytes_of("abc"));
     EXPECT_EQ(d.disk.open("x.BAD", pc::OpenMode::read), -1);
+    EXPECT_EQ(d.disk.last_failure().why, "x.BAD:1: 'abc' is no colour") << "its own sentence";
 
     const int out = d.disk.open("y.UP", pc::OpenMode::write);
-    d.disk.write(out, bytes_of("DEF"));
+    EXPECT_TRUE(d.disk.write(out, bytes_of("DEF")));
     EXPECT_TRUE(d.disk.close(out));
     EXPECT_EQ(d.files->files()["y.UP"], bytes_of("def"));
     EXPECT_EQ(d.disk.last_file().content, bytes_of("DEF")) << "the program's bytes are recorded";
 
     const int bad = d.disk.open("y.BAD", pc::OpenMode::write);
-    d.disk.write(bad, bytes_of("DEF"));
-    EXPECT_FALSE(d.disk.close(bad));
+    EXPECT_TRUE(d.disk.write(bad, bytes_of("DEF")));
+    EXPECT_EQ(d.disk.close(bad).why, "y.BAD: cannot be written");
     EXPECT_FALSE(d.files->files().contains("y.BAD"));
 
     // A translator may read the file it replaces; with none there, it reads nothing.
@@ -236,7 +254,7 @@ TEST(Disk, TheTranslatorStandsBetweenTheFileAndTheProgramBothWays) {
             d.files->files()[name] = bytes_of("Zoo");
         }
         const int keep = d.disk.open(name, pc::OpenMode::write);
-        d.disk.write(keep, bytes_of("abc"));
+        EXPECT_TRUE(d.disk.write(keep, bytes_of("abc")));
         EXPECT_TRUE(d.disk.close(keep));
     }
     EXPECT_EQ(d.files->files()["old.KEEP"], bytes_of("Zbc"));
@@ -257,9 +275,9 @@ TEST(Disk, RemembersTheFileLastReadOrWritten) {
     EXPECT_FALSE(read.written);
 
     const int out = d.disk.open("SAVED.PAL", pc::OpenMode::write);
-    d.disk.write(out, bytes_of("saved"));
+    EXPECT_TRUE(d.disk.write(out, bytes_of("saved")));
     EXPECT_EQ(d.disk.last_file().name, "LOADED.PAL") << "recorded before it was written";
-    d.disk.close(out);
+    EXPECT_TRUE(d.disk.close(out));
     const pc::FileRecord written = d.disk.last_file();
     EXPECT_EQ(written.name, "SAVED.PAL");
     EXPECT_EQ(written.content, bytes_of("saved"));

@@ -384,14 +384,27 @@ TEST_F(PaletteFormats, SaveAsOverATextPaletteKeepsItsFormatAndItsName) {
     // they hold 18, in their own format, with their header, their names and their comments.
     EXPECT_EQ(scenario.read_file("mine.pal"),
               "JASC-PAL\r\n0100\r\n18\r\n" + jasc_lines(dac, 0, 18));
+    // Each GIMP line rewritten keeps its width: a number right-aligned in its old one's room.
     std::string gpl = "GIMP Palette\nName: Sunset Strip\nColumns: 8\n# made by hand\n";
+    const Colours was = colours(16);
     for (std::size_t i = 0; i < 16; ++i) {
+        auto room = [&](std::size_t k) {
+            return static_cast<int>(std::to_string(was.rgb[3 * i + k]).size());
+        };
         char line[40];
-        std::snprintf(line, sizeof line, "%3d %3d %3d\tcolour %zu\n", eight_bits(dac[3 * i]),
+        std::snprintf(line, sizeof line, "%*d %*d %*d\tcolour %zu\n", room(0),
+                      eight_bits(dac[3 * i]), room(1), eight_bits(dac[3 * i + 1]), room(2),
+                      eight_bits(dac[3 * i + 2]), i);
+        gpl += line;
+    }
+    // The colours added are modelled on the last line, "60 135 205\tcolour 15".
+    for (std::size_t i = 16; i < 18; ++i) {
+        char line[40];
+        std::snprintf(line, sizeof line, "%2d %3d %3d\tIndex %zu\n", eight_bits(dac[3 * i]),
                       eight_bits(dac[3 * i + 1]), eight_bits(dac[3 * i + 2]), i);
         gpl += line;
     }
-    EXPECT_EQ(scenario.read_file("mine.gpl"), gpl + gpl_lines(dac, 16, 18));
+    EXPECT_EQ(scenario.read_file("mine.gpl"), gpl);
     const std::string raw = scenario.read_file("raw.pal");
     EXPECT_EQ(Bytes(raw.begin(), raw.end()), dac) << "a raw .pal stays raw";
     EXPECT_EQ(dump("loaded.bin").dac, dac) << "the JASC file loads back exactly";
@@ -413,7 +426,7 @@ TEST_F(PaletteFormats, EditYourGimpPaletteRoundTrip) {
     std::string expected = gpl_of(colours(16), "Mine");
     const std::string was = "216 27 121\tcolour 3\n";
     char now[40];
-    std::snprintf(now, sizeof now, "%3d  27 121\tcolour 3\n", eight_bits(edited[9]));
+    std::snprintf(now, sizeof now, "%3d 27 121\tcolour 3\n", eight_bits(edited[9]));
     expected.replace(expected.find(was), was.size(), now);
     EXPECT_EQ(scenario.read_file("mine.gpl"), expected);
     r = run("", {"mine.gpl"});
@@ -470,7 +483,7 @@ TEST_F(PaletteFormats, SavingOverAListFormatKeepsEveryLineTheEditorDidNotChange)
          7,
          [](int r, int g, int b) {
              char line[40];
-             std::snprintf(line, sizeof line, "%3d %3d %3d\tnight 3\n", r, g, b);
+             std::snprintf(line, sizeof line, "%2d %2d %2d\tnight 3\n", r, g, b);
              return std::string(line);
          },
          npos},

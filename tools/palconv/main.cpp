@@ -15,11 +15,12 @@
 #include "palette/apply.h"
 #include "palette/editor_entries.h"
 #include "palette/file_bytes.h"
-#include "palette/keeping_writer.h"
 #include "palette/placement.h"
 #include "palette/quantise/quantise_files.h"
 #include "palette/quantise/quantise_module.h"
 #include "palette/registry.h"
+#include "tools/palconv/common.h"
+#include "tools/palconv/convert.h"
 #include "tools/palconv/progress_line.h"
 
 #include <CLI/CLI.hpp>
@@ -37,8 +38,11 @@
 
 namespace {
 
-constexpr int kExitBadFile = 1;
-constexpr int kExitUsage = 2;
+using palconv_cli::kExitBadFile;
+using palconv_cli::kExitUsage;
+using palconv_cli::kStandardStream;
+using palconv_cli::look_up;
+using palconv_cli::tell;
 
 std::string format_list() {
     std::string text = "Formats (--from, --to; else from the extension):\n";
@@ -49,8 +53,10 @@ std::string format_list() {
         extension.resize(7, ' ');
         text += line + extension + std::string(format.title) + "\n";
     }
-    text += "A .pal that is not JASC-PAL text, and any file of exactly 768 bytes with no known\n"
-            "extension, is read as raw: 6-bit (vga) when no byte is above 63, else 8-bit (rgb).\n"
+    text += "A .pal is read as JASC-PAL text when it is one, else as raw; a new .pal is written\n"
+            "raw and 6-bit, one written over a file keeps that file's kind (JASC-PAL, 8-bit raw).\n"
+            "Any file of K x 768 bytes with no known extension is read as raw: 6-bit (vga) when\n"
+            "no byte is above 63, else 8-bit (rgb). K > 1 palettes are banks 0..K-1.\n"
             "IN or OUT - is standard input or output (OUT - needs --to).\n"
             "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.";
     return text;
@@ -64,101 +70,15 @@ class Formatter : public CLI::Formatter {
             return CLI::Formatter::make_usage(app, name);
         }
         return "Usage: palconv [--from NAME] [--to NAME] [--at N] [--fill vga|black|none] IN OUT\n"
+               "       palconv [--from-bank K] [--into-bank K] [options as above] IN OUT\n"
                "       palconv apply [--from NAME] PALETTE IMAGE OUT\n"
                "       palconv quantise [--colours N] [--at N] [--keep A-B]... [--dither L]\n"
-               "                        [--base PALETTE] [--to NAME] PICTURE OUT [--image "
-               "OUT.png]\n"
+               "                        [--base PALETTE] [--fill vga|none] [--to NAME] PICTURE "
+               "OUT\n"
+               "                        [--image OUT.png]\n"
                "       palconv --help | --version\n";
     }
 };
-
-void tell(const std::string &message) {
-    std::fprintf(stderr, "palconv: %s\n", files::printable(message).c_str());
-}
-
-// Sets `format` to the one --from or --to names (nullptr when the option was not given); false,
-// with a message, when no format has that name.
-bool look_up(const std::string &name, const char *option, const palconv::Format *&format) {
-    format = nullptr;
-    if (name.empty()) {
-        return true;
-    }
-    format = palconv::format_named(name);
-    if (format == nullptr) {
-        std::string known;
-        for (const palconv::Format &f : palconv::formats()) {
-            known += (known.empty() ? "" : ", ") + std::string(f.name);
-        }
-        tell(std::string(option) + ": no format '" + name + "' (there are " + known + ")");
-        return false;
-    }
-    return true;
-}
-
-constexpr const char *kStandardStream = "-";
-
-// Reads IN, a file or standard input; `bytes` receives its content and `used` its format.
-files::Outcome read_in(const std::string &in, const palconv::Format *from, palconv::Palette &out,
-                       std::vector<uint8_t> &bytes, const palconv::Format *&used) {
-    files::Outcome failed = in == kStandardStream ? palconv::read_standard_input(bytes)
-                                                  : palconv::read_file_bytes(in, bytes);
-    if (!failed) {
-        return failed;
-    }
-    return palconv::decode_palette(bytes, in == kStandardStream ? palconv::kStandardInput : in,
-                                   from, out, &used);
-}
-
-// Writes OUT, a file or standard output. A list written in the format it was read in keeps the
-// input's lines wherever the colours are the same (palette/keeping_writer.h).
-files::Outcome write_out(const std::string &out, const palconv::Format &to,
-                         const palconv::Palette &palette, std::span<const uint8_t> model = {}) {
-    std::vector<uint8_t> bytes = palconv::encode_over(to, palette, model);
-    if (bytes.empty()) {
-        bytes = to.encode(palette);
-    }
-    if (out != kStandardStream) {
-        if (bytes.empty()) {
-            return out + ": out of memory";
-        }
-        return palconv::write_file_bytes(out, bytes);
-    }
-    return palconv::write_standard_output(bytes);
-}
-
-int convert(const std::string &in, const std::string &out, const palconv::Format *from,
-            const palconv::Format *to, const palconv::Placement &placement) {
-    const std::string in_name = in == kStandardStream ? palconv::kStandardInput : in;
-    const std::string out_name = out == kStandardStream ? palconv::kStandardOutput : out;
-    palconv::Palette read;
-    std::vector<uint8_t> in_bytes;
-    const palconv::Format *in_format = nullptr;
-    if (files::Outcome failed = read_in(in, from, read, in_bytes, in_format); !failed) {
-        tell(failed.why);
-        return kExitBadFile;
-    }
-    palconv::Palette palette;
-    if (files::Outcome failed = palconv::place_colours(read, placement, in_name, palette);
-        !failed) {
-        tell(failed.why);
-        return kExitUsage;
-    }
-    if (palconv::written_only(*to) && out != kStandardStream) {
-        palette.name = std::filesystem::path(out).stem().string();
-    } else if (palette.name.empty() && in != kStandardStream) {
-        palette.name = std::filesystem::path(in).stem().string();
-    }
-    const std::span<const uint8_t> model =
-        in_format == to ? std::span<const uint8_t>(in_bytes) : std::span<const uint8_t>();
-    if (files::Outcome failed = write_out(out, *to, palette, model); !failed) {
-        tell(failed.why);
-        return kExitBadFile;
-    }
-    for (const std::string &note : palconv::notes_on_writing(in_name, palette, *to, out_name)) {
-        tell(note);
-    }
-    return 0;
-}
 
 int apply(const std::string &palette_file, const std::string &image, const std::string &out,
           const palconv::Format *from) {
@@ -210,15 +130,12 @@ int quantise(QuantiseRequest &request) {
     if (!look_up(request.to_name, "--to", to)) {
         return kExitUsage;
     }
+    to = palconv_cli::output_format(request.out, to,
+                                    palconv::told_by_content(request.out)
+                                        ? palconv_cli::existing_out(request.out)
+                                        : std::vector<uint8_t>());
     if (to == nullptr) {
-        to = request.out == kStandardStream ? nullptr : palconv::format_for_writing(request.out);
-        if (to == nullptr) {
-            tell(request.out == kStandardStream
-                     ? "name the format to write to standard output with --to"
-                     : "cannot tell which format to write " + request.out +
-                           " in; name one with --to");
-            return kExitUsage;
-        }
+        return kExitUsage;
     }
     pc::Registers base = palconv::vga_default_registers();
     if (!request.base.empty()) {
@@ -257,7 +174,7 @@ int quantise(QuantiseRequest &request) {
     palette.name = request.out == kStandardStream
                        ? std::filesystem::path(request.picture).stem().string()
                        : std::filesystem::path(request.out).stem().string();
-    if (files::Outcome failed = write_out(request.out, *to, palette, {}); !failed) {
+    if (files::Outcome failed = palconv_cli::write_out(request.out, *to, palette); !failed) {
         tell(failed.why);
         return kExitBadFile;
     }
@@ -290,7 +207,8 @@ int main(int argc, char **argv) {
     app.footer(format_list());
 
     std::string from_name, to_name, fill_name = "black", in, out;
-    palconv::Placement placement;
+    palconv_cli::ConvertRequest convert;
+    palconv::Placement &placement = convert.placement;
     app.add_option("--from", from_name, "format of IN (default: from its extension or contents)")
         ->type_name("NAME");
     app.add_option("--to", to_name, "format of OUT (default: from its extension)")
@@ -303,6 +221,16 @@ int main(int argc, char **argv) {
                    "black (the default), none (a short file of just the colours)")
         ->type_name("vga|black|none")
         ->check(CLI::IsMember({"vga", "black", "none"}).description(""));
+    app.add_option("--from-bank", convert.from_bank,
+                   "read bank K (0 the first) of IN, a raw file of K x 768 bytes")
+        ->type_name("K")
+        ->check(CLI::Range(0, 255).description(""));
+    app.add_option("--into-bank", convert.into_bank,
+                   "write the colours into bank K of OUT, an existing raw file of palettes, "
+                   "every other byte kept (entries from --at on; all 256 with --fill)")
+        ->type_name("K")
+        ->check(CLI::Range(0, 255).description(""));
+    CLI::Option *fill_option = app.get_option("--fill");
     app.add_option("IN", in, "palette file to read (- for standard input)");
     app.add_option("OUT", out,
                    "palette file to write, replaced only when complete (- for standard output)");
@@ -402,15 +330,11 @@ int main(int argc, char **argv) {
     if (!look_up(from_name, "--from", from) || !look_up(to_name, "--to", to)) {
         return kExitUsage;
     }
-    if (to == nullptr) {
-        to = out == kStandardStream ? nullptr : palconv::format_for_writing(out);
-        if (to == nullptr) {
-            tell(out == kStandardStream
-                     ? "name the format to write to standard output with --to"
-                     : "cannot tell which format to write " + out + " in; name one with --to");
-            return kExitUsage;
-        }
-    }
     palconv::fill_named(fill_name, placement.fill);
-    return convert(in, out, from, to, placement);
+    convert.in = in;
+    convert.out = out;
+    convert.from = from;
+    convert.to = to;
+    convert.fill_given = fill_option->count() > 0;
+    return palconv_cli::convert(convert);
 }
