@@ -17,6 +17,7 @@
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "host/preview_start.h"
+#include "host/remembered.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"
 #include "host/start_palette.h"
@@ -37,7 +38,7 @@
 namespace {
 
 int run_window_host(const host::Options &options, const std::filesystem::path &executable,
-                    const preview::Picture *picture) {
+                    const preview::Picture *picture, host::Remembered &remembered) {
 #ifdef HUE13_WINDOW_MODULE
     std::string error;
     const sdl_host::RunWindow run_window = sdl_host::load_window_host(executable, error);
@@ -66,11 +67,25 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
                    ? std::string()
                    : "cannot write the palette to " + file.string();
     };
+    if (remembered.active()) {
+        window.cycling_rate = remembered.cycling_rate();
+        window.preview_place = remembered.preview_place();
+        window.opened = [&remembered](const std::string &name) { remembered.opened(name); };
+        window.remember = [&remembered](const sdl_host::WindowOptions::Changes &changes) {
+            settings::Values changed;
+            changed.steady_screens = changes.steady_screens;
+            changed.scale = changes.scale;
+            changed.cycling_rate = changes.cycling_rate;
+            changed.preview_place = changes.preview_place;
+            remembered.keep(changed);
+        };
+    }
     return run_window(window, program_main);
 #else
     (void)options;
     (void)executable;
     (void)picture;
+    (void)remembered;
     std::cerr << "hue13: this build has no window host; use --script FILE to run headless\n";
     return script::kExitBadUsage;
 #endif
@@ -92,6 +107,12 @@ int main(int argc, char **argv) {
     if (options.init) {
         return host::init_folder(executable, here, std::cout, std::cerr);
     }
+    if (options.recent) {
+        return host::print_recent(options, settings::config_folder(), std::cout, std::cerr);
+    }
+    // A window run starts with the settings the command line leaves open.
+    host::Remembered remembered(options, settings::config_folder(), std::cerr);
+    remembered.apply(options);
 
     std::optional<preview::Picture> picture;
     std::optional<pc::Registers> quantised_colours;
@@ -135,11 +156,11 @@ int main(int argc, char **argv) {
     if (!font_problem.empty()) {
         std::erase(missing, host::kStartupFiles[0]);
     }
-    int status = options.script
-                     ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
-                                               picture ? &*picture : nullptr,
-                                               {set_working_palette, selected_entries})
-                     : run_window_host(options, executable, picture ? &*picture : nullptr);
+    int status = options.script ? script::run_script_file(*options.script, program_main, std::cout,
+                                                          std::cerr, picture ? &*picture : nullptr,
+                                                          {set_working_palette, selected_entries})
+                                : run_window_host(options, executable,
+                                                  picture ? &*picture : nullptr, remembered);
     if (status == script::kExitBadUsage) {
         return status;
     }

@@ -25,6 +25,8 @@ struct Options {
     bool idle_blocking = true;   // false (--no-idle): never block while the program waits
     bool status_line = true;     // false (--no-status): no status line under the picture
     bool steady_screens = false; // --steady-screens: the editor's screens in the VGA's defaults
+    bool recent = false;         // --recent: print the recent files and end
+    bool no_settings = false;    // --no-settings: neither read nor write settings and recent files
     // How a truecolour --preview picture is quantised (host/preview_start.h).
     struct Quantising {
         int colours = 256; // entries from `at` on the picture's colours may take

@@ -31,6 +31,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sdl_host {
@@ -70,6 +71,10 @@ class PreviewWindow {
         bool marker = false;
     };
     std::optional<Pick> take_pick();
+    // The picture as shown, and new pixels for it (the same size), where the palette's tools
+    // moved them; it is drawn again.
+    const preview::Picture &picture() const { return picture_; }
+    void show_pixels(const preview::Picture &now);
     // How many of the picture's pixels use each entry.
     const std::array<uint32_t, 256> &uses() const { return uses_; }
     // How often the picture was drawn: once a change of the DAC, and when uncovered.
@@ -80,6 +85,10 @@ class PreviewWindow {
     // too small for both at scale 1 it is shown smaller, in proportion. Only an editor larger
     // than the desktop leaves it no room: it then goes to the desktop's right edge.
     void place_beside(SDL_Window *main);
+    // Where the window is on the desktop (its top left corner); none when it is not open.
+    std::optional<std::pair<int, int>> place() const;
+    // Puts it there, as a place() of an earlier run said (host/settings/settings.h).
+    void move_to(std::pair<int, int> place);
 
   private:
     struct Deleter {

@@ -75,6 +75,9 @@ class WindowHost final : public pc::HostLink {
           presenter_({options.scale, options.aspect, options.status_line}),
           session_(options.palette) {
         session_.set_steady(options.steady_screens);
+        if (options.cycling_rate > 0) {
+            cycle_rate_ = std::clamp(options.cycling_rate, kCycleRateMin, kCycleRateMax);
+        }
     }
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
@@ -97,6 +100,29 @@ class WindowHost final : public pc::HostLink {
         return recorder_.open(options_.record, arguments);
     }
     files::Outcome end_recording() { return recorder_.close(); }
+
+    // Tells options_.remember what the person changed since the window opened.
+    void remember() const {
+        if (!options_.remember) {
+            return;
+        }
+        WindowOptions::Changes changes;
+        if (session_.steady() != options_.steady_screens) {
+            changes.steady_screens = session_.steady();
+        }
+        if (last_scale_ > 0 && opened_scale_ && last_scale_ != *opened_scale_) {
+            changes.scale = last_scale_;
+        }
+        if (cycle_rate_ !=
+            std::clamp(options_.cycling_rate > 0 ? options_.cycling_rate : kCycleRateStart,
+                       kCycleRateMin, kCycleRateMax)) {
+            changes.cycling_rate = cycle_rate_;
+        }
+        if (preview_left_ && preview_left_ != preview_placed_) {
+            changes.preview_place = preview_left_;
+        }
+        options_.remember(changes);
+    }
     bool failed() const { return failed_; }
 
     void on_mode_set(pc::Machine &machine) override {
@@ -121,6 +147,17 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         SDL_StartTextInput();
+        if (!opened_scale_) {
+            opened_scale_ = presenter_.layout().scale();
+            // The files the run started with are opened now that the person sees them.
+            if (options_.opened) {
+                for (const std::filesystem::path &file : {options_.palette, options_.preview}) {
+                    if (!file.empty()) {
+                        options_.opened(file.string());
+                    }
+                }
+            }
+        }
         position_sets_ = machine.mouse().position_set_generation();
         update_status(machine);
         open_preview();
@@ -152,6 +189,7 @@ class WindowHost final : public pc::HostLink {
             options_.selected_entries(&active_, &marker);
         }
         session_.note_wait(machine, active_, marker);
+        tell_opened(machine);
         pump(machine);
         follow_driver(machine);
         for (;;) {
@@ -226,11 +264,28 @@ class WindowHost final : public pc::HostLink {
         if (relative_) {
             leave_relative();
         }
+        if (preview_) {
+            preview_left_ = preview_->place();
+        }
+        if (presenter_.is_open() && !presenter_.fullscreen()) {
+            last_scale_ = presenter_.layout().scale();
+        }
         preview_.reset();
         presenter_.close();
     }
 
   private:
+    // A file the program read or wrote since the last one told, to options_.opened.
+    void tell_opened(const pc::Machine &machine) {
+        const pc::FileRecord &last = machine.disk().last_file();
+        if (last.serial != opened_serial_) {
+            opened_serial_ = last.serial;
+            if (options_.opened && !last.name.empty()) {
+                options_.opened(last.name);
+            }
+        }
+    }
+
     // The picture preview, beside the editor's window while that is open.
     void open_preview() {
         if (options_.preview.empty() || preview_) {
@@ -243,8 +298,19 @@ class WindowHost final : public pc::HostLink {
                        : std::make_unique<PreviewWindow>(options_.preview, options_.scale,
                                                          options_.aspect);
         if (preview_->open()) {
-            preview_->place_beside(presenter_.window());
+            if (options_.preview_place) {
+                preview_->move_to(*options_.preview_place);
+            } else {
+                preview_->place_beside(presenter_.window());
+            }
+            preview_placed_ = preview_->place();
         }
+        // The session keeps the picture, and where its pixels went, while windows come and go.
+        if (session_.picture() == nullptr && !preview_->picture().pixels.empty()) {
+            session_.show_picture(preview_->picture(), options_.preview);
+        }
+        preview_changes_.reset();
+        presenter_.set_following(session_.picture() != nullptr && session_.following());
     }
 
     // Presents what changed, the preview with the editor's window and at the same pace; true
@@ -257,6 +323,10 @@ class WindowHost final : public pc::HostLink {
             return true;
         }
         if (preview_) {
+            if (session_.picture() != nullptr && preview_changes_ != session_.picture_changes()) {
+                preview_->show_pixels(session_.picture()->now());
+                preview_changes_ = session_.picture_changes();
+            }
             if (view_) {
                 preview_->present_colours(*view_);
             } else {
@@ -414,6 +484,9 @@ class WindowHost final : public pc::HostLink {
                 break;
             case StripButton::Does::cycling:
                 set_cycling(!cycling_);
+                break;
+            case StripButton::Does::following:
+                toggle_following();
                 break;
             }
             return;
@@ -662,9 +735,32 @@ class WindowHost final : public pc::HostLink {
             break;
         case HostKey::UsedEntries:
             showing_used_ = !showing_used_ && preview_ != nullptr;
+            if (showing_used_) {
+                session_.note_entries(machine);
+                update_status(machine);
+            }
             break;
         case HostKey::Save:
             queue_.push(InputStep::save());
+            break;
+        case HostKey::Follow:
+            toggle_following();
+            break;
+        case HostKey::SavePicture: {
+            std::filesystem::path saved;
+            if (const std::string line = session_.save_picture_beside(machine, saved);
+                !line.empty()) {
+                say(line);
+                recorder_.palette_line("save-picture " + saved.string());
+            }
+            update_status(machine);
+            break;
+        }
+        case HostKey::MoveRange:
+        case HostKey::CopyRange:
+            if (const auto call = session::range_to_pointer(machine, key == HostKey::CopyRange)) {
+                queue_.push(InputStep::colour_tool(*call));
+            }
             break;
         case HostKey::Close:
             request_close(machine);
@@ -672,6 +768,16 @@ class WindowHost final : public pc::HostLink {
         case HostKey::None:
             break;
         }
+    }
+
+    // Whether the picture's pixels follow the palette's entries: switched, and recorded.
+    void toggle_following() {
+        if (session_.picture() == nullptr) {
+            return;
+        }
+        session_.set_following(!session_.following());
+        presenter_.set_following(session_.following());
+        recorder_.palette_line(session_.following() ? "follow on" : "follow off");
     }
 
     // The window's close button or Alt+F4: over unsaved changes, only when the person says so,
@@ -774,8 +880,15 @@ class WindowHost final : public pc::HostLink {
     int cycle_rate_ = kCycleRateStart; // steps a second
     int cycle_offset_ = 0;             // steps the view has rotated since cycling started
     Clock::time_point next_cycle_{};
-    std::optional<pc::Registers> view_;          // the preview's colours while cycling
-    bool showing_used_ = false;                  // Alt+E: the picture's entries alone
+    std::optional<pc::Registers> view_;       // the preview's colours while cycling
+    bool showing_used_ = false;               // Alt+E: the picture's entries alone
+    std::optional<uint64_t> preview_changes_; // the session's picture as the preview shows it
+    // For what the person changed (remember()): the scale the window opened at and had when it
+    // closed, and the preview's place as placed and as left.
+    std::optional<int> opened_scale_;
+    int last_scale_ = 0;
+    std::optional<std::pair<int, int>> preview_placed_, preview_left_;
+    uint64_t opened_serial_ = 0; // the disk's file last told to options_.opened
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();
@@ -800,6 +913,7 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         // Keep editing after File, Exit: the editor starts again on the same colours.
     }
     host.close_window();
+    host.remember();
     if (const files::Outcome recorded = host.end_recording(); !recorded) {
         say(recorded.why);
         return 1;

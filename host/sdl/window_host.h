@@ -33,8 +33,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace preview {
 struct Picture;
@@ -70,6 +72,23 @@ struct WindowOptions {
     // Writes a palette file as Save writes one; the reason on failure. Empty: no question
     // offers to save, and Ctrl+S does nothing.
     session::SavePalette save_palette;
+
+    // Remembered from an earlier run (host/settings/settings.h): colour cycling's first rate,
+    // steps a second (0: 10), and the preview's place (none: beside the editor's window).
+    int cycling_rate = 0;
+    std::optional<std::pair<int, int>> preview_place;
+    // What the person changed while the window ran, told once when it closes: each empty
+    // unless it changed (a key, a resized or a moved window).
+    struct Changes {
+        std::optional<bool> steady_screens;
+        std::optional<int> scale;
+        std::optional<int> cycling_rate;
+        std::optional<std::pair<int, int>> preview_place;
+    };
+    std::function<void(const Changes &)> remember;
+    // Each palette file the program read or wrote, by the name it gave the disk, and the
+    // PALETTE and the preview's picture once the window shows them.
+    std::function<void(const std::string &)> opened;
 };
 
 // Runs the program in a window; the process's exit status. Without a display: one line on

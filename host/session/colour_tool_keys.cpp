@@ -1,6 +1,7 @@
 // host/session/colour_tool_keys.cpp — the colour tools' buttons and keys, and one undo step each.
 #include "host/session/colour_tool_keys.h"
 
+#include "host/session/editor_screen.h"
 #include "pc/machine.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace session {
 namespace {
 
 // One line a button: the tool's line, its label, its key with Alt.
-constexpr std::array<ToolButton, 14> kButtons = {{
+constexpr std::array<ToolButton, 15> kButtons = {{
     {"swap", "swp", Key::S, "Alt+S"},
     {"copy", "cpy", Key::C, "Alt+C"},
     {"reverse", "rev", Key::R, "Alt+R"},
@@ -26,6 +27,7 @@ constexpr std::array<ToolButton, 14> kButtons = {{
     {"darker", "-", Key::Minus, "Alt+-"},
     {"rotate 1", ">", Key::Period, "Alt+."},
     {"rotate -1", "<", Key::Comma, "Alt+,"},
+    {"merge", "mrg", Key::J, "Alt+J", false},
 }};
 
 } // namespace
@@ -59,7 +61,10 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
     palconv::Ends ends;
     selected(&ends.active, &ends.marker);
     if (!session.marked()) {
-        ends.marker = ends.active; // nothing marked yet: the active colour alone
+        // Nothing marked yet: the active colour alone, and the status line says how to mark.
+        ends.marker = ends.active;
+        session.tell(std::string(call.tool->name) + ": entry " + std::to_string(ends.active) +
+                     " alone (a right click on another entry marks a range)");
     }
     const auto registers = machine.dac().registers();
     pc::Registers entries{};
@@ -72,6 +77,18 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
     }
     session.apply(machine, entries, set, moved);
     return ToolOutcome::changed;
+}
+
+std::optional<palconv::ToolCall> range_to_pointer(const pc::Machine &machine, bool copy) {
+    const int x = machine.mouse().x() >> 1;
+    const int y = machine.mouse().y();
+    const int cell = live_area(x, y);
+    if (cell < 0) {
+        return std::nullopt;
+    }
+    std::string error;
+    return palconv::parse_tool((copy ? "copy-range " : "move-range ") + std::to_string(cell),
+                               error);
 }
 
 pc::Registers cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends, int steps) {

@@ -8,13 +8,14 @@
 //
 //   Alt+S swap      Alt+C copy       Alt+R reverse   Alt+H sort hue  Alt+L sort lightness
 //   Alt+U sort luminance  Alt+M ramp hsv  Alt+K ramp oklab  Alt+N negative  Alt+G grey
-//   Alt+= lighter   Alt+- darker     Alt+. rotate 1  Alt+, rotate -1
+//   Alt+= lighter   Alt+- darker     Alt+. rotate 1  Alt+, rotate -1  Alt+J merge
 #pragma once
 
 #include "host/session/dos_keys.h"
 #include "host/session/session.h"
 #include "palette/tool_table.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ struct ToolButton {
     std::string_view label; // on the button, a few letters
     Key key;                // with Alt
     std::string_view key_name;
+    bool on_strip = true; // a button on the window's strip too (its row has room for so many)
 };
 
 std::span<const ToolButton> tool_buttons();
@@ -45,10 +47,16 @@ enum class ToolOutcome {
 
 // Applies `call` to the registers and the two marked entries (read through `selected`), setting
 // the result through `set` as one undo step of `session`, while the program waits in its main
-// loop.
+// loop. Until a range is marked (Session::marked) it acts on the active colour alone, and the
+// status line says so and how to mark one. A tool that moves colours between entries moves the
+// picture's pixels with them (Session::apply).
 using ReadSelection = void (*)(uint8_t *active, uint8_t *marker);
 ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palconv::ToolCall &call,
                        ReadSelection selected, const SetPalette &set);
+
+// move-range or copy-range (`copy`) to the grid cell under the driver's pointer; nothing when the
+// pointer is on no cell.
+std::optional<palconv::ToolCall> range_to_pointer(const pc::Machine &machine, bool copy);
 
 // Colour cycling's view: `registers` with the range rotated by `steps` entries (rotate 1 that
 // many times), for a host to show in place of the registers; they stay as they are.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace session {
 
@@ -136,9 +138,56 @@ void Session::move_picture_to(const PictureMap &map) {
     }
 }
 
-void Session::show_picture(preview::Picture picture) {
+void Session::show_picture(preview::Picture picture, std::filesystem::path file) {
     picture_ = preview::FollowingPicture(std::move(picture));
+    picture_file_ = std::move(file);
     ++picture_changes_;
+}
+
+std::string Session::note_entries(const pc::Machine &machine) {
+    if (picture_.empty()) {
+        return {};
+    }
+    const auto registers = machine.dac().registers();
+    const auto colour = [&registers](std::size_t i) {
+        return std::array<uint8_t, 3>{registers[3 * i], registers[3 * i + 1], registers[3 * i + 2]};
+    };
+    int used = 0;
+    std::vector<std::string> twins;
+    for (std::size_t i = 0; i < 256; ++i) {
+        if (picture_.uses()[i] == 0) {
+            continue;
+        }
+        ++used;
+        for (std::size_t earlier = 0; earlier < i; ++earlier) {
+            if (picture_.uses()[earlier] != 0 && colour(earlier) == colour(i)) {
+                twins.push_back(std::to_string(i) + "=" + std::to_string(earlier));
+                break;
+            }
+        }
+    }
+    std::string words = "picture: " + std::to_string(used) + (used == 1 ? " entry" : " entries") +
+                        " used, " + std::to_string(256 - used) + " unused";
+    if (!twins.empty()) {
+        words += "; " + std::to_string(twins.size()) + " duplicated:";
+        for (const std::string &twin : twins) {
+            words += " " + twin;
+        }
+    }
+    set_note(words);
+    return note_;
+}
+
+std::string Session::save_picture_beside(const pc::Machine &machine, std::filesystem::path &saved) {
+    if (picture_.empty()) {
+        return {};
+    }
+    const std::filesystem::path named =
+        picture_file_.empty() ? std::filesystem::path("picture.png") : picture_file_;
+    saved = numbered_beside(named.parent_path() / (named.stem().string() + ".png"), ".");
+    const files::Outcome written = save_picture(machine, saved);
+    set_note(written ? "saved " + saved.filename().string() : written.why);
+    return note_;
 }
 
 files::Outcome Session::save_picture(const pc::Machine &machine,

@@ -67,6 +67,7 @@ EM_JS(void, hue13_page_session, (const char *title, const char *entry, const cha
       { Module.page.session(UTF8ToString(title), UTF8ToString(entry), UTF8ToString(file),
                             changed !== 0); });
 EM_JS(void, hue13_page_say, (const char *line), { Module.page.say(UTF8ToString(line)); });
+EM_JS(void, hue13_page_following, (int on), { Module.page.following(on !== 0); });
 EM_JS(void, hue13_page_preview, (const uint32_t *pixels, int width, int height),
       { Module.page.preview(pixels, width, height); });
 // clang-format on
@@ -258,12 +259,49 @@ class WebHost final : public pc::HostLink {
                                      kCycleRateMin, kCycleRateMax);
             hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
             return true;
+        case session::HostKey::UsedEntries:
+            session_.note_entries(pc::machine());
+            return true;
+        case session::HostKey::Follow:
+            if (session_.picture() != nullptr) {
+                session_.set_following(!session_.following());
+                hue13_page_following(session_.following() ? 1 : 0);
+            }
+            return true;
+        case session::HostKey::SavePicture:
+            save_picture();
+            return true;
+        case session::HostKey::MoveRange:
+        case session::HostKey::CopyRange:
+            if (const auto call =
+                    session::range_to_pointer(pc::machine(), key == session::HostKey::CopyRange)) {
+                queue_.push(InputStep::colour_tool(*call));
+            }
+            return true;
         default:
             return false; // not the page's (page_keeps)
         }
     }
 
     void set_hover(bool over) { hover_ = over; }
+
+    // The picture as it now is, in a new file beside it on the page's disk, kept and downloaded
+    // as a palette saved is.
+    void save_picture() {
+        std::filesystem::path saved;
+        const std::string line = session_.save_picture_beside(pc::machine(), saved);
+        if (line.empty()) {
+            return;
+        }
+        const files::FileRead written =
+            files::read_file(saved, pc::kMaxFileBytes, files::Limit::refuse);
+        if (!written.error.empty() || line.rfind("saved ", 0) != 0) {
+            hue13_page_say(line.c_str());
+            return;
+        }
+        hue13_page_saved(saved.filename().string().c_str(), written.bytes.data(),
+                         static_cast<int>(written.bytes.size()));
+    }
 
     // A colour tool's line from the page's buttons and field, queued among the person's steps;
     // false when it names no tool or its argument is wrong.
@@ -281,22 +319,20 @@ class WebHost final : public pc::HostLink {
     // with `pick`, a click on that entry's grid cell is queued as a person's click is (a move,
     // the button down, up), the right button for the marker. Nothing off the picture.
     std::optional<std::pair<uint8_t, uint32_t>> preview_entry(int x, int y, int pick) {
-        if (!preview_ || x < 0 || y < 0 || x >= preview_->width || y >= preview_->height) {
+        const preview::Picture *shown = picture_now();
+        if (shown == nullptr || x < 0 || y < 0 || x >= shown->width || y >= shown->height) {
             return std::nullopt;
         }
         const uint8_t index =
-            preview_
-                ->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(preview_->width) +
-                         static_cast<std::size_t>(x)];
+            shown->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown->width) +
+                          static_cast<std::size_t>(x)];
         if (pick != 0) {
             const uint8_t bit = pick == 2 ? pc::kRightButton : pc::kLeftButton;
             queue_.push(InputStep::move(24 + 8 * (index % 16), 24 + 8 * (index / 16)));
             queue_.push(InputStep::held(static_cast<uint8_t>(buttons_ | bit)));
             queue_.push(InputStep::held(buttons_));
         }
-        const auto uses = static_cast<uint32_t>(
-            std::count(preview_->pixels.begin(), preview_->pixels.end(), index));
-        return std::pair{index, uses};
+        return std::pair{index, session_.picture()->uses()[index]};
     }
 
     // One more step of cycling's view (the page's timer, at the rate it was told).
@@ -323,9 +359,10 @@ class WebHost final : public pc::HostLink {
             const std::string copy = file + ": ";
             return loaded.why.starts_with(copy) ? loaded.why.substr(copy.size()) : loaded.why;
         }
-        preview_ = std::move(picture);
-        preview_pixels_.assign(preview_->pixels.size(), 0);
+        preview_pixels_.assign(picture.pixels.size(), 0);
+        session_.show_picture(std::move(picture), "picture.png");
         preview_shown_ = false;
+        hue13_page_following(session_.following() ? 1 : 0);
         return {};
     }
 
@@ -373,20 +410,29 @@ class WebHost final : public pc::HostLink {
 
     // The preview through the registers, when they changed since it was last shown.
     void show_preview(const pc::Machine &machine) {
-        if (!preview_) {
+        const preview::Picture *shown = picture_now();
+        if (shown == nullptr) {
             return;
         }
         const auto dac = view_colours(machine);
-        if (preview_shown_ && std::equal(dac.begin(), dac.end(), preview_dac_.begin())) {
+        if (preview_shown_ && std::equal(dac.begin(), dac.end(), preview_dac_.begin()) &&
+            preview_changes_ == session_.picture_changes()) {
             return;
         }
         std::copy(dac.begin(), dac.end(), preview_dac_.begin());
         preview_shown_ = true;
-        preview::recolour_argb(*preview_, dac, preview_pixels_);
+        preview_changes_ = session_.picture_changes();
+        preview::recolour_argb(*shown, dac, preview_pixels_);
         for (uint32_t &c : preview_pixels_) { // to the canvas's bytes: red, green, blue, alpha
             c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
         }
-        hue13_page_preview(preview_pixels_.data(), preview_->width, preview_->height);
+        hue13_page_preview(preview_pixels_.data(), shown->width, shown->height);
+    }
+
+    // The picture beside the editor as it now is, its pixels where the palette's tools moved
+    // them; nullptr without one.
+    const preview::Picture *picture_now() const {
+        return session_.picture() != nullptr ? &session_.picture()->now() : nullptr;
     }
 
     // The colours shown: the registers', or while cycling their view with the marked range
@@ -408,12 +454,14 @@ class WebHost final : public pc::HostLink {
         const std::string title = session_.title(machine);
         const bool changed = session_.changed(machine);
         const std::string &entry = words.note.empty() ? words.entry : words.note;
-        if (title == title_ && entry == entry_ && words.file == file_ && changed == changed_) {
+        const std::string file =
+            words.file + (words.picture.empty() ? std::string() : "  " + words.picture);
+        if (title == title_ && entry == entry_ && file == file_ && changed == changed_) {
             return;
         }
         title_ = title;
         entry_ = entry;
-        file_ = words.file;
+        file_ = file;
         changed_ = changed;
         hue13_page_session(title_.c_str(), entry_.c_str(), file_.c_str(), changed_ ? 1 : 0);
     }
@@ -455,8 +503,8 @@ class WebHost final : public pc::HostLink {
     uint8_t active_ = 0; // the editor's active colour when it last waited in its main loop
     std::string title_, entry_, file_; // as the page shows them
     bool changed_ = false;
-    std::optional<preview::Picture> preview_;
     std::vector<uint32_t> preview_pixels_;
+    uint64_t preview_changes_ = 0; // the session's picture as the page shows it
     pc::Registers preview_dac_{};
     bool preview_shown_ = false;
     bool cycling_ = false;

@@ -26,6 +26,7 @@ constexpr Listed kReadme[] = {
     {Key::N, "Alt+N", "neg", "negative"},       {Key::G, "Alt+G", "gry", "grey"},
     {Key::Equals, "Alt+=", "+", "lighter"},     {Key::Minus, "Alt+-", "-", "darker"},
     {Key::Period, "Alt+.", ">", "rotate 1"},    {Key::Comma, "Alt+,", "<", "rotate -1"},
+    {Key::J, "Alt+J", "mrg", "merge"},
 };
 
 Mods with(bool alt, bool ctrl = false, bool alt_gr = false, bool shift = false) {

@@ -61,6 +61,61 @@ TEST_F(EditorWindowTest, ATruecolourPreviewShowsThePictureAsPalconvQuantisesIt) 
               std::string::npos);
 }
 
+// The same picture, the range 200..231 it is quantised into marked and sorted (Alt+U): the
+// preview shows every pixel in the colour it had, and Alt+P saves what the preview shows as
+// art-1.png beside it, its pixels moved with their colours.
+TEST_F(EditorWindowTest, ASortMovesThePreviewsPixelsAndAltPSavesWhatItShows) {
+    constexpr int kWidth = 64, kHeight = 40, kScale = 2;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(png::encode_rgba(pictures::photo_like(kWidth, kHeight), bytes).why, "");
+    std::ofstream(files_.path("art.png"), std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const std::string command = "cd '" + files_.folder().string() + "' && '" + HUE13_BINARY_DIR +
+                                "/palconv' quantise --colours 32 --at 200 --keep editor art.png "
+                                "q.vga --image q.png";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    png::IndexedImage quantised;
+    ASSERT_EQ(png::read_indexed(files_.path("q.png"), quantised).why, "");
+
+    ASSERT_NO_FATAL_FAILURE(open({"--preview", "art.png", "--colours", "32", "--at", "200"}));
+    const unsigned long preview = x_->find_window("hue13 preview.*art\\.png");
+    ASSERT_NE(preview, 0u) << files_.read_file("stderr.txt");
+    click(cell_middle(200), 3);
+    click(cell_middle(231));
+    x_->key("alt+u");
+    x_->key("alt+p");
+    ASSERT_TRUE(wait_file(files_.path("art-1.png"))) << files_.read_file("stderr.txt");
+    png::IndexedImage saved;
+    ASSERT_EQ(png::read_indexed(files_.path("art-1.png"), saved).why, "");
+    ASSERT_EQ(saved.pixels.size(), quantised.pixels.size());
+    const auto rgb = [](const png::IndexedImage &image, int x, int y) {
+        const png::Rgb c = image.palette[image.pixels[static_cast<std::size_t>(y * kWidth + x)]];
+        return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+    };
+    int moved = 0, recoloured = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * kWidth + x);
+            moved += saved.pixels[at] != quantised.pixels[at] ? 1 : 0;
+            recoloured += rgb(saved, x, y) != rgb(quantised, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(moved, 0) << "the sort moved no pixel";
+    EXPECT_EQ(recoloured, 0) << "pixels that changed colour";
+    EXPECT_EQ(x_->wait_pixel(preview, kScale * kWidth - 1, kScale * kHeight - 1,
+                             rgb(saved, kWidth - 1, kHeight - 1)),
+              rgb(saved, kWidth - 1, kHeight - 1));
+    const xtest::Picture shown = x_->picture(preview);
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            wrong += shown.at(kScale * x + 1, kScale * y + 1) != rgb(saved, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels the preview shows otherwise than the picture saved";
+}
+
 } // namespace
 
 namespace {

@@ -22,6 +22,7 @@
 #include "tools/palconv/common.h"
 #include "tools/palconv/convert.h"
 #include "tools/palconv/progress_line.h"
+#include "tools/palconv/tables.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -244,6 +245,8 @@ int main(int argc, char **argv) {
     apply_command->add_option("IMAGE", image, "indexed PNG to take the pixels from")->required();
     apply_command->add_option("OUT", image_out, "indexed PNG to write")->required();
 
+    palconv_cli::TableCommands tables(app);
+
     CLI::App *quantise_command = app.add_subcommand(
         "quantise", "make a mode-13h palette from PICTURE (any PNG) with libimagequant, its "
                     "colours chosen for the VGA's 6-bit DAC, and write it to OUT");
@@ -308,6 +311,9 @@ int main(int argc, char **argv) {
         return status == 0 ? 0 : kExitUsage;
     }
 
+    if (tables.parsed()) {
+        return tables.run();
+    }
     if (quantise_command->parsed()) {
         request.executable = files::executable_path(argc > 0 ? argv[0] : nullptr);
         return quantise(request);

@@ -90,6 +90,9 @@
     cycling(rate) { setCycling(rate); },
     typedValue() { valueField.focus(); valueField.select(); },
     preview(pointer, width, height) { showPreview(pointer, width, height); },
+    following(on) {
+      document.getElementById('follow').setAttribute('aria-pressed', on ? 'true' : 'false');
+    },
     saved(name, bytes) {
       download(name.split('/').pop(), bytes);
       hue13Disk.put(name, bytes).then((kept) => say(kept
@@ -315,7 +318,7 @@
   }
 
   function listenForSession() {
-    for (const name of ['undo', 'redo', 'save', 'steady-screens']) {
+    for (const name of ['undo', 'redo', 'save', 'steady-screens', 'follow', 'save-picture']) {
       document.getElementById(name).addEventListener('click', () => hostKey(name));
     }
     canvas.addEventListener('mouseenter', () => { editor._hue13_hover(1); poke(); });
