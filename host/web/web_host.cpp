@@ -19,6 +19,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/printable.h"
 #include "files/read_file.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
@@ -344,7 +345,9 @@ class WebHost final : public pc::HostLink {
         files::Outcome loaded = preview::load_picture(file, picture);
         std::remove(file.c_str());
         if (!loaded) {
-            return loaded;
+            // The reason without the name of the page's own copy.
+            const std::string copy = file + ": ";
+            return loaded.why.starts_with(copy) ? loaded.why.substr(copy.size()) : loaded.why;
         }
         preview_pixels_.assign(picture.pixels.size(), 0);
         session_.show_picture(std::move(picture), "picture.png");
@@ -511,9 +514,13 @@ PageFileSystem &page_disk() {
         pc::machine().disk(), "/hue13",
         [](const std::string &name, std::span<const uint8_t> bytes) {
             hue13_page_saved(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
-        });
+        },
+        [](const std::string &why) { hue13_page_say(files::printable(why).c_str()); });
     return disk;
 }
+
+// Why the last picture hue13_preview was given is not shown; empty when it is.
+std::string preview_refusal;
 
 KeyMods mods_from(int bits) {
     return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
@@ -624,7 +631,12 @@ EMSCRIPTEN_KEEPALIVE void hue13_hover(int over) {
 EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size) {
     const files::Outcome shown =
         web_host::host().set_preview({bytes, static_cast<std::size_t>(std::max(0, size))});
+    web_host::preview_refusal = files::printable(shown.why);
     return shown ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char *hue13_preview_refusal() {
+    return web_host::preview_refusal.c_str();
 }
 
 } // extern "C"
