@@ -86,8 +86,13 @@ std::string window_keys() {
         "  Alt+Y                   colour cycling of the marked range, on and off\n"
         "  Alt+[, Alt+]            cycling slower, faster\n"
         "  Alt+E                   with --preview: only its picture's entries in colour\n"
+        "  Alt+F                   with --preview: its pixels follow the palette, or stay\n"
+        "  Alt+P                   with --preview: save it as it now is, beside it (art-1.png)\n"
+        "  Alt+T, Alt+D            move, copy the range to the entry under the pointer\n"
         "Colour tools, on the active colour and the marked range (the same as the\n"
-        "strip's buttons and the script's lines):";
+        "strip's buttons and the script's lines; until a right click marks a range, on\n"
+        "the active colour alone; those that move colours between entries move a\n"
+        "--preview picture's pixels with them):";
     for (const session::ToolButton &button : session::tool_buttons()) {
         std::string key(button.key_name);
         key.resize(24, ' ');

@@ -61,7 +61,10 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
     palconv::Ends ends;
     selected(&ends.active, &ends.marker);
     if (!session.marked()) {
-        ends.marker = ends.active; // nothing marked yet: the active colour alone
+        // Nothing marked yet: the active colour alone, and the status line says how to mark.
+        ends.marker = ends.active;
+        session.tell(std::string(call.tool->name) + ": entry " + std::to_string(ends.active) +
+                     " alone (a right click on another entry marks a range)");
     }
     const auto registers = machine.dac().registers();
     pc::Registers entries{};

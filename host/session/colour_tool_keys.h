@@ -47,7 +47,9 @@ enum class ToolOutcome {
 
 // Applies `call` to the registers and the two marked entries (read through `selected`), setting
 // the result through `set` as one undo step of `session`, while the program waits in its main
-// loop.
+// loop. Until a range is marked (Session::marked) it acts on the active colour alone, and the
+// status line says so and how to mark one. A tool that moves colours between entries moves the
+// picture's pixels with them (Session::apply).
 using ReadSelection = void (*)(uint8_t *active, uint8_t *marker);
 ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palconv::ToolCall &call,
                        ReadSelection selected, const SetPalette &set);

@@ -55,6 +55,9 @@ class Session {
     // Whether the person marked a range (a right click on another entry than the first) since
     // the program started: until then the colour tools act on the active colour alone.
     bool marked() const { return marked_; }
+    // A note for the status line, in the entry's place until the pointer moves on (what a tool
+    // acted on, what a save came to).
+    void tell(std::string note) { set_note(std::move(note)); }
 
     // The picture beside the editor, its pixels following the palette's entries (nullptr
     // without one).

@@ -1,6 +1,7 @@
 // Tests of one editing session on the PC, as a host keeps it while the program runs: the states
 // kept at each wait of the main loop, undo and redo, Ctrl+S, the title and the status line's
 // entry, and nothing done while the program does not wait in its main loop.
+#include "host/session/colour_tool_keys.h"
 #include "host/session/session.h"
 
 #include "pc/machine.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -198,6 +200,39 @@ TEST_F(SessionTest, SaysWhichOfThePicturesEntriesAreUnusedAndWhichDuplicated) {
     EXPECT_EQ(said, "picture: 3 entries used, 253 unused; 1 duplicated: 9=2");
     session::Session without;
     EXPECT_EQ(without.note_entries(pc::machine()), "") << "no picture, nothing to say";
+}
+
+} // namespace
+
+namespace {
+
+void select_40_and_0(uint8_t *active, uint8_t *marker) {
+    *active = 40;
+    *marker = 0;
+}
+
+// Entry 40 active and nothing marked: negative inverts entry 40 alone, and the status line says
+// so and how to mark a range.
+TEST_F(SessionTest, AToolWithNoRangeMarkedActsOnTheActiveColourAloneAndSaysSo) {
+    pc::Registers before{};
+    pc::Registers after{};
+    std::string note;
+    host_.then([&](pc::Machine &m) {
+        session_.note_wait(m, 40, 0);
+        std::ranges::copy(m.dac().registers(), before.begin());
+        std::string error;
+        const palconv::ToolCall call = palconv::parse_tool("negative", error).value();
+        EXPECT_EQ(session::apply_tool(session_, m, call, select_40_and_0, set_),
+                  session::ToolOutcome::changed);
+        std::ranges::copy(m.dac().registers(), after.begin());
+        note = session_.status(m, false).note;
+    });
+    run();
+    EXPECT_FALSE(session_.marked());
+    for (std::size_t i = 0; i < pc::kDacBytes; ++i) {
+        EXPECT_EQ(after[i], i / 3 == 40 ? 63 - before[i] : before[i]) << "entry " << i / 3;
+    }
+    EXPECT_EQ(note, "negative: entry 40 alone (a right click on another entry marks a range)");
 }
 
 } // namespace
