@@ -63,7 +63,10 @@ web-driver: tests/web/node_modules/.package-lock.json
 tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json | deps
 	cd tests/web && npm ci --ignore-scripts --no-audit --no-fund
 
-run: build
+# Only what it runs: the editor, palconv and their data (the hue13_program target); the tests
+# and the benchmarks are built by `make test` and `make bench`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target hue13_program
 	@mkdir -p $(RUNDIR)
 	@cd $(RUNDIR) && $(CURDIR)/$(BUILD)/hue13 --init >/dev/null
 	@echo "hue13 runs in $(RUNDIR): palettes you save without a folder land there."

@@ -27,6 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+# The editors run here keep their settings and recent files in the scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 
 skip() { echo "$1 skipped ($2)"; }
 
@@ -62,11 +64,16 @@ else
     skip box_screen "$bench/bench_draw not built (Google Benchmark missing?)"
 fi
 
-# Quantising for the VGA beside pngquant and ImageMagick, on one core each: libimagequant
-# spreads its work over every core through OpenMP, and on a machine others share that makes the
-# times depend on their load more than on the programs.
+if [ -x "$bench/bench_tables" ]; then
+    "$bench/bench_tables"
+else
+    skip table_blend_256x256 "$bench/bench_tables not built (Google Benchmark missing?)"
+fi
+
+# Quantising for the VGA beside pngquant and ImageMagick: each with the threads it chooses
+# itself, alone and with every core busy (the bench starts and stops the busy processes).
 if [ -x "$bench/bench_quantise" ] && [ -x "$build/palconv" ]; then
-    OMP_NUM_THREADS=1 "$bench/bench_quantise" "$build/palconv" "$work"
+    env -u OMP_NUM_THREADS -u OMP_WAIT_POLICY "$bench/bench_quantise" "$build/palconv" "$work"
 else
     skip quantise "$bench/bench_quantise or $build/palconv not built"
 fi

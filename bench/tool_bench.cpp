@@ -68,7 +68,7 @@ class ToolTimer : public script::Runner {
                 set_working_palette(start.data());
                 const uint64_t generation = machine.dac().generation();
                 const Clock::time_point key = Clock::now();
-                const bool taken = desk.key(button.key, alt, false).taken();
+                const bool taken = desk.key(machine, button.key, alt, false).taken();
                 const bool delivered = desk.deliver(machine) == session::Desk::Delivered::step;
                 const Clock::time_point done = Clock::now();
                 times[std::string(button.line)].push_back(

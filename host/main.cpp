@@ -18,6 +18,7 @@
 #include "host/preview/picture.h"
 #include "host/preview_start.h"
 #include "host/program_bridge.h"
+#include "host/remembered.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"
 #include "host/start_palette.h"
@@ -38,7 +39,8 @@
 namespace {
 
 int run_window_host(const host::Options &options, const std::filesystem::path &executable,
-                    const preview::Picture *picture) {
+                    const preview::Picture *picture, preview::Quantising *quantising,
+                    host::Remembered &remembered) {
 #ifdef HUE13_WINDOW_MODULE
     std::string error;
     const sdl_host::RunWindow run_window = sdl_host::load_window_host(executable, error);
@@ -55,16 +57,32 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.record = options.record.value_or(std::filesystem::path());
     window.preview = options.preview.value_or(std::filesystem::path());
     window.preview_picture = picture;
+    window.quantising = quantising;
     window.quantise_arguments = host::quantise_arguments(options);
     window.palette = options.palette.value_or(std::filesystem::path());
     window.status_line = options.status_line;
     window.bridge = host::program_bridge();
     window.steady_screens = options.steady_screens;
+    if (remembered.active()) {
+        window.cycling_rate = remembered.cycling_rate();
+        window.preview_place = remembered.preview_place();
+        window.opened = [&remembered](const std::string &name) { remembered.opened(name); };
+        window.remember = [&remembered](const sdl_host::WindowOptions::Changes &changes) {
+            settings::Values changed;
+            changed.steady_screens = changes.steady_screens;
+            changed.scale = changes.scale;
+            changed.cycling_rate = changes.cycling_rate;
+            changed.preview_place = changes.preview_place;
+            remembered.keep(changed);
+        };
+    }
     return run_window(window, program_main);
 #else
     (void)options;
     (void)executable;
     (void)picture;
+    (void)quantising;
+    (void)remembered;
     std::cerr << "hue13: this build has no window host; use --script FILE to run headless\n";
     return script::kExitBadUsage;
 #endif
@@ -86,12 +104,22 @@ int main(int argc, char **argv) {
     if (options.init) {
         return host::init_folder(executable, here, std::cout, std::cerr);
     }
+    if (options.recent) {
+        return host::print_recent(options, settings::config_folder(), std::cout, std::cerr);
+    }
+    // A window run starts with the settings the command line leaves open.
+    host::Remembered remembered(options, settings::config_folder(), std::cerr);
+    remembered.apply(options);
 
     std::optional<preview::Picture> picture;
     std::optional<pc::Registers> quantised_colours;
+    // A window opens before a truecolour picture is quantised, and takes its colours later.
+    std::unique_ptr<host::QuantisingPreview> quantising;
     if (options.preview) {
         host::PreviewStart start;
-        if (files::Outcome message = host::load_preview(options, executable, start); !message) {
+        if (files::Outcome message = host::load_preview(options, executable, start,
+                                                        options.script ? nullptr : &quantising);
+            !message) {
             std::cerr << "hue13: " << files::printable(message.why) << '\n';
             return script::kExitFailed;
         }
@@ -116,7 +144,7 @@ int main(int argc, char **argv) {
     if (options.palette) {
         std::vector<uint8_t> start_file;
         if (palconv::read_file_bytes(*options.palette, start_file)) {
-            translator->start_from(options.palette->string(), std::move(start_file));
+            translator->start_from(options.palette->string(), std::move(start_file), options.bank);
         }
     }
     pc::machine().disk().set_translator(std::move(translator));
@@ -131,7 +159,8 @@ int main(int argc, char **argv) {
         options.script
             ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
                                       picture ? &*picture : nullptr, host::program_bridge())
-            : run_window_host(options, executable, picture ? &*picture : nullptr);
+            : run_window_host(options, executable, picture ? &*picture : nullptr, quantising.get(),
+                              remembered);
     if (status == script::kExitBadUsage) {
         return status;
     }

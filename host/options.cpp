@@ -86,8 +86,13 @@ std::string window_keys() {
         "  Alt+Y                   colour cycling of the marked range, on and off\n"
         "  Alt+[, Alt+]            cycling slower, faster\n"
         "  Alt+E                   with --preview: only its picture's entries in colour\n"
+        "  Alt+F                   with --preview: its pixels follow the palette, or stay\n"
+        "  Alt+P                   with --preview: save it as it now is, beside it (art-1.png)\n"
+        "  Alt+T, Alt+D            move, copy the range to the entry under the pointer\n"
         "Colour tools, on the active colour and the marked range (the same as the\n"
-        "strip's buttons and the script's lines):";
+        "strip's buttons and the script's lines; until a right click marks a range, on\n"
+        "the active colour alone; those that move colours between entries move a\n"
+        "--preview picture's pixels with them):";
     for (const session::ToolButton &button : session::tool_buttons()) {
         std::string key(button.key_name);
         key.resize(24, ' ');
@@ -148,8 +153,19 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                  "colours, whatever the palette, and the grid and swatch in the palette's "
                  "(Ctrl+F7 toggles)");
     app.add_flag("--init", options.init, "copy the start-up files into the current folder");
+    app.add_flag("--recent", options.recent,
+                 "print the palettes and pictures opened recently, newest first, one a line");
+    app.add_flag("--no-settings", options.no_settings,
+                 "start without reading or writing the settings and recent files kept in "
+                 "$XDG_CONFIG_HOME/hue13 (~/.config/hue13)");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");
+    app.add_option("--bank", options.bank,
+                   "start on bank K (0 the first) of PALETTE, a raw file of K x 768 bytes; a save "
+                   "over it replaces that bank alone")
+        ->type_name("K")
+        ->check(a_number(true))
+        ->check(CLI::Range(0, 255).description(""));
     app.add_option("PALETTE", palette,
                    "a palette file of any format palconv reads: its N colours are in entries "
                    "0..N-1 when the editor starts, the VGA defaults elsewhere")
@@ -195,6 +211,9 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     }
     if (app.count("PALETTE") != 0) {
         options.palette = palette;
+    }
+    if (app.count("--bank") != 0 && !options.palette) {
+        return usage_error(err, "--bank takes the bank of PALETTE: name the file");
     }
     if (app.count("--keep") != 0) {
         options.quantising.keep.emplace();

@@ -184,6 +184,13 @@ void Presenter::set_cycling(bool on) {
     }
 }
 
+void Presenter::set_following(bool on) {
+    if (on != following_) {
+        following_ = on;
+        dirty_ = true;
+    }
+}
+
 void Presenter::set_view_palette(const std::optional<pc::Registers> &colours) {
     view_palette_ = colours;
 }
@@ -410,7 +417,7 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
     const Rect line = status_row(layout);
     const Rect strip = strip_row(layout);
     const bool status = line.h > 0 && (whole || status_text_ != drawn_status_);
-    const bool buttons = strip.h > 0 && (whole || drawn_strip_ != cycling_);
+    const bool buttons = strip.h > 0 && (whole || drawn_strip_ != lit_buttons());
     if (areas.empty() && !status && !buttons) {
         return true;
     }
@@ -459,7 +466,7 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
         sent.push_back({line.x, line.y, line.w, line.h});
     }
     if (buttons) {
-        draw_tool_strip(surface, strip, status_scale(layout), cycling_);
+        draw_tool_strip(surface, strip, status_scale(layout), cycling_, following_);
         sent.push_back({strip.x, strip.y, strip.w, strip.h});
     }
     drawn = drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
@@ -473,7 +480,7 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
             drawn_status_ = status_text_;
         }
         if (buttons) {
-            drawn_strip_ = cycling_;
+            drawn_strip_ = lit_buttons();
         }
     }
     return drawn;

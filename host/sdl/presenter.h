@@ -100,8 +100,9 @@ class Presenter {
     bool steady() const { return steady_; }
     // The status line as a field for a typed value while `text` holds what is typed so far.
     void set_field(const std::optional<std::string> &text);
-    // Lights the strip's cycling button.
+    // Lights the strip's cycling button, and its following one.
     void set_cycling(bool on);
+    void set_following(bool on);
     // The colours the picture is shown in, in place of the registers' (colour cycling's view);
     // nothing: the registers'.
     void set_view_palette(const std::optional<pc::Registers> &colours);
@@ -168,7 +169,10 @@ class Presenter {
     std::string drawn_status_; // what the band shows
     std::optional<std::string> field_;
     bool cycling_ = false;
-    std::optional<bool> drawn_strip_; // the strip as shown: cycling lit or not; none: not drawn
+    bool following_ = false;
+    // The strip's lit buttons as shown (lit_buttons()); none: not drawn.
+    std::optional<int> drawn_strip_;
+    int lit_buttons() const { return (cycling_ ? 1 : 0) | (following_ ? 2 : 0); }
     std::optional<pc::Registers> view_palette_;
     std::string title_;
 

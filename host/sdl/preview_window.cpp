@@ -150,6 +150,19 @@ void PreviewWindow::present_colours(std::span<const uint8_t, pc::kDacBytes> colo
     redraw();
 }
 
+void PreviewWindow::show_pixels(const preview::Picture &now) {
+    if (now.pixels.size() != picture_.pixels.size()) {
+        return;
+    }
+    picture_.pixels = now.pixels;
+    uses_.fill(0);
+    for (uint8_t index : picture_.pixels) {
+        ++uses_[index];
+    }
+    shown_generation_.reset(); // drawn again at the next present
+    shown_colours_.clear();
+}
+
 void PreviewWindow::redraw() {
     if (!open() || !filled_) {
         return;
@@ -230,10 +243,28 @@ void PreviewWindow::show_entry_in_title(std::optional<uint8_t> entry) {
         return;
     }
     titled_entry_ = entry;
+    retitle();
+}
+
+void PreviewWindow::set_note(const std::string &note) {
+    if (note == note_) {
+        return;
+    }
+    note_ = note;
+    retitle();
+}
+
+void PreviewWindow::retitle() {
+    if (!open()) {
+        return;
+    }
     std::string title = title_;
-    if (entry) {
-        const uint32_t uses = uses_[*entry];
-        title += " - entry " + std::to_string(*entry) + ", " + std::to_string(uses) +
+    if (!note_.empty()) {
+        title += " - " + note_;
+    }
+    if (titled_entry_) {
+        const uint32_t uses = uses_[*titled_entry_];
+        title += " - entry " + std::to_string(*titled_entry_) + ", " + std::to_string(uses) +
                  (uses == 1 ? " pixel" : " pixels");
     }
     SDL_SetWindowTitle(window_.get(), title.c_str());
@@ -309,6 +340,21 @@ void PreviewWindow::place_beside(SDL_Window *main) {
     }
     SDL_SetWindowPosition(main, editor_x + (main_x - editor.x), editor_y + (main_y - editor.y));
     SDL_SetWindowPosition(window_.get(), x + (my_x - mine.x), y + (my_y - mine.y));
+}
+
+std::optional<std::pair<int, int>> PreviewWindow::place() const {
+    if (!window_) {
+        return std::nullopt;
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    return std::pair(x, y);
+}
+
+void PreviewWindow::move_to(std::pair<int, int> place) {
+    if (window_) {
+        SDL_SetWindowPosition(window_.get(), place.first, place.second);
+    }
 }
 
 } // namespace sdl_host

@@ -31,6 +31,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sdl_host {
@@ -70,6 +71,12 @@ class PreviewWindow {
         bool marker = false;
     };
     std::optional<Pick> take_pick();
+    // A few words the title carries after the file's name ("quantising 42%"); empty: none.
+    void set_note(const std::string &note);
+    // The picture as shown, and new pixels for it (the same size), where the palette's tools
+    // moved them; it is drawn again.
+    const preview::Picture &picture() const { return picture_; }
+    void show_pixels(const preview::Picture &now);
     // How many of the picture's pixels use each entry.
     const std::array<uint32_t, 256> &uses() const { return uses_; }
     // How often the picture was drawn: once a change of the DAC, and when uncovered.
@@ -80,6 +87,10 @@ class PreviewWindow {
     // too small for both at scale 1 it is shown smaller, in proportion. Only an editor larger
     // than the desktop leaves it no room: it then goes to the desktop's right edge.
     void place_beside(SDL_Window *main);
+    // Where the window is on the desktop (its top left corner); none when it is not open.
+    std::optional<std::pair<int, int>> place() const;
+    // Puts it there, as a place() of an earlier run said (host/settings/settings.h).
+    void move_to(std::pair<int, int> place);
 
   private:
     struct Deleter {
@@ -93,6 +104,7 @@ class PreviewWindow {
     // in its logical size (the picture at scale 1, letterboxing taken off); nothing off it.
     std::optional<uint8_t> entry_at(int logical_x, int logical_y) const;
     void show_entry_in_title(std::optional<uint8_t> entry);
+    void retitle();
     void close();
     void redraw();
 
@@ -101,7 +113,8 @@ class PreviewWindow {
     std::optional<uint64_t> shown_generation_;
     std::vector<uint8_t> shown_colours_; // what present_colours showed last
     bool filled_ = false;                // the texture holds a picture
-    std::string title_;                  // without the entry under the pointer
+    std::string title_;                  // without the note and the entry under the pointer
+    std::string note_;
     std::optional<uint8_t> titled_entry_;
     std::optional<Pick> pick_;
     std::array<uint32_t, 256> uses_{};

@@ -10,7 +10,7 @@ namespace sdl_host {
 namespace {
 
 constexpr int kPadding = 1; // pixels either side of a label
-constexpr int kGap = 1;     // pixels between buttons
+constexpr int kGap = 2;     // pixels between buttons
 constexpr uint32_t kButtonFace = 0x4A515A;
 constexpr uint32_t kButtonLit = 0x7C8A99;
 
@@ -24,10 +24,13 @@ std::vector<StripButton> laid_out() {
         left += width + kGap;
     };
     for (const session::ToolButton &tool : session::tool_buttons()) {
-        add(StripButton::Does::tool, tool.label, &tool);
+        if (tool.on_strip) {
+            add(StripButton::Does::tool, tool.label, &tool);
+        }
     }
     add(StripButton::Does::typed_value, "set", nullptr);
     add(StripButton::Does::cycling, "cyc", nullptr);
+    add(StripButton::Does::following, "\x1D", nullptr); // the code page's arrow left and right
     return buttons;
 }
 
@@ -49,7 +52,7 @@ const StripButton *strip_button_at(int x, int text_scale) {
 }
 
 void draw_tool_strip(SDL_Surface &surface, const host_input::Rect &row, int text_scale,
-                     bool cycling) {
+                     bool cycling, bool following) {
     const int s = std::max(1, text_scale);
     const SDL_Rect whole{row.x, row.y, row.w, row.h};
     SDL_FillRect(&surface, &whole, host_colour(surface, kStatusBackground));
@@ -58,7 +61,8 @@ void draw_tool_strip(SDL_Surface &surface, const host_input::Rect &row, int text
         if ((b.left + b.width) * s > row.w) {
             break; // a window too narrow for them all shows those that fit
         }
-        const bool lit = cycling && b.does == StripButton::Does::cycling;
+        const bool lit = (cycling && b.does == StripButton::Does::cycling) ||
+                         (following && b.does == StripButton::Does::following);
         const SDL_Rect face{row.x + b.left * s, row.y, b.width * s, row.h};
         SDL_FillRect(&surface, &face, host_colour(surface, lit ? kButtonLit : kButtonFace));
         draw_glyphs(surface, face.x + kPadding * s, row.y + kStatusMarginY * s, b.label, s, ink);

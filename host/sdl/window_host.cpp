@@ -10,6 +10,7 @@
 
 #include "files/printable.h"
 #include "host/input/layout.h"
+#include "host/preview/quantising.h"
 #include "host/sdl/close_question.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/presenter.h"
@@ -69,6 +70,8 @@ std::string_view desk_name(const StripButton &button) {
         return "typed-value";
     case StripButton::Does::cycling:
         return "cycling";
+    case StripButton::Does::following:
+        return "follow";
     }
     return {};
 }
@@ -80,6 +83,25 @@ class WindowHost final : public pc::HostLink {
           presenter_({options.scale, options.aspect, options.status_line}),
           desk_(options.bridge, options.palette) {
         desk_.session().set_steady(options.steady_screens);
+        if (options.cycling_rate > 0) {
+            desk_.cycling().set_rate(options.cycling_rate);
+        }
+        if (quantising_ != nullptr) {
+            // The quantising thread wakes the wait for events when it has news.
+            const Uint32 news = SDL_RegisterEvents(1);
+            if (news != static_cast<Uint32>(-1)) {
+                quantising_->set_wake([news] {
+                    SDL_Event event{};
+                    event.type = news;
+                    SDL_PushEvent(&event);
+                });
+            }
+        }
+    }
+    ~WindowHost() override {
+        if (quantising_ != nullptr) {
+            quantising_->set_wake({});
+        }
     }
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
@@ -102,6 +124,31 @@ class WindowHost final : public pc::HostLink {
         return desk_.record_to(options_.record, arguments);
     }
     files::Outcome end_recording() { return desk_.end_recording(); }
+
+    // Tells options_.remember what the person changed since the window opened.
+    void remember() const {
+        if (!options_.remember) {
+            return;
+        }
+        WindowOptions::Changes changes;
+        if (desk_.steady() != options_.steady_screens) {
+            changes.steady_screens = desk_.steady();
+        }
+        if (last_scale_ > 0 && opened_scale_ && last_scale_ != *opened_scale_) {
+            changes.scale = last_scale_;
+        }
+        session::Cycling opened;
+        if (options_.cycling_rate > 0) {
+            opened.set_rate(options_.cycling_rate);
+        }
+        if (desk_.cycling().rate() != opened.rate()) {
+            changes.cycling_rate = desk_.cycling().rate();
+        }
+        if (preview_left_ && preview_left_ != preview_placed_) {
+            changes.preview_place = preview_left_;
+        }
+        options_.remember(changes);
+    }
     bool failed() const { return failed_; }
 
     void on_mode_set(pc::Machine &machine) override {
@@ -126,6 +173,17 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         SDL_StartTextInput();
+        if (!opened_scale_) {
+            opened_scale_ = presenter_.layout().scale();
+            // The files the run started with are opened now that the person sees them.
+            if (options_.opened) {
+                for (const std::filesystem::path &file : {options_.palette, options_.preview}) {
+                    if (!file.empty()) {
+                        options_.opened(file.string());
+                    }
+                }
+            }
+        }
         position_sets_ = machine.mouse().position_set_generation();
         update_status(machine);
         open_preview();
@@ -152,7 +210,9 @@ class WindowHost final : public pc::HostLink {
     void on_idle(pc::Machine &machine) override {
         close_if_left_mode();
         advance_clock(machine, Clock::now());
+        wait_for_colours(machine);
         desk_.note_wait(machine);
+        tell_opened(machine);
         pump(machine);
         follow_driver(machine);
         for (;;) {
@@ -191,11 +251,28 @@ class WindowHost final : public pc::HostLink {
         if (relative_) {
             leave_relative();
         }
+        if (preview_) {
+            preview_left_ = preview_->place();
+        }
+        if (presenter_.is_open() && !presenter_.fullscreen()) {
+            last_scale_ = presenter_.layout().scale();
+        }
         preview_.reset();
         presenter_.close();
     }
 
   private:
+    // A file the program read or wrote since the last one told, to options_.opened.
+    void tell_opened(const pc::Machine &machine) {
+        const pc::FileRecord &last = machine.disk().last_file();
+        if (last.serial != opened_serial_) {
+            opened_serial_ = last.serial;
+            if (options_.opened && !last.name.empty()) {
+                options_.opened(last.name);
+            }
+        }
+    }
+
     // Everything the window shows, as it is now; true while a picture is held back.
     bool refresh(pc::Machine &machine) {
         say_desk_lines();
@@ -237,8 +314,57 @@ class WindowHost final : public pc::HostLink {
                        : std::make_unique<PreviewWindow>(options_.preview, options_.scale,
                                                          options_.aspect);
         if (preview_->open()) {
-            preview_->place_beside(presenter_.window());
+            if (options_.preview_place) {
+                preview_->move_to(*options_.preview_place);
+            } else {
+                preview_->place_beside(presenter_.window());
+            }
+            preview_placed_ = preview_->place();
         }
+        // The session keeps the picture, and where its pixels went, while windows come and go;
+        // a picture still being quantised is its own only once it is there (wait_for_colours).
+        session::Session &session = desk_.session();
+        if (session.picture() == nullptr && !preview_->picture().pixels.empty() &&
+            quantising_ == nullptr) {
+            session.show_picture(preview_->picture(), options_.preview);
+        }
+        preview_changes_.reset();
+    }
+
+    // A truecolour preview still being quantised: the windows show how far it is (the status line,
+    // the preview's title) and the person's steps wait in the queue, so none acts on colours about
+    // to change. Once the colours are there they become the editor's at its first wait in its
+    // main loop, before the desk notes that wait, so they are its start as a PALETTE's would
+    // be: no undo step and nothing unsaved.
+    void wait_for_colours(pc::Machine &machine) {
+        while (quantising_ != nullptr && !quantising_->finished()) {
+            check_quit();
+            update_status(machine);
+            show(machine, Clock::now());
+            wait_for_event(machine, kIdleWakeMs);
+        }
+        if (quantising_ == nullptr || !machine.waits_on_pointer_alone()) {
+            return;
+        }
+        const preview::Quantising &done = *quantising_;
+        quantising_ = nullptr;
+        if (!done.failure().empty()) {
+            say(done.failure());
+        } else {
+            for (const std::string &note : done.notes()) {
+                say(note);
+            }
+            if (options_.bridge.set_palette) {
+                options_.bridge.set_palette(done.registers().data());
+            }
+            // The session keeps the picture from now on, and the preview shows it (show()).
+            options_.preview_picture = &done.picture();
+            desk_.session().show_picture(done.picture(), options_.preview);
+        }
+        if (preview_) {
+            preview_->set_note({});
+        }
+        update_status(machine);
     }
 
     // Presents what changed, the preview with the editor's window and at the same pace; true
@@ -251,6 +377,11 @@ class WindowHost final : public pc::HostLink {
             return true;
         }
         if (preview_) {
+            const session::Session &session = desk_.session();
+            if (session.picture() != nullptr && preview_changes_ != session.picture_changes()) {
+                preview_->show_pixels(session.picture()->now());
+                preview_changes_ = session.picture_changes();
+            }
             if (view_) {
                 preview_->present_colours(*view_);
             } else {
@@ -264,9 +395,8 @@ class WindowHost final : public pc::HostLink {
     // picture's entries alone).
     void update_view(const pc::Machine &machine, Clock::time_point now) {
         desk_.tick(now);
-        presenter_.set_cycling(desk_.cycling());
-        std::optional<pc::Registers> view =
-            desk_.view(machine, preview_ != nullptr ? &preview_->uses() : nullptr);
+        presenter_.set_cycling(desk_.cycling().on());
+        std::optional<pc::Registers> view = desk_.view(machine);
         if (view == view_) {
             return;
         }
@@ -277,7 +407,7 @@ class WindowHost final : public pc::HostLink {
     // A press on the band under the picture: a strip button, or the status line's #RRGGBB.
     void on_band_press(const pc::Machine &machine, const Presenter::BandPlace &place) {
         if (place.button != nullptr) {
-            if (const session::Answer answer = desk_.press(desk_name(*place.button));
+            if (const session::Answer answer = desk_.press(machine, desk_name(*place.button));
                 answer.taker == session::Answer::Taker::request) {
                 on_request(machine, answer.request);
             }
@@ -451,7 +581,7 @@ class WindowHost final : public pc::HostLink {
         const uint8_t scan = scan_code_for(key.keysym.scancode);
         const bool field_open = desk_.field().has_value();
         const session::Answer answer =
-            desk_.key(session_key(key.keysym), session_mods(key.keysym), key.repeat != 0);
+            desk_.key(machine, session_key(key.keysym), session_mods(key.keysym), key.repeat != 0);
         if (answer.taker != session::Answer::Taker::program) {
             taken_.set(scan);
             // The field's text comes as text input; every other key the desk takes types none.
@@ -544,6 +674,8 @@ class WindowHost final : public pc::HostLink {
         presenter_.set_title(desk_.title(machine));
         presenter_.set_steady(desk_.steady(), desk_.active());
         presenter_.set_field(desk_.field());
+        const session::Session &session = desk_.session();
+        presenter_.set_following(session.picture() != nullptr && session.following());
         const bool over_picture = relative_ || (pointer_in_window() && !over_band_);
         session::StatusInfo info = desk_.status(machine, over_picture);
         if (over_picture) {
@@ -556,6 +688,12 @@ class WindowHost final : public pc::HostLink {
         if (hovered_ && !desk_.field()) {
             info.entry.reset();
             info.note = desk_.describe(*hovered_);
+        }
+        if (quantising_ != nullptr && !quantising_->finished()) {
+            info.note = session::quantising_note(quantising_->name(), quantising_->percent());
+            if (preview_) {
+                preview_->set_note(session::quantising_title(quantising_->percent()));
+            }
         }
         presenter_.set_status(info);
     }
@@ -615,6 +753,7 @@ class WindowHost final : public pc::HostLink {
     }
 
     WindowOptions options_;
+    preview::Quantising *quantising_ = options_.quantising; // null once its colours were taken
     bool fullscreen_;
     Presenter presenter_;
     std::unique_ptr<PreviewWindow> preview_;
@@ -635,6 +774,13 @@ class WindowHost final : public pc::HostLink {
     bool failed_ = false;
     bool leaving_mode_ = false; // the program left mode 13h: the window goes at its next call
     std::optional<pc::Registers> view_; // the desk's view of the colours, as the windows show it
+    std::optional<uint64_t> preview_changes_; // the session's picture as the preview shows it
+    // For what the person changed (remember()): the scale the window opened at and had when it
+    // closed, and the preview's place as placed and as left.
+    std::optional<int> opened_scale_;
+    int last_scale_ = 0;
+    std::optional<std::pair<int, int>> preview_placed_, preview_left_;
+    uint64_t opened_serial_ = 0; // the disk's file last told to options_.opened
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();
@@ -659,6 +805,7 @@ int run_window(const WindowOptions &options, const std::function<void()> &progra
         // Keep editing after File, Exit: the editor starts again on the same colours.
     }
     host.close_window();
+    host.remember();
     if (const files::Outcome recorded = host.end_recording(); !recorded) {
         say(recorded.why);
         return 1;

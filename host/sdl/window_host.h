@@ -35,12 +35,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace preview {
 struct Picture;
-}
+class Quantising;
+} // namespace preview
 
 namespace sdl_host {
 
@@ -54,6 +57,10 @@ struct WindowOptions {
     // The preview's picture as the host read it (a truecolour one already quantised); null: the
     // window reads `preview` itself.
     const preview::Picture *preview_picture = nullptr;
+    // A truecolour preview still being quantised (host/preview/quantising.h): until its colours
+    // are there the window shows how far it is and the person's input waits; `preview_picture`
+    // is a blank picture of its size until then. Null: none.
+    preview::Quantising *quantising = nullptr;
     // The options a quantised preview was made with (`--keep none --dither 0`), for the replay
     // line of a recording; empty: the defaults.
     std::string quantise_arguments;
@@ -63,6 +70,23 @@ struct WindowOptions {
     // How the session desk reaches the program (host/program_bridge.h); a part left empty takes
     // its features away (desk.h).
     session::Bridge bridge;
+
+    // Remembered from an earlier run (host/settings/settings.h): colour cycling's first rate,
+    // steps a second (0: 10), and the preview's place (none: beside the editor's window).
+    int cycling_rate = 0;
+    std::optional<std::pair<int, int>> preview_place;
+    // What the person changed while the window ran, told once when it closes: each empty
+    // unless it changed (a key, a resized or a moved window).
+    struct Changes {
+        std::optional<bool> steady_screens;
+        std::optional<int> scale;
+        std::optional<int> cycling_rate;
+        std::optional<std::pair<int, int>> preview_place;
+    };
+    std::function<void(const Changes &)> remember;
+    // Each palette file the program read or wrote, by the name it gave the disk, and the
+    // PALETTE and the preview's picture once the window shows them.
+    std::function<void(const std::string &)> opened;
 };
 
 // Runs the program in a window; the process's exit status. Without a display: one line on

@@ -1,6 +1,7 @@
 // host/session/colour_tool_keys.cpp — the colour tools' buttons and keys, and one undo step each.
 #include "host/session/colour_tool_keys.h"
 
+#include "host/session/editor_screen.h"
 #include "pc/machine.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace session {
 namespace {
 
 // One line a button: the tool's line, its label (a sort by its key's letter), its key with Alt.
-constexpr std::array<ToolButton, 14> kButtons = {{
+constexpr std::array<ToolButton, 15> kButtons = {{
     {"swap", "swp", Key::S, "Alt+S"},
     {"copy", "cpy", Key::C, "Alt+C"},
     {"reverse", "rev", Key::R, "Alt+R"},
@@ -23,10 +24,11 @@ constexpr std::array<ToolButton, 14> kButtons = {{
     {"ramp oklab", "lab", Key::K, "Alt+K"},
     {"negative", "neg", Key::N, "Alt+N"},
     {"grey", "gry", Key::G, "Alt+G"},
-    {"lighter", "L+", Key::Equals, "Alt+="},
-    {"darker", "L-", Key::Minus, "Alt+-"},
-    {"rotate 1", "r>", Key::Period, "Alt+."},
-    {"rotate -1", "<r", Key::Comma, "Alt+,"},
+    {"lighter", "+", Key::Equals, "Alt+="},
+    {"darker", "-", Key::Minus, "Alt+-"},
+    {"rotate 1", ">", Key::Period, "Alt+."},
+    {"rotate -1", "<", Key::Comma, "Alt+,"},
+    {"merge", "mrg", Key::J, "Alt+J", false},
 }};
 
 // Each button's command, parsed once.
@@ -79,6 +81,18 @@ ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palco
     }
     session.apply(machine, entries, set, moved);
     return ToolOutcome::changed;
+}
+
+std::optional<palconv::ToolCall> range_to_pointer(const pc::Machine &machine, bool copy) {
+    const int x = machine.mouse().x() >> 1;
+    const int y = machine.mouse().y();
+    const int cell = live_area(x, y);
+    if (cell < 0) {
+        return std::nullopt;
+    }
+    std::string error;
+    return palconv::parse_tool((copy ? "copy-range " : "move-range ") + std::to_string(cell),
+                               error);
 }
 
 pc::Registers cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends ends, int steps) {

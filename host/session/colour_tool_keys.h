@@ -9,7 +9,7 @@
 //
 //   Alt+S swap      Alt+C copy       Alt+R reverse   Alt+H sort hue  Alt+L sort lightness
 //   Alt+U sort luminance  Alt+M ramp hsv  Alt+K ramp oklab  Alt+N negative  Alt+G grey
-//   Alt+= lighter   Alt+- darker     Alt+. rotate 1  Alt+, rotate -1
+//   Alt+= lighter   Alt+- darker     Alt+. rotate 1  Alt+, rotate -1  Alt+J merge
 #pragma once
 
 #include "host/session/commands.h"
@@ -17,6 +17,7 @@
 #include "host/session/session.h"
 #include "palette/tool_table.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ struct ToolButton {
     std::string_view label; // on the button, a few letters
     Key key;                // with Alt
     std::string_view key_name;
+    bool on_strip = true; // a button on the window's strip too (its row has room for so many)
 };
 
 std::span<const ToolButton> tool_buttons();
@@ -46,9 +48,14 @@ enum class ToolOutcome {
 };
 
 // Applies `call` to the registers and the range `ends`, setting the result through `set` as one
-// undo step of `session`, while the program waits in its main loop (the desk runs it, desk.h).
+// undo step of `session`, while the program waits in its main loop (the desk runs it, desk.h). A
+// tool that moves colours between entries moves the picture's pixels with them (Session::apply).
 ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palconv::ToolCall &call,
                        palconv::Ends ends, const SetPalette &set);
+
+// move-range or copy-range (`copy`) to the grid cell under the driver's pointer; nothing when the
+// pointer is on no cell.
+std::optional<palconv::ToolCall> range_to_pointer(const pc::Machine &machine, bool copy);
 
 // Colour cycling's view: `registers` with the range rotated by `steps` entries (rotate 1 that
 // many times), for a host to show in place of the registers; they stay as they are.

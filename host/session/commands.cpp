@@ -15,6 +15,14 @@ constexpr std::array<DeskCommand, 3> kDeskCommands = {{
     {"redo", CommandKind::redo, "redo the palette change undone last"},
     {"save", CommandKind::save, "save the palette to its file again"},
 }};
+// The steps of the desk's own that only keys and buttons give (their recorder lines are the
+// script lines they come to: the tool's, `follow on|off`, `save-picture FILE`).
+constexpr std::array<DeskCommand, 4> kKeyCommands = {{
+    {"move-range-here", CommandKind::range_here, "move the range to the entry under the pointer"},
+    {"copy-range-here", CommandKind::range_here, "copy the range to the entry under the pointer"},
+    {"follow", CommandKind::follow, "the picture's pixels follow the palette's entries, or stay"},
+    {"save-picture", CommandKind::save_picture, "save the picture as it now is, beside its file"},
+}};
 
 } // namespace
 
@@ -32,17 +40,24 @@ std::optional<Command> parse_command(std::string_view line, std::string &error) 
                 error = std::string(own.name) + " takes nothing after it";
                 return std::nullopt;
             }
-            return Command{own.kind, {}, std::string(own.name)};
+            return Command{own.kind, {}, false, std::nullopt, std::string(own.name)};
         }
     }
     std::optional<palconv::ToolCall> call = palconv::parse_tool(trimmed, error);
     if (!call || call->tool == nullptr) {
         return std::nullopt;
     }
-    return Command{CommandKind::tool, *call, palconv::tool_line(*call)};
+    return Command{CommandKind::tool, *call, false, std::nullopt, palconv::tool_line(*call)};
 }
 
 Command command_of(std::string_view line) {
+    for (const DeskCommand &own : kKeyCommands) {
+        if (own.name == line) {
+            Command command{
+                own.kind, {}, own.name == "copy-range-here", std::nullopt, std::string(own.name)};
+            return command;
+        }
+    }
     std::string error;
     return parse_command(line, error).value_or(Command{});
 }

@@ -20,15 +20,21 @@
 namespace session {
 
 enum class CommandKind {
-    tool, // a colour tool and its argument (palette/tool_table.h)
-    undo, // the palette one step back in the undo history
-    redo, // and forward again
-    save, // the palette to its file again (Ctrl+S)
+    tool,         // a colour tool and its argument (palette/tool_table.h)
+    undo,         // the palette one step back in the undo history
+    redo,         // and forward again
+    save,         // the palette to its file again (Ctrl+S)
+    range_here,   // move-range or copy-range to the cell under the pointer when it runs (Alt+T,
+                  // Alt+D); recorded as the tool's line it came to
+    follow,       // whether the picture's pixels follow the palette's entries (Alt+F switches)
+    save_picture, // the picture as it now is, in a new file beside its own (Alt+P)
 };
 
 struct Command {
     CommandKind kind = CommandKind::tool;
     palconv::ToolCall tool; // tool: the call
+    bool copy = false;      // range_here: copy-range, not move-range
+    std::optional<bool> on; // follow: on or off; nothing switches it
     std::string line;       // as a script writes it and the recorder records it
 };
 

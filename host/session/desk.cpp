@@ -30,6 +30,10 @@ constexpr KeyWords kKeyWords[] = {
     {HostKey::CycleSlower, "cycle slower"},
     {HostKey::CycleFaster, "cycle faster"},
     {HostKey::UsedEntries, "the entries the picture uses alone in colour, and back"},
+    {HostKey::Follow, "the picture's pixels follow the palette's entries, or stay"},
+    {HostKey::SavePicture, "save the picture as it now is, beside its file"},
+    {HostKey::MoveRange, "move the range to start at the entry under the pointer"},
+    {HostKey::CopyRange, "copy the range to start at the entry under the pointer"},
 };
 
 std::string entries_words(palconv::Ends ends) {
@@ -58,7 +62,7 @@ files::Outcome Desk::end_recording() {
 
 // --- keys and buttons ---
 
-Answer Desk::key(Key key, Mods mods, bool repeat) {
+Answer Desk::key(const pc::Machine &machine, Key key, Mods mods, bool repeat) {
     if (field_) {
         return field_key(key);
     }
@@ -69,16 +73,24 @@ Answer Desk::key(Key key, Mods mods, bool repeat) {
         return {Answer::Taker::desk};
     }
     if (const HostKey host = host_key_for(key, mods); host != HostKey::None) {
-        return host_key(host, repeat);
+        return host_key(machine, host, repeat);
     }
     return {};
 }
 
-Answer Desk::host_key(HostKey key, bool repeat) {
+Answer Desk::host_key(const pc::Machine &machine, HostKey key, bool repeat) {
     if (repeat && !host_key_repeats(key)) {
-        // Held down: done once, and still the desk's (or the host's) key.
-        const Answer again = host_key(key, false);
-        return again.taker == Answer::Taker::desk ? Answer{Answer::Taker::desk} : again;
+        // Held down: done once; the key is still the desk's, or the host's device's.
+        switch (key) {
+        case HostKey::Fullscreen:
+        case HostKey::Screenshot:
+        case HostKey::StatusLine:
+        case HostKey::Close:
+        case HostKey::TypedValue:
+            return {Answer::Taker::request, Request::none};
+        default:
+            return {Answer::Taker::desk};
+        }
     }
     switch (key) {
     case HostKey::None:
@@ -115,23 +127,39 @@ Answer Desk::host_key(HostKey key, bool repeat) {
         }
         return {Answer::Taker::request, Request::typed_value};
     case HostKey::Cycling:
-        set_cycling(!cycling_);
-        break;
     case HostKey::CycleSlower:
     case HostKey::CycleFaster:
-        cycle_rate_ = std::clamp(cycle_rate_ + (key == HostKey::CycleFaster ? 1 : -1),
-                                 kCycleRateMin, kCycleRateMax);
+        cycling_.press(key, static_cast<bool>(bridge_.selection));
         break;
     case HostKey::UsedEntries:
-        showing_used_ = !showing_used_;
+        showing_used_ = !showing_used_ && session_.picture() != nullptr;
+        if (showing_used_) {
+            session_.tell(session_.note_entries(machine));
+        }
+        break;
+    case HostKey::Follow:
+        if (session_.picture() != nullptr) {
+            queue(command_of("follow"));
+        }
+        break;
+    case HostKey::SavePicture:
+        if (session_.picture() != nullptr) {
+            queue(command_of("save-picture"));
+        }
+        break;
+    case HostKey::MoveRange:
+    case HostKey::CopyRange:
+        if (bridge_.reaches_palette()) {
+            queue(command_of(key == HostKey::CopyRange ? "copy-range-here" : "move-range-here"));
+        }
         break;
     }
     return {Answer::Taker::desk};
 }
 
-Answer Desk::press(std::string_view name) {
+Answer Desk::press(const pc::Machine &machine, std::string_view name) {
     if (const HostKey key = host_key_named(name); key != HostKey::None) {
-        return host_key(key, false);
+        return host_key(machine, key, false);
     }
     std::string error;
     if (std::optional<Command> command = parse_command(name, error)) {
@@ -236,13 +264,58 @@ Ran Desk::run(const pc::Machine &machine, const Command &command) {
         return Ran::not_waiting;
     }
     bool changed = false;
+    std::string recorded = command.line;
     switch (command.kind) {
-    case CommandKind::tool: {
-        if (!bridge_.reaches_palette() || command.tool.tool == nullptr) {
+    case CommandKind::tool:
+    case CommandKind::range_here: {
+        if (!bridge_.reaches_palette()) {
             return Ran::refused;
         }
-        changed = apply_tool(session_, machine, command.tool, ends(), bridge_.set_palette) ==
+        palconv::ToolCall call = command.tool;
+        if (command.kind == CommandKind::range_here) {
+            const std::optional<palconv::ToolCall> here = range_to_pointer(machine, command.copy);
+            if (!here) {
+                return Ran::unchanged; // the pointer is on no cell
+            }
+            call = *here;
+            recorded = palconv::tool_line(call);
+        }
+        if (call.tool == nullptr) {
+            return Ran::refused;
+        }
+        if (!session_.marked()) {
+            session_.tell(std::string(call.tool->name) + ": entry " +
+                          std::to_string(ends().active) +
+                          " alone (a right click on another entry marks a range)");
+        }
+        changed = apply_tool(session_, machine, call, ends(), bridge_.set_palette) ==
                   ToolOutcome::changed;
+        break;
+    }
+    case CommandKind::follow: {
+        if (session_.picture() == nullptr) {
+            return Ran::refused;
+        }
+        const bool on = command.on.value_or(!session_.following());
+        session_.set_following(on);
+        recorded = on ? "follow on" : "follow off";
+        changed = true;
+        break;
+    }
+    case CommandKind::save_picture: {
+        std::filesystem::path saved;
+        const std::string line = session_.save_picture_beside(machine, saved);
+        if (line.empty()) {
+            return Ran::refused;
+        }
+        say(line);
+        changed = !saved.empty() && line.rfind("saved ", 0) == 0;
+        if (changed) {
+            recorded = "save-picture " + saved.string();
+            if (picture_saved_) {
+                picture_saved_(saved);
+            }
+        }
         break;
     }
     case CommandKind::undo:
@@ -266,7 +339,7 @@ Ran Desk::run(const pc::Machine &machine, const Command &command) {
     }
     }
     if (changed) {
-        recorder_.palette_line(command.line);
+        recorder_.palette_line(recorded);
     }
     return changed ? Ran::changed : Ran::unchanged;
 }
@@ -302,8 +375,12 @@ Desk::Delivered Desk::deliver(pc::Machine &machine) {
         const Command command = std::move(found->second);
         queued_.erase(found);
         ran = true;
-        // In a dialog or a drag the keys were pressed there: nothing is done.
-        if (run(machine, command) == Ran::changed && command.kind != CommandKind::save) {
+        // In a dialog or a drag the keys were pressed there: nothing is done. Only a palette
+        // the program did not make is news to it.
+        const bool palette = command.kind == CommandKind::tool ||
+                             command.kind == CommandKind::range_here ||
+                             command.kind == CommandKind::undo || command.kind == CommandKind::redo;
+        if (run(machine, command) == Ran::changed && palette) {
             return Delivered::step;
         }
     }
@@ -328,8 +405,8 @@ StatusInfo Desk::status(const pc::Machine &machine, bool pointer_over) {
     if (field_) {
         info.note = field_message_;
     }
-    if (cycling_) {
-        info.cycling = "cycling " + std::to_string(cycle_rate_) + "/s";
+    if (cycling_.on()) {
+        info.cycling = "cycling " + std::to_string(cycling_.rate()) + "/s";
     }
     return info;
 }
@@ -355,7 +432,7 @@ std::string Desk::describe(std::string_view name) const {
                 std::string(name) + " (" + host_key_words(key) + "): " + std::string(words.does);
             if (key == HostKey::Cycling || key == HostKey::CycleSlower ||
                 key == HostKey::CycleFaster) {
-                text += ", " + entries_words(now) + " at " + std::to_string(cycle_rate_) +
+                text += ", " + entries_words(now) + " at " + std::to_string(cycling_.rate()) +
                         " steps a second";
             }
             return text;
@@ -366,46 +443,29 @@ std::string Desk::describe(std::string_view name) const {
 
 // --- cycling and the colours shown ---
 
-void Desk::set_cycling(bool on) {
-    cycling_ = on && bridge_.selection != nullptr;
-    cycle_steps_ = 0;
-    next_cycle_ = Clock::now();
-}
-
-bool Desk::tick(Clock::time_point now) {
-    if (!cycling_ || now < next_cycle_) {
-        return false;
-    }
-    const auto period =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / cycle_rate_;
-    while (next_cycle_ <= now) {
-        next_cycle_ += period;
-        ++cycle_steps_;
-    }
-    return true;
-}
-
 std::optional<Clock::time_point> Desk::next_tick() const {
-    if (!cycling_) {
+    if (!cycling_.on()) {
         return std::nullopt;
     }
-    return next_cycle_;
+    return cycling_.next();
 }
 
-std::optional<pc::Registers> Desk::view(const pc::Machine &machine,
-                                        const std::array<uint32_t, 256> *uses) const {
-    const bool used = showing_used_ && uses != nullptr;
-    if (!cycling_ && !used) {
+std::optional<pc::Registers> Desk::view(const pc::Machine &machine) const {
+    const preview::FollowingPicture *picture = session_.picture();
+    const bool used = showing_used_ && picture != nullptr;
+    if (!cycling_.on() && !used) {
         return std::nullopt;
     }
     palconv::Ends range;
-    if (cycling_ && bridge_.selection) {
+    if (cycling_.on() && bridge_.selection) {
         bridge_.selection(&range.active, &range.marker);
     }
-    pc::Registers view = cycled_view(machine.dac().registers(), range, cycling_ ? cycle_steps_ : 0);
+    pc::Registers view =
+        cycled_view(machine.dac().registers(), range, cycling_.on() ? cycling_.steps() : 0);
     if (used) {
+        const std::array<uint32_t, 256> &uses = picture->uses();
         for (std::size_t i = 0; i < 256; ++i) {
-            if ((*uses)[i] == 0) {
+            if (uses[i] == 0) {
                 std::fill_n(std::next(view.begin(), static_cast<std::ptrdiff_t>(3 * i)), 3, 0);
             }
         }

@@ -34,6 +34,7 @@
 #include "host/input/recorder.h"
 #include "host/session/colour_tool_keys.h"
 #include "host/session/commands.h"
+#include "host/session/cycling.h"
 #include "host/session/dos_keys.h"
 #include "host/session/host_keys.h"
 #include "host/session/session.h"
@@ -102,8 +103,6 @@ using Clock = std::chrono::steady_clock;
 
 class Desk {
   public:
-    // Colour cycling's pace, steps a second.
-    static constexpr int kCycleRateStart = 10, kCycleRateMin = 1, kCycleRateMax = 60;
     // The longest typed value ("63 63 63" with blanks to spare).
     static constexpr std::size_t kFieldLength = 16;
 
@@ -127,12 +126,12 @@ class Desk {
     // A key pressed, named as the keyboard's layout names it, before the host maps it for the
     // program: the desk's own keys (host_keys.h, the colour tools' keys, the typed value's field
     // while it is open) are taken here and never reach the PC. `repeat`: a typematic repeat.
-    Answer key(Key key, Mods mods, bool repeat);
+    Answer key(const pc::Machine &machine, Key key, Mods mods, bool repeat);
     // Text typed while the field is open goes to the field (true); else it is the program's.
     bool text(std::string_view utf8);
     // A button or menu item of a host, by the name a host key or a tool has ("undo", "cycling",
     // "typed-value", "sort hue", "save").
-    Answer press(std::string_view name);
+    Answer press(const pc::Machine &machine, std::string_view name);
     // The eyedropper: a click on the grid cell of `entry` (the right button for the range
     // marker), queued as a person's click is, `held` being the buttons held now.
     void pick(uint8_t entry, bool marker, uint8_t held);
@@ -169,17 +168,20 @@ class Desk {
     uint8_t active() const { return active_; }
 
     // The colours to show in place of the registers (cycling's view, the picture's entries
-    // alone), or nothing: the registers as they are. `uses`: how many of the picture's pixels
-    // use each entry, for the picture's entries alone (Alt+E); null without a picture.
-    std::optional<pc::Registers> view(const pc::Machine &machine,
-                                      const std::array<uint32_t, 256> *uses) const;
-    bool cycling() const { return cycling_; }
-    int cycle_rate() const { return cycle_rate_; }
+    // alone with the others black), or nothing: the registers as they are.
+    std::optional<pc::Registers> view(const pc::Machine &machine) const;
+    // Colour cycling: on or off, its pace (a host may start it at a pace kept from before).
+    Cycling &cycling() { return cycling_; }
+    const Cycling &cycling() const { return cycling_; }
     // Cycling's view steps on to `now`; true when it moved.
-    bool tick(Clock::time_point now);
+    bool tick(Clock::time_point now) { return cycling_.advance(now); }
     // When cycling's next step is due; nothing while it is off.
     std::optional<Clock::time_point> next_tick() const;
     bool showing_used() const { return showing_used_; }
+    // Told the file a save-picture wrote (the page downloads it).
+    void on_picture_saved(std::function<void(const std::filesystem::path &)> told) {
+        picture_saved_ = std::move(told);
+    }
 
     // The typed value's field in the status line, for a host that draws it there; while it is
     // open every key is its (Enter sets the value, Esc leaves), and text() fills it.
@@ -212,9 +214,8 @@ class Desk {
     const Bridge &bridge() const { return bridge_; }
 
   private:
-    Answer host_key(HostKey key, bool repeat);
+    Answer host_key(const pc::Machine &machine, HostKey key, bool repeat);
     Answer field_key(Key key);
-    void set_cycling(bool on);
     void say(std::string line);
     palconv::Ends ends() const;
 
@@ -231,11 +232,9 @@ class Desk {
     std::optional<std::string> field_;
     std::string field_message_;
 
-    bool cycling_ = false;
-    int cycle_rate_ = kCycleRateStart;
-    int cycle_steps_ = 0;
-    Clock::time_point next_cycle_{};
+    Cycling cycling_;
     bool showing_used_ = false;
+    std::function<void(const std::filesystem::path &)> picture_saved_;
 };
 
 } // namespace session

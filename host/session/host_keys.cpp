@@ -7,7 +7,7 @@ namespace session {
 namespace {
 
 // One line a host key.
-constexpr std::array<HostKeyBinding, 15> kHostKeys = {{
+constexpr std::array<HostKeyBinding, 19> kHostKeys = {{
     {Key::Enter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::F4, Chord::Alt, HostKey::Close, false, "close"},
@@ -23,6 +23,10 @@ constexpr std::array<HostKeyBinding, 15> kHostKeys = {{
     {Key::LeftBracket, Chord::LeftAlt, HostKey::CycleSlower, true, "cycle-slower"},
     {Key::RightBracket, Chord::LeftAlt, HostKey::CycleFaster, true, "cycle-faster"},
     {Key::E, Chord::LeftAlt, HostKey::UsedEntries, false, "used-entries"},
+    {Key::F, Chord::LeftAlt, HostKey::Follow, false, "follow"},
+    {Key::P, Chord::LeftAlt, HostKey::SavePicture, false, "save-picture"},
+    {Key::T, Chord::LeftAlt, HostKey::MoveRange, false, "move-range"},
+    {Key::D, Chord::LeftAlt, HostKey::CopyRange, false, "copy-range"},
 }};
 
 bool held(Chord chord, Mods mods) {

@@ -14,6 +14,9 @@
 //   Alt+Y                   colour cycling of the marked range on the screen, on and off
 //   Alt+[, Alt+]            cycling slower, faster (steps a second)
 //   Alt+E                   the entries the preview's picture uses, alone in colour, and back
+//   Alt+F                   the picture's pixels follow the palette's entries, or stay (toggle)
+//   Alt+P                   save the picture as it now is, beside its file (art-1.png)
+//   Alt+T, Alt+D            move, copy the marked range to start at the entry under the pointer
 //
 // The colour tools' keys (Alt with a letter or a sign) are their own table beside these
 // (colour_tool_keys.h).
@@ -45,7 +48,11 @@ enum class HostKey {
     Cycling,
     CycleSlower,
     CycleFaster,
-    UsedEntries
+    UsedEntries,
+    Follow,
+    SavePicture,
+    MoveRange,
+    CopyRange
 };
 
 // How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift. A letter

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace session {
 
@@ -21,7 +23,9 @@ void Session::note_wait(const pc::Machine &machine, uint8_t active, std::optiona
     if (!work_.started()) {
         // The start-up files were read before: only files read or written from now on
         // (Load, Save as) are palette files.
-        work_.start(registers, start_file_);
+        work_.start(registers, start_file_,
+                    start_file_.empty() ? std::string()
+                                        : machine.disk().part_of(start_file_.string()));
         files_seen_ = machine.disk().last_file().serial;
         if (!start_file_.empty()) {
             hint_if_darkened(machine, active);
@@ -50,7 +54,7 @@ bool Session::take_file(const pc::Machine &machine) {
         return false;
     }
     files_seen_ = last.serial;
-    work_.file(last.name, machine.dac().registers());
+    work_.file(last.name, machine.dac().registers(), last.part);
     return true;
 }
 
@@ -136,9 +140,56 @@ void Session::move_picture_to(const PictureMap &map) {
     }
 }
 
-void Session::show_picture(preview::Picture picture) {
+void Session::show_picture(preview::Picture picture, std::filesystem::path file) {
     picture_ = preview::FollowingPicture(std::move(picture));
+    picture_file_ = std::move(file);
     ++picture_changes_;
+}
+
+std::string Session::note_entries(const pc::Machine &machine) {
+    if (picture_.empty()) {
+        return {};
+    }
+    const auto registers = machine.dac().registers();
+    const auto colour = [&registers](std::size_t i) {
+        return std::array<uint8_t, 3>{registers[3 * i], registers[3 * i + 1], registers[3 * i + 2]};
+    };
+    int used = 0;
+    std::vector<std::string> twins;
+    for (std::size_t i = 0; i < 256; ++i) {
+        if (picture_.uses()[i] == 0) {
+            continue;
+        }
+        ++used;
+        for (std::size_t earlier = 0; earlier < i; ++earlier) {
+            if (picture_.uses()[earlier] != 0 && colour(earlier) == colour(i)) {
+                twins.push_back(std::to_string(i) + "=" + std::to_string(earlier));
+                break;
+            }
+        }
+    }
+    std::string words = "picture: " + std::to_string(used) + (used == 1 ? " entry" : " entries") +
+                        " used, " + std::to_string(256 - used) + " unused";
+    if (!twins.empty()) {
+        words += "; " + std::to_string(twins.size()) + " duplicated:";
+        for (const std::string &twin : twins) {
+            words += " " + twin;
+        }
+    }
+    set_note(words);
+    return note_;
+}
+
+std::string Session::save_picture_beside(const pc::Machine &machine, std::filesystem::path &saved) {
+    if (picture_.empty()) {
+        return {};
+    }
+    const std::filesystem::path named =
+        picture_file_.empty() ? std::filesystem::path("picture.png") : picture_file_;
+    saved = numbered_beside(named.parent_path() / (named.stem().string() + ".png"), ".");
+    const files::Outcome written = save_picture(machine, saved);
+    set_note(written ? "saved " + saved.filename().string() : written.why);
+    return note_;
 }
 
 files::Outcome Session::save_picture(const pc::Machine &machine,
@@ -161,7 +212,7 @@ Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save
     } else if (files::Outcome done = save(file, registers); !done) {
         saved.line = done.why;
     } else {
-        work_.file(file, registers);
+        work_.file(file, registers, machine.disk().part_of(file.string()));
         files_seen_ = machine.disk().last_file().serial; // the save's own record is this file
         saved = {true, "saved " + file.string()};
     }

@@ -55,10 +55,14 @@ class Session {
     // Whether the person marked a range (a right click on another entry than the first) since
     // the program started: until then the colour tools act on the active colour alone.
     bool marked() const { return marked_; }
+    // A note for the status line, in the entry's place until the pointer moves on (what a tool
+    // acted on, what a save came to).
+    void tell(std::string note) { set_note(std::move(note)); }
 
     // The picture beside the editor, its pixels following the palette's entries (nullptr
     // without one).
-    void show_picture(preview::Picture picture);
+    // `file` is the picture's own file, beside which save_picture_beside() writes.
+    void show_picture(preview::Picture picture, std::filesystem::path file = {});
     const preview::FollowingPicture *picture() const {
         return picture_.empty() ? nullptr : &picture_;
     }
@@ -70,6 +74,15 @@ class Session {
     // preview shows), or the reason it was not, naming the file.
     files::Outcome save_picture(const pc::Machine &machine,
                                 const std::filesystem::path &file) const;
+    // What the picture's entries come to, as the status line's note shows it (Alt+E): how many
+    // it uses, how many it leaves unused, and the entries it uses whose colour an earlier one it
+    // uses has too ("picture: 40 entries used, 216 unused; 2 duplicated: 12=5 40=7", what merge
+    // would join). Empty without a picture.
+    std::string note_entries(const pc::Machine &machine);
+    // The same in a new file beside the picture's own ("art.png" gives "art-1.png", the first
+    // number free), never over a file; the line to show the person ("saved art-1.png", or
+    // why not), which the status line shows too. `saved` is the file written.
+    std::string save_picture_beside(const pc::Machine &machine, std::filesystem::path &saved);
 
     // Steady screen colours (host/session/editor_screen.h), off by default: the editor's own
     // screens in the VGA's default colours while the grid and the swatch show the palette.
@@ -78,8 +91,6 @@ class Session {
     // What the status line says in place of the entry: what Ctrl+S did, or which key makes the
     // screens steady after a palette file darkened them. Empty: nothing.
     const std::string &note() const { return note_; }
-    // Says `note` on the status line in the entry's place (a Load or a Save that failed, why).
-    void tell(std::string note) { set_note(std::move(note)); }
 
     // Puts back the state one step back (or forward) through `set`; true when the palette
     // changed. Only while the program waits in its main loop: asked at any other time, nothing
@@ -147,6 +158,7 @@ class Session {
     bool restarting_ = false; // the program starts again: the next wait takes no file
     bool marked_ = false;
     preview::FollowingPicture picture_;
+    std::filesystem::path picture_file_;
     uint64_t picture_changes_ = 0;
     bool following_ = true;
 };

@@ -6,6 +6,7 @@
 #include "palette/disk_translator.h"
 #include "pc/machine.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace web_host {
@@ -43,6 +44,11 @@ pc::ReadResult PageFileSystem::read(const std::string &name, std::size_t max_byt
 }
 
 pc::NewFile PageFileSystem::create(const std::string &name) {
+    if (std::find(host::kStartupFiles.begin(), host::kStartupFiles.end(), name) !=
+        host::kStartupFiles.end()) {
+        return {nullptr, "not saved: it is the name of a start-up file, which the page always "
+                         "takes from those it carries; choose another name"};
+    }
     pc::NewFile inner = memory_.create(name);
     if (!inner.file) {
         return inner;

@@ -34,7 +34,10 @@ class PageFileSystem final : public pc::FileSystem {
 };
 
 // Mounts a page disk on `disk`, with the carried start-up files (in `startup_folder`) behind it
-// and the palette formats translated by name; returns it for the page to fill.
+// and the palette formats translated by name; returns it for the page to fill. A start-up file's
+// name is never written: the page starts from the files it carries whatever its storage holds,
+// so a file saved under such a name would be lost at the next visit (the disk's reason says so,
+// and the session desk tells it on the page's status line).
 PageFileSystem &mount_page_disk(pc::Disk &disk, const std::string &startup_folder,
                                 PageFileSystem::Committed committed);
 

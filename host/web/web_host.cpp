@@ -28,6 +28,7 @@
 #include "host/web/web_host.h"
 
 #include "app/editor.h"
+#include "files/printable.h"
 #include "files/read_file.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
@@ -78,6 +79,7 @@ EM_JS(void, hue13_page_session, (const char *title, const char *entry, const cha
       { Module.page.session(UTF8ToString(title), UTF8ToString(entry), UTF8ToString(file),
                             UTF8ToString(more), changed !== 0, steady !== 0, cycling !== 0); });
 EM_JS(void, hue13_page_say, (const char *line), { Module.page.say(UTF8ToString(line)); });
+EM_JS(void, hue13_page_following, (int on), { Module.page.following(on !== 0); });
 EM_JS(void, hue13_page_preview, (const uint32_t *pixels, int width, int height),
       { Module.page.preview(pixels, width, height); });
 // clang-format on
@@ -111,7 +113,17 @@ std::string choices_text(const session::Question &question) {
 
 class WebHost final : public pc::HostLink {
   public:
-    WebHost() : desk_(host::program_bridge()) {}
+    WebHost() : desk_(host::program_bridge()) {
+        // A picture saved (Alt+P) is kept and downloaded as a palette saved is.
+        desk_.on_picture_saved([](const std::filesystem::path &saved) {
+            const files::FileRead written =
+                files::read_file(saved, pc::kMaxFileBytes, files::Limit::refuse);
+            if (written.error.empty()) {
+                hue13_page_saved(saved.filename().string().c_str(), written.bytes.data(),
+                                 static_cast<int>(written.bytes.size()));
+            }
+        });
+    }
 
     void on_mode_set(pc::Machine &) override { shown_ = false; }
 
@@ -196,7 +208,8 @@ class WebHost final : public pc::HostLink {
                   bool repeat) {
         machine.keyboard().set_shift_flags(shift_flags_for(mods));
         const uint8_t scan = scan_code_for(code);
-        const session::Answer answer = desk_.key(session_key(code), session_mods(mods), repeat);
+        const session::Answer answer =
+            desk_.key(machine, session_key(code), session_mods(mods), repeat);
         if (answer.taker != session::Answer::Taker::program) {
             if (answer.taker == session::Answer::Taker::request &&
                 answer.request != session::Request::typed_value) {
@@ -236,7 +249,7 @@ class WebHost final : public pc::HostLink {
     // A button of the page by its name: a host key's ("undo", "cycling") or a tool's line
     // ("swap"); true when the desk has it.
     bool press(std::string_view name) {
-        const session::Answer answer = desk_.press(name);
+        const session::Answer answer = desk_.press(pc::machine(), name);
         if (answer.request == session::Request::typed_value) {
             hue13_page_typed_value();
         }
@@ -256,17 +269,17 @@ class WebHost final : public pc::HostLink {
     // with `pick`, a click on that entry's grid cell (the right button for the marker).
     // Nothing off the picture.
     std::optional<std::pair<uint8_t, uint32_t>> preview_entry(int x, int y, int pick) {
-        if (!preview_ || x < 0 || y < 0 || x >= preview_->width || y >= preview_->height) {
+        const preview::Picture *shown = picture_now();
+        if (shown == nullptr || x < 0 || y < 0 || x >= shown->width || y >= shown->height) {
             return std::nullopt;
         }
         const uint8_t index =
-            preview_
-                ->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(preview_->width) +
-                         static_cast<std::size_t>(x)];
+            shown->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown->width) +
+                          static_cast<std::size_t>(x)];
         if (pick != 0) {
             desk_.pick(index, pick == 2, buttons_);
         }
-        return std::pair{index, uses_[index]};
+        return std::pair{index, desk_.session().picture()->uses()[index]};
     }
 
     // A picture to show beside the editor, coloured through the registers; the reason when the
@@ -282,14 +295,12 @@ class WebHost final : public pc::HostLink {
         files::Outcome loaded = preview::load_picture(file, picture);
         std::remove(file.c_str());
         if (!loaded) {
-            return loaded;
+            // The reason without the name of the page's own copy.
+            const std::string copy = file + ": ";
+            return loaded.why.starts_with(copy) ? loaded.why.substr(copy.size()) : loaded.why;
         }
-        preview_ = std::move(picture);
-        uses_.fill(0);
-        for (const uint8_t index : preview_->pixels) {
-            ++uses_[index];
-        }
-        preview_pixels_.assign(preview_->pixels.size(), 0);
+        preview_pixels_.assign(picture.pixels.size(), 0);
+        desk_.session().show_picture(std::move(picture), "picture.png");
         preview_shown_ = false;
         return {};
     }
@@ -323,8 +334,8 @@ class WebHost final : public pc::HostLink {
     // The desk's view of the colours (cycling, the preview's entries alone); the page's timer
     // wakes the host at cycling's pace.
     void update_view(const pc::Machine &machine) {
-        view_ = desk_.view(machine, preview_ ? &uses_ : nullptr);
-        const int rate = desk_.cycling() ? desk_.cycle_rate() : 0;
+        view_ = desk_.view(machine);
+        const int rate = desk_.cycling().on() ? desk_.cycling().rate() : 0;
         if (rate != told_rate_) {
             told_rate_ = rate;
             hue13_page_cycling(rate);
@@ -378,22 +389,33 @@ class WebHost final : public pc::HostLink {
         }
     }
 
-    // The preview in the colours shown, when they changed since it was last shown.
+    // The preview in the colours shown, when they or its pixels changed since it was shown.
     void show_preview() {
-        if (!preview_) {
+        const preview::Picture *shown = picture_now();
+        if (shown == nullptr) {
             return;
         }
         const auto dac = colours(pc::machine());
-        if (preview_shown_ && std::equal(dac.begin(), dac.end(), preview_dac_.begin())) {
+        const uint64_t changes = desk_.session().picture_changes();
+        if (preview_shown_ && std::equal(dac.begin(), dac.end(), preview_dac_.begin()) &&
+            preview_changes_ == changes) {
             return;
         }
         std::copy(dac.begin(), dac.end(), preview_dac_.begin());
         preview_shown_ = true;
-        preview::recolour_argb(*preview_, dac, preview_pixels_);
+        preview_changes_ = changes;
+        preview::recolour_argb(*shown, dac, preview_pixels_);
         for (uint32_t &c : preview_pixels_) { // to the canvas's bytes: red, green, blue, alpha
             c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
         }
-        hue13_page_preview(preview_pixels_.data(), preview_->width, preview_->height);
+        hue13_page_preview(preview_pixels_.data(), shown->width, shown->height);
+    }
+
+    // The picture beside the editor as it now is, its pixels where the palette's tools moved
+    // them; nullptr without one.
+    const preview::Picture *picture_now() const {
+        const preview::FollowingPicture *picture = desk_.session().picture();
+        return picture != nullptr ? &picture->now() : nullptr;
     }
 
     // The title, the status line, the unsaved mark and the buttons' pressed states, to the page
@@ -405,15 +427,20 @@ class WebHost final : public pc::HostLink {
         if (!words.cycling.empty()) {
             more += (more.empty() ? "" : "  ") + words.cycling;
         }
+        const session::Session &session = desk_.session();
         Shown now{desk_.title(machine),
                   words.note.empty() ? words.entry : words.note,
                   words.file,
                   more,
                   desk_.changed(machine),
                   desk_.steady(),
-                  desk_.cycling()};
+                  desk_.cycling().on(),
+                  session.picture() != nullptr && session.following()};
         if (now == shown_session_) {
             return;
+        }
+        if (!shown_session_ || shown_session_->following != now.following) {
+            hue13_page_following(now.following ? 1 : 0);
         }
         shown_session_ = now;
         hue13_page_session(now.title.c_str(), now.entry.c_str(), now.file.c_str(), now.more.c_str(),
@@ -433,7 +460,7 @@ class WebHost final : public pc::HostLink {
     // What the page shows of the session, as it was told last.
     struct Shown {
         std::string title, entry, file, more;
-        bool changed = false, steady = false, cycling = false;
+        bool changed = false, steady = false, cycling = false, following = false;
         bool operator==(const Shown &) const = default;
     };
 
@@ -457,9 +484,8 @@ class WebHost final : public pc::HostLink {
     std::optional<Shown> shown_session_;
     std::optional<pc::Registers> view_;
     int told_rate_ = 0;
-    std::optional<preview::Picture> preview_;
-    std::array<uint32_t, 256> uses_{};
     std::vector<uint32_t> preview_pixels_;
+    uint64_t preview_changes_ = 0; // the session's picture as the page shows it
     pc::Registers preview_dac_{};
     bool preview_shown_ = false;
     double clock_ms_ = 0;
@@ -480,6 +506,9 @@ PageFileSystem &page_disk() {
         });
     return disk;
 }
+
+// Why the last picture hue13_preview was given is not shown; empty when it is.
+std::string preview_refusal;
 
 KeyMods mods_from(int bits) {
     return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
@@ -592,7 +621,12 @@ EMSCRIPTEN_KEEPALIVE void hue13_hover(int over) {
 EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size) {
     const files::Outcome shown =
         web_host::host().set_preview({bytes, static_cast<std::size_t>(std::max(0, size))});
+    web_host::preview_refusal = files::printable(shown.why);
     return shown ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char *hue13_preview_refusal() {
+    return web_host::preview_refusal.c_str();
 }
 
 } // extern "C"

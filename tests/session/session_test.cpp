@@ -1,6 +1,8 @@
 // Tests of one editing session on the PC, as a host keeps it while the program runs: the states
 // kept at each wait of the main loop, undo and redo, Ctrl+S, the title and the status line's
 // entry, and nothing done while the program does not wait in its main loop.
+#include "host/session/colour_tool_keys.h"
+#include "host/session/desk.h"
 #include "host/session/session.h"
 
 #include "pc/machine.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -178,6 +181,57 @@ TEST_F(SessionTest, TheStatusReadsTheEntryOfThePixelUnderThePointer) {
         EXPECT_FALSE(session_.status(m, false).entry) << "the pointer off the picture";
     });
     run();
+}
+
+} // namespace
+
+namespace {
+
+// A picture of four pixels in entries 2, 3, 3 and 9; entries 2 and 9 the same colour, 3 another.
+TEST_F(SessionTest, SaysWhichOfThePicturesEntriesAreUnusedAndWhichDuplicated) {
+    session_.show_picture(preview::Picture{2, 2, {2, 3, 3, 9}});
+    std::string said;
+    host_.then([&](pc::Machine &m) {
+        m.dac().set_register(2, 10, 20, 30);
+        m.dac().set_register(3, 10, 20, 31);
+        m.dac().set_register(9, 10, 20, 30);
+        said = session_.note_entries(m);
+    });
+    run();
+    EXPECT_EQ(said, "picture: 3 entries used, 253 unused; 1 duplicated: 9=2");
+    session::Session without;
+    EXPECT_EQ(without.note_entries(pc::machine()), "") << "no picture, nothing to say";
+}
+
+} // namespace
+
+namespace {
+
+void select_40_and_0(uint8_t *active, uint8_t *marker) {
+    *active = 40;
+    *marker = 0;
+}
+
+// Entry 40 active and nothing marked: negative inverts entry 40 alone, and the status line says
+// so and how to mark a range.
+TEST_F(SessionTest, AToolWithNoRangeMarkedActsOnTheActiveColourAloneAndSaysSo) {
+    pc::Registers before{};
+    pc::Registers after{};
+    std::string note;
+    session::Desk desk(session::Bridge{set_, select_40_and_0, {}, {}});
+    host_.then([&](pc::Machine &m) {
+        desk.note_wait(m);
+        std::ranges::copy(m.dac().registers(), before.begin());
+        EXPECT_EQ(desk.run(m, session::command_of("negative")), session::Ran::changed);
+        std::ranges::copy(m.dac().registers(), after.begin());
+        note = desk.status(m, false).note;
+    });
+    run();
+    EXPECT_FALSE(desk.session().marked());
+    for (std::size_t i = 0; i < pc::kDacBytes; ++i) {
+        EXPECT_EQ(after[i], i / 3 == 40 ? 63 - before[i] : before[i]) << "entry " << i / 3;
+    }
+    EXPECT_EQ(note, "negative: entry 40 alone (a right click on another entry marks a range)");
 }
 
 } // namespace

@@ -24,8 +24,9 @@ constexpr Listed kReadme[] = {
     {Key::L, "Alt+L", "s:L", "sort lightness"}, {Key::U, "Alt+U", "s:U", "sort luminance"},
     {Key::M, "Alt+M", "hsv", "ramp hsv"},       {Key::K, "Alt+K", "lab", "ramp oklab"},
     {Key::N, "Alt+N", "neg", "negative"},       {Key::G, "Alt+G", "gry", "grey"},
-    {Key::Equals, "Alt+=", "L+", "lighter"},    {Key::Minus, "Alt+-", "L-", "darker"},
-    {Key::Period, "Alt+.", "r>", "rotate 1"},   {Key::Comma, "Alt+,", "<r", "rotate -1"},
+    {Key::Equals, "Alt+=", "+", "lighter"},     {Key::Minus, "Alt+-", "-", "darker"},
+    {Key::Period, "Alt+.", ">", "rotate 1"},    {Key::Comma, "Alt+,", "<", "rotate -1"},
+    {Key::J, "Alt+J", "mrg", "merge"},
 };
 
 Mods with(bool alt, bool ctrl = false, bool alt_gr = false, bool shift = false) {

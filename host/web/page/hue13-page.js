@@ -40,8 +40,9 @@
   const context = canvas.getContext('2d', { alpha: false });
   const previewContext = previewCanvas.getContext('2d', { alpha: false });
 
+  // cycleRate: the steps a second colour cycling's timer is set to, 0 while it is off.
   const api = { ready: false, runScript, settled, frames: 0, firstFrameMs: null, changed: false,
-                previews: 0 };
+                previews: 0, cycleRate: 0 };
   window.hue13 = api;
 
   // One compilation of the program serves the page's editor and every script run.
@@ -78,69 +79,65 @@
   // Calls the editor's export `name` with `args`, strings passed as UTF-8 in the editor's memory;
   // its answer at once.
   function call(name, ...args) {
-      const held = [];
-      const values = args.map((a) => {
-          if (typeof a !== 'string') {
-              return a;
-          }
-          const size = editor.lengthBytesUTF8(a) + 1;
-          const memory = editor._malloc(size);
-          editor.stringToUTF8(a, memory, size);
-          held.push(memory);
-          return memory;
-      });
-      try {
-          return editor['_' + name](...values);
-      } finally {
-          held.forEach((memory) => editor._free(memory));
+    const held = [];
+    const values = args.map((a) => {
+      if (typeof a !== 'string') {
+        return a;
       }
+      const size = editor.lengthBytesUTF8(a) + 1;
+      const memory = editor._malloc(size);
+      editor.stringToUTF8(a, memory, size);
+      held.push(memory);
+      return memory;
+    });
+    try {
+      return editor['_' + name](...values);
+    } finally {
+      held.forEach((memory) => editor._free(memory));
+    }
   }
 
   const page = {
-      wait() { return new Promise((resolve) => { wake = resolve; }); },
-      blit(pointer, width, first, count) { queueRows(pointer, width, first, count); },
-      lock(want) {
-          if (want && document.pointerLockElement !== canvas) {
-              Promise.resolve(canvas.requestPointerLock()).catch(() => {});
-          } else if (!want && document.pointerLockElement === canvas) {
-              document.exitPointerLock();
-          }
-      },
-      session(title, entry, file, more, changed, steady, cycling) {
-          document.title = title;
-          statusEntry.textContent = entry;
-          statusFile.textContent = file;
-          statusMore.textContent = more;
-          api.changed = changed;
-          document.getElementById('steady-screens').setAttribute('aria-pressed', String(steady));
-          cycleButton.setAttribute('aria-pressed', String(cycling));
-      },
-      say(text) { say(text); },
-      cycling(rate) { setCycling(rate); },
-      ask(title, text, choices, unanswered) { return ask(title, text, choices, unanswered); },
-      typedValue() {
-          valueField.focus();
-          valueField.select();
-      },
-      preview(pointer, width, height) { showPreview(pointer, width, height); },
-      saved(name, bytes) {
-          download(name.split('/').pop(), bytes);
-          hue13Disk.put(name, bytes)
-              .then(
-                  (kept) => say(
-                      kept
-                          ? 'Saved ' + name + ' (kept on this page and downloaded).'
-                          : 'Saved ' + name +
-                                ' (downloaded, but not kept on this page: the browser\'s storage ' +
-                                'refused it).'));
-      },
-      idle() {
-          if (!api.ready) {
-              api.ready = true;
-              say('Drop palette files on the page or choose them with Open…; Save as downloads.');
-              window.dispatchEvent(new Event('hue13-ready'));
-          }
-      },
+    wait() { return new Promise((resolve) => { wake = resolve; }); },
+    blit(pointer, width, first, count) { queueRows(pointer, width, first, count); },
+    lock(want) {
+      if (want && document.pointerLockElement !== canvas) {
+        Promise.resolve(canvas.requestPointerLock()).catch(() => {});
+      } else if (!want && document.pointerLockElement === canvas) {
+        document.exitPointerLock();
+      }
+    },
+    session(title, entry, file, more, changed, steady, cycling) {
+      document.title = title;
+      statusEntry.textContent = entry;
+      statusFile.textContent = file;
+      statusMore.textContent = more;
+      api.changed = changed;
+      document.getElementById('steady-screens').setAttribute('aria-pressed', String(steady));
+      cycleButton.setAttribute('aria-pressed', String(cycling));
+    },
+    say(text) { say(text); },
+    cycling(rate) { setCycling(rate); },
+    ask(title, text, choices, unanswered) { return ask(title, text, choices, unanswered); },
+    typedValue() { valueField.focus(); valueField.select(); },
+    preview(pointer, width, height) { showPreview(pointer, width, height); },
+    following(on) {
+      document.getElementById('follow').setAttribute('aria-pressed', on ? 'true' : 'false');
+    },
+    saved(name, bytes) {
+      download(name.split('/').pop(), bytes);
+      hue13Disk.put(name, bytes).then((kept) => say(kept
+        ? 'Saved ' + name + ' (kept on this page and downloaded).'
+        : 'Saved ' + name + ' (downloaded, but not kept on this page: the browser\'s storage ' +
+          'refused it).'));
+    },
+    idle() {
+      if (!api.ready) {
+        api.ready = true;
+        say('Drop palette files on the page or choose them with Open…; Save as downloads.');
+        window.dispatchEvent(new Event('hue13-ready'));
+      }
+    },
   };
 
   function poke() {
@@ -275,36 +272,36 @@
   // A key the editor does not take is the browser's (its own keys, F13, the volume keys, the
   // window's Ctrl+F5, Ctrl+F6 and Alt+Enter).
   function onKeyDown(event) {
-      if (event.target instanceof HTMLInputElement || event.isComposing || questionOpen()) {
-          return;
-      }
-      const taken = call('hue13_key_down', event.code, event.key, modifiers(event),
-                         event.repeat ? 1 : 0) === 1;
-      if (taken) {
-          event.preventDefault();
-          poke();
+    if (event.target instanceof HTMLInputElement || event.isComposing || questionOpen()) {
+      return;
+    }
+    const taken = call('hue13_key_down', event.code, event.key, modifiers(event),
+                       event.repeat ? 1 : 0) === 1;
+    if (taken) {
+      event.preventDefault();
+      poke();
     }
   }
 
   function onKeyUp(event) {
-      if (questionOpen()) {
-          return;
-      }
-      call('hue13_key_up', event.code, modifiers(event));
+    if (questionOpen()) {
+      return;
+    }
+    call('hue13_key_up', event.code, modifiers(event));
   }
 
   // --- the session: undo, redo, save, leaving with unsaved changes -----------------------
 
   // A button of the page by the name the editor has for it; true when the editor took it.
   function press(name) {
-      const taken = call('hue13_press', name) === 1;
-      poke();
-      return taken;
+    const taken = call('hue13_press', name) === 1;
+    poke();
+    return taken;
   }
 
   function hostKey(name) {
-      press(name);
-      canvas.focus();
+    press(name);
+    canvas.focus();
   }
 
   const question = document.getElementById('question');
@@ -314,47 +311,44 @@
   // `choices` holds a line "ANSWER\tLABEL\tENTER\tESCAPE" a choice. Resolves to the answer
   // chosen; Enter takes the default, Esc the one marked for it.
   function ask(title, text, choices, unanswered) {
-      return new Promise((resolve) => {
-          if (typeof question.showModal !== 'function') {
-              resolve(unanswered);
-              return;
-          }
-          document.getElementById('question-title').textContent = title;
-          document.getElementById('question-text').textContent = text;
-          const box = document.getElementById('question-choices');
-          box.replaceChildren();
-          let escape = unanswered;
-          let first = null;
-          const answer = (value) => {
-              question.onclose = null;
-              question.oncancel = null;
-              question.close();
-              canvas.focus();
-              resolve(value);
-          };
-          for (const row of choices.split('\n').filter((r) => r.length > 0)) {
-              const [value, label, enter, esc] = row.split('\t');
-              const button = document.createElement('button');
-              button.type = 'button';
-              button.textContent = label;
-              button.dataset.answer = value;
-              button.addEventListener('click', () => answer(Number(value)));
-              box.appendChild(button);
-              if (enter === '1') {
-                  first = button;
-              }
-              if (esc === '1') {
-                  escape = Number(value);
-              }
-          }
-          question.oncancel = (event) => {
-              event.preventDefault();
-              answer(escape);
-          };
-          question.onclose = () => answer(unanswered);
-          question.showModal();
-          (first || box.firstChild)?.focus();
-      });
+    return new Promise((resolve) => {
+      if (typeof question.showModal !== 'function') {
+        resolve(unanswered);
+        return;
+      }
+      document.getElementById('question-title').textContent = title;
+      document.getElementById('question-text').textContent = text;
+      const box = document.getElementById('question-choices');
+      box.replaceChildren();
+      let escape = unanswered;
+      let first = null;
+      const answer = (value) => {
+        question.onclose = null;
+        question.oncancel = null;
+        question.close();
+        canvas.focus();
+        resolve(value);
+      };
+      for (const row of choices.split('\n').filter((r) => r.length > 0)) {
+        const [value, label, enter, esc] = row.split('\t');
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = label;
+        button.dataset.answer = value;
+        button.addEventListener('click', () => answer(Number(value)));
+        box.appendChild(button);
+        if (enter === '1') {
+          first = button;
+        }
+        if (esc === '1') {
+          escape = Number(value);
+        }
+      }
+      question.oncancel = (event) => { event.preventDefault(); answer(escape); };
+      question.onclose = () => answer(unanswered);
+      question.showModal();
+      (first || box.firstChild)?.focus();
+    });
   }
 
   // --- the colour tools, the typed value and colour cycling ------------------------------
@@ -369,8 +363,9 @@
     clearInterval(cycleTimer);
     cycleTimer = null;
     if (rate > 0) {
-        cycleTimer = setInterval(poke, 1000 / rate);
+      cycleTimer = setInterval(poke, 1000 / rate);
     }
+    api.cycleRate = rate;
   }
 
   function listenForTools() {
@@ -383,10 +378,7 @@
       button.textContent = line;
       button.dataset.tool = line;
       button.title = `${summary} (${key})`;
-      button.addEventListener('click', () => {
-          press(line);
-          canvas.focus();
-      });
+      button.addEventListener('click', () => { press(line); canvas.focus(); });
       box.appendChild(button);
     }
     document.getElementById('value-form').addEventListener('submit', (event) => {
@@ -394,10 +386,10 @@
       const words = editor.UTF8ToString(call('hue13_typed_value', valueField.value));
       poke();
       if (words === '') {
-          valueField.value = '';
-          canvas.focus();
+        valueField.value = '';
+        canvas.focus();
       } else {
-          say(words + '.');
+        say(words + '.');
       }
     });
     valueField.addEventListener('keydown', (event) => {
@@ -410,7 +402,7 @@
   }
 
   function listenForSession() {
-    for (const name of ['undo', 'redo', 'save', 'steady-screens']) {
+    for (const name of ['undo', 'redo', 'save', 'steady-screens', 'follow', 'save-picture']) {
       document.getElementById(name).addEventListener('click', () => hostKey(name));
     }
     canvas.addEventListener('mouseenter', () => { editor._hue13_hover(1); poke(); });
@@ -536,11 +528,16 @@
     const notes = [];
     const notKept = [];
     const refused = [];
+    const startup = [];
     // Called directly: ccall would answer only once the suspended editor ends.
     const limit = editor._hue13_max_file_bytes();
     for (const file of files) {
       const name = diskName(file.name);
-      if (!name || isStartupFile(name)) {
+      if (!name) {
+        continue;
+      }
+      if (isStartupFile(name)) {
+        startup.push(name);
         continue;
       }
       if (file.size > limit) {
@@ -559,10 +556,13 @@
       if (!(await hue13Disk.put(name, bytes))) {
         notKept.push(name);
       }
-      if (isPng(bytes) && !putPreview(name, bytes) && !isIndexedPng(bytes)) {
-        notes.push(name + ' is a truecolour picture, which the page cannot quantise (it has no ' +
-                   'libimagequant): make it an indexed one with palconv quantise ' + name +
-                   ' out.vga --image out.png, or open it with hue13 --preview ' + name + '.');
+      if (isPng(bytes) && !putPreview(name, bytes)) {
+        notes.push(isIndexedPng(bytes)
+          ? name + ' is not shown beside the editor: ' +
+            editor.UTF8ToString(editor._hue13_preview_refusal()) + '.'
+          : name + ' is a truecolour picture, which the page cannot quantise (it has no ' +
+            'libimagequant): make it an indexed one with palconv quantise ' + name +
+            ' out.vga --image out.png, or open it with hue13 --preview ' + name + '.');
       }
     }
     const said = [];
@@ -575,6 +575,10 @@
     }
     if (refused.length > 0) {
       said.push('Not put on the page\'s disk: ' + refused.join('; ') + '.');
+    }
+    if (startup.length > 0) {
+      said.push('Not taken: ' + startup.join(', ') + ' (the page always starts with the ' +
+                'start-up files it carries).');
     }
     if (said.length > 0) {
       say(said.join(' '));
@@ -640,7 +644,7 @@
     canvas.focus();
     // ?steady-screens starts with the editor's screens in steady colours, as --steady-screens.
     if (new URLSearchParams(window.location.search).has('steady-screens')) {
-        call('hue13_press', 'steady-screens');
+      call('hue13_press', 'steady-screens');
     }
 
     const ended = await editor.ccall('hue13_start', 'number', [], [], { async: true });
