@@ -19,6 +19,7 @@
 #include "app/editor.h"
 #include "app/host_palette.h"
 #include "app/palfile.h"
+#include "files/printable.h"
 #include "files/read_file.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
@@ -29,6 +30,7 @@
 #include "host/preview/picture.h"
 #include "host/preview/recolour.h"
 #include "host/session/colour_tool_keys.h"
+#include "host/session/cycling.h"
 #include "host/session/host_keys.h"
 #include "host/session/session.h"
 #include "host/web/page_disk.h"
@@ -78,8 +80,6 @@ using host_input::InputStep;
 
 // While the program works, the timer follows the page's clock every so many polls.
 constexpr uint64_t kPollsPerClock = 64;
-// Colour cycling's pace, steps a second, as in the window.
-constexpr int kCycleRateStart = 10, kCycleRateMin = 1, kCycleRateMax = 60;
 
 // The DAC's colours as the canvas takes them: bytes red, green, blue, alpha in memory.
 frame::Palette32 canvas_palette(std::span<const uint8_t, pc::kDacBytes> dac) {
@@ -248,15 +248,10 @@ class WebHost final : public pc::HostLink {
             hue13_page_typed_value();
             return true;
         case session::HostKey::Cycling:
-            cycling_ = !cycling_;
-            cycle_steps_ = 0;
-            hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
-            return true;
         case session::HostKey::CycleSlower:
         case session::HostKey::CycleFaster:
-            cycle_rate_ = std::clamp(cycle_rate_ + (key == session::HostKey::CycleFaster ? 1 : -1),
-                                     kCycleRateMin, kCycleRateMax);
-            hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
+            cycling_.press(key);
+            hue13_page_cycling(cycling_.on() ? cycling_.rate() : 0);
             return true;
         case session::HostKey::UsedEntries:
             session_.note_entries(pc::machine());
@@ -335,11 +330,7 @@ class WebHost final : public pc::HostLink {
     }
 
     // One more step of cycling's view (the page's timer, at the rate it was told).
-    void cycle_step() {
-        if (cycling_) {
-            ++cycle_steps_;
-        }
-    }
+    void cycle_step() { cycling_.step(); }
 
     // A picture to show beside the editor, coloured through the registers; the reason when the
     // file is none (host/preview/picture.h).
@@ -355,7 +346,9 @@ class WebHost final : public pc::HostLink {
         files::Outcome loaded = preview::load_picture(file, picture);
         std::remove(file.c_str());
         if (!loaded) {
-            return loaded;
+            // The reason without the name of the page's own copy.
+            const std::string copy = file + ": ";
+            return loaded.why.starts_with(copy) ? loaded.why.substr(copy.size()) : loaded.why;
         }
         preview_pixels_.assign(picture.pixels.size(), 0);
         const std::filesystem::path named = std::filesystem::path(name).filename();
@@ -437,12 +430,12 @@ class WebHost final : public pc::HostLink {
     // The colours shown: the registers', or while cycling their view with the marked range
     // rotated (the registers stay as they are).
     std::span<const uint8_t, pc::kDacBytes> view_colours(const pc::Machine &machine) {
-        if (!cycling_) {
+        if (!cycling_.on()) {
             return machine.dac().registers();
         }
         palconv::Ends ends;
         selected_entries(&ends.active, &ends.marker);
-        view_ = session::cycled_view(machine.dac().registers(), ends, cycle_steps_);
+        view_ = session::cycled_view(machine.dac().registers(), ends, cycling_.steps());
         return view_;
     }
 
@@ -506,9 +499,7 @@ class WebHost final : public pc::HostLink {
     uint64_t preview_changes_ = 0; // the session's picture as the page shows it
     pc::Registers preview_dac_{};
     bool preview_shown_ = false;
-    bool cycling_ = false;
-    int cycle_rate_ = kCycleRateStart; // steps a second
-    int cycle_steps_ = 0;
+    session::Cycling cycling_;
     pc::Registers view_{};
     double clock_ms_ = 0;
     uint64_t polls_ = 0;
@@ -525,9 +516,13 @@ PageFileSystem &page_disk() {
         pc::machine().disk(), "/hue13",
         [](const std::string &name, std::span<const uint8_t> bytes) {
             hue13_page_saved(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
-        });
+        },
+        [](const std::string &why) { hue13_page_say(files::printable(why).c_str()); });
     return disk;
 }
+
+// Why the last picture hue13_preview was given is not shown; empty when it is.
+std::string preview_refusal;
 
 KeyMods mods_from(int bits) {
     return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
@@ -638,7 +633,12 @@ EMSCRIPTEN_KEEPALIVE void hue13_hover(int over) {
 EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size, const char *name) {
     const files::Outcome shown = web_host::host().set_preview(
         {bytes, static_cast<std::size_t>(std::max(0, size))}, name != nullptr ? name : "");
+    web_host::preview_refusal = files::printable(shown.why);
     return shown ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char *hue13_preview_refusal() {
+    return web_host::preview_refusal.c_str();
 }
 
 } // extern "C"

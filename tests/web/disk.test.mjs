@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 
 import { endSuite, freshFolder, openEditor, pagePoint, removeFolder, screenPixel, skipUnlessReady,
@@ -76,12 +77,26 @@ describe('the page\'s disk', () => {
     await dropFiles(page, [menu, font, mine], [mine]);
     const said = await page.evaluate(() => document.getElementById('status').textContent);
     assert.match(said, /beside\.pal/);
-    assert.doesNotMatch(said, /MORWA|6x6/);
+    assert.ok(said.includes('Not taken: MORWA.MNU, 6x6.blf (the page always starts with the ' +
+                            'start-up files it carries).'), said);
     assert.deepEqual(await keptNames(page), ['beside.pal']);
     // After a reload the carried menu file still opens the File menu and finds the palette.
     await reload(page);
     await chooseAndType(page, kLoadItem, 'beside.pal');
     assert.deepEqual(await screenPixel(page, ...cell(0x40)), [vga8(9), vga8(9), vga8(9)]);
+    await page.close();
+  });
+
+  test('Save as refuses a start-up file\'s name, saying why, and keeps nothing', async () => {
+    const page = await openEditor(chromium.browser, server, { downloads });
+    await chooseAndType(page, kSaveAsItem, '6x6.blf');
+    await page.waitForFunction(() => document.getElementById('status').textContent
+      .includes('6x6.blf is the name of a start-up file'), { timeout: 10000 });
+    assert.equal(await page.evaluate(() => document.getElementById('status').textContent),
+                 '6x6.blf is the name of a start-up file, which the page always takes from ' +
+                 'those it carries: it is not saved; choose another name.');
+    assert.deepEqual(await keptNames(page), []);
+    assert.deepEqual(fs.readdirSync(downloads), [], 'nothing downloaded');
     await page.close();
   });
 
@@ -105,6 +120,32 @@ describe('the page\'s disk', () => {
     assert.deepEqual(await screenPixel(page, ...cell(17)), [20, 20, 20], 'the start palette');
     await chooseAndType(page, kLoadItem, 'edited.pal');
     assert.deepEqual(await screenPixel(page, ...cell(17)), edited);
+    await page.close();
+  });
+
+  test('an indexed picture too large to show is explained', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const chunk = (type, data) => {
+      const length = Buffer.alloc(4);
+      length.writeUInt32BE(data.length);
+      const crc = Buffer.alloc(4);
+      crc.writeUInt32BE(zlib.crc32(Buffer.concat([Buffer.from(type, 'latin1'), data])));
+      return Buffer.concat([length, Buffer.from(type, 'latin1'), data, crc]);
+    };
+    const header = Buffer.alloc(13);
+    header.writeUInt32BE(5000, 0);
+    header.writeUInt32BE(4100, 4);
+    header.set([8, 3, 0, 0, 0], 8); // 8 bits, indexed
+    const file = path.join(downloads, 'wide.png');
+    fs.writeFileSync(file, Buffer.concat([
+      Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]), chunk('IHDR', header),
+      chunk('PLTE', Buffer.from([0, 0, 0, 255, 255, 255])), chunk('IDAT', zlib.deflateSync(
+        Buffer.alloc(16))), chunk('IEND', Buffer.alloc(0))]));
+    await dropFiles(page, [file]);
+    const said = await page.evaluate(() => document.getElementById('status').textContent);
+    assert.ok(said.includes('wide.png is not shown beside the editor: too large (5000x4100, at ' +
+                            'most 4096 pixels a side).'), said);
+    assert.equal(await page.evaluate(() => document.getElementById('preview-box').hidden), true);
     await page.close();
   });
 

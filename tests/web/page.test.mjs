@@ -354,21 +354,41 @@ describe('the colour tools on the page', () => {
   test('cycling changes the canvas, not the registers', async () => {
     const page = await openEditor(chromium.browser, server);
     const start = await markRange(page);
+    const rate = () => page.evaluate(() => window.hue13.cycleRate);
+    const altKey = async (key, times = 1) => {
+      for (let i = 0; i < times; ++i) {
+        await page.keyboard.down('Alt');
+        await page.keyboard.press(key);
+        await page.keyboard.up('Alt');
+      }
+    };
+    // Two steps a second, slow enough that each step is seen.
+    await altKey('BracketLeft', 8);
+    assert.equal(await rate(), 0, 'the pace alone starts nothing');
     await page.click('#cycle');
     await page.waitForFunction(() => document.getElementById('cycle')
       .getAttribute('aria-pressed') === 'true');
-    let moved = false;
-    // Cycling steps on the page's timer: look for a few seconds, not for a number of frames.
-    for (let i = 0; i < 100 && !moved; ++i) {
-      moved = JSON.stringify(await shown(page, 1)) !== JSON.stringify(start[1]);
-      if (!moved) {
-        await new Promise((r) => setTimeout(r, 30));
+    assert.equal(await rate(), 2, 'Alt+[ eight times from ten steps a second');
+    // The range 1..4 turns one entry up a step: entry 1's cell shows the colours of 4, 3, 2 and
+    // its own in turn. Cycling steps on the page's timer: look for a few seconds at most.
+    const seen = [];
+    let last = JSON.stringify(start[1]);
+    for (let i = 0; i < 400 && seen.length < 4; ++i) {
+      const now = JSON.stringify(await shown(page, 1));
+      if (now !== last) {
+        seen.push(JSON.parse(now));
+        last = now;
+      } else {
+        await new Promise((r) => setTimeout(r, 20));
       }
     }
-    assert.ok(moved, 'entry 1\'s cell shows the range\'s other colours in turn');
+    assert.deepEqual(seen, [start[4], start[3], start[2], start[1]], 'one entry up a step');
+    await altKey('BracketRight', 3);
+    assert.equal(await rate(), 5, 'Alt+] three times');
     await page.click('#cycle');
     await page.waitForFunction(() => document.getElementById('cycle')
       .getAttribute('aria-pressed') === 'false');
+    assert.equal(await rate(), 0);
     assert.deepEqual(await shown(page, 1), start[1], 'stopped: the registers\' colours');
     assert.deepEqual(await shown(page, 4), start[4]);
     await page.close();

@@ -35,8 +35,9 @@
   const context = canvas.getContext('2d', { alpha: false });
   const previewContext = previewCanvas.getContext('2d', { alpha: false });
 
+  // cycleRate: the steps a second colour cycling's timer is set to, 0 while it is off.
   const api = { ready: false, runScript, settled, frames: 0, firstFrameMs: null, changed: false,
-                previews: 0 };
+                previews: 0, cycleRate: 0 };
   window.hue13 = api;
 
   // One compilation of the program serves the page's editor and every script run.
@@ -282,6 +283,7 @@
     if (rate > 0) {
       cycleTimer = setInterval(() => { editor._hue13_cycle_step(); poke(); }, 1000 / rate);
     }
+    api.cycleRate = rate;
     cycleButton.setAttribute('aria-pressed', rate > 0 ? 'true' : 'false');
     poke();
   }
@@ -451,11 +453,16 @@
     const notes = [];
     const notKept = [];
     const refused = [];
+    const startup = [];
     // Called directly: ccall would answer only once the suspended editor ends.
     const limit = editor._hue13_max_file_bytes();
     for (const file of files) {
       const name = diskName(file.name);
-      if (!name || isStartupFile(name)) {
+      if (!name) {
+        continue;
+      }
+      if (isStartupFile(name)) {
+        startup.push(name);
         continue;
       }
       if (file.size > limit) {
@@ -474,10 +481,13 @@
       if (!(await hue13Disk.put(name, bytes))) {
         notKept.push(name);
       }
-      if (isPng(bytes) && !putPreview(name, bytes) && !isIndexedPng(bytes)) {
-        notes.push(name + ' is a truecolour picture, which the page cannot quantise (it has no ' +
-                   'libimagequant): make it an indexed one with palconv quantise ' + name +
-                   ' out.vga --image out.png, or open it with hue13 --preview ' + name + '.');
+      if (isPng(bytes) && !putPreview(name, bytes)) {
+        notes.push(isIndexedPng(bytes)
+          ? name + ' is not shown beside the editor: ' +
+            editor.UTF8ToString(editor._hue13_preview_refusal()) + '.'
+          : name + ' is a truecolour picture, which the page cannot quantise (it has no ' +
+            'libimagequant): make it an indexed one with palconv quantise ' + name +
+            ' out.vga --image out.png, or open it with hue13 --preview ' + name + '.');
       }
     }
     const said = [];
@@ -490,6 +500,10 @@
     }
     if (refused.length > 0) {
       said.push('Not put on the page\'s disk: ' + refused.join('; ') + '.');
+    }
+    if (startup.length > 0) {
+      said.push('Not taken: ' + startup.join(', ') + ' (the page always starts with the ' +
+                'start-up files it carries).');
     }
     if (said.length > 0) {
       say(said.join(' '));
