@@ -12,6 +12,7 @@
 #include "host/input/input_queue.h"
 #include "host/input/layout.h"
 #include "host/input/recorder.h"
+#include "host/preview/quantising.h"
 #include "host/sdl/close_question.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/presenter.h"
@@ -77,6 +78,22 @@ class WindowHost final : public pc::HostLink {
         session_.set_steady(options.steady_screens);
         if (options.cycling_rate > 0) {
             cycling_.set_rate(options.cycling_rate);
+        }
+        if (quantising_ != nullptr) {
+            // The quantising thread wakes the wait for events when it has news.
+            const Uint32 news = SDL_RegisterEvents(1);
+            if (news != static_cast<Uint32>(-1)) {
+                quantising_->set_wake([news] {
+                    SDL_Event event{};
+                    event.type = news;
+                    SDL_PushEvent(&event);
+                });
+            }
+        }
+    }
+    ~WindowHost() override {
+        if (quantising_ != nullptr) {
+            quantising_->set_wake({});
         }
     }
     WindowHost(const WindowHost &) = delete;
@@ -186,6 +203,7 @@ class WindowHost final : public pc::HostLink {
     void on_idle(pc::Machine &machine) override {
         close_if_left_mode();
         advance_clock(machine, Clock::now());
+        wait_for_colours(machine);
         uint8_t marker = 0;
         if (machine.waits_on_pointer_alone() && options_.selected_entries) {
             options_.selected_entries(&active_, &marker);
@@ -307,12 +325,51 @@ class WindowHost final : public pc::HostLink {
             }
             preview_placed_ = preview_->place();
         }
-        // The session keeps the picture, and where its pixels went, while windows come and go.
-        if (session_.picture() == nullptr && !preview_->picture().pixels.empty()) {
+        // The session keeps the picture, and where its pixels went, while windows come and go;
+        // a picture still being quantised is its own only once it is there (wait_for_colours).
+        if (session_.picture() == nullptr && !preview_->picture().pixels.empty() &&
+            quantising_ == nullptr) {
             session_.show_picture(preview_->picture(), options_.preview);
         }
         preview_changes_.reset();
         presenter_.set_following(session_.picture() != nullptr && session_.following());
+    }
+
+    // A truecolour preview still being quantised: the windows show how far it is (the status line,
+    // the preview's title) and the person's steps wait in the queue, so none acts on colours about
+    // to change. Once the colours are there they become the editor's at its first wait in its
+    // main loop, before the session notes that wait, so they are its start as a PALETTE's would
+    // be: no undo step and nothing unsaved.
+    void wait_for_colours(pc::Machine &machine) {
+        while (quantising_ != nullptr && !quantising_->finished()) {
+            check_quit();
+            update_status(machine);
+            show(machine, Clock::now());
+            wait_for_event(machine, kIdleWakeMs);
+        }
+        if (quantising_ == nullptr || !machine.waits_on_pointer_alone()) {
+            return;
+        }
+        const preview::Quantising &done = *quantising_;
+        quantising_ = nullptr;
+        if (!done.failure().empty()) {
+            say(done.failure());
+        } else {
+            for (const std::string &note : done.notes()) {
+                say(note);
+            }
+            if (options_.set_working_palette) {
+                options_.set_working_palette(done.registers().data());
+            }
+            // The session keeps the picture from now on, and the preview shows it (show()).
+            options_.preview_picture = &done.picture();
+            session_.show_picture(done.picture(), options_.preview);
+            presenter_.set_following(session_.following());
+        }
+        if (preview_) {
+            preview_->set_note({});
+        }
+        update_status(machine);
     }
 
     // Presents what changed, the preview with the editor's window and at the same pace; true
@@ -786,7 +843,14 @@ class WindowHost final : public pc::HostLink {
         }
         presenter_.set_title(session_.title(machine));
         presenter_.set_steady(session_.steady(), active_);
-        presenter_.set_status(session_.status(machine, relative_ || pointer_in_window()));
+        session::StatusInfo status = session_.status(machine, relative_ || pointer_in_window());
+        if (quantising_ != nullptr && !quantising_->finished()) {
+            status.note = session::quantising_note(quantising_->name(), quantising_->percent());
+            if (preview_) {
+                preview_->set_note(session::quantising_title(quantising_->percent()));
+            }
+        }
+        presenter_.set_status(status);
     }
 
     // --- the real pointer and the driver's ---
@@ -844,6 +908,7 @@ class WindowHost final : public pc::HostLink {
     }
 
     WindowOptions options_;
+    preview::Quantising *quantising_ = options_.quantising; // null once its colours were taken
     bool fullscreen_;
     Presenter presenter_;
     std::unique_ptr<PreviewWindow> preview_;
