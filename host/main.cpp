@@ -38,7 +38,8 @@
 namespace {
 
 int run_window_host(const host::Options &options, const std::filesystem::path &executable,
-                    const preview::Picture *picture, host::Remembered &remembered) {
+                    const preview::Picture *picture, preview::Quantising *quantising,
+                    host::Remembered &remembered) {
 #ifdef HUE13_WINDOW_MODULE
     std::string error;
     const sdl_host::RunWindow run_window = sdl_host::load_window_host(executable, error);
@@ -55,6 +56,7 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.record = options.record.value_or(std::filesystem::path());
     window.preview = options.preview.value_or(std::filesystem::path());
     window.preview_picture = picture;
+    window.quantising = quantising;
     window.quantise_arguments = host::quantise_arguments(options);
     window.palette = options.palette.value_or(std::filesystem::path());
     window.status_line = options.status_line;
@@ -85,6 +87,7 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     (void)options;
     (void)executable;
     (void)picture;
+    (void)quantising;
     (void)remembered;
     std::cerr << "hue13: this build has no window host; use --script FILE to run headless\n";
     return script::kExitBadUsage;
@@ -116,9 +119,13 @@ int main(int argc, char **argv) {
 
     std::optional<preview::Picture> picture;
     std::optional<pc::Registers> quantised_colours;
+    // A window opens before a truecolour picture is quantised, and takes its colours later.
+    std::unique_ptr<host::QuantisingPreview> quantising;
     if (options.preview) {
         host::PreviewStart start;
-        if (files::Outcome message = host::load_preview(options, executable, start); !message) {
+        if (files::Outcome message = host::load_preview(options, executable, start,
+                                                        options.script ? nullptr : &quantising);
+            !message) {
             std::cerr << "hue13: " << files::printable(message.why) << '\n';
             return script::kExitFailed;
         }
@@ -143,7 +150,7 @@ int main(int argc, char **argv) {
     if (options.palette) {
         std::vector<uint8_t> start_file;
         if (palconv::read_file_bytes(*options.palette, start_file)) {
-            translator->start_from(options.palette->string(), std::move(start_file));
+            translator->start_from(options.palette->string(), std::move(start_file), options.bank);
         }
     }
     translator->tell_with(
@@ -156,11 +163,12 @@ int main(int argc, char **argv) {
     if (!font_problem.empty()) {
         std::erase(missing, host::kStartupFiles[0]);
     }
-    int status = options.script ? script::run_script_file(*options.script, program_main, std::cout,
-                                                          std::cerr, picture ? &*picture : nullptr,
-                                                          {set_working_palette, selected_entries})
-                                : run_window_host(options, executable,
-                                                  picture ? &*picture : nullptr, remembered);
+    int status = options.script
+                     ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
+                                               picture ? &*picture : nullptr,
+                                               {set_working_palette, selected_entries})
+                     : run_window_host(options, executable, picture ? &*picture : nullptr,
+                                       quantising.get(), remembered);
     if (status == script::kExitBadUsage) {
         return status;
     }

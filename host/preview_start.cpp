@@ -43,55 +43,116 @@ palconv::QuantiseOptions quantise_options(const Options::Quantising &given) {
     return quantising;
 }
 
-files::Outcome load_preview(const Options &options, const std::filesystem::path &executable,
-                            PreviewStart &start) {
-    const std::filesystem::path &file = *options.preview;
-    files::Outcome as_it_stands = preview::load_picture(file, start.picture);
-    if (as_it_stands) {
-        return {};
-    }
-    png::RgbaImage picture;
-    if (!palconv::read_picture(file, picture) || picture.indexed) {
-        return as_it_stands; // not a PNG, or an indexed one that is broken: say why as before
-    }
-    pc::Registers base = palconv::vga_default_registers();
-    if (options.palette) {
-        if (files::Outcome failed = palconv::read_base(*options.palette, base); !failed) {
-            return failed.why;
-        }
-    }
-    const palconv::QuantiseOptions quantising = quantise_options(options.quantising);
-    std::string failed;
-    const palconv::QuantiseEntry quantise = palconv::load_quantiser(executable, failed);
-    if (quantise == nullptr) {
-        return file.string() +
-               " is a truecolour picture, and the quantiser cannot be loaded: " + failed;
-    }
-    palconv::Quantised quantised;
-    quantise(picture, base, quantising, {}, quantised, failed);
-    if (!failed.empty()) {
-        return file.string() + ": " + failed;
-    }
+namespace {
+
+// The picture in its entries and colours, and what standard error is told.
+void take_quantised(const QuantisingPreview::Work &work, palconv::Quantised &quantised,
+                    PreviewStart &start) {
+    const std::string file = work.file.string();
     start.picture.width = quantised.width;
     start.picture.height = quantised.height;
-    start.picture.pixels = quantised.pixels;
+    start.picture.pixels = std::move(quantised.pixels);
     start.registers = quantised.registers;
-    std::string note = file.string() + " is a truecolour picture: quantised to " +
+    std::string note = file + " is a truecolour picture: quantised to " +
                        std::to_string(quantised.new_colours) + " colours";
     if (quantised.new_colours > 0) {
         note += " in entries " + std::to_string(quantised.first_new) + ".." +
                 std::to_string(quantised.last_new);
     }
-    if (!options.quantising.keep) {
-        note += ", the editor's own entries (" + list_of(quantising.keep) +
+    if (work.editor_entries_kept) {
+        note += ", the editor's own entries (" + list_of(work.options.keep) +
                 ") kept as they were (--keep none quantises into them too)";
-    } else if (!quantising.keep.empty()) {
-        note += ", entries " + list_of(quantising.keep) + " kept as they were";
+    } else if (!work.options.keep.empty()) {
+        note += ", entries " + list_of(work.options.keep) + " kept as they were";
     }
     start.notes.push_back(note);
-    for (const std::string &more : palconv::quantise_notes(file.string(), quantised)) {
+    for (const std::string &more : palconv::quantise_notes(file, quantised)) {
         start.notes.push_back(more);
     }
+}
+
+} // namespace
+
+QuantisingPreview::QuantisingPreview(Work work)
+    : work_(std::move(work)), name_(work_.file.filename().string()), thread_([this] { run(); }) {}
+
+QuantisingPreview::~QuantisingPreview() {
+    stop_ = true;
+    thread_.join();
+}
+
+void QuantisingPreview::set_wake(std::function<void()> wake) {
+    const std::lock_guard<std::mutex> lock(wake_mutex_);
+    wake_ = std::move(wake);
+}
+
+void QuantisingPreview::wake() {
+    const std::lock_guard<std::mutex> lock(wake_mutex_);
+    if (wake_) {
+        wake_();
+    }
+}
+
+void QuantisingPreview::run() {
+    palconv::Quantised quantised;
+    std::string failed;
+    work_.quantise(
+        work_.picture, work_.base, work_.options,
+        [this](int percent) {
+            percent_ = percent;
+            wake();
+            return !stop_;
+        },
+        quantised, failed);
+    if (failed.empty()) {
+        take_quantised(work_, quantised, start_);
+        std::copy(start_.registers->begin(), start_.registers->end(), registers_.begin());
+    } else {
+        failure_ = work_.file.string() + ": " + failed;
+    }
+    finished_.store(true, std::memory_order_release);
+    wake();
+}
+
+files::Outcome load_preview(const Options &options, const std::filesystem::path &executable,
+                            PreviewStart &start, std::unique_ptr<QuantisingPreview> *later) {
+    const std::filesystem::path &file = *options.preview;
+    files::Outcome as_it_stands = preview::load_picture(file, start.picture);
+    if (as_it_stands) {
+        return {};
+    }
+    QuantisingPreview::Work work;
+    if (!palconv::read_picture(file, work.picture) || work.picture.indexed) {
+        return as_it_stands; // not a PNG, or an indexed one that is broken: say why as before
+    }
+    work.base = palconv::vga_default_registers();
+    if (options.palette) {
+        if (files::Outcome failed = palconv::read_base(*options.palette, work.base); !failed) {
+            return failed.why;
+        }
+    }
+    work.options = quantise_options(options.quantising);
+    work.editor_entries_kept = !options.quantising.keep;
+    work.file = file;
+    std::string failed;
+    work.quantise = palconv::load_quantiser(executable, failed);
+    if (work.quantise == nullptr) {
+        return file.string() +
+               " is a truecolour picture, and the quantiser cannot be loaded: " + failed;
+    }
+    if (later != nullptr) {
+        start.picture.width = work.picture.width;
+        start.picture.height = work.picture.height;
+        start.picture.pixels.assign(work.picture.rgba.size() / 4, 0);
+        *later = std::make_unique<QuantisingPreview>(std::move(work));
+        return {};
+    }
+    palconv::Quantised quantised;
+    work.quantise(work.picture, work.base, work.options, {}, quantised, failed);
+    if (!failed.empty()) {
+        return file.string() + ": " + failed;
+    }
+    take_quantised(work, quantised, start);
     return {};
 }
 

@@ -243,10 +243,28 @@ void PreviewWindow::show_entry_in_title(std::optional<uint8_t> entry) {
         return;
     }
     titled_entry_ = entry;
+    retitle();
+}
+
+void PreviewWindow::set_note(const std::string &note) {
+    if (note == note_) {
+        return;
+    }
+    note_ = note;
+    retitle();
+}
+
+void PreviewWindow::retitle() {
+    if (!open()) {
+        return;
+    }
     std::string title = title_;
-    if (entry) {
-        const uint32_t uses = uses_[*entry];
-        title += " - entry " + std::to_string(*entry) + ", " + std::to_string(uses) +
+    if (!note_.empty()) {
+        title += " - " + note_;
+    }
+    if (titled_entry_) {
+        const uint32_t uses = uses_[*titled_entry_];
+        title += " - entry " + std::to_string(*titled_entry_) + ", " + std::to_string(uses) +
                  (uses == 1 ? " pixel" : " pixels");
     }
     SDL_SetWindowTitle(window_.get(), title.c_str());

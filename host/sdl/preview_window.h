@@ -71,6 +71,8 @@ class PreviewWindow {
         bool marker = false;
     };
     std::optional<Pick> take_pick();
+    // A few words the title carries after the file's name ("quantising 42%"); empty: none.
+    void set_note(const std::string &note);
     // The picture as shown, and new pixels for it (the same size), where the palette's tools
     // moved them; it is drawn again.
     const preview::Picture &picture() const { return picture_; }
@@ -102,6 +104,7 @@ class PreviewWindow {
     // in its logical size (the picture at scale 1, letterboxing taken off); nothing off it.
     std::optional<uint8_t> entry_at(int logical_x, int logical_y) const;
     void show_entry_in_title(std::optional<uint8_t> entry);
+    void retitle();
     void close();
     void redraw();
 
@@ -110,7 +113,8 @@ class PreviewWindow {
     std::optional<uint64_t> shown_generation_;
     std::vector<uint8_t> shown_colours_; // what present_colours showed last
     bool filled_ = false;                // the texture holds a picture
-    std::string title_;                  // without the entry under the pointer
+    std::string title_;                  // without the note and the entry under the pointer
+    std::string note_;
     std::optional<uint8_t> titled_entry_;
     std::optional<Pick> pick_;
     std::array<uint32_t, 256> uses_{};

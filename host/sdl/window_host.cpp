@@ -12,6 +12,7 @@
 #include "host/input/input_queue.h"
 #include "host/input/layout.h"
 #include "host/input/recorder.h"
+#include "host/preview/quantising.h"
 #include "host/sdl/close_question.h"
 #include "host/sdl/keymap.h"
 #include "host/sdl/presenter.h"
@@ -19,6 +20,7 @@
 #include "host/sdl/screenshot.h"
 #include "host/sdl/video_defaults.h"
 #include "host/session/colour_tool_keys.h"
+#include "host/session/cycling.h"
 #include "host/session/session.h"
 #include "pc/machine.h"
 
@@ -47,7 +49,6 @@ constexpr auto kBusyLookInterval = std::chrono::milliseconds(8);
 // robust against a wake-up that never comes).
 constexpr int kIdleWakeMs = 1000;
 // Colour cycling's pace, steps a second.
-constexpr int kCycleRateStart = 10, kCycleRateMin = 1, kCycleRateMax = 60;
 // The longest value the field takes ("63 63 63" with blanks to spare).
 constexpr std::size_t kFieldLength = 16;
 
@@ -76,7 +77,23 @@ class WindowHost final : public pc::HostLink {
           session_(options.palette) {
         session_.set_steady(options.steady_screens);
         if (options.cycling_rate > 0) {
-            cycle_rate_ = std::clamp(options.cycling_rate, kCycleRateMin, kCycleRateMax);
+            cycling_.set_rate(options.cycling_rate);
+        }
+        if (quantising_ != nullptr) {
+            // The quantising thread wakes the wait for events when it has news.
+            const Uint32 news = SDL_RegisterEvents(1);
+            if (news != static_cast<Uint32>(-1)) {
+                quantising_->set_wake([news] {
+                    SDL_Event event{};
+                    event.type = news;
+                    SDL_PushEvent(&event);
+                });
+            }
+        }
+    }
+    ~WindowHost() override {
+        if (quantising_ != nullptr) {
+            quantising_->set_wake({});
         }
     }
     WindowHost(const WindowHost &) = delete;
@@ -113,10 +130,12 @@ class WindowHost final : public pc::HostLink {
         if (last_scale_ > 0 && opened_scale_ && last_scale_ != *opened_scale_) {
             changes.scale = last_scale_;
         }
-        if (cycle_rate_ !=
-            std::clamp(options_.cycling_rate > 0 ? options_.cycling_rate : kCycleRateStart,
-                       kCycleRateMin, kCycleRateMax)) {
-            changes.cycling_rate = cycle_rate_;
+        session::Cycling opened;
+        if (options_.cycling_rate > 0) {
+            opened.set_rate(options_.cycling_rate);
+        }
+        if (cycling_.rate() != opened.rate()) {
+            changes.cycling_rate = cycling_.rate();
         }
         if (preview_left_ && preview_left_ != preview_placed_) {
             changes.preview_place = preview_left_;
@@ -184,6 +203,7 @@ class WindowHost final : public pc::HostLink {
     void on_idle(pc::Machine &machine) override {
         close_if_left_mode();
         advance_clock(machine, Clock::now());
+        wait_for_colours(machine);
         uint8_t marker = 0;
         if (machine.waits_on_pointer_alone() && options_.selected_entries) {
             options_.selected_entries(&active_, &marker);
@@ -222,11 +242,11 @@ class WindowHost final : public pc::HostLink {
                 return;
             }
             int timeout_ms = kIdleWakeMs;
-            if (held_back || cycling_) {
-                const Clock::time_point next = held_back && cycling_
-                                                   ? std::min(presenter_.due(), next_cycle_)
+            if (held_back || cycling_.on()) {
+                const Clock::time_point next = held_back && cycling_.on()
+                                                   ? std::min(presenter_.due(), cycling_.next())
                                                : held_back ? presenter_.due()
-                                                           : next_cycle_;
+                                                           : cycling_.next();
                 const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
                 timeout_ms = static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kIdleWakeMs));
             }
@@ -305,12 +325,51 @@ class WindowHost final : public pc::HostLink {
             }
             preview_placed_ = preview_->place();
         }
-        // The session keeps the picture, and where its pixels went, while windows come and go.
-        if (session_.picture() == nullptr && !preview_->picture().pixels.empty()) {
+        // The session keeps the picture, and where its pixels went, while windows come and go;
+        // a picture still being quantised is its own only once it is there (wait_for_colours).
+        if (session_.picture() == nullptr && !preview_->picture().pixels.empty() &&
+            quantising_ == nullptr) {
             session_.show_picture(preview_->picture(), options_.preview);
         }
         preview_changes_.reset();
         presenter_.set_following(session_.picture() != nullptr && session_.following());
+    }
+
+    // A truecolour preview still being quantised: the windows show how far it is (the status line,
+    // the preview's title) and the person's steps wait in the queue, so none acts on colours about
+    // to change. Once the colours are there they become the editor's at its first wait in its
+    // main loop, before the session notes that wait, so they are its start as a PALETTE's would
+    // be: no undo step and nothing unsaved.
+    void wait_for_colours(pc::Machine &machine) {
+        while (quantising_ != nullptr && !quantising_->finished()) {
+            check_quit();
+            update_status(machine);
+            show(machine, Clock::now());
+            wait_for_event(machine, kIdleWakeMs);
+        }
+        if (quantising_ == nullptr || !machine.waits_on_pointer_alone()) {
+            return;
+        }
+        const preview::Quantising &done = *quantising_;
+        quantising_ = nullptr;
+        if (!done.failure().empty()) {
+            say(done.failure());
+        } else {
+            for (const std::string &note : done.notes()) {
+                say(note);
+            }
+            if (options_.set_working_palette) {
+                options_.set_working_palette(done.registers().data());
+            }
+            // The session keeps the picture from now on, and the preview shows it (show()).
+            options_.preview_picture = &done.picture();
+            session_.show_picture(done.picture(), options_.preview);
+            presenter_.set_following(session_.following());
+        }
+        if (preview_) {
+            preview_->set_note({});
+        }
+        update_status(machine);
     }
 
     // Presents what changed, the preview with the editor's window and at the same pace; true
@@ -367,27 +426,13 @@ class WindowHost final : public pc::HostLink {
         }
     }
 
-    void set_cycling(bool on) {
-        cycling_ = on && options_.selected_entries != nullptr;
-        presenter_.set_cycling(cycling_);
-        cycle_offset_ = 0;
-        next_cycle_ = Clock::now();
-    }
-
     // The colours the windows show: the registers', or their view. While cycling, one more
     // step each 1/rate seconds, the marked range rotated by the steps taken so far; while the
     // picture's entries are asked for (Alt+E), the others black in the editor's window.
     void update_cycling(const pc::Machine &machine, Clock::time_point now) {
-        if (cycling_ && now >= next_cycle_) {
-            const auto period =
-                std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / cycle_rate_;
-            while (next_cycle_ <= now) {
-                next_cycle_ += period;
-                ++cycle_offset_;
-            }
-        }
+        cycling_.advance(now);
         const bool used = showing_used_ && preview_ != nullptr;
-        if (!cycling_ && !used) {
+        if (!cycling_.on() && !used) {
             if (view_) {
                 view_.reset();
                 presenter_.set_view_palette(std::nullopt);
@@ -395,11 +440,11 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         palconv::Ends ends;
-        if (cycling_) {
+        if (cycling_.on()) {
             options_.selected_entries(&ends.active, &ends.marker);
         }
         pc::Registers view =
-            session::cycled_view(machine.dac().registers(), ends, cycling_ ? cycle_offset_ : 0);
+            session::cycled_view(machine.dac().registers(), ends, cycling_.steps());
         view_ = view;
         if (used) {
             for (std::size_t i = 0; i < 256; ++i) {
@@ -483,7 +528,8 @@ class WindowHost final : public pc::HostLink {
                 open_field();
                 break;
             case StripButton::Does::cycling:
-                set_cycling(!cycling_);
+                cycling_.press(HostKey::Cycling, options_.selected_entries != nullptr);
+                presenter_.set_cycling(cycling_.on());
                 break;
             case StripButton::Does::following:
                 toggle_following();
@@ -726,12 +772,10 @@ class WindowHost final : public pc::HostLink {
             open_field();
             break;
         case HostKey::Cycling:
-            set_cycling(!cycling_);
-            break;
         case HostKey::CycleSlower:
         case HostKey::CycleFaster:
-            cycle_rate_ = std::clamp(cycle_rate_ + (key == HostKey::CycleFaster ? 1 : -1),
-                                     kCycleRateMin, kCycleRateMax);
+            cycling_.press(key, options_.selected_entries != nullptr);
+            presenter_.set_cycling(cycling_.on());
             break;
         case HostKey::UsedEntries:
             showing_used_ = !showing_used_ && preview_ != nullptr;
@@ -799,7 +843,14 @@ class WindowHost final : public pc::HostLink {
         }
         presenter_.set_title(session_.title(machine));
         presenter_.set_steady(session_.steady(), active_);
-        presenter_.set_status(session_.status(machine, relative_ || pointer_in_window()));
+        session::StatusInfo status = session_.status(machine, relative_ || pointer_in_window());
+        if (quantising_ != nullptr && !quantising_->finished()) {
+            status.note = session::quantising_note(quantising_->name(), quantising_->percent());
+            if (preview_) {
+                preview_->set_note(session::quantising_title(quantising_->percent()));
+            }
+        }
+        presenter_.set_status(status);
     }
 
     // --- the real pointer and the driver's ---
@@ -857,6 +908,7 @@ class WindowHost final : public pc::HostLink {
     }
 
     WindowOptions options_;
+    preview::Quantising *quantising_ = options_.quantising; // null once its colours were taken
     bool fullscreen_;
     Presenter presenter_;
     std::unique_ptr<PreviewWindow> preview_;
@@ -876,10 +928,7 @@ class WindowHost final : public pc::HostLink {
     uint8_t active_ = 0;        // the editor's active colour when it last waited
     session::Session session_;  // the file, the unsaved mark, undo and redo
     std::optional<std::string> field_; // the typed value while the field is open
-    bool cycling_ = false;
-    int cycle_rate_ = kCycleRateStart; // steps a second
-    int cycle_offset_ = 0;             // steps the view has rotated since cycling started
-    Clock::time_point next_cycle_{};
+    session::Cycling cycling_;
     std::optional<pc::Registers> view_;       // the preview's colours while cycling
     bool showing_used_ = false;               // Alt+E: the picture's entries alone
     std::optional<uint64_t> preview_changes_; // the session's picture as the preview shows it

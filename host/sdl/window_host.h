@@ -40,7 +40,8 @@
 
 namespace preview {
 struct Picture;
-}
+class Quantising;
+} // namespace preview
 
 namespace sdl_host {
 
@@ -54,6 +55,10 @@ struct WindowOptions {
     // The preview's picture as the host read it (a truecolour one already quantised); null: the
     // window reads `preview` itself.
     const preview::Picture *preview_picture = nullptr;
+    // A truecolour preview still being quantised (host/preview/quantising.h): until its colours
+    // are there the window shows how far it is and the person's input waits; `preview_picture`
+    // is a blank picture of its size until then. Null: none.
+    preview::Quantising *quantising = nullptr;
     // The options a quantised preview was made with (`--keep none --dither 0`), for the replay
     // line of a recording; empty: the defaults.
     std::string quantise_arguments;

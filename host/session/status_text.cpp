@@ -78,4 +78,12 @@ StatusWords status_words(const StatusInfo &info) {
             info.note, info.picture};
 }
 
+std::string quantising_note(const std::string &file, int percent) {
+    return "quantising " + file + " " + std::to_string(percent) + "%";
+}
+
+std::string quantising_title(int percent) {
+    return "quantising " + std::to_string(percent) + "%";
+}
+
 } // namespace session

@@ -48,4 +48,10 @@ struct StatusWords {
 };
 StatusWords status_words(const StatusInfo &info);
 
+// What the status line says, in the note's place, while a truecolour preview is quantised
+// (host/preview/quantising.h), and what the preview's title adds: "quantising art.png 42%",
+// "quantising 42%".
+std::string quantising_note(const std::string &file, int percent);
+std::string quantising_title(int percent);
+
 } // namespace session

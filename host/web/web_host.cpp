@@ -30,6 +30,7 @@
 #include "host/preview/picture.h"
 #include "host/preview/recolour.h"
 #include "host/session/colour_tool_keys.h"
+#include "host/session/cycling.h"
 #include "host/session/host_keys.h"
 #include "host/session/session.h"
 #include "host/web/page_disk.h"
@@ -79,8 +80,6 @@ using host_input::InputStep;
 
 // While the program works, the timer follows the page's clock every so many polls.
 constexpr uint64_t kPollsPerClock = 64;
-// Colour cycling's pace, steps a second, as in the window.
-constexpr int kCycleRateStart = 10, kCycleRateMin = 1, kCycleRateMax = 60;
 
 // The DAC's colours as the canvas takes them: bytes red, green, blue, alpha in memory.
 frame::Palette32 canvas_palette(std::span<const uint8_t, pc::kDacBytes> dac) {
@@ -249,15 +248,10 @@ class WebHost final : public pc::HostLink {
             hue13_page_typed_value();
             return true;
         case session::HostKey::Cycling:
-            cycling_ = !cycling_;
-            cycle_steps_ = 0;
-            hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
-            return true;
         case session::HostKey::CycleSlower:
         case session::HostKey::CycleFaster:
-            cycle_rate_ = std::clamp(cycle_rate_ + (key == session::HostKey::CycleFaster ? 1 : -1),
-                                     kCycleRateMin, kCycleRateMax);
-            hue13_page_cycling(cycling_ ? cycle_rate_ : 0);
+            cycling_.press(key);
+            hue13_page_cycling(cycling_.on() ? cycling_.rate() : 0);
             return true;
         case session::HostKey::UsedEntries:
             session_.note_entries(pc::machine());
@@ -336,15 +330,12 @@ class WebHost final : public pc::HostLink {
     }
 
     // One more step of cycling's view (the page's timer, at the rate it was told).
-    void cycle_step() {
-        if (cycling_) {
-            ++cycle_steps_;
-        }
-    }
+    void cycle_step() { cycling_.step(); }
 
     // A picture to show beside the editor, coloured through the registers; the reason when the
     // file is none (host/preview/picture.h).
-    files::Outcome set_preview(std::span<const uint8_t> bytes) {
+    // `name` is the picture's file, after which a saved picture is named ("art-1.png").
+    files::Outcome set_preview(std::span<const uint8_t> bytes, const std::string &name) {
         const std::string file = "/tmp/hue13-preview";
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -360,7 +351,8 @@ class WebHost final : public pc::HostLink {
             return loaded.why.starts_with(copy) ? loaded.why.substr(copy.size()) : loaded.why;
         }
         preview_pixels_.assign(picture.pixels.size(), 0);
-        session_.show_picture(std::move(picture), "picture.png");
+        const std::filesystem::path named = std::filesystem::path(name).filename();
+        session_.show_picture(std::move(picture), named.empty() ? "picture.png" : named);
         preview_shown_ = false;
         hue13_page_following(session_.following() ? 1 : 0);
         return {};
@@ -438,12 +430,12 @@ class WebHost final : public pc::HostLink {
     // The colours shown: the registers', or while cycling their view with the marked range
     // rotated (the registers stay as they are).
     std::span<const uint8_t, pc::kDacBytes> view_colours(const pc::Machine &machine) {
-        if (!cycling_) {
+        if (!cycling_.on()) {
             return machine.dac().registers();
         }
         palconv::Ends ends;
         selected_entries(&ends.active, &ends.marker);
-        view_ = session::cycled_view(machine.dac().registers(), ends, cycle_steps_);
+        view_ = session::cycled_view(machine.dac().registers(), ends, cycling_.steps());
         return view_;
     }
 
@@ -507,9 +499,7 @@ class WebHost final : public pc::HostLink {
     uint64_t preview_changes_ = 0; // the session's picture as the page shows it
     pc::Registers preview_dac_{};
     bool preview_shown_ = false;
-    bool cycling_ = false;
-    int cycle_rate_ = kCycleRateStart; // steps a second
-    int cycle_steps_ = 0;
+    session::Cycling cycling_;
     pc::Registers view_{};
     double clock_ms_ = 0;
     uint64_t polls_ = 0;
@@ -640,9 +630,9 @@ EMSCRIPTEN_KEEPALIVE void hue13_hover(int over) {
 
 // A picture for the preview beside the editor; 1 when it is one (an indexed PNG) and is shown,
 // else 0 and the preview stays as it was.
-EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size) {
-    const files::Outcome shown =
-        web_host::host().set_preview({bytes, static_cast<std::size_t>(std::max(0, size))});
+EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size, const char *name) {
+    const files::Outcome shown = web_host::host().set_preview(
+        {bytes, static_cast<std::size_t>(std::max(0, size))}, name != nullptr ? name : "");
     web_host::preview_refusal = files::printable(shown.why);
     return shown ? 1 : 0;
 }

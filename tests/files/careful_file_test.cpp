@@ -193,6 +193,7 @@ TEST_F(CarefulFileTest, ANameOfTheLongestLegalLengthCanBeWritten) {
     EXPECT_EQ(content(longest), "fits");
     put(longest, "old");
     EXPECT_EQ(write(longest, "again"), "");
+    EXPECT_EQ(content(longest), "again") << "the old file replaced, its fresh copy's name cut";
     EXPECT_EQ(entries(), std::set<std::string>{longest});
 }
 

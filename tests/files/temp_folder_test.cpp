@@ -9,19 +9,28 @@
 #include <fstream>
 #include <string>
 
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(TempFolder, EachIsANewFolderOfItsOwnAndGoesWithEverythingInIt) {
+// Makes folders as the tests do and takes rights away in one; what went wrong, or "".
+std::string made_and_removed() {
     const test::TempFolder other("check");
     std::ofstream(other / "theirs") << "y";
     fs::path gone;
     {
         const test::TempFolder folder("check");
-        EXPECT_NE(folder.path(), other.path()) << "two folders of one name";
-        EXPECT_TRUE(folder.path().filename().string().starts_with("hue13-check-"));
-        EXPECT_TRUE(fs::is_empty(folder.path()));
+        if (folder.path() == other.path()) {
+            return "two folders of one name";
+        }
+        if (!folder.path().filename().string().starts_with("hue13-check-") ||
+            !fs::is_empty(folder.path())) {
+            return "not a new folder of its name: " + folder.path().string();
+        }
         // A tree a test made read-only and unsearchable, a link out of it, a file in it.
         fs::create_directories(folder / "a" / "b");
         std::ofstream(folder / "a" / "b" / "file") << "x";
@@ -31,8 +40,54 @@ TEST(TempFolder, EachIsANewFolderOfItsOwnAndGoesWithEverythingInIt) {
         fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
         gone = folder.path();
     }
-    EXPECT_FALSE(fs::exists(gone));
-    EXPECT_TRUE(fs::exists(other / "theirs")) << "the link out was followed";
+    if (fs::exists(gone)) {
+        return "the folder was left: " + gone.string();
+    }
+    if (!fs::exists(other / "theirs")) {
+        return "the link out was followed";
+    }
+    return "";
+}
+
+TEST(TempFolder, EachIsANewFolderOfItsOwnAndGoesWithEverythingInIt) {
+    if (::geteuid() != 0) {
+        EXPECT_EQ(made_and_removed(), "");
+        return;
+    }
+    // Root removes any folder whatever its rights: the rights are given back for a user they
+    // bind, so the folders are made and removed as one, in a folder of theirs.
+    const passwd *nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr) << "no user nobody to make the folders as";
+    const test::TempFolder theirs("theirs");
+    ASSERT_EQ(::chown(theirs.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        std::string said = "cannot become nobody";
+        if (::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0 &&
+            ::setenv("TMPDIR", theirs.path().c_str(), 1) == 0) {
+            try {
+                said = made_and_removed();
+            } catch (const std::exception &e) {
+                said = e.what();
+            }
+        }
+        [[maybe_unused]] const ssize_t n = ::write(pipe_ends[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(said, "");
 }
 
 TEST(TempFolder, WhereNoFolderCanBeMadeItThrows) {

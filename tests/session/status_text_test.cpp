@@ -61,3 +61,17 @@ TEST(StatusLine, ReadsTheEntryAndTheFileWithItsMark) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StatusLine, SaysHowFarATruecolourPreviewsQuantisingIs) {
+    EXPECT_EQ(session::quantising_note("art.png", 42), "quantising art.png 42%");
+    EXPECT_EQ(session::quantising_note("big photo.png", 0), "quantising big photo.png 0%");
+    EXPECT_EQ(session::quantising_title(100), "quantising 100%");
+    // In the note's place, beside the file the palette is in.
+    EXPECT_EQ(session::status_text(
+                  {std::nullopt, "", false, session::quantising_note("art.png", 7), {}}, 40),
+              "quantising art.png 7%" + std::string(11, ' ') + "untitled");
+}
+
+} // namespace

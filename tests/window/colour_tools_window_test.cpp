@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,24 @@ class ToolWindowTest : public EditorWindowTest {
     // first row, 480..495 in the window at scale 2.
     void click_strip(int left) { x_->click(window_, 2 * left + 4, 487); }
     uint32_t default_rgb(int i) const { return rgb_of(default_palette(), i); }
+    // The next `count` colours the screen pixel shows, each as it changes to it.
+    std::vector<uint32_t> colours_in_turn(editor::Point p, std::size_t count) {
+        std::vector<uint32_t> seen;
+        const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+        std::optional<uint32_t> last;
+        while (seen.size() < count && std::chrono::steady_clock::now() < deadline) {
+            const xtest::Picture shown = x_->picture(window_);
+            if (shown.w == 640) {
+                const uint32_t now = pixel(shown, p);
+                if (last && now != *last) {
+                    seen.push_back(now);
+                }
+                last = now;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return seen;
+    }
     // Saves the palette as `name` through the menu and reads it back.
     std::string saved(const std::string &name) {
         choose("Save as...");
@@ -91,9 +113,15 @@ TEST_F(ToolWindowTest, AClickOnTheStatusLinesHexOpensTheTypedValue) {
 
 TEST_F(ToolWindowTest, CyclingChangesTheScreenButNotTheRegisters) {
     ASSERT_NO_FATAL_FAILURE(open_marked());
+    // Two steps a second, slow enough that each step is seen: the range turns one entry up a
+    // step, so entry 1's cell shows the colours of 4, 3, 2 and its own in turn.
+    for (int i = 0; i < 8; ++i) {
+        x_->key("alt+bracketleft");
+    }
     x_->key("alt+y");
-    // Entry 1's cell shows the colours of 4, 3 and 2 in turn while the range cycles.
-    EXPECT_TRUE(wait_pixel_not(cell_middle(kActive), default_rgb(kActive))) << "no cycling";
+    EXPECT_EQ(colours_in_turn(cell_middle(kActive), 5),
+              (std::vector<uint32_t>{default_rgb(4), default_rgb(3), default_rgb(2), default_rgb(1),
+                                     default_rgb(4)}));
     EXPECT_EQ(saved("cycling.pal"), default_palette()) << "cycling changed the registers";
     x_->key("alt+y");
     EXPECT_EQ(wait_pixel(cell_middle(kActive), default_rgb(kActive)), default_rgb(kActive))

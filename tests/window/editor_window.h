@@ -100,8 +100,10 @@ class EditorWindowTest : public xtest::XServerTest {
     // palette grid, focused.
     // Without `status_line` the window is the picture alone, 640 x 480; with the band under it
     // (the tool strip and the status line), 640 x 512.
-    void open(std::vector<std::string> args = {}, bool status_line = false) {
-        args.insert(args.begin(), {test::Scenario::binary().string(), "--scale", "2"});
+    // `program`: the hue13 to start, the built one unless given.
+    void open(std::vector<std::string> args = {}, bool status_line = false,
+              const std::filesystem::path &program = test::Scenario::binary()) {
+        args.insert(args.begin(), {program.string(), "--scale", "2"});
         // The arrow must not cover the pixel looked at below when the window comes up.
         x_->park_pointer();
         if (!status_line) {

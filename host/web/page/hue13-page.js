@@ -35,8 +35,9 @@
   const context = canvas.getContext('2d', { alpha: false });
   const previewContext = previewCanvas.getContext('2d', { alpha: false });
 
+  // cycleRate: the steps a second colour cycling's timer is set to, 0 while it is off.
   const api = { ready: false, runScript, settled, frames: 0, firstFrameMs: null, changed: false,
-                previews: 0 };
+                previews: 0, cycleRate: 0 };
   window.hue13 = api;
 
   // One compilation of the program serves the page's editor and every script run.
@@ -282,6 +283,7 @@
     if (rate > 0) {
       cycleTimer = setInterval(() => { editor._hue13_cycle_step(); poke(); }, 1000 / rate);
     }
+    api.cycleRate = rate;
     cycleButton.setAttribute('aria-pressed', rate > 0 ? 'true' : 'false');
     poke();
   }
@@ -348,7 +350,13 @@
   function putPreview(name, bytes) {
     const memory = editor._malloc(Math.max(1, bytes.length));
     editor.HEAPU8.set(bytes, memory);
-    const shown = editor._hue13_preview(memory, bytes.length) === 1;
+    // The name NUL-ended in the editor's memory: a saved picture is named after it.
+    const nameBytes = new TextEncoder().encode(name);
+    const namePointer = editor._malloc(nameBytes.length + 1);
+    editor.HEAPU8.set(nameBytes, namePointer);
+    editor.HEAPU8[namePointer + nameBytes.length] = 0;
+    const shown = editor._hue13_preview(memory, bytes.length, namePointer) === 1;
+    editor._free(namePointer);
     editor._free(memory);
     if (shown) {
       document.getElementById('preview-name').textContent = name;
