@@ -158,7 +158,8 @@ int main(int argc, char **argv) {
     int status =
         options.script
             ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
-                                      picture ? &*picture : nullptr, host::program_bridge())
+                                      picture ? &*picture : nullptr, host::program_bridge(),
+                                      options.preview.value_or(std::filesystem::path()))
             : run_window_host(options, executable, picture ? &*picture : nullptr, quantising.get(),
                               remembered);
     if (status == script::kExitBadUsage) {

@@ -63,7 +63,9 @@ class Runner : public pc::HostLink {
     // The picture that `preview` and `save-picture` lines write, and that follows the palette.
     // Without one, such a line is refused as a bad line when it is added; set it before adding
     // lines.
-    void set_picture(preview::Picture picture) { desk_.session().show_picture(std::move(picture)); }
+    void set_picture(preview::Picture picture, const std::filesystem::path &file = {}) {
+        desk_.session().show_picture(std::move(picture), file);
+    }
     const session::Session &session() const { return desk_.session(); }
     const session::Desk &desk() const { return desk_; }
 

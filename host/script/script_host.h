@@ -28,9 +28,11 @@ inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 // messages as given. `picture` (--preview) is what `preview` lines colour; without one a script
 // holding a preview line is refused. `bridge` is how the session desk's commands (the colour
 // tools, undo, redo, save) reach the program (host/program_bridge.h); without it a script holding
-// such a line is refused. Returns the exit status (see runner.h).
+// such a line is refused. `picture_file` is the picture's own file (a palette saved over it keeps
+// the picture's pixels where the tools moved them, session.h). Returns the exit status (see
+// runner.h).
 int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
                     std::ostream &out, std::ostream &err, const preview::Picture *picture = nullptr,
-                    session::Bridge bridge = {});
+                    session::Bridge bridge = {}, const std::filesystem::path &picture_file = {});
 
 } // namespace script
