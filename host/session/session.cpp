@@ -3,6 +3,7 @@
 
 #include "host/preview/recolour.h"
 #include "host/session/editor_screen.h"
+#include "host/session/light_ramp.h"
 #include "pc/machine.h"
 
 #include <algorithm>
@@ -144,6 +145,11 @@ void Session::show_picture(preview::Picture picture, std::filesystem::path file)
     picture_ = preview::FollowingPicture(std::move(picture));
     picture_file_ = std::move(file);
     ++picture_changes_;
+}
+
+std::string Session::note_light_ramp(const pc::Machine &machine, uint8_t active) {
+    set_note(light_ramp_note(active, light_ramp(machine.dac().registers(), active)));
+    return note_;
 }
 
 std::string Session::note_entries(const pc::Machine &machine) {
