@@ -150,7 +150,7 @@ int main(int argc, char **argv) {
     if (options.palette) {
         std::vector<uint8_t> start_file;
         if (palconv::read_file_bytes(*options.palette, start_file)) {
-            translator->start_from(options.palette->string(), std::move(start_file));
+            translator->start_from(options.palette->string(), std::move(start_file), options.bank);
         }
     }
     translator->tell_with(

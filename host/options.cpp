@@ -160,6 +160,12 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                  "$XDG_CONFIG_HOME/hue13 (~/.config/hue13)");
     app.add_flag("--no-idle", no_idle, "never block while the editor waits (for benchmarks)");
     app.add_flag("--version", version, "print the version");
+    app.add_option("--bank", options.bank,
+                   "start on bank K (0 the first) of PALETTE, a raw file of K x 768 bytes; a save "
+                   "over it replaces that bank alone")
+        ->type_name("K")
+        ->check(a_number(true))
+        ->check(CLI::Range(0, 255).description(""));
     app.add_option("PALETTE", palette,
                    "a palette file of any format palconv reads: its N colours are in entries "
                    "0..N-1 when the editor starts, the VGA defaults elsewhere")
@@ -205,6 +211,9 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     }
     if (app.count("PALETTE") != 0) {
         options.palette = palette;
+    }
+    if (app.count("--bank") != 0 && !options.palette) {
+        return usage_error(err, "--bank takes the bank of PALETTE: name the file");
     }
     if (app.count("--keep") != 0) {
         options.quantising.keep.emplace();

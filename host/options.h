@@ -21,7 +21,9 @@ struct Options {
     std::optional<std::filesystem::path> script;  // run headless against this script
     std::optional<std::filesystem::path> preview; // a picture shown through the palette
     std::optional<std::filesystem::path> palette; // colours in the registers when the editor starts
-    bool init = false;                            // copy the start-up files into the current folder
+    int bank =
+        0; // --bank: of a PALETTE of several palettes (a raw file of K x 768 bytes), this one
+    bool init = false;           // copy the start-up files into the current folder
     bool idle_blocking = true;   // false (--no-idle): never block while the program waits
     bool status_line = true;     // false (--no-status): no status line under the picture
     bool steady_screens = false; // --steady-screens: the editor's screens in the VGA's defaults

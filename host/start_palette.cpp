@@ -12,7 +12,9 @@ namespace host {
 files::Outcome set_start_palette(const Options &options) {
     std::vector<uint8_t> colours;
     if (options.palette) {
-        if (files::Outcome failed = palconv::read_vga_colours(*options.palette, colours); !failed) {
+        if (files::Outcome failed =
+                palconv::read_vga_colours(*options.palette, colours, nullptr, options.bank);
+            !failed) {
             return failed.why;
         }
     } else if (options.preview) {

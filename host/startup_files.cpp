@@ -123,8 +123,8 @@ int init_folder(const fs::path &executable, const fs::path &folder, std::ostream
         // Without overwrite: a file that appeared meanwhile is not replaced either.
         fs::copy_file(*source / name, target, fs::copy_options::none, error);
         if (error) {
-            err << "hue13: cannot copy " << name << " into " << files::printable(folder.string()) << ": "
-                << error.message() << '\n';
+            err << "hue13: cannot copy " << name << " into " << files::printable(folder.string())
+                << ": " << error.message() << '\n';
             return 1;
         }
         copied.push_back(name);

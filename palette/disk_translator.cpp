@@ -1,6 +1,7 @@
 // palette/disk_translator.cpp — the palette formats the PC's disk translates by name.
 #include "palette/disk_translator.h"
 
+#include "palette/banks.h"
 #include "palette/vga_colours.h"
 
 #include <algorithm>
@@ -44,20 +45,64 @@ std::span<const uint8_t> DiskTranslator::baseline_for(const std::string &name,
     return kVgaDefaults;
 }
 
-void DiskTranslator::start_from(const std::string &name, std::vector<uint8_t> file) {
-    const Format *format = translated_on_reading(name, file);
+int DiskTranslator::bank_for(const std::string &name) const {
+    return name == chosen_file_ ? chosen_bank_ : 0;
+}
+
+bool DiskTranslator::keeps_banks(const std::string &name) const {
+    return name == chosen_file_ || told_by_content(name);
+}
+
+std::string DiskTranslator::part_of(const std::string &name) const {
+    const auto found = banked_.find(name);
+    if (found == banked_.end()) {
+        return {};
+    }
+    return "bank " + std::to_string(found->second.bank) + " of " +
+           std::to_string(found->second.banks);
+}
+
+void DiskTranslator::start_from(const std::string &name, std::vector<uint8_t> file, int bank) {
+    if (bank > 0 ||
+        (pal_format(file) != nullptr && pal_format(file)->banks && bank_count(file.size()) > 1)) {
+        chosen_file_ = name;
+        chosen_bank_ = bank;
+    }
     std::vector<uint8_t> program = file;
-    if (format != nullptr && !decode_vga_colours(file, name, program, nullptr, format)) {
+    if (!decode(name, program)) {
         return;
     }
+    // The registers at start-up: the file's colours over the VGA's defaults.
     std::vector<uint8_t> baseline(pc::kVgaDefaultPalette.begin(), pc::kVgaDefaultPalette.end());
     std::copy_n(program.begin(), std::min(program.size(), baseline.size()), baseline.begin());
     baselines_[name] = std::move(baseline);
-    source_ = Source{format, std::move(file)};
-    source_name_ = name;
 }
 
 files::Outcome DiskTranslator::decode(const std::string &name, std::vector<uint8_t> &bytes) {
+    const Format *raw = pal_format(bytes);
+    const bool in_banks = keeps_banks(name) && raw != nullptr && raw->banks &&
+                          (bank_for(name) > 0 || bank_count(bytes.size()) > 1);
+    if (in_banks) {
+        const int bank = bank_for(name);
+        if (files::Outcome missing = missing_bank(name, bytes.size(), bank); !missing) {
+            return missing;
+        }
+        std::vector<uint8_t> program;
+        if (raw->register_bytes && bank == 0) {
+            program = bytes; // the program reads its first 768 bytes, bank 0
+        } else if (files::Outcome failed =
+                       decode_vga_colours(bytes, name, program, nullptr, raw, bank);
+                   !failed) {
+            return failed;
+        }
+        banked_[name] = {bank, bank_count(bytes.size())};
+        baselines_[name] = registers_after(program);
+        source_ = Source{nullptr, {}};
+        source_name_ = name;
+        bytes = std::move(program);
+        return {};
+    }
+    banked_.erase(name);
     const Format *format = translated_on_reading(name, bytes);
     std::vector<uint8_t> program;
     if (format == nullptr) {
@@ -78,6 +123,20 @@ files::Outcome DiskTranslator::decode(const std::string &name, std::vector<uint8
 
 files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8_t> &bytes,
                                       const ReplacedContent &replaced) {
+    if (name == chosen_file_) {
+        // The file started on: its bank alone, every other byte kept.
+        const std::vector<uint8_t> old = replaced();
+        const Format *raw = pal_format(old);
+        if (files::Outcome missing = missing_bank(name, old.size(), chosen_bank_); !missing) {
+            return missing.why + ", so bank " + std::to_string(chosen_bank_) +
+                   " cannot be saved in it";
+        }
+        SaveModel kept;
+        kept.replaced = old;
+        kept.bank = chosen_bank_;
+        bytes = encode_vga_colours(bytes, raw != nullptr ? *raw : *format_named("vga"), name, kept);
+        return {};
+    }
     // Only the names translated read the old file: a raw save never looks at what it replaces.
     if (!translated_name(name)) {
         return {};
@@ -105,6 +164,14 @@ files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8
 void DiskTranslator::committed(const std::string &name, std::span<const uint8_t> file,
                                std::span<const uint8_t> program) {
     baselines_[name] = registers_after(program);
+    if (const Format *raw = pal_format(file);
+        keeps_banks(name) && raw != nullptr && raw->banks && bank_count(file.size()) > 1) {
+        banked_[name] = {bank_for(name), bank_count(file.size())};
+        source_ = Source{nullptr, {}};
+        source_name_ = name;
+        return;
+    }
+    banked_.erase(name);
     source_ = Source{translated_on_reading(name, file), {file.begin(), file.end()}};
     source_name_ = name;
 }

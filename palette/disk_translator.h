@@ -39,8 +39,10 @@ class DiskTranslator : public pc::Translator {
     explicit DiskTranslator(const pc::Dac *registers = nullptr) : registers_(registers) {}
 
     // The editor starts in the colours of `name`, whose content is `file` (`hue13 PALETTE`):
-    // saves keep it as a file read, over the VGA's default registers.
-    void start_from(const std::string &name, std::vector<uint8_t> file);
+    // saves keep it as a file read, over the VGA's default registers. Of a raw file of several
+    // palettes it starts on bank `bank` (`hue13 --bank K PALETTE`), which a Load of that name
+    // reads and a save over it replaces alone, whatever the file is called.
+    void start_from(const std::string &name, std::vector<uint8_t> file, int bank = 0);
 
     // `tell` hears why a file the program asked for could not be opened, where hue13 has more to
     // say than the program does (a palette written as code); unset, nothing is said.
@@ -51,6 +53,8 @@ class DiskTranslator : public pc::Translator {
                           const ReplacedContent &replaced) override;
     void committed(const std::string &name, std::span<const uint8_t> file,
                    std::span<const uint8_t> program) override;
+    // "bank 3 of 14" for a raw file of several palettes the program has one bank of.
+    std::string part_of(const std::string &name) const override;
 
   private:
     // The palette file read or written last: what a new file keeps.
@@ -70,6 +74,20 @@ class DiskTranslator : public pc::Translator {
     std::optional<Source> source_;
     std::string source_name_;
     std::map<std::string, std::vector<uint8_t>> baselines_;
+    // The bank the program has of each raw file of several palettes read or written, and how
+    // many the file holds.
+    struct Banked {
+        int bank = 0;
+        int banks = 0;
+    };
+    std::map<std::string, Banked> banked_;
+    // The bank of the file started on (--bank): a Load of it reads that bank, a save writes it.
+    std::string chosen_file_;
+    int chosen_bank_ = 0;
+    // Which bank of `name` the program has, and whether `name` is a file of banks it keeps: the
+    // file started on, or a .pal.
+    int bank_for(const std::string &name) const;
+    bool keeps_banks(const std::string &name) const;
 };
 
 } // namespace palconv

@@ -11,9 +11,9 @@ namespace palconv {
 
 files::Outcome decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
                                   std::vector<uint8_t> &vga, const Format **used,
-                                  const Format *from) {
+                                  const Format *from, int bank) {
     Palette palette;
-    if (files::Outcome failed = decode_palette(bytes, name, from, palette, used); !failed) {
+    if (files::Outcome failed = decode_palette(bytes, name, from, palette, used, bank); !failed) {
         return failed.why;
     }
     std::vector<uint8_t> decoded;
@@ -28,12 +28,12 @@ files::Outcome decode_vga_colours(std::span<const uint8_t> bytes, const std::str
 }
 
 files::Outcome read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
-                                const Format *from) {
+                                const Format *from, int bank) {
     std::vector<uint8_t> bytes;
     if (files::Outcome failed = read_file_bytes(file, bytes); !failed) {
         return failed.why;
     }
-    return decode_vga_colours(bytes, file.string(), vga, nullptr, from);
+    return decode_vga_colours(bytes, file.string(), vga, nullptr, from, bank);
 }
 
 namespace {
@@ -91,11 +91,11 @@ std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Form
     std::span<const uint8_t> model_bytes;
     const Format *model_format = nullptr;
     if (format.keeps_values) {
-        if (!kept.replaced.empty() && format.decode(kept.replaced, name, model)){
+        if (!kept.replaced.empty() && format.decode(kept.replaced, name, model)) {
             model_bytes = kept.replaced;
             model_format = &format;
         } else if (kept.source_format != nullptr && kept.source_format->keeps_values &&
-                   kept.source_format->decode(kept.source, name, model)){
+                   kept.source_format->decode(kept.source, name, model)) {
             model_bytes = kept.source;
             model_format = kept.source_format;
         }

@@ -29,12 +29,13 @@ namespace palconv {
 // Decodes `bytes`, the content of the file `name`, in the format palconv finds for it (or as
 // `from`), into `vga` (3 × N bytes). An empty string on success, else a message naming the file
 // (and the line).
+// From a raw file of several palettes it decodes bank `bank` (palette/banks.h).
 files::Outcome decode_vga_colours(std::span<const uint8_t> bytes, const std::string &name,
                                   std::vector<uint8_t> &vga, const Format **used = nullptr,
-                                  const Format *from = nullptr);
+                                  const Format *from = nullptr, int bank = 0);
 // The same for the file itself.
 files::Outcome read_vga_colours(const std::filesystem::path &file, std::vector<uint8_t> &vga,
-                                const Format *from = nullptr);
+                                const Format *from = nullptr, int bank = 0);
 
 // What a save keeps of the files before it.
 struct SaveModel {

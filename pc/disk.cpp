@@ -186,7 +186,12 @@ void Disk::record(const std::string &name, const std::vector<uint8_t> &content, 
     last_.name = name;
     last_.content = content;
     last_.written = written;
+    last_.part = part_of(name);
     ++last_.serial;
+}
+
+std::string Disk::part_of(const std::string &name) const {
+    return translator_ ? translator_->part_of(name) : std::string();
 }
 
 } // namespace pc

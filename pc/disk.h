@@ -115,6 +115,12 @@ class Translator {
         (void)file;
         (void)program;
     }
+    // Which part of the file `name` the program's bytes are, as last read or written, when the
+    // file holds more than one palette ("bank 3 of 14"); empty when they are the whole file.
+    virtual std::string part_of(const std::string &name) const {
+        (void)name;
+        return {};
+    }
 };
 
 // The file last read or written through the disk, as the program saw it.
@@ -123,6 +129,7 @@ struct FileRecord {
     std::vector<uint8_t> content; // the program's bytes (after decoding, before encoding)
     bool written = false;         // written by the program, not read
     uint64_t serial = 0;          // 0: no file yet; grows with every file recorded
+    std::string part;             // the translator's part_of(name): "bank 3 of 14", or empty
 };
 
 // The last open or close that failed through the disk, and why.
@@ -148,6 +155,8 @@ class Disk {
     std::unique_ptr<FileSystem> set_fallback(std::unique_ptr<FileSystem> installed,
                                              std::vector<std::string> names);
     std::unique_ptr<Translator> set_translator(std::unique_ptr<Translator> translator);
+    // The translator's part_of(name): which part of the file the program has, or empty.
+    std::string part_of(const std::string &name) const;
 
     // A handle (0 or more), or -1 when the file cannot be opened.
     int open(std::string_view name, OpenMode mode);

@@ -23,7 +23,9 @@ void Session::note_wait(const pc::Machine &machine, uint8_t active, std::optiona
     if (!work_.started()) {
         // The start-up files were read before: only files read or written from now on
         // (Load, Save as) are palette files.
-        work_.start(registers, start_file_);
+        work_.start(registers, start_file_,
+                    start_file_.empty() ? std::string()
+                                        : machine.disk().part_of(start_file_.string()));
         files_seen_ = machine.disk().last_file().serial;
         if (!start_file_.empty()) {
             hint_if_darkened(machine, active);
@@ -52,7 +54,7 @@ bool Session::take_file(const pc::Machine &machine) {
         return false;
     }
     files_seen_ = last.serial;
-    work_.file(last.name, machine.dac().registers());
+    work_.file(last.name, machine.dac().registers(), last.part);
     return true;
 }
 
@@ -210,7 +212,7 @@ Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save
     } else if (std::string error = save(file, registers); !error.empty()) {
         saved.line = error;
     } else {
-        work_.file(file, registers);
+        work_.file(file, registers, machine.disk().part_of(file.string()));
         files_seen_ = machine.disk().last_file().serial; // the save's own record is this file
         saved = {true, "saved " + file.string()};
     }

@@ -5,20 +5,26 @@
 
 namespace session {
 
-void WorkState::start(Colours registers, const std::filesystem::path &name) {
+void WorkState::start(Colours registers, const std::filesystem::path &name,
+                      const std::string &part) {
     if (!baseline_) {
-        file(name, registers);
+        file(name, registers, part);
     }
 }
 
-void WorkState::file(const std::filesystem::path &name, Colours registers) {
+void WorkState::file(const std::filesystem::path &name, Colours registers,
+                     const std::string &part) {
     file_ = name;
+    part_ = part;
     baseline_.emplace();
     std::copy(registers.begin(), registers.end(), baseline_->begin());
 }
 
 std::string WorkState::display_name() const {
-    return file_.empty() ? std::string("untitled") : file_.filename().string();
+    if (file_.empty()) {
+        return "untitled";
+    }
+    return file_.filename().string() + (part_.empty() ? "" : ", " + part_);
 }
 
 bool WorkState::changed(Colours registers) const {

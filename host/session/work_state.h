@@ -32,13 +32,16 @@ using Colours = std::span<const uint8_t, pc::kDacBytes>;
 class WorkState {
   public:
     // The palette the editor starts with, once; `name` the palette file it came from, if any.
-    void start(Colours registers, const std::filesystem::path &name = {});
+    // `part`: which part of the file the palette is, when it holds several ("bank 3 of 14").
+    void start(Colours registers, const std::filesystem::path &name = {},
+               const std::string &part = {});
     bool started() const { return baseline_.has_value(); }
     // A file was read or written: its name and the registers just after.
-    void file(const std::filesystem::path &name, Colours registers);
+    void file(const std::filesystem::path &name, Colours registers, const std::string &part = {});
 
     const std::filesystem::path &file_name() const { return file_; }
-    // The file's name as the title shows it; "untitled" before any file.
+    // The file's name as the title shows it, with its part ("GAME.PAL, bank 3 of 14");
+    // "untitled" before any file.
     std::string display_name() const;
     bool changed(Colours registers) const;
     // "hue13 — NAME", with " •" while changed.
@@ -46,6 +49,7 @@ class WorkState {
 
   private:
     std::filesystem::path file_;
+    std::string part_;
     std::optional<pc::Registers> baseline_;
 };
 

@@ -334,7 +334,8 @@ class WebHost final : public pc::HostLink {
 
     // A picture to show beside the editor, coloured through the registers; the reason when the
     // file is none (host/preview/picture.h).
-    files::Outcome set_preview(std::span<const uint8_t> bytes) {
+    // `name` is the picture's file, after which a saved picture is named ("art-1.png").
+    files::Outcome set_preview(std::span<const uint8_t> bytes, const std::string &name) {
         const std::string file = "/tmp/hue13-preview";
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -350,7 +351,8 @@ class WebHost final : public pc::HostLink {
             return loaded.why.starts_with(copy) ? loaded.why.substr(copy.size()) : loaded.why;
         }
         preview_pixels_.assign(picture.pixels.size(), 0);
-        session_.show_picture(std::move(picture), "picture.png");
+        const std::filesystem::path named = std::filesystem::path(name).filename();
+        session_.show_picture(std::move(picture), named.empty() ? "picture.png" : named);
         preview_shown_ = false;
         hue13_page_following(session_.following() ? 1 : 0);
         return {};
@@ -628,9 +630,9 @@ EMSCRIPTEN_KEEPALIVE void hue13_hover(int over) {
 
 // A picture for the preview beside the editor; 1 when it is one (an indexed PNG) and is shown,
 // else 0 and the preview stays as it was.
-EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size) {
-    const files::Outcome shown =
-        web_host::host().set_preview({bytes, static_cast<std::size_t>(std::max(0, size))});
+EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size, const char *name) {
+    const files::Outcome shown = web_host::host().set_preview(
+        {bytes, static_cast<std::size_t>(std::max(0, size))}, name != nullptr ? name : "");
     web_host::preview_refusal = files::printable(shown.why);
     return shown ? 1 : 0;
 }

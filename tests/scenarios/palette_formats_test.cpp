@@ -642,4 +642,25 @@ TEST_F(PaletteFormats, AnEightBitGamePaletteSavedOverStaysEightBitByteForByte) {
     EXPECT_EQ(scenario.read_file("GAME.PAL"), want);
 }
 
+// hue13 --bank 3 GAME.DAT: a game's lump of 14 palettes of 8-bit values, the editor on bank 3.
+TEST_F(PaletteFormats, ABankOfAGamesLumpIsEditedInPlace) {
+    std::string lump;
+    for (int k = 0; k < 14; ++k) {
+        for (int i = 0; i < 768; ++i) {
+            lump += static_cast<char>(((i + 7 * k) % 64) << 2);
+        }
+    }
+    scenario.write_file("GAME.DAT", lump);
+    const auto r =
+        run(kEditColour17 + save("GAME.DAT") + "dump edited.bin\n", {"--bank", "3", "GAME.DAT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The editor started on bank 3: entry 0 is (21, 22, 23).
+    EXPECT_EQ(Bytes(start.dac.begin(), start.dac.begin() + 3), (Bytes{21, 22, 23}));
+    const Bytes dac = dump("edited.bin").dac;
+    std::string want = lump;
+    want[3 * 768 + 51] = static_cast<char>(eight_bits(dac[51]));
+    ASSERT_NE(want[3 * 768 + 51], lump[3 * 768 + 51]) << "the drag changed entry 17's red";
+    EXPECT_EQ(scenario.read_file("GAME.DAT"), want) << "bank 3's entry 17 alone changed";
+}
+
 } // namespace

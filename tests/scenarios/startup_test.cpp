@@ -223,6 +223,8 @@ TEST(CommandLine, ABadCommandLineIsOneLineThatSaysWhatIsWrongAndStatus2) {
         {{"palette.pal", "--script", "s.txt", "saved.gpl"},
          "one PALETTE at most: 'saved.gpl' is a second one"},
         {{"palette.pal", "saved.gpl"}, "one PALETTE at most: 'saved.gpl' is a second one"},
+        {{"--bank", "2"}, "--bank takes the bank of PALETTE: name the file"},
+        {{"--bank", "x", "palette.pal"}, "--bank: 'x' is not a whole number"},
     };
     for (const Case &c : cases) {
         const test::RunResult run = scenario.run(c.args);
@@ -244,7 +246,7 @@ TEST(CommandLine, VersionAndHelp) {
     const test::RunResult help = scenario.run({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *option : {"--scale", "--no-aspect", "--fullscreen", "--record", "--script",
-                               "--init", "--version", "--no-status", "PALETTE"}) {
+                               "--init", "--version", "--no-status", "--bank", "PALETTE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     // The window's own keys, which the editor never sees.

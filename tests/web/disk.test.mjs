@@ -46,9 +46,11 @@ async function downloaded(name) {
   return fs.readFileSync(file);
 }
 
+// Reloads the page and waits until the editor waits with its first screen on the canvas.
 async function reload(page) {
   await page.reload();
   await page.waitForFunction(() => window.hue13?.ready === true, { timeout: 30000 });
+  await page.evaluate(() => window.hue13.settled());
 }
 
 describe('the page\'s disk', () => {

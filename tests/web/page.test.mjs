@@ -296,6 +296,46 @@ describe('the colour tools on the page', () => {
     await page.close();
   });
 
+  // Entries 1..4 marked and reversed by Alt+R: the dropped picture's pixels follow their colours;
+  // with Alt+F they stay and show the new order; "Save picture" downloads the picture as it now is.
+  test('the dropped picture follows a reverse, stays with Alt+F, and is saved as it is', async () => {
+    const page = await openEditor(chromium.browser, server, { downloads });
+    const file = path.join(downloads, 'art.png');
+    fs.writeFileSync(file, indexedPng(16, 16, (x, y) => 16 * y + x));
+    await dropFiles(page, [file]);
+    await page.waitForFunction(() => window.hue13.previews > 0);
+    const pixel = (x) => page.evaluate((px) => {
+      const d = document.getElementById('preview').getContext('2d').getImageData(px, 0, 1, 1).data;
+      return [d[0], d[1], d[2]];
+    }, x);
+    const start = await markRange(page);
+    const before = await pixel(1);
+    const altKey = async (key) => {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press(key);
+      await page.keyboard.up('Alt');
+      await page.evaluate(() => window.hue13.settled());
+    };
+    await altKey('r');
+    assert.deepEqual(await shown(page, 1), start[4], 'the palette is reversed');
+    assert.deepEqual(await pixel(1), before, 'the picture\'s pixel keeps its colour');
+    await altKey('f');
+    await page.waitForFunction(() =>
+      document.getElementById('follow').getAttribute('aria-pressed') === 'false');
+    await altKey('r');
+    assert.notDeepEqual(await pixel(1), before, 'with following off, the pixel stays in its entry');
+    await page.click('#save-picture');
+    const saved = path.join(downloads, 'art-1.png');
+    await page.waitForFunction(() => /art-1\.png/.test(document.getElementById('status')
+      .textContent));
+    for (let wait = 0; wait < 100 && !fs.existsSync(saved); ++wait) {
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    assert.ok(fs.existsSync(saved), 'nothing was downloaded');
+    assert.equal(pngRowIndex(fs.readFileSync(saved), 16, 0, 1), 4, 'pixel 1 is entry 4 now');
+    await page.close();
+  });
+
   test('the typed value sets the picked colour; a wrong one is refused', async () => {
     const page = await openEditor(chromium.browser, server);
     await markRange(page);
@@ -743,6 +783,21 @@ function pngFile(width, height, colourType, rows, palette) {
 }
 
 // An indexed PNG (8 bits a pixel, a grey palette of its own) whose pixel (x, y) is index(x, y).
+// The index of pixel (x, y) of an 8-bit indexed PNG of `width` columns whose rows are stored
+// unfiltered, as hue13 writes them.
+function pngRowIndex(bytes, width, y, x) {
+  const parts = [];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    if (bytes.toString('latin1', at + 4, at + 8) === 'IDAT') {
+      parts.push(bytes.subarray(at + 8, at + 8 + length));
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(parts));
+  return raw[y * (width + 1) + 1 + x];
+}
+
 function indexedPng(width, height, index) {
   const palette = Buffer.from(Array.from({ length: 768 }, (_, i) => Math.floor(i / 3)));
   const rows = [];

@@ -22,6 +22,7 @@
 #include "tools/palconv/common.h"
 #include "tools/palconv/convert.h"
 #include "tools/palconv/progress_line.h"
+#include "tools/palconv/quantised_palette.h"
 #include "tools/palconv/tables.h"
 
 #include <CLI/CLI.hpp>
@@ -104,6 +105,7 @@ struct QuantiseRequest {
     palconv::QuantiseOptions options;
     std::vector<std::string> keep;
     std::string base, to_name, picture, out, image;
+    std::string fill = "base";        // base: all 256 entries; none: the N colours alone
     std::filesystem::path executable; // the quantiser's module is beside it
 };
 
@@ -127,6 +129,12 @@ int quantise(QuantiseRequest &request) {
         tell(fault.why);
         return kExitUsage;
     }
+    const bool colours_alone = request.fill == "none";
+    if (colours_alone && request.options.at != 0) {
+        tell("--fill none writes the colours alone, from entry 0; it cannot place them at entry " +
+             std::to_string(request.options.at));
+        return kExitUsage;
+    }
     const palconv::Format *to = nullptr;
     if (!look_up(request.to_name, "--to", to)) {
         return kExitUsage;
@@ -139,8 +147,18 @@ int quantise(QuantiseRequest &request) {
         return kExitUsage;
     }
     pc::Registers base = palconv::vga_default_registers();
+    palconv::Palette base_palette;
+    std::vector<uint8_t> base_bytes;
+    const palconv::Format *base_format = nullptr;
     if (!request.base.empty()) {
         if (files::Outcome failed = palconv::read_base(request.base, base); !failed) {
+            tell(failed.why);
+            return kExitBadFile;
+        }
+        // Its own 8-bit values and names, for what the result keeps of it.
+        if (files::Outcome failed =
+                palconv_cli::read_in(request.base, nullptr, base_palette, base_bytes, base_format);
+            !failed) {
             tell(failed.why);
             return kExitBadFile;
         }
@@ -171,11 +189,19 @@ int quantise(QuantiseRequest &request) {
         tell(request.picture + ": " + why);
         return kExitBadFile;
     }
-    palconv::Palette palette = palconv::palette_of(quantised.registers);
-    palette.name = request.out == kStandardStream
-                       ? std::filesystem::path(request.picture).stem().string()
-                       : std::filesystem::path(request.out).stem().string();
-    if (files::Outcome failed = palconv_cli::write_out(request.out, *to, palette); !failed) {
+    palconv::Palette palette = palconv_cli::quantised_palette(
+        quantised.registers, base_format != nullptr ? &base_palette : nullptr,
+        colours_alone ? request.options.colours : 0);
+    if (palette.name.empty() || palconv::written_only(*to)) {
+        palette.name = request.out == kStandardStream
+                           ? std::filesystem::path(request.picture).stem().string()
+                           : std::filesystem::path(request.out).stem().string();
+    }
+    // Written in the base's own format, the result keeps the base's lines.
+    const std::span<const uint8_t> model = base_format == to && to->keeps_values
+                                               ? std::span<const uint8_t>(base_bytes)
+                                               : std::span<const uint8_t>();
+    if (files::Outcome failed = palconv_cli::write_out(request.out, *to, palette, model); !failed) {
         tell(failed.why);
         return kExitBadFile;
     }
@@ -280,6 +306,13 @@ int main(int argc, char **argv) {
                      "colours in entries 0..N-1, the VGA defaults after (default: "
                      "the VGA defaults)")
         ->type_name("PALETTE");
+    quantise_command
+        ->add_option("--fill", request.fill,
+                     "what OUT holds besides the picture's colours: base (every other entry as "
+                     "the base holds it, the default) or none (the --colours N colours alone, "
+                     "from entry 0)")
+        ->type_name("base|none")
+        ->check(CLI::IsMember({"base", "none"}).description(""));
     quantise_command
         ->add_option("--to", request.to_name,
                      "format of OUT (default: from its "

@@ -350,7 +350,13 @@
   function putPreview(name, bytes) {
     const memory = editor._malloc(Math.max(1, bytes.length));
     editor.HEAPU8.set(bytes, memory);
-    const shown = editor._hue13_preview(memory, bytes.length) === 1;
+    // The name NUL-ended in the editor's memory: a saved picture is named after it.
+    const nameBytes = new TextEncoder().encode(name);
+    const namePointer = editor._malloc(nameBytes.length + 1);
+    editor.HEAPU8.set(nameBytes, namePointer);
+    editor.HEAPU8[namePointer + nameBytes.length] = 0;
+    const shown = editor._hue13_preview(memory, bytes.length, namePointer) === 1;
+    editor._free(namePointer);
     editor._free(memory);
     if (shown) {
       document.getElementById('preview-name').textContent = name;
