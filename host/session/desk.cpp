@@ -2,6 +2,7 @@
 #include "host/session/desk.h"
 
 #include "host/session/editor_screen.h"
+#include "host/session/light_ramp.h"
 #include "pc/machine.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ constexpr KeyWords kKeyWords[] = {
     {HostKey::CycleSlower, "cycle slower"},
     {HostKey::CycleFaster, "cycle faster"},
     {HostKey::UsedEntries, "the entries the picture uses alone in colour, and back"},
+    {HostKey::LightRamp, "the active colour's light ramp alone in colour, and back"},
     {HostKey::Follow, "the picture's pixels follow the palette's entries, or stay"},
     {HostKey::SavePicture, "save the picture as it now is, beside its file"},
     {HostKey::MoveRange, "move the range to start at the entry under the pointer"},
@@ -130,6 +132,12 @@ Answer Desk::host_key(const pc::Machine &machine, HostKey key, bool repeat) {
     case HostKey::CycleSlower:
     case HostKey::CycleFaster:
         cycling_.press(key, static_cast<bool>(bridge_.selection));
+        break;
+    case HostKey::LightRamp:
+        showing_ramp_ = !showing_ramp_;
+        if (showing_ramp_) {
+            session_.note_light_ramp(machine, active_);
+        }
         break;
     case HostKey::UsedEntries:
         showing_used_ = !showing_used_ && session_.picture() != nullptr;
@@ -346,6 +354,7 @@ Ran Desk::run(const pc::Machine &machine, const Command &command) {
 
 void Desk::note_wait(const pc::Machine &machine) {
     const bool in_loop = machine.waits_on_pointer_alone();
+    const uint8_t was_active = active_;
     std::optional<uint8_t> marker;
     if (in_loop && bridge_.selection) {
         uint8_t active = 0, mark = 0;
@@ -355,6 +364,9 @@ void Desk::note_wait(const pc::Machine &machine) {
     }
     const bool started = session_.work().started();
     session_.note_wait(machine, active_, marker);
+    if (showing_ramp_ && (active_ != was_active || session_.note().empty())) {
+        session_.note_light_ramp(machine, active_); // the ramp of the colour now active
+    }
     const pc::FileFailure &failure = machine.disk().last_failure();
     if (!started && session_.work().started()) {
         failures_seen_ = failure.serial; // the start-up's are not the person's
@@ -453,7 +465,7 @@ std::optional<Clock::time_point> Desk::next_tick() const {
 std::optional<pc::Registers> Desk::view(const pc::Machine &machine) const {
     const preview::FollowingPicture *picture = session_.picture();
     const bool used = showing_used_ && picture != nullptr;
-    if (!cycling_.on() && !used) {
+    if (!cycling_.on() && !used && !showing_ramp_) {
         return std::nullopt;
     }
     palconv::Ends range;
@@ -462,12 +474,14 @@ std::optional<pc::Registers> Desk::view(const pc::Machine &machine) const {
     }
     pc::Registers view =
         cycled_view(machine.dac().registers(), range, cycling_.on() ? cycling_.steps() : 0);
-    if (used) {
-        const std::array<uint32_t, 256> &uses = picture->uses();
-        for (std::size_t i = 0; i < 256; ++i) {
-            if (uses[i] == 0) {
-                std::fill_n(std::next(view.begin(), static_cast<std::ptrdiff_t>(3 * i)), 3, 0);
-            }
+    // The picture's entries alone (Alt+E), or the active colour's light ramp alone (Ctrl+F8):
+    // every other entry black.
+    const std::array<bool, 256> ramp =
+        showing_ramp_ ? ramp_entries(light_ramp(machine.dac().registers(), active_))
+                      : std::array<bool, 256>{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        if ((used && picture->uses()[i] == 0) || (showing_ramp_ && !ramp[i])) {
+            std::fill_n(std::next(view.begin(), static_cast<std::ptrdiff_t>(3 * i)), 3, 0);
         }
     }
     return view;

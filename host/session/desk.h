@@ -167,8 +167,9 @@ class Desk {
     // The editor's active colour when it last waited in its main loop (the swatch's).
     uint8_t active() const { return active_; }
 
-    // The colours to show in place of the registers (cycling's view, the picture's entries
-    // alone with the others black), or nothing: the registers as they are.
+    // The colours to show in place of the registers (cycling's view, the picture's entries or
+    // the active colour's light ramp alone with the others black), or nothing: the registers as
+    // they are.
     std::optional<pc::Registers> view(const pc::Machine &machine) const;
     // Colour cycling: on or off, its pace (a host may start it at a pace kept from before).
     Cycling &cycling() { return cycling_; }
@@ -178,6 +179,7 @@ class Desk {
     // When cycling's next step is due; nothing while it is off.
     std::optional<Clock::time_point> next_tick() const;
     bool showing_used() const { return showing_used_; }
+    bool showing_ramp() const { return showing_ramp_; }
     // Told the file a save-picture wrote (the page downloads it).
     void on_picture_saved(std::function<void(const std::filesystem::path &)> told) {
         picture_saved_ = std::move(told);
@@ -234,6 +236,7 @@ class Desk {
 
     Cycling cycling_;
     bool showing_used_ = false;
+    bool showing_ramp_ = false; // Ctrl+F8: the active colour's light ramp alone
     std::function<void(const std::filesystem::path &)> picture_saved_;
 };
 

@@ -5,6 +5,7 @@
 #include "files/read_file.h"
 #include "host/preview/recolour.h"
 #include "host/session/editor_screen.h"
+#include "host/session/light_ramp.h"
 #include "pc/machine.h"
 #include "png/png_chunks.h"
 
@@ -148,6 +149,11 @@ void Session::show_picture(preview::Picture picture, std::filesystem::path file)
     picture_ = preview::FollowingPicture(std::move(picture));
     picture_file_ = std::move(file);
     ++picture_changes_;
+}
+
+std::string Session::note_light_ramp(const pc::Machine &machine, uint8_t active) {
+    set_note(light_ramp_note(active, light_ramp(machine.dac().registers(), active)));
+    return note_;
 }
 
 void Session::keep_picture_in_its_file(const pc::Machine &machine) {
