@@ -64,10 +64,7 @@ TEST(ColourTools, EachToolGivesTheValuesWorkedOutByHand) {
          {{254, R}, {255, G}, {10, kBackground}, {11, kBackground}}},
         {"copy-range 11", {10, 11}, {{10, R}, {11, G}, {12, B}}, {{10, R}, {11, R}, {12, G}}},
         // a copy that would run past entry 255 lands as high as it fits: 253..255
-        {"copy-range 255",
-         {12, 10},
-         {{10, R}, {11, G}, {12, B}},
-         {{253, R}, {254, G}, {255, B}}},
+        {"copy-range 255", {12, 10}, {{10, R}, {11, G}, {12, B}}, {{253, R}, {254, G}, {255, B}}},
         {"copy-range 254", {0, 255}, {{0, R}, {255, B}}, {{0, R}, {255, B}}},
         {"copy-range 9", {10, 12}, {{10, R}, {11, G}, {12, B}}, {{9, R}, {10, G}, {11, B}}},
         // merge moves pixels only: every colour stays in its entry
