@@ -59,7 +59,9 @@ class Runner : public pc::HostLink {
     // The picture that `preview` and `save-picture` lines write, and that follows the palette.
     // Without one, such a line is refused as a bad line when it is added; set it before adding
     // lines.
-    void set_picture(preview::Picture picture) { session_.show_picture(std::move(picture)); }
+    void set_picture(preview::Picture picture, const std::filesystem::path &file = {}) {
+        session_.show_picture(std::move(picture), file);
+    }
     // How the colour tools, undo and redo reach the program (app/host_palette.h). Without it
     // their lines are refused as bad lines when they are added; set it before adding lines.
     void set_program_palette(session::SetPalette set, session::ReadSelection selected) {

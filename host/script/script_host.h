@@ -33,8 +33,11 @@ struct ProgramPalette {
     session::SetPalette set;
     session::ReadSelection selected = nullptr;
 };
+// `picture_file` is the picture's own file (a palette saved over it keeps the picture's pixels
+// where the tools moved them, session.h).
 int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
                     std::ostream &out, std::ostream &err, const preview::Picture *picture = nullptr,
-                    const ProgramPalette &palette = {});
+                    const ProgramPalette &palette = {},
+                    const std::filesystem::path &picture_file = {});
 
 } // namespace script

@@ -21,6 +21,7 @@
 #include "host/sdl/video_defaults.h"
 #include "host/session/colour_tool_keys.h"
 #include "host/session/cycling.h"
+#include "host/session/light_ramp.h"
 #include "host/session/session.h"
 #include "pc/machine.h"
 
@@ -205,10 +206,14 @@ class WindowHost final : public pc::HostLink {
         advance_clock(machine, Clock::now());
         wait_for_colours(machine);
         uint8_t marker = 0;
+        const uint8_t was_active = active_;
         if (machine.waits_on_pointer_alone() && options_.selected_entries) {
             options_.selected_entries(&active_, &marker);
         }
         session_.note_wait(machine, active_, marker);
+        if (showing_ramp_ && (active_ != was_active || session_.note().empty())) {
+            session_.note_light_ramp(machine, active_); // the ramp of the colour now active
+        }
         tell_opened(machine);
         pump(machine);
         follow_driver(machine);
@@ -428,11 +433,12 @@ class WindowHost final : public pc::HostLink {
 
     // The colours the windows show: the registers', or their view. While cycling, one more
     // step each 1/rate seconds, the marked range rotated by the steps taken so far; while the
-    // picture's entries are asked for (Alt+E), the others black in the editor's window.
+    // picture's entries are asked for (Alt+E), the others black in the editor's window; so are
+    // the entries outside the active colour's light ramp while it is shown (Ctrl+F8).
     void update_cycling(const pc::Machine &machine, Clock::time_point now) {
         cycling_.advance(now);
         const bool used = showing_used_ && preview_ != nullptr;
-        if (!cycling_.on() && !used) {
+        if (!cycling_.on() && !used && !showing_ramp_) {
             if (view_) {
                 view_.reset();
                 presenter_.set_view_palette(std::nullopt);
@@ -446,11 +452,13 @@ class WindowHost final : public pc::HostLink {
         pc::Registers view =
             session::cycled_view(machine.dac().registers(), ends, cycling_.steps());
         view_ = view;
-        if (used) {
-            for (std::size_t i = 0; i < 256; ++i) {
-                if (preview_->uses()[i] == 0) {
-                    std::fill_n(std::next(view.begin(), static_cast<std::ptrdiff_t>(3 * i)), 3, 0);
-                }
+        const std::array<bool, 256> ramp =
+            showing_ramp_
+                ? session::ramp_entries(session::light_ramp(machine.dac().registers(), active_))
+                : std::array<bool, 256>{};
+        for (std::size_t i = 0; i < 256; ++i) {
+            if ((used && preview_->uses()[i] == 0) || (showing_ramp_ && !ramp[i])) {
+                std::fill_n(std::next(view.begin(), static_cast<std::ptrdiff_t>(3 * i)), 3, 0);
             }
         }
         presenter_.set_view_palette(view);
@@ -768,6 +776,13 @@ class WindowHost final : public pc::HostLink {
             session_.set_steady(!session_.steady());
             update_status(machine);
             break;
+        case HostKey::LightRamp:
+            showing_ramp_ = !showing_ramp_;
+            if (showing_ramp_) {
+                session_.note_light_ramp(machine, active_);
+            }
+            update_status(machine);
+            break;
         case HostKey::TypedValue:
             open_field();
             break;
@@ -931,6 +946,7 @@ class WindowHost final : public pc::HostLink {
     session::Cycling cycling_;
     std::optional<pc::Registers> view_;       // the preview's colours while cycling
     bool showing_used_ = false;               // Alt+E: the picture's entries alone
+    bool showing_ramp_ = false;               // Ctrl+F8: the active colour's light ramp alone
     std::optional<uint64_t> preview_changes_; // the session's picture as the preview shows it
     // For what the person changed (remember()): the scale the window opened at and had when it
     // closed, and the preview's place as placed and as left.

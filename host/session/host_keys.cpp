@@ -7,13 +7,14 @@ namespace session {
 namespace {
 
 // One line a host key.
-constexpr std::array<HostKeyBinding, 19> kHostKeys = {{
+constexpr std::array<HostKeyBinding, 20> kHostKeys = {{
     {Key::Enter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::F4, Chord::Alt, HostKey::Close, false, "close"},
     {Key::F5, Chord::CtrlAnyShift, HostKey::Screenshot, false, "screenshot"},
     {Key::F6, Chord::CtrlAnyShift, HostKey::StatusLine, false, "status-line"},
     {Key::F7, Chord::CtrlAnyShift, HostKey::SteadyScreens, false, "steady-screens"},
+    {Key::F8, Chord::CtrlAnyShift, HostKey::LightRamp, false, "light-ramp"},
     {Key::Z, Chord::Ctrl, HostKey::Undo, true, "undo"},
     {Key::Z, Chord::CtrlShift, HostKey::Redo, true, "redo"},
     {Key::Y, Chord::Ctrl, HostKey::Redo, true, "redo"},

@@ -8,6 +8,7 @@
 //   Ctrl+Y, Ctrl+Shift+Z    redo it
 //   Ctrl+F6                 the status line under the picture, off and on
 //   Ctrl+F7                 steady screen colours, on and off (editor_screen.h)
+//   Ctrl+F8                 the active colour's light ramp, on and off (light_ramp.h)
 //   Alt+F4                  close the window (asking first over unsaved changes)
 //   Ctrl+S                  save the palette to its file again
 //   Alt+V                   type the active colour's value (#RRGGBB or R G B), Enter sets it
@@ -51,7 +52,8 @@ enum class HostKey {
     Follow,
     SavePicture,
     MoveRange,
-    CopyRange
+    CopyRange,
+    LightRamp
 };
 
 // How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift. A letter

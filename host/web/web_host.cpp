@@ -256,6 +256,9 @@ class WebHost final : public pc::HostLink {
         case session::HostKey::UsedEntries:
             session_.note_entries(pc::machine());
             return true;
+        case session::HostKey::LightRamp:
+            session_.note_light_ramp(pc::machine(), active_);
+            return true;
         case session::HostKey::Follow:
             if (session_.picture() != nullptr) {
                 session_.set_following(!session_.following());
