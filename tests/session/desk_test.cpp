@@ -307,13 +307,11 @@ TEST_F(DeskTest, AButtonIsDescribedByItsToolItsKeyAndWhatItActsOn) {
             said.push_back(desk.describe("cycling"));
         });
     run();
-    EXPECT_EQ(said, (std::vector<std::string>{
-                        "sort lightness (Alt+L): sort the range, entry 16",
-                        "sort lightness (Alt+L): sort the range, entries 16..31",
-                        "typed-value (Alt+V): type the active colour's value",
-                        "lighter (Alt+=): the range one step lighter, entries 16..31",
-                        "cycling (Alt+Y): cycle the range's colours on the screen, on and off, "
-                        "entries 16..31 at 10 steps a second"}));
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  "sort lightness (Alt+L) on entry 16", "sort lightness (Alt+L) on entries 16..31",
+                  "typed-value (Alt+V) on entry 16", "lighter (Alt+=) on entries 16..31",
+                  "cycling (Alt+Y) on entries 16..31, 10 steps a second"}));
 }
 
 } // namespace
