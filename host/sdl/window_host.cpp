@@ -49,7 +49,6 @@ constexpr auto kBusyLookInterval = std::chrono::milliseconds(8);
 // A blocked wait wakes this often even without events (it costs nothing and keeps the host
 // robust against a wake-up that never comes).
 constexpr int kIdleWakeMs = 1000;
-// Colour cycling's pace, steps a second.
 // The longest value the field takes ("63 63 63" with blanks to spare).
 constexpr std::size_t kFieldLength = 16;
 
