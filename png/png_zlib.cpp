@@ -1,13 +1,14 @@
-// host/web/png_deflate.cpp — png/png_file.h for the web page: PNGs written as libpng
-// writes them, without libpng.
+// png/png_zlib.cpp — png/png_file.h for the web page: PNGs written as libpng writes them,
+// without libpng.
 //
 // The browser build has no libpng. The page writes its indexed PNGs with zlib (built from the
-// copy in Debian's binutils-source, host/web/CMakeLists.txt) exactly as libpng 1.6 writes the
+// copy in Debian's binutils-source, png/CMakeLists.txt) exactly as libpng 1.6 writes the
 // desktop's: signature, IHDR, PLTE, then the rows unfiltered (libpng filters no palette image)
 // deflated at zlib's default level with a 32 KiB window, in IDAT chunks of 8,192 bytes (libpng's
 // buffer) and a last shorter one, then IEND. So a `shot` on the page is the native file byte for
 // byte. Pictures are read as libpng reads them for hue13: indexed images of any bit depth,
-// interlaced or not, with the same messages for what is refused.
+// interlaced or not, with the same messages for what is refused. It is built natively too
+// (hue13_png_zlib), and tests/png runs the same cases against it as against libpng's.
 #include "png/png_file.h"
 
 #include <zlib.h>
@@ -153,6 +154,13 @@ std::string decode(std::span<const uint8_t> chunks, int max_side, Decoded &out) 
         }
         at += 12 + length;
     }
+    // Too large first, as libpng's reader says it: no reader here takes such a picture, indexed
+    // or not.
+    const auto limit = static_cast<uint32_t>(std::max(max_side, 0));
+    if (width > limit || height > limit) {
+        return "too large (" + std::to_string(width) + "x" + std::to_string(height) + ", at most " +
+               std::to_string(max_side) + " pixels a side)";
+    }
     if (colour_type != 3) {
         return std::string("a ") +
                (colour_type == 0 || colour_type == 4 ? "greyscale" : "truecolour") +
@@ -163,11 +171,6 @@ std::string decode(std::span<const uint8_t> chunks, int max_side, Decoded &out) 
     }
     if (palette.empty()) {
         return "broken PNG: no palette";
-    }
-    const auto limit = static_cast<uint32_t>(std::max(max_side, 0));
-    if (width > limit || height > limit) {
-        return "too large (" + std::to_string(width) + "x" + std::to_string(height) + ", at most " +
-               std::to_string(max_side) + " pixels a side)";
     }
 
     // The passes of Adam7 (or the one pass of a plain image): start and step in x and y.

@@ -1,14 +1,20 @@
 // Indexed PNG files: what is written reads back, other PNGs and non-PNGs are refused clearly.
+// The same cases run against libpng's reader (test_png) and the page's own (test_png_zlib).
 #include "png/png_file.h"
 
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -229,6 +235,192 @@ TEST_F(PngFile, WritesIntoAPipeWithoutReplacingIt) {
     EXPECT_EQ(::read(reader, signature, sizeof signature), 8);
     EXPECT_EQ(signature[1], 'P');
     ::close(reader);
+}
+
+} // namespace
+
+namespace {
+
+// A PNG's chunks, to be changed one at a time and put together again (with right CRCs unless
+// one is asked to be wrong).
+struct Chunk {
+    std::string type;
+    std::vector<uint8_t> data;
+    bool wrong_crc = false;
+};
+
+uint32_t get32(const std::vector<uint8_t> &b, std::size_t at) {
+    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+void put32(std::vector<uint8_t> &out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<uint8_t>(v >> shift));
+    }
+}
+
+std::vector<Chunk> chunks_of(const std::vector<uint8_t> &png) {
+    std::vector<Chunk> chunks;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = get32(png, at);
+        Chunk c;
+        c.type.assign(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                      png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        c.data.assign(png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                      png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        chunks.push_back(c);
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+std::vector<uint8_t> png_of(const std::vector<Chunk> &chunks) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const Chunk &c : chunks) {
+        put32(out, static_cast<uint32_t>(c.data.size()));
+        std::vector<uint8_t> typed(c.type.begin(), c.type.end());
+        typed.insert(typed.end(), c.data.begin(), c.data.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        const auto crc =
+            static_cast<uint32_t>(::crc32(0, typed.data(), static_cast<uInt>(typed.size())));
+        put32(out, crc + (c.wrong_crc ? 1 : 0));
+    }
+    return out;
+}
+
+Chunk &chunk(std::vector<Chunk> &chunks, const std::string &type) {
+    for (Chunk &c : chunks) {
+        if (c.type == type) {
+            return c;
+        }
+    }
+    ADD_FAILURE() << "no " << type;
+    return chunks.front();
+}
+
+// The rows of an image's IDAT chunks (filter bytes included), and those rows deflated again
+// into one IDAT in their place.
+std::vector<uint8_t> rows_of(std::vector<Chunk> &chunks, std::size_t size) {
+    std::vector<uint8_t> compressed;
+    for (const Chunk &c : chunks) {
+        if (c.type == "IDAT") {
+            compressed.insert(compressed.end(), c.data.begin(), c.data.end());
+        }
+    }
+    std::vector<uint8_t> rows(size);
+    uLongf length = static_cast<uLongf>(size);
+    EXPECT_EQ(::uncompress(rows.data(), &length, compressed.data(),
+                           static_cast<uLong>(compressed.size())),
+              Z_OK);
+    return rows;
+}
+
+void set_rows(std::vector<Chunk> &chunks, const std::vector<uint8_t> &rows) {
+    std::vector<uint8_t> compressed(::compressBound(static_cast<uLong>(rows.size())));
+    uLongf length = static_cast<uLongf>(compressed.size());
+    EXPECT_EQ(::compress(compressed.data(), &length, rows.data(), static_cast<uLong>(rows.size())),
+              Z_OK);
+    compressed.resize(length);
+    std::vector<Chunk> out;
+    for (const Chunk &c : chunks) {
+        if (c.type != "IDAT") {
+            out.push_back(c);
+        } else if (out.empty() || out.back().type != "IDAT") {
+            out.push_back({"IDAT", compressed});
+        }
+    }
+    chunks = out;
+}
+
+// Files that are PNGs in their signature but broken inside, each made from a good one by one
+// change, read as libpng reads them: each readable one gives its pixels, each other is refused
+// with its reason and leaves the image as it was.
+TEST_F(PngFile, ReadsOrRefusesEachCraftedFileAsLibpngDoes) {
+    constexpr int kWidth = 4, kHeight = 3;
+    const std::vector<uint8_t> pixels = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2};
+    const fs::path good = folder_ / "good.png";
+    write_raw_png(good, kWidth, kHeight, 8, PNG_COLOR_TYPE_PALETTE, pixels, 4, PNG_INTERLACE_NONE);
+    std::ifstream in(good, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::size_t row_bytes = (kWidth + 1) * kHeight; // a filter byte and 4 pixels a row
+
+    struct Case {
+        const char *what;
+        std::function<void(std::vector<Chunk> &)> change;
+        const char *reason; // "": read whole
+    };
+    const Case cases[] = {
+        {"unchanged", [](std::vector<Chunk> &) {}, ""},
+        {"a critical chunk's CRC wrong", [](auto &c) { chunk(c, "IHDR").wrong_crc = true; },
+         "broken PNG"},
+        {"the palette's CRC wrong", [](auto &c) { chunk(c, "PLTE").wrong_crc = true; },
+         "broken PNG"},
+        {"an ancillary chunk's CRC wrong",
+         [](auto &c) {
+             c.insert(c.begin() + 1, Chunk{"tEXt", {'a', 0, 'b'}, true});
+         },
+         ""},
+        {"bit depth 3", [](auto &c) { chunk(c, "IHDR").data[8] = 3; }, "broken PNG"},
+        {"bit depth 16", [](auto &c) { chunk(c, "IHDR").data[8] = 16; }, "broken PNG"},
+        {"width 0", [](auto &c) { chunk(c, "IHDR").data[3] = 0; }, "broken PNG"},
+        {"compression method 1", [](auto &c) { chunk(c, "IHDR").data[10] = 1; }, "broken PNG"},
+        {"filter method 1", [](auto &c) { chunk(c, "IHDR").data[11] = 1; }, "broken PNG"},
+        {"interlace method 2", [](auto &c) { chunk(c, "IHDR").data[12] = 2; }, "broken PNG"},
+        {"a header of 12 bytes", [](auto &c) { chunk(c, "IHDR").data.pop_back(); }, "broken PNG"},
+        {"no palette",
+         [](auto &c) { std::erase_if(c, [](const Chunk &k) { return k.type == "PLTE"; }); },
+         "broken PNG"},
+        {"a palette of 257 entries", [](auto &c) { chunk(c, "PLTE").data.resize(3 * 257, 7); },
+         "broken PNG"},
+        {"a palette of 4 entries and a byte", [](auto &c) { chunk(c, "PLTE").data.push_back(7); },
+         "broken PNG"},
+        {"a row filter of 5",
+         [&](auto &c) {
+             std::vector<uint8_t> rows = rows_of(c, row_bytes);
+             rows[kWidth + 1] = 5; // the second row's filter byte
+             set_rows(c, rows);
+         },
+         "broken PNG"},
+        {"the last row missing",
+         [&](auto &c) {
+             std::vector<uint8_t> rows = rows_of(c, row_bytes);
+             rows.resize(row_bytes - (kWidth + 1));
+             set_rows(c, rows);
+         },
+         "broken PNG"},
+        {"a pixel beyond the palette",
+         [&](auto &c) {
+             std::vector<uint8_t> rows = rows_of(c, row_bytes);
+             rows[1 + 2] = 4; // the third pixel of the first row, of a palette of 4
+             set_rows(c, rows);
+         },
+         "beyond the palette of 4 entries"},
+        {"a truecolour image too large",
+         [](auto &c) {
+             chunk(c, "IHDR").data[3] = 200; // 200 pixels wide, and no palette image
+             chunk(c, "IHDR").data[9] = 2;
+         },
+         "too large (200x3, at most 8 pixels a side)"},
+        {"a truecolour image", [](auto &c) { chunk(c, "IHDR").data[9] = 2; }, "truecolour"},
+        {"a grey image with alpha", [](auto &c) { chunk(c, "IHDR").data[9] = 4; }, "greyscale"},
+    };
+    for (const Case &c : cases) {
+        std::vector<Chunk> chunks = chunks_of(bytes);
+        c.change(chunks);
+        const std::vector<uint8_t> crafted = png_of(chunks);
+        png::IndexedImage image;
+        image.width = 99;
+        const std::string error = png::decode_indexed(crafted, "crafted.png", image, 8).why;
+        if (*c.reason == '\0') {
+            EXPECT_EQ(error, "") << c.what;
+            EXPECT_EQ(image.pixels, pixels) << c.what;
+            EXPECT_EQ(image.width, kWidth) << c.what;
+            continue;
+        }
+        EXPECT_EQ(error.rfind("crafted.png: ", 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(image.width, 99) << c.what << ": left as it was";
+    }
 }
 
 } // namespace
