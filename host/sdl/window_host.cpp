@@ -353,7 +353,9 @@ class WindowHost final : public pc::HostLink {
         const preview::Quantising &done = *quantising_;
         quantising_ = nullptr;
         if (!done.failure().empty()) {
+            // Editing goes on in the colours it started in; the preview stays blank and says so.
             say(done.failure());
+            session_.tell(done.failure());
         } else {
             for (const std::string &note : done.notes()) {
                 say(note);
@@ -367,7 +369,7 @@ class WindowHost final : public pc::HostLink {
             presenter_.set_following(session_.following());
         }
         if (preview_) {
-            preview_->set_note({});
+            preview_->set_note(done.failure().empty() ? std::string() : "not quantised");
         }
         update_status(machine);
     }
