@@ -5,6 +5,7 @@
 #include "files/read_file.h"
 #include "host/preview/recolour.h"
 #include "host/session/editor_screen.h"
+#include "host/session/light_ramp.h"
 #include "pc/machine.h"
 #include "png/png_chunks.h"
 
@@ -150,6 +151,11 @@ void Session::show_picture(preview::Picture picture, std::filesystem::path file)
     ++picture_changes_;
 }
 
+std::string Session::note_light_ramp(const pc::Machine &machine, uint8_t active) {
+    set_note(light_ramp_note(active, light_ramp(machine.dac().registers(), active)));
+    return note_;
+}
+
 void Session::keep_picture_in_its_file(const pc::Machine &machine) {
     const pc::FileRecord &last = machine.disk().last_file();
     std::error_code error;
@@ -243,8 +249,8 @@ Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save
     const auto registers = machine.dac().registers();
     if (file.empty()) {
         saved.line = "No file yet: name one with File, Save as...";
-    } else if (std::string error = save(file, registers); !error.empty()) {
-        saved.line = error;
+    } else if (files::Outcome done = save(file, registers); !done) {
+        saved.line = done.why;
     } else {
         work_.file(file, registers, machine.disk().part_of(file.string()));
         files_seen_ = machine.disk().last_file().serial; // the save's own record is this file

@@ -80,6 +80,9 @@ class Session {
     // uses has too ("picture: 40 entries used, 216 unused; 2 duplicated: 12=5 40=7", what merge
     // would join). Empty without a picture.
     std::string note_entries(const pc::Machine &machine);
+    // The active colour's light ramp (light_ramp.h) as the status line's note shows it: "light
+    // ramp of 17: 17 16 112 0".
+    std::string note_light_ramp(const pc::Machine &machine, uint8_t active);
     // The same in a new file beside the picture's own ("art.png" gives "art-1.png", the first
     // number free), never over a file; the line to show the person ("saved art-1.png", or
     // why not), which the status line shows too. `saved` is the file written.
