@@ -30,6 +30,7 @@
 #include "host/session/dos_keys.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace session {
@@ -77,5 +78,7 @@ HostKey host_key_for(Key key, Mods mods);
 bool host_key_repeats(HostKey key);
 // The host key of a name ("undo"), None for a name that is none.
 HostKey host_key_named(std::string_view name);
+// The first key that does `key`, as its caps read ("Ctrl+Z", "Alt+["); empty for None.
+std::string host_key_words(HostKey key);
 
 } // namespace session

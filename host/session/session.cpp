@@ -249,8 +249,8 @@ Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save
     const auto registers = machine.dac().registers();
     if (file.empty()) {
         saved.line = "No file yet: name one with File, Save as...";
-    } else if (std::string error = save(file, registers); !error.empty()) {
-        saved.line = error;
+    } else if (files::Outcome done = save(file, registers); !done) {
+        saved.line = done.why;
     } else {
         work_.file(file, registers, machine.disk().part_of(file.string()));
         files_seen_ = machine.disk().last_file().serial; // the save's own record is this file

@@ -2,6 +2,7 @@
 // kept at each wait of the main loop, undo and redo, Ctrl+S, the title and the status line's
 // entry, and nothing done while the program does not wait in its main loop.
 #include "host/session/colour_tool_keys.h"
+#include "host/session/desk.h"
 #include "host/session/session.h"
 
 #include "pc/machine.h"
@@ -217,18 +218,16 @@ TEST_F(SessionTest, AToolWithNoRangeMarkedActsOnTheActiveColourAloneAndSaysSo) {
     pc::Registers before{};
     pc::Registers after{};
     std::string note;
+    session::Desk desk(session::Bridge{set_, select_40_and_0, {}, {}});
     host_.then([&](pc::Machine &m) {
-        session_.note_wait(m, 40, 0);
+        desk.note_wait(m);
         std::ranges::copy(m.dac().registers(), before.begin());
-        std::string error;
-        const palconv::ToolCall call = palconv::parse_tool("negative", error).value();
-        EXPECT_EQ(session::apply_tool(session_, m, call, select_40_and_0, set_),
-                  session::ToolOutcome::changed);
+        EXPECT_EQ(desk.run(m, session::command_of("negative")), session::Ran::changed);
         std::ranges::copy(m.dac().registers(), after.begin());
-        note = session_.status(m, false).note;
+        note = desk.status(m, false).note;
     });
     run();
-    EXPECT_FALSE(session_.marked());
+    EXPECT_FALSE(desk.session().marked());
     for (std::size_t i = 0; i < pc::kDacBytes; ++i) {
         EXPECT_EQ(after[i], i / 3 == 40 ? 63 - before[i] : before[i]) << "entry " << i / 3;
     }
