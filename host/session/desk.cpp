@@ -414,6 +414,9 @@ bool Desk::changed(const pc::Machine &machine) const {
 
 StatusInfo Desk::status(const pc::Machine &machine, bool pointer_over) {
     StatusInfo info = session_.status(machine, pointer_over);
+    if (!quantising_.empty()) {
+        info.note = quantising_;
+    }
     if (field_) {
         info.note = field_message_;
     }

@@ -160,6 +160,12 @@ class Desk {
     bool changed(const pc::Machine &machine) const;
     // The status line's facts; `pointer_over`: the pointer is over the picture.
     StatusInfo status(const pc::Machine &machine, bool pointer_over);
+    // A truecolour preview being quantised (host/preview/quantising.h): until quantised(), the
+    // status line says how far it is ("quantising art.png 42%") in the note's place.
+    void quantising(const std::string &file, int percent) {
+        quantising_ = quantising_note(file, percent);
+    }
+    void quantised() { quantising_.clear(); }
     // What a host's button for `name` (a tool's line or a host key's name) does, its key and
     // what it acts on now, for the status line while the pointer is over the button.
     std::string describe(std::string_view name) const;
@@ -238,6 +244,7 @@ class Desk {
     bool showing_used_ = false;
     bool showing_ramp_ = false; // Ctrl+F8: the active colour's light ramp alone
     std::function<void(const std::filesystem::path &)> picture_saved_;
+    std::string quantising_; // the status line's words while a preview is quantised
 };
 
 } // namespace session
