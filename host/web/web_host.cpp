@@ -32,11 +32,15 @@
 #include "host/session/colour_tool_keys.h"
 #include "host/session/cycling.h"
 #include "host/session/host_keys.h"
+#include "host/session/quantised_picture.h"
 #include "host/session/session.h"
+#include "host/session/status_text.h"
 #include "host/web/page_disk.h"
 #include "host/web/web_keys.h"
+#include "palette/editor_entries.h"
 #include "pc/cursor.h"
 #include "pc/machine.h"
+#include "png/png_file.h"
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -112,6 +116,9 @@ class WebHost final : public pc::HostLink {
             show(machine);
             show_preview(machine);
             update_session(machine);
+            if (take_quantised(machine)) {
+                return;
+            }
             if (const auto step = queue_.take_palette_step()) {
                 if (step->kind == InputStep::Kind::Save) {
                     // A file saved is kept and downloaded, and the page says so (saved()).
@@ -358,7 +365,42 @@ class WebHost final : public pc::HostLink {
         return {};
     }
 
+    // A truecolour picture being quantised on the page (page/hue13-quantise.mjs): how far it is,
+    // for the status line, until its colours arrive (put_quantised) or it fails (`percent` < 0).
+    void quantising(std::string name, int percent) {
+        quantising_ =
+            percent >= 0 ? std::optional<Quantising>({std::move(name), percent}) : std::nullopt;
+    }
+
+    // The quantised picture's colours and pixels, taken at the program's next wait in its main
+    // loop; `note` is told on the status line then.
+    void put_quantised(session::QuantisedPicture quantised, std::string note) {
+        quantising_.reset();
+        pending_ = std::move(quantised);
+        pending_note_ = std::move(note);
+    }
+
   private:
+    struct Quantising {
+        std::string name;
+        int percent = 0;
+    };
+
+    // The quantised picture that arrived, shown and its colours set as one undo step; true when
+    // that gives the program new colours.
+    bool take_quantised(const pc::Machine &machine) {
+        if (!pending_ ||
+            !session::take_quantised(session_, machine, *pending_, set_working_palette)) {
+            return false;
+        }
+        preview_pixels_.assign(pending_->picture.pixels.size(), 0);
+        preview_shown_ = false;
+        pending_.reset();
+        session_.tell(std::move(pending_note_));
+        hue13_page_following(session_.following() ? 1 : 0);
+        return true;
+    }
+
     void advance_clock(pc::Machine &machine) {
         const double now_ms = emscripten_get_now();
         if (clock_ms_ > 0 && now_ms > clock_ms_) {
@@ -445,7 +487,10 @@ class WebHost final : public pc::HostLink {
             session::status_words(session_.status(machine, hover_ || locked_));
         const std::string title = session_.title(machine);
         const bool changed = session_.changed(machine);
-        const std::string &entry = words.note.empty() ? words.entry : words.note;
+        const std::string entry =
+            quantising_          ? session::quantising_note(quantising_->name, quantising_->percent)
+            : words.note.empty() ? words.entry
+                                 : words.note;
         const std::string file =
             words.file + (words.picture.empty() ? std::string() : "  " + words.picture);
         if (title == title_ && entry == entry_ && file == file_ && changed == changed_) {
@@ -499,6 +544,9 @@ class WebHost final : public pc::HostLink {
     uint64_t preview_changes_ = 0; // the session's picture as the page shows it
     pc::Registers preview_dac_{};
     bool preview_shown_ = false;
+    std::optional<Quantising> quantising_;
+    std::optional<session::QuantisedPicture> pending_;
+    std::string pending_note_;
     session::Cycling cycling_;
     pc::Registers view_{};
     double clock_ms_ = 0;
@@ -639,6 +687,56 @@ EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size, const cha
 
 EMSCRIPTEN_KEEPALIVE const char *hue13_preview_refusal() {
     return web_host::preview_refusal.c_str();
+}
+
+// --- quantising on the page (page/hue13-quantise.mjs) ---
+
+// The registers as they are: the colours a dropped picture is quantised onto.
+EMSCRIPTEN_KEEPALIVE const uint8_t *hue13_registers() {
+    return pc::machine().dac().registers().data();
+}
+
+// The entries the editor's own screen is drawn in, which a quantised picture leaves as they are:
+// "0,1,7,...".
+EMSCRIPTEN_KEEPALIVE const char *hue13_editor_entries() {
+    static const std::string list = [] {
+        std::string text;
+        for (const int entry : palconv::kEditorEntries) {
+            text += (text.empty() ? "" : ",") + std::to_string(entry);
+        }
+        return text;
+    }();
+    return list.c_str();
+}
+
+// The largest side of a picture hue13 reads.
+EMSCRIPTEN_KEEPALIVE int hue13_max_picture_side() {
+    return png::kMaxSide;
+}
+
+// How far the page's quantising of `name` is, 0..100, for the status line; -1 when it stopped.
+EMSCRIPTEN_KEEPALIVE void hue13_quantising(const char *name, int percent) {
+    web_host::host().quantising(name, percent);
+}
+
+// The page's quantised picture: `width` x `height` entries at `pixels`, its colours in the 768
+// bytes at `colours` for the entries whose byte at `took` is not 0, the picture's file `name`
+// and the status line's `note`. Taken at the program's next wait in its main loop.
+EMSCRIPTEN_KEEPALIVE void hue13_quantised(const uint8_t *colours, const uint8_t *took,
+                                          const uint8_t *pixels, int width, int height,
+                                          const char *name, const char *note) {
+    session::QuantisedPicture quantised;
+    std::copy_n(colours, pc::kDacBytes, quantised.colours.begin());
+    for (std::size_t entry = 0; entry < quantised.took.size(); ++entry) {
+        quantised.took[entry] = took[entry] != 0;
+    }
+    quantised.picture.width = std::max(0, width);
+    quantised.picture.height = std::max(0, height);
+    quantised.picture.pixels.assign(
+        pixels, pixels + static_cast<std::size_t>(quantised.picture.width) *
+                             static_cast<std::size_t>(quantised.picture.height));
+    quantised.file = std::filesystem::path(name).filename();
+    web_host::host().put_quantised(std::move(quantised), note);
 }
 
 } // extern "C"
