@@ -383,6 +383,7 @@
   // they are, the editor's own entries kept; how far it is shows on the status line and under the
   // preview until its colours and pixels go to the editor, as one undo step.
   async function quantisePicture(name, bytes) {
+    const started = performance.now();
     const base = editor.HEAPU8.slice(editor._hue13_registers(), editor._hue13_registers() + 768);
     const keep = editor.UTF8ToString(editor._hue13_editor_entries()).split(',').map(Number);
     const caption = document.getElementById('preview-name');
@@ -425,7 +426,7 @@
     editor._free(memory);
     caption.textContent = name;
     api.quantised = { name, width, height, newColours: quantised.newColours,
-                      asTheyWere: quantised.asTheyWere };
+                      asTheyWere: quantised.asTheyWere, ms: performance.now() - started };
     poke();
     say(`${name} is a truecolour picture: ` + (quantised.asTheyWere
       ? `its ${quantised.newColours} colours, as the DAC shows them, took an entry each ` +
