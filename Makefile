@@ -16,7 +16,10 @@ WEB_ENV    := NODE_PATH=/usr/share/nodejs
 # `make check`: every test again under AddressSanitizer (leaks included), UBSan and LeakSanitizer;
 # the first fault stops the process with its report, in the test programs and in the hue13 they
 # start alike.
-CHECK_ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+# intercept_tls_get_addr=0: clang 14's leak check misreads the thread-local blocks of a library
+# loaded after start (the OpenMP runtime the quantiser's module brings) under Debian 12's glibc,
+# and stops with "Tracer caught signal 11" once the runtime has more than one thread.
+CHECK_ASAN_OPTIONS  ?= detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0
 CHECK_UBSAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:print_stacktrace=1
 CHECK_LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tests/hardening/lsan.supp:print_suppressions=0
 # The OpenGL libraries and the software driver that SDL loads for a window are preloaded, so they

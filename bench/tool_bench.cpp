@@ -16,7 +16,7 @@
 #include "bench/figure.h"
 #include "files/native_file_system.h"
 #include "host/script/runner.h"
-#include "host/session/colour_tool_keys.h"
+#include "host/session/desk.h"
 #include "pc/machine.h"
 
 #include <algorithm>
@@ -35,7 +35,9 @@ constexpr int kRepeats = 200;
 
 class ToolTimer : public script::Runner {
   public:
-    ToolTimer(std::ostream &out, std::ostream &err) : Runner("tools", out, err) {}
+    ToolTimer(std::ostream &out, std::ostream &err)
+        : Runner("tools", out, err,
+                 session::Bridge{set_working_palette, selected_entries, {}, {}}) {}
 
     void on_idle(pc::Machine &machine) override {
         uint8_t active = 0;
@@ -56,8 +58,9 @@ class ToolTimer : public script::Runner {
         pc::Registers start{};
         const auto registers = machine.dac().registers();
         std::copy(registers.begin(), registers.end(), start.begin());
-        session::Session session;
-        session.note_wait(machine);
+        // The key as a host hands it to the desk, up to the palette set.
+        session::Desk desk(session::Bridge{set_working_palette, selected_entries, {}, {}});
+        desk.note_wait(machine);
         for (const session::ToolButton &button : session::tool_buttons()) {
             session::Mods alt;
             alt.alt = true;
@@ -65,15 +68,12 @@ class ToolTimer : public script::Runner {
                 set_working_palette(start.data());
                 const uint64_t generation = machine.dac().generation();
                 const Clock::time_point key = Clock::now();
-                const session::ToolButton *found = session::tool_button_for(button.key, alt);
-                const session::ToolOutcome outcome =
-                    session::apply_tool(session, machine, session::tool_call(*found),
-                                        selected_entries, set_working_palette);
+                const bool taken = desk.key(machine, button.key, alt, false).taken();
+                const bool delivered = desk.deliver(machine) == session::Desk::Delivered::step;
                 const Clock::time_point done = Clock::now();
                 times[std::string(button.line)].push_back(
                     std::chrono::duration<double, std::micro>(done - key).count());
-                const bool changed = outcome == session::ToolOutcome::changed &&
-                                     machine.dac().generation() != generation;
+                const bool changed = taken && delivered && machine.dac().generation() != generation;
                 unchanged += changed ? 0 : 1;
             }
         }
@@ -92,7 +92,6 @@ std::string cell(int i) {
 int main() {
     std::ostringstream out;
     ToolTimer timer(out, std::cerr);
-    timer.set_program_palette(set_working_palette, selected_entries);
     const std::string script = "click " + cell(1) + "\nclick " + cell(254) + " right\nquit\n";
     if (std::string error = timer.add_script(script); !error.empty()) {
         std::cerr << error << '\n';

@@ -20,7 +20,7 @@ import path from 'node:path';
 
 import { launch, missing, openEditor, serve } from '../tests/web/browser.mjs';
 import { dropFiles } from '../tests/web/page_actions.mjs';
-import { error8, framedInTransparency, gradients, ofColours, photoLike, pngOf,
+import { downloadedPng, error8, framedInTransparency, gradients, ofColours, photoLike, pngOf,
          readIndexedPng } from '../tests/web/pictures.mjs';
 
 const num = (v) => (v >= 100 ? v.toFixed(0) : v >= 10 ? v.toFixed(1) : v.toFixed(2));
@@ -62,12 +62,9 @@ async function onThePage(file) {
   await page.waitForFunction(() => window.hue13.previews > 0, { timeout: 120000 });
   await page.evaluate(() => window.hue13.settled());
   await page.click('#save-picture');
-  const saved = file.replace(/\.png$/, '-1.png');
-  for (let wait = 0; wait < 400 && !fs.existsSync(saved); ++wait) {
-    await new Promise((done) => setTimeout(done, 50));
-  }
+  const saved = await downloadedPng(file.replace(/\.png$/, '-1.png'));
   await page.close();
-  return readIndexedPng(fs.readFileSync(saved));
+  return saved;
 }
 
 try {

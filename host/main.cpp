@@ -17,6 +17,7 @@
 #include "host/options.h"
 #include "host/preview/picture.h"
 #include "host/preview_start.h"
+#include "host/program_bridge.h"
 #include "host/remembered.h"
 #include "host/script/runner.h"
 #include "host/script/script_host.h"
@@ -60,15 +61,8 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.quantise_arguments = host::quantise_arguments(options);
     window.palette = options.palette.value_or(std::filesystem::path());
     window.status_line = options.status_line;
-    window.set_working_palette = set_working_palette;
-    window.selected_entries = selected_entries;
-    window.start_afresh = start_afresh;
+    window.bridge = host::program_bridge();
     window.steady_screens = options.steady_screens;
-    window.save_palette = [](const std::filesystem::path &file, std::span<const uint8_t, 768> p) {
-        return savepalette(file.c_str(), p.data()) == palsaved
-                   ? std::string()
-                   : "cannot write the palette to " + file.string();
-    };
     if (remembered.active()) {
         window.cycling_rate = remembered.cycling_rate();
         window.preview_place = remembered.preview_place();
@@ -153,8 +147,6 @@ int main(int argc, char **argv) {
             translator->start_from(options.palette->string(), std::move(start_file), options.bank);
         }
     }
-    translator->tell_with(
-        [](const std::string &why) { std::cerr << "hue13: " << files::printable(why) << '\n'; });
     pc::machine().disk().set_translator(std::move(translator));
     const std::filesystem::path installed = host::installed_data_folder(executable);
     std::vector<std::string_view> missing = host::unavailable_startup_files(here, installed);
@@ -163,12 +155,13 @@ int main(int argc, char **argv) {
     if (!font_problem.empty()) {
         std::erase(missing, host::kStartupFiles[0]);
     }
-    int status = options.script
-                     ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
-                                               picture ? &*picture : nullptr,
-                                               {set_working_palette, selected_entries})
-                     : run_window_host(options, executable, picture ? &*picture : nullptr,
-                                       quantising.get(), remembered);
+    int status =
+        options.script
+            ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
+                                      picture ? &*picture : nullptr, host::program_bridge(),
+                                      options.preview.value_or(std::filesystem::path()))
+            : run_window_host(options, executable, picture ? &*picture : nullptr, quantising.get(),
+                              remembered);
     if (status == script::kExitBadUsage) {
         return status;
     }

@@ -81,6 +81,8 @@ std::string window_keys() {
         "  Ctrl+S                  save the palette to its file again\n"
         "  Ctrl+F6                 the tool strip and the status line off and on\n"
         "  Ctrl+F7                 steady screen colours on and off\n"
+        "  Ctrl+F8                 the active colour's light ramp (its shade toward black), on "
+        "and off\n"
         "  Alt+F4                  close the window (asks first over unsaved changes)\n"
         "  Alt+V                   type the active colour (#RRGGBB or R G B), Enter\n"
         "  Alt+Y                   colour cycling of the marked range, on and off\n"

@@ -43,21 +43,32 @@ Rgb mixed(const Rgb &a, int weight_a, const Rgb &b, int weight_b) {
             mix(a.b, weight_a, b.b, weight_b)};
 }
 
-uint8_t entry(int nearest) {
+uint8_t entry_or_0(int nearest) {
     return static_cast<uint8_t>(nearest < 0 ? 0 : nearest);
 }
 
 } // namespace
 
+std::vector<uint8_t> shade_column(const Palette &palette, const AllowedEntries &allowed, int levels,
+                                  const Rgb &toward, int entry) {
+    std::vector<uint8_t> column(static_cast<std::size_t>(levels));
+    for (int level = 0; level < levels; ++level) {
+        const Rgb colour =
+            mixed(palette.colours[static_cast<std::size_t>(entry)], levels - level, toward, level);
+        column[static_cast<std::size_t>(level)] =
+            entry_or_0(nearest_entry(palette.colours, allowed, colour));
+    }
+    return column;
+}
+
 std::vector<uint8_t> shade_table(const Palette &palette, const AllowedEntries &allowed, int levels,
                                  const Rgb &toward) {
     std::vector<uint8_t> table(static_cast<std::size_t>(levels) * kMaxColours);
-    for (int level = 0; level < levels; ++level) {
-        for (int i = 0; i < kMaxColours; ++i) {
-            const Rgb colour =
-                mixed(palette.colours[static_cast<std::size_t>(i)], levels - level, toward, level);
+    for (int i = 0; i < kMaxColours; ++i) {
+        const std::vector<uint8_t> column = shade_column(palette, allowed, levels, toward, i);
+        for (int level = 0; level < levels; ++level) {
             table[static_cast<std::size_t>(level * kMaxColours + i)] =
-                entry(nearest_entry(palette.colours, allowed, colour));
+                column[static_cast<std::size_t>(level)];
         }
     }
     return table;
@@ -70,7 +81,7 @@ std::vector<uint8_t> blend_table(const Palette &palette, const AllowedEntries &a
             const Rgb colour = mixed(palette.colours[static_cast<std::size_t>(f)], alpha,
                                      palette.colours[static_cast<std::size_t>(b)], 100 - alpha);
             table[static_cast<std::size_t>(f * kMaxColours + b)] =
-                entry(nearest_entry(palette.colours, allowed, colour));
+                entry_or_0(nearest_entry(palette.colours, allowed, colour));
         }
     }
     return table;
@@ -80,8 +91,8 @@ std::vector<uint8_t> remap_table(const Palette &from, const Palette &to,
                                  const AllowedEntries &allowed) {
     std::vector<uint8_t> table(kMaxColours);
     for (int i = 0; i < kMaxColours; ++i) {
-        table[static_cast<std::size_t>(i)] =
-            entry(nearest_entry(to.colours, allowed, from.colours[static_cast<std::size_t>(i)]));
+        table[static_cast<std::size_t>(i)] = entry_or_0(
+            nearest_entry(to.colours, allowed, from.colours[static_cast<std::size_t>(i)]));
     }
     return table;
 }

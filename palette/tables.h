@@ -50,6 +50,9 @@ inline constexpr int kDefaultSteps = 16;
 // `levels` × 256 bytes, row by row (1 <= levels <= 256).
 std::vector<uint8_t> shade_table(const Palette &palette, const AllowedEntries &allowed, int levels,
                                  const Rgb &toward);
+// Column `entry` of the shade table alone: the entry each level draws entry `entry` in.
+std::vector<uint8_t> shade_column(const Palette &palette, const AllowedEntries &allowed, int levels,
+                                  const Rgb &toward, int entry);
 // 65,536 bytes, table[f * 256 + b] (0 <= alpha <= 100).
 std::vector<uint8_t> blend_table(const Palette &palette, const AllowedEntries &allowed, int alpha);
 // 256 bytes: for each entry of `from`, the nearest allowed entry of `to`.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace png {
 namespace {
@@ -45,15 +46,21 @@ uint32_t chunk_crc(std::span<const uint8_t> type_and_data) {
     return c ^ 0xFFFFFFFFu;
 }
 
-files::Outcome replace_palette(std::span<const uint8_t> file, std::span<const Rgb> palette,
-                               std::vector<uint8_t> &out) {
+namespace {
+
+struct Chunk {
+    std::string type;
+    std::span<const uint8_t> data;
+};
+
+// The chunks of `file` up to IEND, each CRC checked; the header checked to be an indexed one.
+files::Outcome read_chunks(std::span<const uint8_t> file, std::vector<Chunk> &chunks,
+                           int &max_entries) {
     if (file.size() < kSignature.size() ||
         !std::equal(kSignature.begin(), kSignature.end(), file.begin())) {
         return "not a PNG file";
     }
-    std::vector<uint8_t> written(file.begin(), file.begin() + kSignature.size());
-    int max_entries = 0;
-    bool replaced = false;
+    max_entries = 0;
     for (std::size_t at = kSignature.size(); at < file.size();) {
         if (file.size() - at < 12 || get32(file, at) > file.size() - at - 12) {
             return "broken PNG: the file ends too soon";
@@ -63,47 +70,143 @@ files::Outcome replace_palette(std::span<const uint8_t> file, std::span<const Rg
         if (chunk_crc(typed) != get32(file, at + 8 + length)) {
             return "broken PNG: a chunk's CRC is wrong";
         }
-        const std::string type(typed.begin(), typed.begin() + 4);
-        const std::span<const uint8_t> data = typed.subspan(4);
-        const std::size_t next = at + 12 + length;
-        if (type == "IHDR") {
-            if (length != 13 || data[kColourTypeAt] != kPaletteType || data[kBitDepthAt] == 0 ||
-                data[kBitDepthAt] > 8) {
+        Chunk chunk{std::string(typed.begin(), typed.begin() + 4), typed.subspan(4)};
+        if (chunk.type == "IHDR") {
+            if (length != 13 || chunk.data[kColourTypeAt] != kPaletteType ||
+                chunk.data[kBitDepthAt] == 0 || chunk.data[kBitDepthAt] > 8) {
                 return "not an indexed (palette) PNG";
             }
-            max_entries = 1 << data[kBitDepthAt];
-        } else if (type == "PLTE" && !replaced) {
-            if (max_entries == 0 || length % 3 != 0 || length == 0) {
-                return "broken PNG: a bad palette";
-            }
-            const std::size_t had = length / 3;
-            const std::size_t entries =
-                std::max(had, std::min(palette.size(), static_cast<std::size_t>(max_entries)));
-            std::vector<uint8_t> chunk = {'P', 'L', 'T', 'E'};
-            for (std::size_t i = 0; i < entries; ++i) {
-                if (i < palette.size()) {
-                    chunk.insert(chunk.end(), {palette[i].r, palette[i].g, palette[i].b});
-                } else {
-                    chunk.insert(chunk.end(), data.begin() + static_cast<std::ptrdiff_t>(3 * i),
-                                 data.begin() + static_cast<std::ptrdiff_t>(3 * i + 3));
-                }
-            }
-            put32(written, static_cast<uint32_t>(chunk.size() - 4));
-            written.insert(written.end(), chunk.begin(), chunk.end());
-            put32(written, chunk_crc(chunk));
-            replaced = true;
-            at = next;
-            continue;
+            max_entries = 1 << chunk.data[kBitDepthAt];
         }
-        written.insert(written.end(), file.begin() + static_cast<std::ptrdiff_t>(at),
-                       file.begin() + static_cast<std::ptrdiff_t>(next));
-        at = next;
-        if (type == "IEND") {
+        chunks.push_back(chunk);
+        at += 12 + length;
+        if (chunks.back().type == "IEND") {
             break;
         }
     }
+    if (max_entries == 0) {
+        return "not an indexed (palette) PNG";
+    }
+    return {};
+}
+
+void put_chunk(std::vector<uint8_t> &out, std::string_view type, std::span<const uint8_t> data) {
+    std::vector<uint8_t> typed(type.begin(), type.end());
+    typed.insert(typed.end(), data.begin(), data.end());
+    put32(out, static_cast<uint32_t>(data.size()));
+    out.insert(out.end(), typed.begin(), typed.end());
+    put32(out, chunk_crc(typed));
+}
+
+} // namespace
+
+files::Outcome replace_palette(std::span<const uint8_t> file, std::span<const Rgb> palette,
+                               std::vector<uint8_t> &out) {
+    std::vector<Chunk> chunks;
+    int max_entries = 0;
+    if (files::Outcome read = read_chunks(file, chunks, max_entries); !read) {
+        return read;
+    }
+    std::vector<uint8_t> written(kSignature.begin(), kSignature.end());
+    bool replaced = false;
+    for (const Chunk &chunk : chunks) {
+        if (chunk.type != "PLTE" || replaced) {
+            put_chunk(written, chunk.type, chunk.data);
+            continue;
+        }
+        if (chunk.data.empty() || chunk.data.size() % 3 != 0) {
+            return "broken PNG: a bad palette";
+        }
+        const std::size_t had = chunk.data.size() / 3;
+        const std::size_t entries =
+            std::max(had, std::min(palette.size(), static_cast<std::size_t>(max_entries)));
+        std::vector<uint8_t> colours;
+        for (std::size_t i = 0; i < entries; ++i) {
+            if (i < palette.size()) {
+                colours.insert(colours.end(), {palette[i].r, palette[i].g, palette[i].b});
+            } else {
+                colours.insert(colours.end(),
+                               chunk.data.begin() + static_cast<std::ptrdiff_t>(3 * i),
+                               chunk.data.begin() + static_cast<std::ptrdiff_t>(3 * i + 3));
+            }
+        }
+        put_chunk(written, "PLTE", colours);
+        replaced = true;
+    }
     if (!replaced) {
-        return max_entries == 0 ? "not an indexed (palette) PNG" : "broken PNG: no palette";
+        return "broken PNG: no palette";
+    }
+    out = std::move(written);
+    return {};
+}
+
+files::Outcome replace_image(std::span<const uint8_t> file, const IndexedImage &image,
+                             std::span<const uint8_t, 256> moved, std::vector<uint8_t> &out) {
+    std::vector<Chunk> chunks;
+    int max_entries = 0;
+    if (files::Outcome read = read_chunks(file, chunks, max_entries); !read) {
+        return read;
+    }
+    std::vector<uint8_t> fresh_file;
+    if (files::Outcome encoded = encode_indexed(image, fresh_file); !encoded) {
+        return encoded;
+    }
+    std::vector<Chunk> fresh;
+    if (files::Outcome read = read_chunks(fresh_file, fresh, max_entries); !read) {
+        return read;
+    }
+    const std::size_t entries = image.palette.size();
+    std::vector<uint8_t> written(kSignature.begin(), kSignature.end());
+    bool pixels_written = false;
+    for (const Chunk &chunk : chunks) {
+        if (chunk.type == "IHDR" || chunk.type == "PLTE") {
+            for (const Chunk &mine : fresh) {
+                if (mine.type == chunk.type) {
+                    put_chunk(written, mine.type, mine.data);
+                }
+            }
+        } else if (chunk.type == "IDAT") {
+            for (const Chunk &mine : fresh) {
+                if (mine.type == "IDAT" && !pixels_written) {
+                    put_chunk(written, mine.type, mine.data);
+                }
+            }
+            pixels_written = true;
+        } else if (chunk.type == "tRNS") {
+            // Each entry's opacity goes where the entry went; the first to arrive stays.
+            std::vector<uint8_t> alpha(entries, 255);
+            std::vector<bool> arrived(entries, false);
+            for (std::size_t i = 0; i < chunk.data.size() && i < 256; ++i) {
+                if (moved[i] < entries && !arrived[moved[i]]) {
+                    alpha[moved[i]] = chunk.data[i];
+                    arrived[moved[i]] = true;
+                }
+            }
+            while (!alpha.empty() && alpha.back() == 255) {
+                alpha.pop_back();
+            }
+            put_chunk(written, "tRNS", alpha);
+        } else if (chunk.type == "bKGD" && chunk.data.size() == 1) {
+            const uint8_t background = moved[chunk.data[0]];
+            put_chunk(written, "bKGD", std::span<const uint8_t>(&background, 1));
+        } else if (chunk.type == "hIST") {
+            // Each entry's count of pixels goes where its pixels went.
+            std::vector<uint32_t> counts(entries, 0);
+            for (std::size_t i = 0; 2 * i + 1 < chunk.data.size() && i < 256; ++i) {
+                if (moved[i] < entries) {
+                    counts[moved[i]] += uint32_t{chunk.data[2 * i]} << 8 | chunk.data[2 * i + 1];
+                }
+            }
+            std::vector<uint8_t> data;
+            for (uint32_t count : counts) {
+                const uint32_t held = std::min<uint32_t>(count, 0xFFFF);
+                data.insert(data.end(),
+                            {static_cast<uint8_t>(held >> 8), static_cast<uint8_t>(held & 0xFF)});
+            }
+            put_chunk(written, "hIST", data);
+        } else {
+            put_chunk(written, chunk.type, chunk.data);
+        }
     }
     out = std::move(written);
     return {};

@@ -23,6 +23,14 @@ namespace png {
 files::Outcome replace_palette(std::span<const uint8_t> file, std::span<const Rgb> palette,
                                std::vector<uint8_t> &out);
 
+// `file` (a whole indexed PNG) with the pixels and palette of `image` in place of its own, 8 bits
+// a pixel: every other chunk stays in its place, and those that name entries follow `moved`
+// (where each of the file's entries is in `image`): an entry's transparency, the background's
+// entry and an entry's count of pixels go where the entry went. For a picture whose pixels the
+// palette's tools moved, saved over its own file.
+files::Outcome replace_image(std::span<const uint8_t> file, const IndexedImage &image,
+                             std::span<const uint8_t, 256> moved, std::vector<uint8_t> &out);
+
 // The CRC of a chunk's type and data, as the file stores it after them.
 uint32_t chunk_crc(std::span<const uint8_t> type_and_data);
 

@@ -45,20 +45,20 @@ bool InputQueue::holds_pointer(const pc::Machine &machine, uint8_t buttons, bool
     return drag || (held && has_mickeys());
 }
 
-std::optional<InputStep> InputQueue::take_palette_step() {
+std::optional<uint64_t> InputQueue::take_host_step() {
     if (steps_.empty() || !steps_.front().hosts_own()) {
         return std::nullopt;
     }
-    const InputStep step = steps_.front();
+    const uint64_t token = steps_.front().token;
     steps_.pop_front();
-    return step;
+    return token;
 }
 
 bool InputQueue::deliver(pc::Machine &machine, Recorder &recorder) {
     while (!steps_.empty()) {
         const InputStep step = steps_.front();
         if (step.hosts_own()) {
-            return false; // the host's, taken by take_palette_step
+            return false; // the host's, taken by take_host_step
         }
         steps_.pop_front();
         if (step.kind == InputStep::Kind::Key) {
@@ -105,10 +105,7 @@ bool InputQueue::deliver_step(const InputStep &step, pc::Machine &machine, Recor
             recorder.key(step.key);
         }
         return true;
-    case InputStep::Kind::Undo:
-    case InputStep::Kind::Redo:
-    case InputStep::Kind::Save:
-    case InputStep::Kind::Tool:
+    case InputStep::Kind::Host:
         return false;
     }
     return false;

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "host/input/recorder.h"
-#include "palette/tool_table.h"
 #include "pc/keyboard.h"
 
 #include <cstddef>
@@ -25,17 +24,16 @@ class Machine;
 namespace host_input {
 
 struct InputStep {
-    // Undo, Redo, Save and Tool (a colour tool, palette/tool_table.h) are the host's own (the
-    // palette's states and file, host/session/session.h): the queue keeps them in their place
-    // among the person's steps, so they act on what came before them, but never delivers them to
-    // the PC.
-    enum class Kind { Move, Mickeys, Buttons, Key, Undo, Redo, Save, Tool };
+    // Host is a step of the host's own (a command of the session desk, host/session/desk.h, named
+    // by its token): the queue keeps it in its place among the person's steps, so it acts on what
+    // came before it, but never delivers it to the PC.
+    enum class Kind { Move, Mickeys, Buttons, Key, Host };
     Kind kind = Kind::Move;
-    int x = 0, y = 0;         // Move: screen pixel; Mickeys: the counts
-    uint8_t buttons = 0;      // Buttons: every button held after the change
-    pc::Keystroke key{};      // Key
-    bool repeat = false;      // Key: a typematic repeat
-    palconv::ToolCall tool{}; // Tool
+    int x = 0, y = 0;    // Move: screen pixel; Mickeys: the counts
+    uint8_t buttons = 0; // Buttons: every button held after the change
+    pc::Keystroke key{}; // Key
+    bool repeat = false; // Key: a typematic repeat
+    uint64_t token = 0;  // Host: which of the host's steps
 
     static InputStep move(int x, int y) { return {Kind::Move, x, y}; }
     static InputStep mickeys(int dx, int dy) { return {Kind::Mickeys, dx, dy}; }
@@ -43,16 +41,8 @@ struct InputStep {
     static InputStep typed(pc::Keystroke key, bool repeat = false) {
         return {Kind::Key, 0, 0, 0, key, repeat};
     }
-    static InputStep palette(bool redo) { return {redo ? Kind::Redo : Kind::Undo}; }
-    static InputStep save() { return {Kind::Save}; }
-    static InputStep colour_tool(const palconv::ToolCall &call) {
-        InputStep step{Kind::Tool};
-        step.tool = call;
-        return step;
-    }
-    bool hosts_own() const {
-        return kind == Kind::Undo || kind == Kind::Redo || kind == Kind::Save || kind == Kind::Tool;
-    }
+    static InputStep host(uint64_t token) { return {Kind::Host, 0, 0, 0, {}, false, token}; }
+    bool hosts_own() const { return kind == Kind::Host; }
 };
 
 class InputQueue {
@@ -68,9 +58,9 @@ class InputQueue {
     // Delivers the first step that changes something to the machine (and to the recorder),
     // skipping those that would not; false when none was left before a step of the host's own.
     bool deliver(pc::Machine &machine, Recorder &recorder);
-    // The undo, redo, save or tool step at the front, taken from the queue; nothing when another
+    // The token of the host's own step at the front, taken from the queue; nothing when another
     // is there.
-    std::optional<InputStep> take_palette_step();
+    std::optional<uint64_t> take_host_step();
 
     bool empty() const { return steps_.empty(); }
     std::size_t size() const { return steps_.size(); }

@@ -1,7 +1,7 @@
 // host/input/recorder.cpp — writes what the person did as a script that --script replays.
 #include "host/input/recorder.h"
 
-#include "host/script/key_names.h"
+#include "host/input/key_names.h"
 #include "pc/mouse.h"
 
 #include <array>
@@ -61,7 +61,7 @@ void Recorder::buttons(uint8_t before, uint8_t after) {
 }
 
 std::string Recorder::key_line(pc::Keystroke key) {
-    return "key " + script::key_words(key);
+    return "key " + key_words(key);
 }
 
 void Recorder::key(pc::Keystroke key) {

@@ -1,7 +1,7 @@
 // host/script/commands.cpp — parsing script lines.
 #include "host/script/commands.h"
 
-#include "host/script/key_names.h"
+#include "host/input/key_names.h"
 #include "text/words.h"
 
 #include <array>
@@ -22,7 +22,7 @@ struct VerbEntry {
     std::string_view name;
     Verb verb;
 };
-constexpr std::array<VerbEntry, 16> kVerbs = {{
+constexpr std::array<VerbEntry, 14> kVerbs = {{
     {"move", Verb::Move},
     {"mickeys", Verb::Mickeys},
     {"press", Verb::Press},
@@ -35,8 +35,6 @@ constexpr std::array<VerbEntry, 16> kVerbs = {{
     {"preview", Verb::Preview},
     {"state", Verb::State},
     {"quit", Verb::Quit},
-    {"undo", Verb::Undo},
-    {"redo", Verb::Redo},
     {"follow", Verb::Follow},
     {"save-picture", Verb::SavePicture},
 }};
@@ -160,7 +158,7 @@ bool parse_arguments(Command &command, std::string_view verb, std::string_view r
                     return false;
                 }
                 command.keys.push_back({0, static_cast<uint8_t>(code)});
-            } else if (auto key = named_key(arg)) {
+            } else if (auto key = host_input::named_key(arg)) {
                 command.keys.push_back(*key);
             } else {
                 error = "unknown key " + quoted(arg);
@@ -195,12 +193,10 @@ bool parse_arguments(Command &command, std::string_view verb, std::string_view r
             return false;
         }
         return true;
-    case Verb::Tool:
+    case Verb::Command:
         return true;
     case Verb::State:
     case Verb::Quit:
-    case Verb::Undo:
-    case Verb::Redo:
         if (!args.empty()) {
             error = std::string(verb) + " takes nothing after it";
             return false;
@@ -241,18 +237,15 @@ ParsedLine parse_line(std::string_view text, int line) {
         }
     }
     if (!known) {
-        const std::string_view whole = trim(text);
-        if (std::optional<palconv::ToolCall> tool = palconv::parse_tool(whole, parsed.error)) {
-            if (tool->tool == nullptr) {
-                return parsed; // a colour tool with a bad argument
-            }
-            command.verb = Verb::Tool;
-            command.tool = *tool;
-            command.text = std::string(whole);
+        if (std::optional<session::Command> step = session::parse_command(text, parsed.error)) {
+            command.verb = Verb::Command;
+            command.step = std::move(*step);
             parsed.command = std::move(command);
             return parsed;
         }
-        parsed.error = "unknown command " + quoted(verb);
+        if (parsed.error.empty()) {
+            parsed.error = "unknown command " + quoted(verb);
+        }
         return parsed;
     }
     if (parse_arguments(command, verb, rest, parsed.error)) {

@@ -9,12 +9,13 @@
 // now is (its pixels where the palette's tools moved them) with the registers as its palette
 // (host/preview/); a script that has one and no picture is refused as a bad line. `follow on`
 // and `follow off` say whether the colour tools move the picture's pixels with their colours.
-// A colour tool's line (`swap`, `sort hue`, `set #FF8000`, the names of palette/tool_table.h),
-// `undo` and `redo` change the palette while the program waits in its main loop, each one undo
-// step of the script's history; a tool's bad argument is a bad line.
+// A command of the session desk's one table (host/session/commands.h: a colour tool's line such
+// as `swap`, `sort hue`, `set #FF8000`, and `undo`, `redo`, `save`) runs while the program waits
+// in its main loop, as the window's keys run it: one undo step of the script's history each; a
+// tool's bad argument is a bad line.
 #pragma once
 
-#include "palette/tool_table.h"
+#include "host/session/commands.h"
 #include "pc/keyboard.h"
 #include "pc/mouse.h"
 
@@ -39,9 +40,7 @@ enum class Verb {
     Preview,
     State,
     Quit,
-    Tool, // a colour tool by name (palette/tool_table.h)
-    Undo,
-    Redo,
+    Command,    // a command of the desk's table (host/session/commands.h)
     Follow,     // follow on|off: whether the picture's pixels follow the palette's entries
     SavePicture // save-picture FILE: the picture as it now is, an indexed PNG
 };
@@ -54,8 +53,7 @@ struct Command {
     std::vector<pc::Keystroke> keys;  // key, type: in the order typed
     std::string file; // dump, shot, preview, save-picture: as written (relative to the folder)
     bool on = false;  // follow: on
-    palconv::ToolCall tool; // a colour tool and its argument
-    std::string text;       // a colour tool: the line as written, for messages
+    session::Command step; // command: the desk's command
 };
 
 // dump, shot, preview and state: they run against the machine as it is, also after the program

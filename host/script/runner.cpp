@@ -9,8 +9,8 @@
 
 namespace script {
 
-Runner::Runner(std::string name, std::ostream &out, std::ostream &err)
-    : name_(std::move(name)), out_(out), err_(err) {}
+Runner::Runner(std::string name, std::ostream &out, std::ostream &err, session::Bridge bridge)
+    : name_(std::move(name)), out_(out), err_(err), desk_(std::move(bridge)) {}
 
 void Runner::add(Command command) {
     lines_read_ = std::max(lines_read_, command.line);
@@ -19,13 +19,18 @@ void Runner::add(Command command) {
 
 std::string Runner::refusal(const Command &command) const {
     if ((command.verb == Verb::Preview || command.verb == Verb::SavePicture) &&
-        session_.picture() == nullptr) {
+        desk_.session().picture() == nullptr) {
         return (command.verb == Verb::Preview ? "preview" : "save-picture") +
                std::string(" needs a picture: run with --preview PICTURE");
     }
-    const bool palette_line =
-        command.verb == Verb::Tool || command.verb == Verb::Undo || command.verb == Verb::Redo;
-    if (palette_line && (!set_palette_ || selected_ == nullptr)) {
+    if (command.verb != Verb::Command) {
+        return {};
+    }
+    if (command.step.kind == session::CommandKind::save) {
+        if (!desk_.bridge().save) {
+            return "this host cannot save the editor's palette";
+        }
+    } else if (!desk_.bridge().reaches_palette()) {
         return "this host cannot reach the editor's palette";
     }
     return {};
@@ -111,7 +116,7 @@ void Runner::observe(const Command &command, const pc::Machine &machine, bool ru
         break;
     case Verb::Preview:
     case Verb::SavePicture:
-        error = session_.save_picture(machine, command.file).why;
+        error = desk_.session().save_picture(machine, command.file).why;
         break;
     default:
         return;
@@ -122,20 +127,19 @@ void Runner::observe(const Command &command, const pc::Machine &machine, bool ru
     }
 }
 
-void Runner::change_palette(const Command &command, pc::Machine &machine) {
-    if (!machine.waits_on_pointer_alone()) {
-        report(command, (command.verb == Verb::Tool   ? command.text
-                         : command.verb == Verb::Undo ? std::string("undo")
-                                                      : std::string("redo")) +
+void Runner::run_command(const Command &command, pc::Machine &machine) {
+    if (desk_.run(machine, command.step) == session::Ran::not_waiting) {
+        report(command, command.step.line +
                             ": the editor is not waiting in its main loop (a dialog is open or a "
                             "button held); nothing changed");
         observation_failed_ = true;
-        return;
     }
-    if (command.verb == Verb::Tool) {
-        session::apply_tool(session_, machine, command.tool, selected_, set_palette_);
-    } else {
-        session_.step(machine, command.verb == Verb::Redo, set_palette_);
+    tell_lines();
+}
+
+void Runner::tell_lines() {
+    for (const std::string &line : desk_.take_lines()) {
+        err_ << "hue13: " << files::printable(line) << '\n';
     }
 }
 
@@ -186,11 +190,8 @@ void Runner::queue_steps(const Command &command) {
 
 void Runner::on_idle(pc::Machine &machine) {
     ++idles_;
-    uint8_t active = 0, marker = 0;
-    if (selected_ != nullptr && machine.waits_on_pointer_alone()) {
-        selected_(&active, &marker);
-    }
-    session_.note_wait(machine, active, marker);
+    desk_.note_wait(machine);
+    tell_lines();
     while (steps_.empty()) {
         std::optional<Command> command = next_command();
         if (!command) {
@@ -202,10 +203,9 @@ void Runner::on_idle(pc::Machine &machine) {
         } else if (command->verb == Verb::Quit) {
             throw pc::ProgramEnd{};
         } else if (command->verb == Verb::Follow) {
-            session_.set_following(command->on);
-        } else if (command->verb == Verb::Tool || command->verb == Verb::Undo ||
-                   command->verb == Verb::Redo) {
-            change_palette(*command, machine);
+            desk_.session().set_following(command->on);
+        } else if (command->verb == Verb::Command) {
+            run_command(*command, machine);
         } else {
             queue_steps(*command);
         }

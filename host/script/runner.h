@@ -11,16 +11,17 @@
 // Lines can come from a file (script_host.h), be added one by one (tests, a fuzz target, a
 // recorder replaying what it wrote), or be pulled from a line source while the program runs.
 //
-// A colour tool's line, `undo` and `redo` act on the program's palette when they meet it waiting
-// in its main loop, as the window's keys do, and keep the same undo history (host/session/): a
-// state each time the program waits there with changed registers, one for each tool. Met in a
-// dialog or a drag, such a line changes nothing and is reported (status 1).
+// The runner keeps the one session desk (host/session/desk.h) every host keeps: a command of its
+// table (a colour tool's line, `undo`, `redo`, `save`) runs through it when it meets the program
+// waiting in its main loop, as the window's keys do, with the same undo history (a state each
+// time the program waits there with changed registers, one for each command). Met in a dialog or
+// a drag, such a line changes nothing and is reported (status 1). What the desk has to say (a
+// Load or a Save that failed, and why) goes to the messages, one line each.
 #pragma once
 
 #include "host/preview/picture.h"
 #include "host/script/commands.h"
-#include "host/session/colour_tool_keys.h"
-#include "host/session/session.h"
+#include "host/session/desk.h"
 #include "pc/host_link.h"
 #include "pc/machine.h"
 
@@ -44,7 +45,10 @@ inline constexpr int kExitScriptEnded = 4; // the script ended while the program
 class Runner : public pc::HostLink {
   public:
     // `name` names the script in messages; `state` lines go to `out`, messages to `err`.
-    explicit Runner(std::string name, std::ostream &out, std::ostream &err);
+    // `bridge`: how the desk's commands reach the program (app/host_palette.h and its save);
+    // without it their lines are refused as bad lines when they are added.
+    explicit Runner(std::string name, std::ostream &out, std::ostream &err,
+                    session::Bridge bridge = {});
 
     void add(Command command);
     // Parses one more line (numbered after the lines added so far) and queues it. Empty on
@@ -59,14 +63,11 @@ class Runner : public pc::HostLink {
     // The picture that `preview` and `save-picture` lines write, and that follows the palette.
     // Without one, such a line is refused as a bad line when it is added; set it before adding
     // lines.
-    void set_picture(preview::Picture picture) { session_.show_picture(std::move(picture)); }
-    // How the colour tools, undo and redo reach the program (app/host_palette.h). Without it
-    // their lines are refused as bad lines when they are added; set it before adding lines.
-    void set_program_palette(session::SetPalette set, session::ReadSelection selected) {
-        set_palette_ = std::move(set);
-        selected_ = selected;
+    void set_picture(preview::Picture picture, const std::filesystem::path &file = {}) {
+        desk_.session().show_picture(std::move(picture), file);
     }
-    const session::Session &session() const { return session_; }
+    const session::Session &session() const { return desk_.session(); }
+    const session::Desk &desk() const { return desk_; }
 
     // Runs `entry` (the program's main) on pc::machine() as the caller left it, feeding it the
     // queued lines, and returns the exit status.
@@ -87,7 +88,9 @@ class Runner : public pc::HostLink {
     void queue_steps(const Command &command);
     void finish_after_end(const pc::Machine &machine);
     void report(const Command &command, const std::string &message);
-    void change_palette(const Command &command, pc::Machine &machine);
+    void run_command(const Command &command, pc::Machine &machine);
+    // What the desk has to say, to the messages.
+    void tell_lines();
     // What is wrong with a command that parsed; empty when it can run.
     std::string refusal(const Command &command) const;
 
@@ -97,9 +100,7 @@ class Runner : public pc::HostLink {
     std::deque<Command> queue_;
     std::deque<Step> steps_; // the rest of the input command being delivered
     LineSource source_;
-    session::SetPalette set_palette_;
-    session::ReadSelection selected_ = nullptr;
-    session::Session session_;
+    session::Desk desk_;
     int lines_read_ = 0;
     uint8_t held_ = 0;                // the buttons the script holds down
     bool observation_failed_ = false; // or a palette line met no main loop

@@ -50,7 +50,7 @@ std::string read_script(std::istream &in, std::string &text) {
 
 int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
                     std::ostream &out, std::ostream &err, const preview::Picture *picture,
-                    const ProgramPalette &palette) {
+                    session::Bridge bridge, const std::filesystem::path &picture_file) {
     std::error_code ignored;
     std::ifstream in(file, std::ios::binary);
     if (!in || std::filesystem::is_directory(file, ignored)) {
@@ -66,11 +66,10 @@ int run_script_file(const std::filesystem::path &file, const std::function<void(
         err << "hue13: cannot read the script " << files::printable(file.string()) << '\n';
         return kExitBadUsage;
     }
-    Runner runner(file.string(), out, err);
+    Runner runner(file.string(), out, err, std::move(bridge));
     if (picture != nullptr) {
-        runner.set_picture(*picture);
+        runner.set_picture(*picture, picture_file);
     }
-    runner.set_program_palette(palette.set, palette.selected);
     if (std::string error = runner.add_script(text); !error.empty()) {
         err << files::printable(error) << '\n';
         return kExitBadUsage;

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "host/preview/picture.h"
-#include "host/session/colour_tool_keys.h"
+#include "host/session/desk.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -26,15 +26,13 @@ inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 
 // `entry` is the program's main. State lines go to `out`, messages to `err`; FILE is named in
 // messages as given. `picture` (--preview) is what `preview` lines colour; without one a script
-// holding a preview line is refused. `palette` is how the colour tools, undo and redo reach the
-// program (app/host_palette.h); without it a script holding such a line is refused. Returns the
-// exit status (see runner.h).
-struct ProgramPalette {
-    session::SetPalette set;
-    session::ReadSelection selected = nullptr;
-};
+// holding a preview line is refused. `bridge` is how the session desk's commands (the colour
+// tools, undo, redo, save) reach the program (host/program_bridge.h); without it a script holding
+// such a line is refused. `picture_file` is the picture's own file (a palette saved over it keeps
+// the picture's pixels where the tools moved them, session.h). Returns the exit status (see
+// runner.h).
 int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
                     std::ostream &out, std::ostream &err, const preview::Picture *picture = nullptr,
-                    const ProgramPalette &palette = {});
+                    session::Bridge bridge = {}, const std::filesystem::path &picture_file = {});
 
 } // namespace script

@@ -152,6 +152,10 @@ session::Key session_key(const SDL_Keysym &key) {
     return key_named(key.sym);
 }
 
+session::Mods session_mods(const SDL_Keysym &key) {
+    return mods_of(key.mod);
+}
+
 HostKey host_key_for(const SDL_Keysym &key) {
     return session::host_key_for(key_named(key.sym), mods_of(key.mod));
 }

@@ -38,7 +38,8 @@ using session::HostKey;
 HostKey host_key_for(const SDL_Keysym &key);
 // The colour tool whose key a key press is (host/session/colour_tool_keys.h); nullptr for none.
 const session::ToolButton *tool_button_for(const SDL_Keysym &key);
-// The key as the session names it (Backspace, Enter, Escape for the typed value's field).
+// The key as the session names it, and the modifiers held with it.
 session::Key session_key(const SDL_Keysym &key);
+session::Mods session_mods(const SDL_Keysym &key);
 
 } // namespace sdl_host

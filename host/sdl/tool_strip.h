@@ -7,7 +7,8 @@
 // the picture beside the editor follows the palette, and switches it. A press on a button is the
 // host's, never the program's. Buttons are laid out in pixels at text scale 1 and scaled with the
 // text: a label, one pixel either side, two between buttons; at scale 1 they fill 304 of the 320
-// columns.
+// columns. Hovering a button shows its tool's name, key and range on the status line (the desk's
+// words, host/session/desk.h).
 #pragma once
 
 #include "host/input/layout.h"

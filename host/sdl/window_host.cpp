@@ -2,16 +2,14 @@
 //
 // The program runs on this thread and calls back into the host on every poll of an input
 // service. While it works, the host looks at the window's events now and then (so the window
-// stays alive and Ctrl+C is seen) and shows what changed. When the program waits, the host
-// hands it the next step of input, waiting for one if there is none: that wait is the only
-// place the host blocks, and it wakes only to show a picture that was held back to keep to one
-// presentation a refresh.
+// stays alive and Ctrl+C is seen) and shows what changed. When the program waits, the session
+// desk hands it the next step of input; the host waits for one if there is none: that wait is the
+// only place the host blocks, and it wakes only to show a picture that was held back to keep to
+// one presentation a refresh, or for colour cycling's next step.
 #include "host/sdl/window_host.h"
-#include "files/printable.h"
 
-#include "host/input/input_queue.h"
+#include "files/printable.h"
 #include "host/input/layout.h"
-#include "host/input/recorder.h"
 #include "host/preview/quantising.h"
 #include "host/sdl/close_question.h"
 #include "host/sdl/keymap.h"
@@ -19,14 +17,13 @@
 #include "host/sdl/preview_window.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/video_defaults.h"
-#include "host/session/colour_tool_keys.h"
-#include "host/session/cycling.h"
-#include "host/session/session.h"
+#include "host/session/desk.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -35,11 +32,9 @@
 namespace sdl_host {
 namespace {
 
-using host_input::InputQueue;
 using host_input::InputStep;
 using host_input::Layout;
 using host_input::MickeyAccumulator;
-using host_input::Recorder;
 using host_input::ScreenPoint;
 
 // While the program works, events are looked at every so many polls, and at most this often.
@@ -48,9 +43,6 @@ constexpr auto kBusyLookInterval = std::chrono::milliseconds(8);
 // A blocked wait wakes this often even without events (it costs nothing and keeps the host
 // robust against a wake-up that never comes).
 constexpr int kIdleWakeMs = 1000;
-// Colour cycling's pace, steps a second.
-// The longest value the field takes ("63 63 63" with blanks to spare).
-constexpr std::size_t kFieldLength = 16;
 
 void say(const std::string &line) {
     std::fprintf(stderr, "hue13: %s\n", files::printable(line).c_str());
@@ -69,15 +61,30 @@ uint8_t button_bit(uint8_t sdl_button) {
     }
 }
 
+// The name a strip button has in the desk's tables.
+std::string_view desk_name(const StripButton &button) {
+    switch (button.does) {
+    case StripButton::Does::tool:
+        return button.tool->line;
+    case StripButton::Does::typed_value:
+        return "typed-value";
+    case StripButton::Does::cycling:
+        return "cycling";
+    case StripButton::Does::following:
+        return "follow";
+    }
+    return {};
+}
+
 class WindowHost final : public pc::HostLink {
   public:
     explicit WindowHost(const WindowOptions &options)
         : options_(options), fullscreen_(options.fullscreen),
           presenter_({options.scale, options.aspect, options.status_line}),
-          session_(options.palette) {
-        session_.set_steady(options.steady_screens);
+          desk_(options.bridge, options.palette) {
+        desk_.session().set_steady(options.steady_screens);
         if (options.cycling_rate > 0) {
-            cycling_.set_rate(options.cycling_rate);
+            desk_.cycling().set_rate(options.cycling_rate);
         }
         if (quantising_ != nullptr) {
             // The quantising thread wakes the wait for events when it has news.
@@ -114,9 +121,9 @@ class WindowHost final : public pc::HostLink {
         if (!options_.palette.empty()) {
             arguments += (arguments.empty() ? "" : " ") + options_.palette.string();
         }
-        return recorder_.open(options_.record, arguments);
+        return desk_.record_to(options_.record, arguments);
     }
-    files::Outcome end_recording() { return recorder_.close(); }
+    files::Outcome end_recording() { return desk_.end_recording(); }
 
     // Tells options_.remember what the person changed since the window opened.
     void remember() const {
@@ -124,8 +131,8 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         WindowOptions::Changes changes;
-        if (session_.steady() != options_.steady_screens) {
-            changes.steady_screens = session_.steady();
+        if (desk_.steady() != options_.steady_screens) {
+            changes.steady_screens = desk_.steady();
         }
         if (last_scale_ > 0 && opened_scale_ && last_scale_ != *opened_scale_) {
             changes.scale = last_scale_;
@@ -134,8 +141,8 @@ class WindowHost final : public pc::HostLink {
         if (options_.cycling_rate > 0) {
             opened.set_rate(options_.cycling_rate);
         }
-        if (cycling_.rate() != opened.rate()) {
-            changes.cycling_rate = cycling_.rate();
+        if (desk_.cycling().rate() != opened.rate()) {
+            changes.cycling_rate = desk_.cycling().rate();
         }
         if (preview_left_ && preview_left_ != preview_placed_) {
             changes.preview_place = preview_left_;
@@ -148,7 +155,7 @@ class WindowHost final : public pc::HostLink {
         if (!machine.video().graphics()) {
             // Over unsaved changes the window goes only at the program's next input call: a
             // program that ends here (File, Exit) leaves its last screen shown for the question.
-            if (presenter_.is_open() && session_.unsaved_at_last_wait()) {
+            if (presenter_.is_open() && desk_.unsaved_at_last_wait()) {
                 leaving_mode_ = true;
             } else {
                 close_window();
@@ -195,7 +202,7 @@ class WindowHost final : public pc::HostLink {
         pump(machine);
         follow_driver(machine);
         update_status(machine);
-        update_cycling(machine, now);
+        update_view(machine, now);
         show(machine, now);
         check_quit();
     }
@@ -204,73 +211,33 @@ class WindowHost final : public pc::HostLink {
         close_if_left_mode();
         advance_clock(machine, Clock::now());
         wait_for_colours(machine);
-        uint8_t marker = 0;
-        if (machine.waits_on_pointer_alone() && options_.selected_entries) {
-            options_.selected_entries(&active_, &marker);
-        }
-        session_.note_wait(machine, active_, marker);
+        desk_.note_wait(machine);
         tell_opened(machine);
         pump(machine);
         follow_driver(machine);
         for (;;) {
-            check_quit();
-            update_mouse_mode(machine);
-            update_status(machine);
-            update_cycling(machine, Clock::now());
-            const bool held_back = show(machine, Clock::now());
-            if (const auto step = queue_.take_palette_step()) {
-                if (step->kind == InputStep::Kind::Save) {
-                    if (const auto saved = session_.save(machine, options_.save_palette);
-                        !saved.line.empty()) {
-                        say(saved.line);
-                    }
-                    continue;
-                }
-                if (apply_palette_step(machine, *step)) {
-                    return;
-                }
-                continue;
-            }
-            if (queue_.deliver(machine, recorder_)) {
+            const bool held_back = refresh(machine);
+            const session::Desk::Delivered delivered = desk_.deliver(machine);
+            if (delivered == session::Desk::Delivered::step) {
                 machine.keyboard().set_port60(port60_);
                 return;
             }
-            if (!queue_.empty()) {
-                continue; // a step of the host's own is next
+            if (delivered == session::Desk::Delivered::ran || !desk_.input().empty()) {
+                continue; // what the desk's steps did is shown (a save: the title's mark)
             }
             if (!options_.idle_blocking) {
                 return;
             }
-            int timeout_ms = kIdleWakeMs;
-            if (held_back || cycling_.on()) {
-                const Clock::time_point next = held_back && cycling_.on()
-                                                   ? std::min(presenter_.due(), cycling_.next())
-                                               : held_back ? presenter_.due()
-                                                           : cycling_.next();
-                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
-                timeout_ms = static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kIdleWakeMs));
-            }
-            wait_for_event(machine, timeout_ms);
+            wait_for_event(machine, idle_timeout_ms(held_back));
         }
     }
 
-    // After the program ended by itself (File, Exit), its last screen still shown: over unsaved
-    // changes, asks whether to save them first, and saves them. True to end; false to keep
-    // editing, for which the program's state and the registers are made ready to start again.
+    // After the program ended by itself (File, Exit), its last screen still shown: true to end;
+    // false to keep editing (the desk makes the program ready to start again).
     bool may_end(pc::Machine &machine) {
-        const bool end = session_.may_stop(
-            machine, true,
-            [this](const session::Question &q) { return ask(presenter_.window(), q); },
-            options_.save_palette, tell, say);
-        if (end || !options_.start_afresh) {
-            return true;
-        }
-        options_.start_afresh();
-        session_.restarting();
-        // The program copies the registers into its palette at its start: the mode set puts
-        // these colours there, as a PALETTE given on the command line.
-        machine.resident_palette().set(session_.restart_colours());
-        return false;
+        return desk_.may_end(
+            machine, [this](const session::Question &q) { return ask(presenter_.window(), q); },
+            tell, say);
     }
 
     void close_if_left_mode() {
@@ -306,6 +273,35 @@ class WindowHost final : public pc::HostLink {
         }
     }
 
+    // Everything the window shows, as it is now; true while a picture is held back.
+    bool refresh(pc::Machine &machine) {
+        say_desk_lines();
+        check_quit();
+        update_mouse_mode(machine);
+        update_status(machine);
+        update_view(machine, Clock::now());
+        return show(machine, Clock::now());
+    }
+
+    // How long the idle wait may block: until a held-back picture or cycling's next step is due.
+    int idle_timeout_ms(bool held_back) const {
+        std::optional<Clock::time_point> next = desk_.next_tick();
+        if (held_back) {
+            next = next ? std::min(*next, presenter_.due()) : presenter_.due();
+        }
+        if (!next) {
+            return kIdleWakeMs;
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
+        return static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kIdleWakeMs));
+    }
+
+    void say_desk_lines() {
+        for (const std::string &line : desk_.take_lines()) {
+            say(line);
+        }
+    }
+
     // The picture preview, beside the editor's window while that is open.
     void open_preview() {
         if (options_.preview.empty() || preview_) {
@@ -327,18 +323,18 @@ class WindowHost final : public pc::HostLink {
         }
         // The session keeps the picture, and where its pixels went, while windows come and go;
         // a picture still being quantised is its own only once it is there (wait_for_colours).
-        if (session_.picture() == nullptr && !preview_->picture().pixels.empty() &&
+        session::Session &session = desk_.session();
+        if (session.picture() == nullptr && !preview_->picture().pixels.empty() &&
             quantising_ == nullptr) {
-            session_.show_picture(preview_->picture(), options_.preview);
+            session.show_picture(preview_->picture(), options_.preview);
         }
         preview_changes_.reset();
-        presenter_.set_following(session_.picture() != nullptr && session_.following());
     }
 
     // A truecolour preview still being quantised: the windows show how far it is (the status line,
     // the preview's title) and the person's steps wait in the queue, so none acts on colours about
     // to change. Once the colours are there they become the editor's at its first wait in its
-    // main loop, before the session notes that wait, so they are its start as a PALETTE's would
+    // main loop, before the desk notes that wait, so they are its start as a PALETTE's would
     // be: no undo step and nothing unsaved.
     void wait_for_colours(pc::Machine &machine) {
         while (quantising_ != nullptr && !quantising_->finished()) {
@@ -353,21 +349,23 @@ class WindowHost final : public pc::HostLink {
         const preview::Quantising &done = *quantising_;
         quantising_ = nullptr;
         if (!done.failure().empty()) {
+            // Editing goes on in the colours it started in; the preview stays blank and says so.
             say(done.failure());
+            desk_.session().tell(done.failure());
         } else {
             for (const std::string &note : done.notes()) {
                 say(note);
             }
-            if (options_.set_working_palette) {
-                options_.set_working_palette(done.registers().data());
+            if (options_.bridge.set_palette) {
+                options_.bridge.set_palette(done.registers().data());
             }
             // The session keeps the picture from now on, and the preview shows it (show()).
             options_.preview_picture = &done.picture();
-            session_.show_picture(done.picture(), options_.preview);
-            presenter_.set_following(session_.following());
+            desk_.session().show_picture(done.picture(), options_.preview);
         }
+        desk_.quantised();
         if (preview_) {
-            preview_->set_note({});
+            preview_->set_note(done.failure().empty() ? std::string() : "not quantised");
         }
         update_status(machine);
     }
@@ -382,9 +380,10 @@ class WindowHost final : public pc::HostLink {
             return true;
         }
         if (preview_) {
-            if (session_.picture() != nullptr && preview_changes_ != session_.picture_changes()) {
-                preview_->show_pixels(session_.picture()->now());
-                preview_changes_ = session_.picture_changes();
+            const session::Session &session = desk_.session();
+            if (session.picture() != nullptr && preview_changes_ != session.picture_changes()) {
+                preview_->show_pixels(session.picture()->now());
+                preview_changes_ = session.picture_changes();
             }
             if (view_) {
                 preview_->present_colours(*view_);
@@ -395,154 +394,34 @@ class WindowHost final : public pc::HostLink {
         return false;
     }
 
-    // --- the colour tools, undo and redo, and colour cycling ---
-
-    // Applies a step of the host's own at a wait; true when the palette changed.
-    bool apply_palette_step(pc::Machine &machine, const InputStep &step) {
-        if (!machine.waits_on_pointer_alone()) {
-            return false; // in a dialog or a drag: as the keys were pressed there, nothing
-        }
-        // What changed the palette is recorded as its script line, so a replay does the same.
-        if (step.kind == InputStep::Kind::Tool) {
-            const bool changed =
-                session::apply_tool(session_, machine, step.tool, options_.selected_entries,
-                                    options_.set_working_palette) == session::ToolOutcome::changed;
-            if (changed) {
-                recorder_.palette_line(palconv::tool_line(step.tool));
-            }
-            return changed;
-        }
-        const bool redo = step.kind == InputStep::Kind::Redo;
-        const bool changed = session_.step(machine, redo, options_.set_working_palette);
-        if (changed) {
-            recorder_.palette_line(redo ? "redo" : "undo");
-        }
-        return changed;
-    }
-
-    void use_tool(const session::ToolButton &button) {
-        if (options_.selected_entries != nullptr && options_.set_working_palette) {
-            queue_.push(InputStep::colour_tool(session::tool_call(button)));
-        }
-    }
-
-    // The colours the windows show: the registers', or their view. While cycling, one more
-    // step each 1/rate seconds, the marked range rotated by the steps taken so far; while the
-    // picture's entries are asked for (Alt+E), the others black in the editor's window.
-    void update_cycling(const pc::Machine &machine, Clock::time_point now) {
-        cycling_.advance(now);
-        const bool used = showing_used_ && preview_ != nullptr;
-        if (!cycling_.on() && !used) {
-            if (view_) {
-                view_.reset();
-                presenter_.set_view_palette(std::nullopt);
-            }
+    // The colours the windows show: the registers', or the desk's view of them (cycling, the
+    // picture's entries alone).
+    void update_view(const pc::Machine &machine, Clock::time_point now) {
+        desk_.tick(now);
+        presenter_.set_cycling(desk_.cycling().on());
+        std::optional<pc::Registers> view = desk_.view(machine);
+        if (view == view_) {
             return;
         }
-        palconv::Ends ends;
-        if (cycling_.on()) {
-            options_.selected_entries(&ends.active, &ends.marker);
-        }
-        pc::Registers view =
-            session::cycled_view(machine.dac().registers(), ends, cycling_.steps());
-        view_ = view;
-        if (used) {
-            for (std::size_t i = 0; i < 256; ++i) {
-                if (preview_->uses()[i] == 0) {
-                    std::fill_n(std::next(view.begin(), static_cast<std::ptrdiff_t>(3 * i)), 3, 0);
-                }
-            }
-        }
-        presenter_.set_view_palette(view);
-    }
-
-    // The eyedropper: a press on the preview's picture is a click on its entry's grid cell,
-    // queued as a person's click is (a move, the button down, up), so the program sees one.
-    void click_cell(const PreviewWindow::Pick &pick) {
-        const uint8_t bit = pick.marker ? pc::kRightButton : pc::kLeftButton;
-        queue_.push(InputStep::move(24 + 8 * (pick.index % 16), 24 + 8 * (pick.index / 16)));
-        queue_.push(InputStep::held(static_cast<uint8_t>(buttons_ | bit)));
-        queue_.push(InputStep::held(buttons_));
-    }
-
-    // --- the typed value ---
-
-    void open_field() {
-        if (options_.selected_entries != nullptr && options_.set_working_palette) {
-            field_ = std::string();
-            presenter_.set_field(field_);
-        }
-    }
-
-    void close_field() {
-        field_.reset();
-        presenter_.set_field(field_);
-    }
-
-    // A key while the field is open; Enter queues the value as the tool `set` when it reads as
-    // a colour, and otherwise leaves the field open to be mended.
-    void on_field_key(const SDL_Keysym &key) {
-        switch (session_key(key)) {
-        case session::Key::Escape:
-            close_field();
-            break;
-        case session::Key::Enter:
-        case session::Key::KeypadEnter: {
-            std::string error;
-            const std::optional<palconv::ToolCall> call =
-                palconv::parse_tool("set " + *field_, error);
-            if (call && call->tool != nullptr) {
-                queue_.push(InputStep::colour_tool(*call));
-                close_field();
-            }
-            break;
-        }
-        case session::Key::Backspace:
-            if (!field_->empty()) {
-                field_->pop_back();
-                presenter_.set_field(field_);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    void on_field_text(const char *text) {
-        for (const char *c = text; *c != '\0'; ++c) {
-            if (*c >= ' ' && *c <= '~' && field_->size() < kFieldLength) {
-                field_->push_back(*c);
-            }
-        }
-        presenter_.set_field(field_);
+        view_ = std::move(view);
+        presenter_.set_view_palette(view_);
     }
 
     // A press on the band under the picture: a strip button, or the status line's #RRGGBB.
-    void on_band_press(const Presenter::BandPlace &place) {
+    void on_band_press(const pc::Machine &machine, const Presenter::BandPlace &place) {
         if (place.button != nullptr) {
-            switch (place.button->does) {
-            case StripButton::Does::tool:
-                use_tool(*place.button->tool);
-                break;
-            case StripButton::Does::typed_value:
-                open_field();
-                break;
-            case StripButton::Does::cycling:
-                cycling_.press(HostKey::Cycling, options_.selected_entries != nullptr);
-                presenter_.set_cycling(cycling_.on());
-                break;
-            case StripButton::Does::following:
-                toggle_following();
-                break;
+            if (const session::Answer answer = desk_.press(machine, desk_name(*place.button));
+                answer.taker == session::Answer::Taker::request) {
+                on_request(machine, answer.request);
             }
             return;
         }
         const std::string &line = presenter_.status_text();
         const std::size_t hash = line.find('#');
-        if (!field_ && hash != std::string::npos && place.status_column >= 0 &&
+        if (!desk_.field() && hash != std::string::npos && place.status_column >= 0 &&
             static_cast<std::size_t>(place.status_column) >= hash &&
             static_cast<std::size_t>(place.status_column) < hash + 7) {
-            open_field();
+            desk_.open_field();
         }
     }
 
@@ -554,7 +433,7 @@ class WindowHost final : public pc::HostLink {
 
     void check_quit() {
         if (quit_) {
-            recorder_.quit();
+            desk_.record_quit();
             throw pc::ProgramEnd{};
         }
     }
@@ -587,7 +466,7 @@ class WindowHost final : public pc::HostLink {
         }
         if (preview_ && preview_->handle(event)) {
             if (const std::optional<PreviewWindow::Pick> pick = preview_->take_pick()) {
-                click_cell(*pick);
+                desk_.pick(pick->index, pick->marker, buttons_);
             }
             return; // the preview's own: closing it closes only it
         }
@@ -603,7 +482,7 @@ class WindowHost final : public pc::HostLink {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            on_button(event.button);
+            on_button(machine, event.button);
             break;
         case SDL_KEYDOWN:
             on_key_down(machine, event.key);
@@ -639,8 +518,12 @@ class WindowHost final : public pc::HostLink {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             presenter_.invalidate();
             break;
+        case SDL_WINDOWEVENT_LEAVE:
+            over_band_ = false;
+            hovered_.reset();
+            break;
         default:
-            break; // leaving the window or losing focus lets go of no button
+            break; // losing focus lets go of no button
         }
     }
 
@@ -653,15 +536,21 @@ class WindowHost final : public pc::HostLink {
             // 2 mickeys per screen pixel, the fractions kept for the next motion.
             const auto whole = mickeys_.add(motion.xrel, motion.yrel, layout);
             if (whole.dx != 0 || whole.dy != 0) {
-                queue_.push(InputStep::mickeys(whole.dx, whole.dy));
+                desk_.input().push(InputStep::mickeys(whole.dx, whole.dy));
             }
             return;
         }
+        const Presenter::BandPlace place = presenter_.band_at(motion.x, motion.y);
+        over_band_ = place.in_band;
+        hovered_.reset();
+        if (place.button != nullptr) {
+            hovered_ = std::string(desk_name(*place.button));
+        }
         const ScreenPoint p = layout.screen_at(motion.x, motion.y);
-        queue_.push(InputStep::move(p.x, p.y));
+        desk_.input().push(InputStep::move(p.x, p.y));
     }
 
-    void on_button(const SDL_MouseButtonEvent &button) {
+    void on_button(pc::Machine &machine, const SDL_MouseButtonEvent &button) {
         const uint8_t bit = button_bit(button.button);
         if (bit == 0) {
             return;
@@ -671,7 +560,7 @@ class WindowHost final : public pc::HostLink {
             if (const Presenter::BandPlace place = presenter_.band_at(button.x, button.y);
                 place.in_band) {
                 if (button.state == SDL_PRESSED) {
-                    on_band_press(place);
+                    on_band_press(machine, place);
                 }
                 return;
             }
@@ -681,50 +570,50 @@ class WindowHost final : public pc::HostLink {
         if (!relative_ && presenter_.is_open()) {
             // The press lands where the button was pressed, even if no motion reported it.
             const ScreenPoint p = presenter_.layout().screen_at(button.x, button.y);
-            queue_.push(InputStep::move(p.x, p.y));
+            desk_.input().push(InputStep::move(p.x, p.y));
         }
-        queue_.push(InputStep::held(buttons_));
+        desk_.input().push(InputStep::held(buttons_));
     }
 
-    // The shift flags as the key leaves them; the key's scan code.
-    static uint8_t key_event(pc::Machine &machine, const SDL_KeyboardEvent &key) {
+    // A key goes to the desk first: one it or the window takes reaches the PC in no way, neither
+    // as a keystroke nor at port 60h, so an Esc that closes the typed value's field cannot also
+    // close the menu opened next.
+    void on_key_down(pc::Machine &machine, const SDL_KeyboardEvent &key) {
         machine.keyboard().set_shift_flags(
             shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
-        return scan_code_for(key.keysym.scancode);
-    }
-
-    void on_key_down(pc::Machine &machine, const SDL_KeyboardEvent &key) {
-        const uint8_t scan = key_event(machine, key);
+        const uint8_t scan = scan_code_for(key.keysym.scancode);
+        const bool field_open = desk_.field().has_value();
+        const session::Answer answer =
+            desk_.key(machine, session_key(key.keysym), session_mods(key.keysym), key.repeat != 0);
+        if (answer.taker != session::Answer::Taker::program) {
+            taken_.set(scan);
+            // The field's text comes as text input; every other key the desk takes types none.
+            swallow_text_ = !field_open || !desk_.field();
+            if (answer.taker == session::Answer::Taker::request && key.repeat == 0) {
+                on_request(machine, answer.request);
+            }
+            update_status(machine);
+            return;
+        }
+        taken_.reset(scan);
         last_scan_ = scan;
         port60_ = scan;
         machine.keyboard().set_port60(scan);
         swallow_text_ = suppresses_text(key.keysym);
-        if (field_) {
-            on_field_key(key.keysym);
-            return; // its text comes as text input
-        }
-        if (const session::ToolButton *tool = tool_button_for(key.keysym)) {
-            use_tool(*tool);
-            swallow_text_ = true;
-            return;
-        }
-        if (const HostKey host_key = host_key_for(key.keysym); host_key != HostKey::None) {
-            if (!key.repeat || session::host_key_repeats(host_key)) {
-                on_host_key(machine, host_key);
-            }
-            swallow_text_ = true;
-            return;
-        }
         if (auto stroke = keystroke_for(key.keysym)) {
-            queue_.push(InputStep::typed(*stroke, key.repeat != 0));
+            desk_.input().push(InputStep::typed(*stroke, key.repeat != 0));
         }
     }
 
     void on_key_up(pc::Machine &machine, const SDL_KeyboardEvent &key) {
-        if (const uint8_t scan = key_event(machine, key); scan != 0) {
+        machine.keyboard().set_shift_flags(
+            shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
+        const uint8_t scan = scan_code_for(key.keysym.scancode);
+        if (scan != 0 && !taken_.test(scan)) {
             port60_ = static_cast<uint8_t>(scan | 0x80);
             machine.keyboard().set_port60(port60_);
         }
+        taken_.reset(scan);
     }
 
     void on_text(const SDL_TextInputEvent &text) {
@@ -732,105 +621,49 @@ class WindowHost final : public pc::HostLink {
             swallow_text_ = false;
             return;
         }
-        if (field_) {
-            on_field_text(text.text);
+        if (desk_.text(text.text)) {
             return;
         }
         for (uint8_t c : cp437_text(text.text)) {
-            queue_.push(InputStep::typed(pc::Keystroke{last_scan_, c}));
+            desk_.input().push(InputStep::typed(pc::Keystroke{last_scan_, c}));
         }
     }
 
-    // --- host keys ---
+    // --- the window's own devices ---
 
-    void on_host_key(pc::Machine &machine, HostKey key) {
-        switch (key) {
-        case HostKey::Fullscreen:
+    void on_request(const pc::Machine &machine, session::Request request) {
+        switch (request) {
+        case session::Request::fullscreen:
             if (presenter_.set_fullscreen(!fullscreen_)) {
                 fullscreen_ = !fullscreen_;
             }
             break;
-        case HostKey::Screenshot: {
+        case session::Request::screenshot: {
             std::filesystem::path saved;
             const files::Outcome shot = save_screenshot(".", machine, saved);
             say(shot ? "saved " + saved.filename().string() : shot.why);
             break;
         }
-        case HostKey::Undo:
-        case HostKey::Redo:
-            queue_.push(InputStep::palette(key == HostKey::Redo));
-            break;
-        case HostKey::StatusLine:
+        case session::Request::status_line:
             presenter_.set_status_line(!presenter_.status_line());
-            update_status(machine);
             break;
-        case HostKey::SteadyScreens:
-            session_.set_steady(!session_.steady());
-            update_status(machine);
-            break;
-        case HostKey::TypedValue:
-            open_field();
-            break;
-        case HostKey::Cycling:
-        case HostKey::CycleSlower:
-        case HostKey::CycleFaster:
-            cycling_.press(key, options_.selected_entries != nullptr);
-            presenter_.set_cycling(cycling_.on());
-            break;
-        case HostKey::UsedEntries:
-            showing_used_ = !showing_used_ && preview_ != nullptr;
-            if (showing_used_) {
-                session_.note_entries(machine);
-                update_status(machine);
-            }
-            break;
-        case HostKey::Save:
-            queue_.push(InputStep::save());
-            break;
-        case HostKey::Follow:
-            toggle_following();
-            break;
-        case HostKey::SavePicture: {
-            std::filesystem::path saved;
-            if (const std::string line = session_.save_picture_beside(machine, saved);
-                !line.empty()) {
-                say(line);
-                recorder_.palette_line("save-picture " + saved.string());
-            }
-            update_status(machine);
-            break;
-        }
-        case HostKey::MoveRange:
-        case HostKey::CopyRange:
-            if (const auto call = session::range_to_pointer(machine, key == HostKey::CopyRange)) {
-                queue_.push(InputStep::colour_tool(*call));
-            }
-            break;
-        case HostKey::Close:
+        case session::Request::close:
             request_close(machine);
             break;
-        case HostKey::None:
+        case session::Request::typed_value:
+            desk_.open_field();
+            break;
+        case session::Request::none:
             break;
         }
-    }
-
-    // Whether the picture's pixels follow the palette's entries: switched, and recorded.
-    void toggle_following() {
-        if (session_.picture() == nullptr) {
-            return;
-        }
-        session_.set_following(!session_.following());
-        presenter_.set_following(session_.following());
-        recorder_.palette_line(session_.following() ? "follow on" : "follow off");
     }
 
     // The window's close button or Alt+F4: over unsaved changes, only when the person says so,
     // saving first when asked to.
     void request_close(const pc::Machine &machine) {
-        if (session_.may_stop(
-                machine, false,
-                [this](const session::Question &q) { return ask(presenter_.window(), q); },
-                options_.save_palette, tell, say)) {
+        if (desk_.may_close(
+                machine, [this](const session::Question &q) { return ask(presenter_.window(), q); },
+                tell, say)) {
             quit_ = true;
         }
     }
@@ -841,16 +674,31 @@ class WindowHost final : public pc::HostLink {
         if (!presenter_.is_open()) {
             return;
         }
-        presenter_.set_title(session_.title(machine));
-        presenter_.set_steady(session_.steady(), active_);
-        session::StatusInfo status = session_.status(machine, relative_ || pointer_in_window());
+        presenter_.set_title(desk_.title(machine));
+        presenter_.set_steady(desk_.steady(), desk_.active());
+        presenter_.set_field(desk_.field());
+        const session::Session &session = desk_.session();
+        presenter_.set_following(session.picture() != nullptr && session.following());
+        const bool over_picture = relative_ || (pointer_in_window() && !over_band_);
         if (quantising_ != nullptr && !quantising_->finished()) {
-            status.note = session::quantising_note(quantising_->name(), quantising_->percent());
+            desk_.quantising(quantising_->name(), quantising_->percent());
             if (preview_) {
                 preview_->set_note(session::quantising_title(quantising_->percent()));
             }
         }
-        presenter_.set_status(status);
+        session::StatusInfo info = desk_.status(machine, over_picture);
+        if (over_picture) {
+            last_entry_ = info.entry;
+        } else if (over_band_ && info.note.empty()) {
+            // Over the band the line keeps the entry last pointed at, whose #RRGGBB a click
+            // opens the typed value on; over a strip button it names the button instead.
+            info.entry = last_entry_;
+        }
+        if (hovered_ && !desk_.field()) {
+            info.entry.reset();
+            info.note = desk_.describe(*hovered_);
+        }
+        presenter_.set_status(info);
     }
 
     // --- the real pointer and the driver's ---
@@ -874,7 +722,7 @@ class WindowHost final : public pc::HostLink {
     void warp_to_driver(const pc::Machine &machine) {
         // The moves still queued were made before the warp; the pointer reports its new place
         // next, and that report is skipped as it changes nothing.
-        queue_.drop_trailing_moves();
+        desk_.input().drop_trailing_moves();
         presenter_.warp_to({machine.mouse().x() >> 1, machine.mouse().y()});
     }
 
@@ -884,7 +732,7 @@ class WindowHost final : public pc::HostLink {
         if (!presenter_.is_open()) {
             return;
         }
-        const bool want = queue_.holds_pointer(machine, buttons_, relative_);
+        const bool want = desk_.input().holds_pointer(machine, buttons_, relative_);
         if (want == relative_) {
             return;
         }
@@ -912,25 +760,23 @@ class WindowHost final : public pc::HostLink {
     bool fullscreen_;
     Presenter presenter_;
     std::unique_ptr<PreviewWindow> preview_;
-    Recorder recorder_;
-    InputQueue queue_;
+    session::Desk desk_; // everything around the picture: host/session/desk.h
     MickeyAccumulator mickeys_;
 
     uint8_t buttons_ = 0; // as the device holds them now
     uint8_t last_scan_ = 0;
-    uint8_t port60_ = 0; // as the keyboard controller holds it now
-    bool swallow_text_ = false;
+    uint8_t port60_ = 0;                 // as the keyboard controller holds it now
+    std::bitset<256> taken_;             // the keys held down that the desk or the window took
+    bool swallow_text_ = false;          // the text of the key just taken is no one's
+    bool over_band_ = false;             // the pointer over the band under the picture
+    std::optional<std::string> hovered_; // the strip button under the pointer, by its name
+    std::optional<session::StatusEntry> last_entry_; // the entry last pointed at in the picture
     bool relative_ = false;
     uint64_t position_sets_ = 0;
     bool quit_ = false;
     bool failed_ = false;
     bool leaving_mode_ = false; // the program left mode 13h: the window goes at its next call
-    uint8_t active_ = 0;        // the editor's active colour when it last waited
-    session::Session session_;  // the file, the unsaved mark, undo and redo
-    std::optional<std::string> field_; // the typed value while the field is open
-    session::Cycling cycling_;
-    std::optional<pc::Registers> view_;       // the preview's colours while cycling
-    bool showing_used_ = false;               // Alt+E: the picture's entries alone
+    std::optional<pc::Registers> view_; // the desk's view of the colours, as the windows show it
     std::optional<uint64_t> preview_changes_; // the session's picture as the preview shows it
     // For what the person changed (remember()): the scale the window opened at and had when it
     // closed, and the preview's place as placed and as left.

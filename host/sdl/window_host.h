@@ -12,23 +12,25 @@
 // (preview_window.h), when one is asked for, opens beside the window and is shown through the same
 // DAC at the same pace.
 //
-// Around the picture the host adds the editing session's (host/session/session.h): the title with
-// the file's name and an unsaved mark, the status line (drawn by status_line.h), undo and redo of
-// palette changes, the host keys and the questions before closing over unsaved changes (asked in
-// close_question.h's message boxes).
-//
-// The colour tools (host/session/colour_tool_keys.h) come in by their keys and the strip's buttons
-// (tool_strip.h) and are applied, like undo and redo, in their place among the person's steps when
-// the program waits in its main loop. Alt+V (or a click on the status line's #RRGGBB) turns the
-// status line into a field for a typed value: Enter sets the active colour (the tool `set`), Esc
-// leaves it; while it is open, keys go to it, not to the program. Alt+Y starts and stops colour
-// cycling of the marked range, at 1 to 60 steps a second (Alt+[ and Alt+], 10 to start with):
-// only the view rotates (the window's and the preview's), never the registers; the tools'
-// `rotate` steps the registers for real.
+// Everything around the picture is the session desk's (host/session/desk.h); the window only maps
+// SDL's devices onto it, draws what it says and answers its device requests. The session
+// features the window offers:
+//   - the title with the file's name and unsaved mark, and the status line's words (drawn by
+//     status_line.h), the desk's notes among them (a Load's or a Save's reason when it failed,
+//     the typed value's words, a strip button's name, key and range while the pointer is on it);
+//   - every command of the desk's table by its key and the tool strip's buttons (tool_strip.h):
+//     the colour tools, undo, redo, Ctrl+S;
+//   - the typed value in the status line (Alt+V, or a click on its #RRGGBB);
+//   - colour cycling (Alt+Y, its pace Alt+[ and Alt+], shown on the status line), in the
+//     window's and the preview's view only;
+//   - the picture's entries alone (Alt+E), and the preview's eyedropper;
+//   - the one close question (close_question.h's message boxes), for the close button, Alt+F4
+//     and File, Exit, and the recording (--record).
+// Its own devices: full screen (Alt+Enter), the screenshot (Ctrl+F5) and the band's switch
+// (Ctrl+F6). A key the desk or the window takes never reaches the PC, not even port 60h.
 #pragma once
 
-#include "host/session/close_question.h"
-#include "host/session/colour_tool_keys.h"
+#include "host/session/desk.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -65,18 +67,9 @@ struct WindowOptions {
     std::filesystem::path palette; // the PALETTE the colours started in: replay line, title
     bool status_line = true;       // the line under the picture (status_line.h)
     bool steady_screens = false;   // the editor's screens in steady colours (frame/steady.h)
-    // Sets the program's working palette and the colour registers together
-    // (app/host_palette.h); empty: no undo and redo.
-    std::function<void(const uint8_t *)> set_working_palette;
-    // Reads which entries are active and marked (app/host_palette.h); null: no colour tools,
-    // and steady screens take entry 0 for the swatch's.
-    session::ReadSelection selected_entries = nullptr;
-    // Sets the program's state as at its first start (app/host_palette.h), for Keep editing
-    // after File → Exit; empty: Exit ends the editor whatever the answer.
-    std::function<void()> start_afresh;
-    // Writes a palette file as Save writes one; the reason on failure. Empty: no question
-    // offers to save, and Ctrl+S does nothing.
-    session::SavePalette save_palette;
+    // How the session desk reaches the program (host/program_bridge.h); a part left empty takes
+    // its features away (desk.h).
+    session::Bridge bridge;
 
     // Remembered from an earlier run (host/settings/settings.h): colour cycling's first rate,
     // steps a second (0: 10), and the preview's place (none: beside the editor's window).

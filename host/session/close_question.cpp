@@ -25,8 +25,8 @@ Question leave_question(const std::filesystem::path &target) {
             as_int(LeaveAnswer::SaveToNewFile)};
 }
 
-Notice save_failed(const std::filesystem::path &file, const std::string &why) {
-    return {"hue13 — not saved", "Cannot save " + file.string() + ": " + why};
+Notice save_failed(const std::string &why) {
+    return {"hue13 — not saved", "The palette is not saved. " + why};
 }
 
 bool may_stop_editing(const WorkState &work, Colours registers, const Ask &ask,
@@ -52,13 +52,13 @@ bool may_stop_editing(const WorkState &work, Colours registers, const Ask &ask,
         }
         const bool to_file = answer == as_int(LeaveAnswer::Save) && !file_failed;
         const std::filesystem::path target = to_file ? work.file_name() : fresh;
-        const std::string error = save(target, registers);
-        if (error.empty()) {
+        const files::Outcome saved = save(target, registers);
+        if (saved) {
             say("saved " + target.string());
             return true;
         }
-        say(error);
-        tell(save_failed(target, error));
+        say(saved.why);
+        tell(save_failed(saved.why));
         file_failed = file_failed || to_file;
     }
 }

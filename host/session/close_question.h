@@ -15,6 +15,7 @@
 // answer chosen (the window in a message box of its own).
 #pragma once
 
+#include "files/outcome.h"
 #include "host/session/work_state.h"
 
 #include <filesystem>
@@ -49,13 +50,14 @@ struct Notice {
 // Shows a question and gives the answer chosen (Question::unanswered when none).
 using Ask = std::function<int(const Question &)>;
 using Tell = std::function<void(const Notice &)>;
-// Writes a palette file as Save writes one; the reason on failure, empty on success.
+// Writes a palette file as Save writes one; why not, naming the file, when it failed.
 using SavePalette =
-    std::function<std::string(const std::filesystem::path &, std::span<const uint8_t, 768>)>;
+    std::function<files::Outcome(const std::filesystem::path &, std::span<const uint8_t, 768>)>;
 
 // The question, offering to save to `target`.
 Question leave_question(const std::filesystem::path &target);
-Notice save_failed(const std::filesystem::path &file, const std::string &why);
+// `why` names the file ("mine.gpl: cannot write it: No space left on device").
+Notice save_failed(const std::string &why);
 
 // Whether editing may stop now (true), saving first where the answer says, or whether the person
 // keeps editing (false). Without changes nothing is asked; without `save` the question offers no

@@ -7,18 +7,19 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <vector>
 
 namespace session {
 namespace {
 
-// One line a button: the tool's line, its label, its key with Alt.
+// One line a button: the tool's line, its label (a sort by its key's letter), its key with Alt.
 constexpr std::array<ToolButton, 15> kButtons = {{
     {"swap", "swp", Key::S, "Alt+S"},
     {"copy", "cpy", Key::C, "Alt+C"},
     {"reverse", "rev", Key::R, "Alt+R"},
-    {"sort hue", "hue", Key::H, "Alt+H"},
-    {"sort lightness", "lit", Key::L, "Alt+L"},
-    {"sort luminance", "lum", Key::U, "Alt+U"},
+    {"sort hue", "s:H", Key::H, "Alt+H"},
+    {"sort lightness", "s:L", Key::L, "Alt+L"},
+    {"sort luminance", "s:U", Key::U, "Alt+U"},
     {"ramp hsv", "hsv", Key::M, "Alt+M"},
     {"ramp oklab", "lab", Key::K, "Alt+K"},
     {"negative", "neg", Key::N, "Alt+N"},
@@ -29,6 +30,18 @@ constexpr std::array<ToolButton, 15> kButtons = {{
     {"rotate -1", "<", Key::Comma, "Alt+,"},
     {"merge", "mrg", Key::J, "Alt+J", false},
 }};
+
+// Each button's command, parsed once.
+const std::vector<Command> &button_commands() {
+    static const std::vector<Command> commands = [] {
+        std::vector<Command> parsed;
+        for (const ToolButton &button : kButtons) {
+            parsed.push_back(command_of(button.line));
+        }
+        return parsed;
+    }();
+    return commands;
+}
 
 } // namespace
 
@@ -48,23 +61,14 @@ const ToolButton *tool_button_for(Key key, Mods mods) {
     return nullptr;
 }
 
-palconv::ToolCall tool_call(const ToolButton &button) {
-    std::string error;
-    return palconv::parse_tool(button.line, error).value_or(palconv::ToolCall{});
+const Command &button_command(const ToolButton &button) {
+    return button_commands()[static_cast<std::size_t>(&button - kButtons.data())];
 }
 
 ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palconv::ToolCall &call,
-                       ReadSelection selected, const SetPalette &set) {
-    if (call.tool == nullptr || selected == nullptr || !set || !machine.waits_on_pointer_alone()) {
+                       palconv::Ends ends, const SetPalette &set) {
+    if (call.tool == nullptr || !set || !machine.waits_on_pointer_alone()) {
         return ToolOutcome::not_waiting;
-    }
-    palconv::Ends ends;
-    selected(&ends.active, &ends.marker);
-    if (!session.marked()) {
-        // Nothing marked yet: the active colour alone, and the status line says how to mark.
-        ends.marker = ends.active;
-        session.tell(std::string(call.tool->name) + ": entry " + std::to_string(ends.active) +
-                     " alone (a right click on another entry marks a range)");
     }
     const auto registers = machine.dac().registers();
     pc::Registers entries{};
@@ -106,7 +110,7 @@ pc::Registers cycled_view(std::span<const uint8_t, 768> registers, palconv::Ends
 std::string tool_list() {
     std::string list;
     for (const ToolButton &b : kButtons) {
-        const palconv::ToolCall call = tool_call(b);
+        const palconv::ToolCall &call = button_command(b).tool;
         list += std::string(b.line) + '\t' + std::string(b.label) + '\t' + std::string(b.key_name) +
                 '\t' + std::string(call.tool != nullptr ? call.tool->summary : "") + '\n';
     }

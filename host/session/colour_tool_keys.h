@@ -3,14 +3,16 @@
 //
 // The tools themselves are palette/tool_table.h, named by a line of text. Here each tool a host
 // shows gets its button label and its key (Alt with a letter or a sign, listed in --help): the
-// window's strip, the page's buttons, the window's and the page's keys and a script's lines all
-// reach a tool through this one table and apply_tool. A new button is one line in the table.
+// window's strip, the page's buttons and both hosts' keys reach a tool through this one table and
+// the desk (desk.h), which queues the button's command, parsed once. A new button is one line in
+// the table.
 //
 //   Alt+S swap      Alt+C copy       Alt+R reverse   Alt+H sort hue  Alt+L sort lightness
 //   Alt+U sort luminance  Alt+M ramp hsv  Alt+K ramp oklab  Alt+N negative  Alt+G grey
 //   Alt+= lighter   Alt+- darker     Alt+. rotate 1  Alt+, rotate -1  Alt+J merge
 #pragma once
 
+#include "host/session/commands.h"
 #include "host/session/dos_keys.h"
 #include "host/session/session.h"
 #include "palette/tool_table.h"
@@ -35,8 +37,8 @@ std::span<const ToolButton> tool_buttons();
 // The button whose key is `key` held with Alt (not Ctrl); nullptr for any other.
 const ToolButton *tool_button_for(Key key, Mods mods);
 
-// The tool a button applies.
-palconv::ToolCall tool_call(const ToolButton &button);
+// The command a button gives, parsed once.
+const Command &button_command(const ToolButton &button);
 
 // What applying a tool came to.
 enum class ToolOutcome {
@@ -45,14 +47,11 @@ enum class ToolOutcome {
     not_waiting // the program is not waiting in its main loop (a dialog, a drag): nothing done
 };
 
-// Applies `call` to the registers and the two marked entries (read through `selected`), setting
-// the result through `set` as one undo step of `session`, while the program waits in its main
-// loop. Until a range is marked (Session::marked) it acts on the active colour alone, and the
-// status line says so and how to mark one. A tool that moves colours between entries moves the
-// picture's pixels with them (Session::apply).
-using ReadSelection = void (*)(uint8_t *active, uint8_t *marker);
+// Applies `call` to the registers and the range `ends`, setting the result through `set` as one
+// undo step of `session`, while the program waits in its main loop (the desk runs it, desk.h). A
+// tool that moves colours between entries moves the picture's pixels with them (Session::apply).
 ToolOutcome apply_tool(Session &session, const pc::Machine &machine, const palconv::ToolCall &call,
-                       ReadSelection selected, const SetPalette &set);
+                       palconv::Ends ends, const SetPalette &set);
 
 // move-range or copy-range (`copy`) to the grid cell under the driver's pointer; nothing when the
 // pointer is on no cell.

@@ -7,13 +7,14 @@ namespace session {
 namespace {
 
 // One line a host key.
-constexpr std::array<HostKeyBinding, 19> kHostKeys = {{
+constexpr std::array<HostKeyBinding, 20> kHostKeys = {{
     {Key::Enter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::F4, Chord::Alt, HostKey::Close, false, "close"},
     {Key::F5, Chord::CtrlAnyShift, HostKey::Screenshot, false, "screenshot"},
     {Key::F6, Chord::CtrlAnyShift, HostKey::StatusLine, false, "status-line"},
     {Key::F7, Chord::CtrlAnyShift, HostKey::SteadyScreens, false, "steady-screens"},
+    {Key::F8, Chord::CtrlAnyShift, HostKey::LightRamp, false, "light-ramp"},
     {Key::Z, Chord::Ctrl, HostKey::Undo, true, "undo"},
     {Key::Z, Chord::CtrlShift, HostKey::Redo, true, "redo"},
     {Key::Y, Chord::Ctrl, HostKey::Redo, true, "redo"},
@@ -46,7 +47,64 @@ bool held(Chord chord, Mods mods) {
     return false;
 }
 
+// The key as its cap reads, for the words of a host's help and buttons.
+std::string cap_of(Key key) {
+    switch (key) {
+    case Key::Enter:
+        return "Enter";
+    case Key::KeypadEnter:
+        return "keypad Enter";
+    case Key::LeftBracket:
+        return "[";
+    case Key::RightBracket:
+        return "]";
+    case Key::F4:
+        return "F4";
+    case Key::F5:
+        return "F5";
+    case Key::F6:
+        return "F6";
+    case Key::F7:
+        return "F7";
+    default:
+        break;
+    }
+    // The letters run A..Z in the keyboard's rows; their names are their caps.
+    constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    constexpr Key kRowStarts[] = {Key::Q, Key::A, Key::Z};
+    for (std::size_t row = 0; row < 3; ++row) {
+        const int offset = static_cast<int>(key) - static_cast<int>(kRowStarts[row]);
+        if (offset >= 0 && offset < static_cast<int>(kRows[row].size())) {
+            return std::string(1, kRows[row][static_cast<std::size_t>(offset)]);
+        }
+    }
+    return "?";
+}
+
+std::string_view chord_words(Chord chord) {
+    switch (chord) {
+    case Chord::Ctrl:
+    case Chord::CtrlAnyShift:
+        return "Ctrl+";
+    case Chord::CtrlShift:
+        return "Ctrl+Shift+";
+    case Chord::Alt:
+    case Chord::LeftAlt:
+        return "Alt+";
+    }
+    return "";
+}
+
 } // namespace
+
+std::string host_key_words(HostKey key) {
+    for (const HostKeyBinding &b : kHostKeys) {
+        if (b.does == key) {
+            return std::string(chord_words(b.chord)) + cap_of(b.key);
+        }
+    }
+    return {};
+}
 
 std::span<const HostKeyBinding> host_key_bindings() {
     return kHostKeys;

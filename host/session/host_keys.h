@@ -8,6 +8,7 @@
 //   Ctrl+Y, Ctrl+Shift+Z    redo it
 //   Ctrl+F6                 the status line under the picture, off and on
 //   Ctrl+F7                 steady screen colours, on and off (editor_screen.h)
+//   Ctrl+F8                 the active colour's light ramp, on and off (light_ramp.h)
 //   Alt+F4                  close the window (asking first over unsaved changes)
 //   Ctrl+S                  save the palette to its file again
 //   Alt+V                   type the active colour's value (#RRGGBB or R G B), Enter sets it
@@ -29,6 +30,7 @@
 #include "host/session/dos_keys.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace session {
@@ -51,7 +53,8 @@ enum class HostKey {
     Follow,
     SavePicture,
     MoveRange,
-    CopyRange
+    CopyRange,
+    LightRamp
 };
 
 // How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift. A letter
@@ -75,5 +78,7 @@ HostKey host_key_for(Key key, Mods mods);
 bool host_key_repeats(HostKey key);
 // The host key of a name ("undo"), None for a name that is none.
 HostKey host_key_named(std::string_view name);
+// The first key that does `key`, as its caps read ("Ctrl+Z", "Alt+["); empty for None.
+std::string host_key_words(HostKey key);
 
 } // namespace session

@@ -1,9 +1,13 @@
 // host/session/session.cpp — one editing session, the same for every host.
 #include "host/session/session.h"
 
+#include "files/careful_file.h"
+#include "files/read_file.h"
 #include "host/preview/recolour.h"
 #include "host/session/editor_screen.h"
+#include "host/session/light_ramp.h"
 #include "pc/machine.h"
+#include "png/png_chunks.h"
 
 #include <algorithm>
 #include <array>
@@ -38,6 +42,7 @@ void Session::note_wait(const pc::Machine &machine, uint8_t active, std::optiona
         history_.keep(registers, picture_.moved());
     } else if (take_file(machine)) {
         set_note({});
+        keep_picture_in_its_file(machine);
         if (!machine.disk().last_file().written) {
             hint_if_darkened(machine, active);
         }
@@ -146,6 +151,41 @@ void Session::show_picture(preview::Picture picture, std::filesystem::path file)
     ++picture_changes_;
 }
 
+std::string Session::note_light_ramp(const pc::Machine &machine, uint8_t active) {
+    set_note(light_ramp_note(active, light_ramp(machine.dac().registers(), active)));
+    return note_;
+}
+
+void Session::keep_picture_in_its_file(const pc::Machine &machine) {
+    const pc::FileRecord &last = machine.disk().last_file();
+    std::error_code error;
+    if (!last.written || picture_.empty() || !picture_.ever_moved() || picture_file_.empty() ||
+        !std::filesystem::equivalent(last.name, picture_file_, error)) {
+        return;
+    }
+    // The palette was written over the picture's own file, keeping the pixels it holds: they
+    // go where the tools moved them, with the palette the file now holds.
+    const files::FileRead read =
+        files::read_file(picture_file_, pc::kMaxFileBytes, files::Limit::refuse);
+    png::IndexedImage image;
+    if (!read.error.empty() || !png::decode_indexed(read.bytes, last.name, image) ||
+        image.width != picture_.now().width || image.height != picture_.now().height) {
+        return; // not the picture kept by the save (a raw screen, a swatch written anew)
+    }
+    image.pixels = picture_.now().pixels;
+    const std::vector<png::Rgb> registers = png::from_vga_palette(machine.dac().registers());
+    const uint8_t highest = *std::max_element(image.pixels.begin(), image.pixels.end());
+    while (image.palette.size() <= highest) {
+        image.palette.push_back(registers[image.palette.size()]);
+    }
+    std::vector<uint8_t> bytes;
+    files::Outcome kept = png::replace_image(read.bytes, image, picture_.moved(), bytes);
+    if (kept) {
+        kept = files::write_file(picture_file_, bytes);
+    }
+    set_note(kept ? "saved " + last.name + ", its pixels where the tools moved them" : kept.why);
+}
+
 std::string Session::note_entries(const pc::Machine &machine) {
     if (picture_.empty()) {
         return {};
@@ -209,8 +249,8 @@ Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save
     const auto registers = machine.dac().registers();
     if (file.empty()) {
         saved.line = "No file yet: name one with File, Save as...";
-    } else if (std::string error = save(file, registers); !error.empty()) {
-        saved.line = error;
+    } else if (files::Outcome done = save(file, registers); !done) {
+        saved.line = done.why;
     } else {
         work_.file(file, registers, machine.disk().part_of(file.string()));
         files_seen_ = machine.disk().last_file().serial; // the save's own record is this file

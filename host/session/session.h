@@ -15,7 +15,8 @@
 // A picture shown beside the editor (--preview) follows the palette: a tool that moves colours
 // between entries moves the picture's pixels with them in the same undo step, so the picture
 // looks the same and only the palette's order changes (on from the start; off, the pixels keep
-// their entries and the picture shows the palette's new order).
+// their entries and the picture shows the palette's new order). A palette saved over the picture's
+// own file then writes its pixels where they now are too.
 #pragma once
 
 #include "files/outcome.h"
@@ -79,6 +80,9 @@ class Session {
     // uses has too ("picture: 40 entries used, 216 unused; 2 duplicated: 12=5 40=7", what merge
     // would join). Empty without a picture.
     std::string note_entries(const pc::Machine &machine);
+    // The active colour's light ramp (light_ramp.h) as the status line's note shows it: "light
+    // ramp of 17: 17 16 112 0".
+    std::string note_light_ramp(const pc::Machine &machine, uint8_t active);
     // The same in a new file beside the picture's own ("art.png" gives "art-1.png", the first
     // number free), never over a file; the line to show the person ("saved art-1.png", or
     // why not), which the status line shows too. `saved` is the file written.
@@ -142,6 +146,10 @@ class Session {
     // Records a file the disk read or wrote since the one recorded last; true when there was one.
     bool take_file(const pc::Machine &machine);
     void set_note(std::string note);
+    // After a palette saved over the picture's own file (an indexed PNG, whose pixels the save
+    // kept): the file's pixels where the tools moved the picture's, so the file shows what the
+    // preview shows; its other chunks stay.
+    void keep_picture_in_its_file(const pc::Machine &machine);
     // The picture's pixels where `map` puts the entries of the picture read.
     void move_picture_to(const PictureMap &map);
     // After a palette file: the hint when an entry the screens are drawn in left its default.

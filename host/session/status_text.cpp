@@ -59,6 +59,9 @@ std::string status_text(const StatusInfo &info, int columns) {
     if (!info.picture.empty()) {
         right += "  " + info.picture; // last, so that the name gives way first
     }
+    if (!info.cycling.empty()) {
+        right += "  " + info.cycling;
+    }
     const auto width = static_cast<std::size_t>(columns);
     left = left.substr(0, width);
     // At least two blanks between the two halves; the name gives way, keeping its end.
@@ -75,7 +78,7 @@ StatusWords status_words(const StatusInfo &info) {
     return {entry_words(info),
             (info.file.empty() ? std::string(kUntitled) : info.file) +
                 (info.changed ? " \u2022" : ""),
-            info.note, info.picture};
+            info.note, info.picture, info.cycling};
 }
 
 std::string quantising_note(const std::string &file, int percent) {

@@ -32,6 +32,8 @@ struct StatusInfo {
     // With a picture beside the editor: whether its pixels follow the palette's entries
     // ("picture follows", "picture stays"), at the right end; empty without a picture.
     std::string picture;
+    // While colour cycling runs: its pace ("cycling 10/s"), at the right end.
+    std::string cycling;
 };
 
 // The line's text in the PC's code page, `columns` characters wide: the entry at the left, the
@@ -45,6 +47,7 @@ struct StatusWords {
     std::string file;
     std::string note;
     std::string picture;
+    std::string cycling;
 };
 StatusWords status_words(const StatusInfo &info);
 

@@ -46,11 +46,8 @@ pc::ReadResult PageFileSystem::read(const std::string &name, std::size_t max_byt
 pc::NewFile PageFileSystem::create(const std::string &name) {
     if (std::find(host::kStartupFiles.begin(), host::kStartupFiles.end(), name) !=
         host::kStartupFiles.end()) {
-        if (refused_) {
-            refused_(name + " is the name of a start-up file, which the page always takes from "
-                            "those it carries: it is not saved; choose another name.");
-        }
-        return {nullptr, "cannot create it: the page keeps the start-up file it carries"};
+        return {nullptr, "not saved: it is the name of a start-up file, which the page always "
+                         "takes from those it carries; choose another name"};
     }
     pc::NewFile inner = memory_.create(name);
     if (!inner.file) {
@@ -65,9 +62,8 @@ void PageFileSystem::put(const std::string &name, std::span<const uint8_t> bytes
 }
 
 PageFileSystem &mount_page_disk(pc::Disk &disk, const std::string &startup_folder,
-                                PageFileSystem::Committed committed,
-                                PageFileSystem::Refused refused) {
-    auto page = std::make_unique<PageFileSystem>(std::move(committed), std::move(refused));
+                                PageFileSystem::Committed committed) {
+    auto page = std::make_unique<PageFileSystem>(std::move(committed));
     PageFileSystem &files = *page;
     disk.mount(std::move(page));
     disk.set_fallback(std::make_unique<files::NativeFileSystem>(

@@ -21,10 +21,7 @@ class PageFileSystem final : public pc::FileSystem {
   public:
     // Called with a file's name and bytes once the program committed it.
     using Committed = std::function<void(const std::string &, std::span<const uint8_t>)>;
-    // Called with why a file the program wants to write is refused.
-    using Refused = std::function<void(const std::string &)>;
-    PageFileSystem(Committed committed, Refused refused)
-        : committed_(std::move(committed)), refused_(std::move(refused)) {}
+    explicit PageFileSystem(Committed committed) : committed_(std::move(committed)) {}
 
     pc::ReadResult read(const std::string &name, std::size_t max_bytes) override;
     pc::NewFile create(const std::string &name) override;
@@ -34,15 +31,14 @@ class PageFileSystem final : public pc::FileSystem {
   private:
     files::MemoryFileSystem memory_;
     Committed committed_;
-    Refused refused_;
 };
 
 // Mounts a page disk on `disk`, with the carried start-up files (in `startup_folder`) behind it
 // and the palette formats translated by name; returns it for the page to fill. A start-up file's
 // name is never written: the page starts from the files it carries whatever its storage holds,
-// so a file saved under such a name would be lost at the next visit (`refused` says so).
+// so a file saved under such a name would be lost at the next visit (the disk's reason says so,
+// and the session desk tells it on the page's status line).
 PageFileSystem &mount_page_disk(pc::Disk &disk, const std::string &startup_folder,
-                                PageFileSystem::Committed committed,
-                                PageFileSystem::Refused refused = {});
+                                PageFileSystem::Committed committed);
 
 } // namespace web_host

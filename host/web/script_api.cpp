@@ -5,8 +5,8 @@
 // disk is the runtime's folder, as the native host's is the current folder, so a script's files
 // are what `hue13 --script` makes of it.
 #include "app/editor.h"
-#include "app/host_palette.h"
 #include "files/native_file_system.h"
+#include "host/program_bridge.h"
 #include "host/script/script_host.h"
 #include "host/web/web_host.h"
 
@@ -24,7 +24,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int hue13_run_script(const char *file) {
     files::mount_current_folder(disk);
     disk.set_translator(std::make_unique<palconv::DiskTranslator>(&pc::machine().dac()));
     const int status = script::run_script_file(file, program_main, std::cout, std::cerr, nullptr,
-                                               {set_working_palette, selected_entries});
+                                               host::program_bridge());
     std::cout.flush();
     std::cerr.flush();
     return status;

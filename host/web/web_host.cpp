@@ -1,40 +1,43 @@
 // host/web/web_host.cpp — hue13 in a web page: the PC's screen on a <canvas>.
 //
 // The program runs on the page's thread. When it waits for input (pc/idle.h) the host shows what
-// changed and hands it the next input step; when none is queued it awaits the page's next event
-// (an Asyncify suspension: the browser runs on and the page costs nothing until the person does
-// something). The page's script (page/hue13-page.js) passes events in through the hue13_*
-// exports below, which only queue them and wake the host; steps go to the PC as the window's do
-// (host/input/input_queue.h), so a click between two polls is never lost.
+// changed and the session desk hands it the next input step; when none is queued the host awaits
+// the page's next event (an Asyncify suspension: the browser runs on and the page costs nothing
+// until the person does something). The page's script (page/hue13-page.js) passes events in
+// through the hue13_* exports below, which only hand them to the desk and wake the host; they
+// answer at once, so the page calls them directly, never through a ccall that a suspended editor
+// would answer with a Promise.
 //
 // The picture is scaled here, as in the window (host/frame/scale.h), into a buffer the size of
 // the canvas; the page copies the rows that changed to the canvas at its next animation frame.
 //
-// Around the picture the page keeps the editing session the window keeps (host/session/): the
-// title with the file's name and unsaved mark, the status line's words, undo and redo, Ctrl+S,
-// and the host keys from the same table. A preview picture (an indexed PNG the person dropped or
-// opened) is coloured through the registers whenever they change, as the window's preview is.
+// Everything around the picture is the session desk's (host/session/desk.h). The session features
+// the page offers:
+//   - the title with the file's name and unsaved mark, the status line's words (the entry under
+//     the pointer, the desk's notes: a Load's or a Save's reason when it failed; the file; the
+//     picture's and cycling's words) and the pressed state of Steady screens and Cycle;
+//   - every command of the desk's table by its key and the page's buttons (the colour tools,
+//     undo, redo, save), and the typed value in the page's own field (Alt+V focuses it);
+//   - colour cycling (Alt+Y, Alt+[ and Alt+], its pace on the status line), steady screens
+//     (Ctrl+F7), the preview's entries alone (Alt+E), the preview's eyedropper;
+//   - the one close question, asked in the page's own dialog after File, Exit over unsaved
+//     changes (Keep editing starts the editor again on the same colours).
+// The page has none of the window's devices (full screen, the screenshot, the band's switch,
+// Alt+F4): those keys, and every key neither the desk nor the program takes, go back to the
+// browser.
 #include "host/web/web_host.h"
 
 #include "app/editor.h"
-#include "app/host_palette.h"
-#include "app/palfile.h"
 #include "files/printable.h"
 #include "files/read_file.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/frame/steady.h"
-#include "host/input/input_queue.h"
 #include "host/input/layout.h"
-#include "host/input/recorder.h"
 #include "host/preview/picture.h"
 #include "host/preview/recolour.h"
-#include "host/session/colour_tool_keys.h"
-#include "host/session/cycling.h"
-#include "host/session/host_keys.h"
-#include "host/session/quantised_picture.h"
-#include "host/session/session.h"
-#include "host/session/status_text.h"
+#include "host/program_bridge.h"
+#include "host/session/desk.h"
 #include "host/web/page_disk.h"
 #include "host/web/web_keys.h"
 #include "palette/editor_entries.h"
@@ -47,6 +50,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -56,9 +60,14 @@
 #include <utility>
 #include <vector>
 
-// The page's side (page/hue13-page.js): waiting, drawing, the pointer lock and the disk.
+// The page's side (page/hue13-page.js): waiting, drawing, the pointer lock, the disk, the
+// question.
 // clang-format off
 EM_ASYNC_JS(void, hue13_page_wait, (), { await Module.page.wait(); });
+EM_ASYNC_JS(int, hue13_page_ask, (const char *title, const char *text, const char *choices,
+                                  int unanswered),
+            { return await Module.page.ask(UTF8ToString(title), UTF8ToString(text),
+                                           UTF8ToString(choices), unanswered); });
 EM_JS(void, hue13_page_blit, (const uint32_t *pixels, int width, int first, int count),
       { Module.page.blit(pixels, width, first, count); });
 EM_JS(void, hue13_page_lock, (int want), { Module.page.lock(want ? true : false); });
@@ -68,9 +77,9 @@ EM_JS(void, hue13_page_typed_value, (), { Module.page.typedValue(); });
 EM_JS(void, hue13_page_saved, (const char *name, const uint8_t *bytes, int size),
       { Module.page.saved(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, hue13_page_session, (const char *title, const char *entry, const char *file,
-                                 int changed),
+                                 const char *more, int changed, int steady, int cycling),
       { Module.page.session(UTF8ToString(title), UTF8ToString(entry), UTF8ToString(file),
-                            changed !== 0); });
+                            UTF8ToString(more), changed !== 0, steady !== 0, cycling !== 0); });
 EM_JS(void, hue13_page_say, (const char *line), { Module.page.say(UTF8ToString(line)); });
 EM_JS(void, hue13_page_following, (int on), { Module.page.following(on !== 0); });
 EM_JS(void, hue13_page_preview, (const uint32_t *pixels, int width, int height),
@@ -94,8 +103,30 @@ frame::Palette32 canvas_palette(std::span<const uint8_t, pc::kDacBytes> dac) {
     return palette;
 }
 
+// The question as the page's dialog takes it: a line "ANSWER\tLABEL\tENTER\tESCAPE" a choice.
+std::string choices_text(const session::Question &question) {
+    std::string text;
+    for (const session::Choice &c : question.choices) {
+        text += std::to_string(c.answer) + '\t' + c.label + '\t' + (c.enter ? "1" : "0") + '\t' +
+                (c.escape ? "1" : "0") + '\n';
+    }
+    return text;
+}
+
 class WebHost final : public pc::HostLink {
   public:
+    WebHost() : desk_(host::program_bridge()) {
+        // A picture saved (Alt+P) is kept and downloaded as a palette saved is.
+        desk_.on_picture_saved([](const std::filesystem::path &saved) {
+            const files::FileRead written =
+                files::read_file(saved, pc::kMaxFileBytes, files::Limit::refuse);
+            if (written.error.empty()) {
+                hue13_page_saved(saved.filename().string().c_str(), written.bytes.data(),
+                                 static_cast<int>(written.bytes.size()));
+            }
+        });
+    }
+
     void on_mode_set(pc::Machine &) override { shown_ = false; }
 
     void on_poll(pc::Machine &machine) override {
@@ -106,45 +137,35 @@ class WebHost final : public pc::HostLink {
 
     void on_idle(pc::Machine &machine) override {
         advance_clock(machine);
-        uint8_t marker = 0;
-        if (machine.waits_on_pointer_alone()) {
-            selected_entries(&active_, &marker);
-        }
-        session_.note_wait(machine, active_, marker);
+        desk_.note_wait(machine);
         for (;;) {
-            update_pointer_lock(machine);
-            show(machine);
-            show_preview(machine);
-            update_session(machine);
-            if (take_quantised(machine)) {
-                return;
-            }
-            if (const auto step = queue_.take_palette_step()) {
-                if (step->kind == InputStep::Kind::Save) {
-                    // A file saved is kept and downloaded, and the page says so (saved()).
-                    if (const auto saved = session_.save(machine, save_palette_file);
-                        !saved.saved && !saved.line.empty()) {
-                        hue13_page_say(saved.line.c_str());
-                    }
-                } else if (step->kind == InputStep::Kind::Tool) {
-                    if (session::apply_tool(session_, machine, step->tool, selected_entries,
-                                            set_working_palette) == session::ToolOutcome::changed) {
-                        return;
-                    }
-                } else if (session_.step(machine, step->kind == InputStep::Kind::Redo,
-                                         set_working_palette)) {
-                    return;
-                }
-                continue;
-            }
-            if (queue_.deliver(machine, recorder_)) {
+            refresh(machine);
+            const session::Desk::Delivered delivered = desk_.deliver(machine);
+            if (delivered == session::Desk::Delivered::step) {
                 machine.keyboard().set_port60(port60_);
                 return;
+            }
+            if (delivered == session::Desk::Delivered::ran || !desk_.input().empty()) {
+                continue; // what the desk's steps did is shown (a save: the title's mark)
             }
             hue13_page_idle();
             hue13_page_wait();
             advance_clock(machine);
         }
+    }
+
+    // After the program ended by itself (File, Exit): true to end; false to keep editing.
+    bool may_end(pc::Machine &machine) {
+        const bool end = desk_.may_end(
+            machine,
+            [](const session::Question &q) {
+                return hue13_page_ask(q.title.c_str(), q.text.c_str(), choices_text(q).c_str(),
+                                      q.unanswered);
+            },
+            [](const session::Notice &n) { hue13_page_say(n.text.c_str()); },
+            [](const std::string &line) { hue13_page_say(line.c_str()); });
+        shown_ = false;
+        return end;
     }
 
     void resize(int width, int height) {
@@ -161,7 +182,7 @@ class WebHost final : public pc::HostLink {
     void pointer(int x, int y) {
         if (!locked_ && layout_.valid()) {
             const host_input::ScreenPoint p = layout_.screen_at(x, y);
-            queue_.push(InputStep::move(p.x, p.y));
+            desk_.input().push(InputStep::move(p.x, p.y));
         }
     }
 
@@ -172,7 +193,7 @@ class WebHost final : public pc::HostLink {
         }
         const auto whole = mickeys_.add(dx, dy, layout_);
         if (whole.dx != 0 || whole.dy != 0) {
-            queue_.push(InputStep::mickeys(whole.dx, whole.dy));
+            desk_.input().push(InputStep::mickeys(whole.dx, whole.dy));
         }
     }
 
@@ -180,30 +201,33 @@ class WebHost final : public pc::HostLink {
         buttons_ =
             down ? static_cast<uint8_t>(buttons_ | bit) : static_cast<uint8_t>(buttons_ & ~bit);
         pointer(x, y); // the press lands where the button was pressed
-        queue_.push(InputStep::held(buttons_));
+        desk_.input().push(InputStep::held(buttons_));
     }
 
-    // True when the key gave the program or the page's host something, so the page keeps it
-    // from the browser.
+    // True when the desk or the program took the key, so the page keeps it from the browser; a
+    // key the desk takes reaches the PC in no way, not even port 60h.
     bool key_down(pc::Machine &machine, std::string_view code, std::string_view key, KeyMods mods,
                   bool repeat) {
         machine.keyboard().set_shift_flags(shift_flags_for(mods));
         const uint8_t scan = scan_code_for(code);
-        port60_ = scan;
-        machine.keyboard().set_port60(scan);
-        if (const session::ToolButton *tool = tool_button_for(code, mods)) {
-            queue_.push(InputStep::colour_tool(session::tool_call(*tool)));
+        const session::Answer answer =
+            desk_.key(machine, session_key(code), session_mods(mods), repeat);
+        if (answer.taker != session::Answer::Taker::program) {
+            if (answer.taker == session::Answer::Taker::request &&
+                answer.request != session::Request::typed_value) {
+                return false; // a device of the window's: the browser's key
+            }
+            taken_.set(scan);
+            if (answer.request == session::Request::typed_value && !repeat) {
+                hue13_page_typed_value();
+            }
             return true;
         }
-        if (const session::HostKey host_key = host_key_for(code, mods);
-            host_key != session::HostKey::None) {
-            if (repeat && !session::host_key_repeats(host_key)) {
-                return page_keeps(host_key); // held down: done once
-            }
-            return host_key_down(host_key);
-        }
+        taken_.reset(scan);
+        port60_ = scan;
+        machine.keyboard().set_port60(scan);
         if (auto stroke = keystroke_for(code, key, mods)) {
-            queue_.push(InputStep::typed(*stroke, repeat));
+            desk_.input().push(InputStep::typed(*stroke, repeat));
             return true;
         }
         return scan != 0;
@@ -211,10 +235,12 @@ class WebHost final : public pc::HostLink {
 
     void key_up(pc::Machine &machine, std::string_view code, KeyMods mods) {
         machine.keyboard().set_shift_flags(shift_flags_for(mods));
-        if (const uint8_t scan = scan_code_for(code); scan != 0) {
+        const uint8_t scan = scan_code_for(code);
+        if (scan != 0 && !taken_.test(scan)) {
             port60_ = static_cast<uint8_t>(scan | 0x80);
             machine.keyboard().set_port60(port60_);
         }
+        taken_.reset(scan);
     }
 
     void set_locked(bool locked) {
@@ -222,103 +248,28 @@ class WebHost final : public pc::HostLink {
         mickeys_.clear();
     }
 
-    // Whether the page does a host key: all but full screen and closing, which are the
-    // browser's own, and the screenshot and the status line's switch, which are the window's.
-    static bool page_keeps(session::HostKey key) {
-        switch (key) {
-        case session::HostKey::None:
-        case session::HostKey::Fullscreen:
-        case session::HostKey::Close:
-        case session::HostKey::Screenshot:
-        case session::HostKey::StatusLine:
-            return false;
-        default:
-            return true;
+    // A button of the page by its name: a host key's ("undo", "cycling") or a tool's line
+    // ("swap"); true when the desk has it.
+    bool press(std::string_view name) {
+        const session::Answer answer = desk_.press(pc::machine(), name);
+        if (answer.request == session::Request::typed_value) {
+            hue13_page_typed_value();
         }
+        return answer.taken() || answer.request == session::Request::typed_value;
     }
 
-    // A host key, from the keyboard or a button of the page; true when the page's host has it.
-    bool host_key_down(session::HostKey key) {
-        switch (key) {
-        case session::HostKey::Undo:
-        case session::HostKey::Redo:
-            queue_.push(InputStep::palette(key == session::HostKey::Redo));
-            return true;
-        case session::HostKey::Save:
-            queue_.push(InputStep::save());
-            return true;
-        case session::HostKey::SteadyScreens:
-            session_.set_steady(!session_.steady());
-            shown_ = false; // every pixel may look different now
-            return true;
-        case session::HostKey::TypedValue:
-            hue13_page_typed_value();
-            return true;
-        case session::HostKey::Cycling:
-        case session::HostKey::CycleSlower:
-        case session::HostKey::CycleFaster:
-            cycling_.press(key);
-            hue13_page_cycling(cycling_.on() ? cycling_.rate() : 0);
-            return true;
-        case session::HostKey::UsedEntries:
-            session_.note_entries(pc::machine());
-            return true;
-        case session::HostKey::Follow:
-            if (session_.picture() != nullptr) {
-                session_.set_following(!session_.following());
-                hue13_page_following(session_.following() ? 1 : 0);
-            }
-            return true;
-        case session::HostKey::SavePicture:
-            save_picture();
-            return true;
-        case session::HostKey::MoveRange:
-        case session::HostKey::CopyRange:
-            if (const auto call =
-                    session::range_to_pointer(pc::machine(), key == session::HostKey::CopyRange)) {
-                queue_.push(InputStep::colour_tool(*call));
-            }
-            return true;
-        default:
-            return false; // not the page's (page_keeps)
-        }
+    // The page's typed value set as the active colour; the words to show when it is no colour.
+    const std::string &typed(std::string_view value) {
+        static std::string words;
+        words = desk_.set_typed(value).why;
+        return words;
     }
 
     void set_hover(bool over) { hover_ = over; }
 
-    // The picture as it now is, in a new file beside it on the page's disk, kept and downloaded
-    // as a palette saved is.
-    void save_picture() {
-        std::filesystem::path saved;
-        const std::string line = session_.save_picture_beside(pc::machine(), saved);
-        if (line.empty()) {
-            return;
-        }
-        const files::FileRead written =
-            files::read_file(saved, pc::kMaxFileBytes, files::Limit::refuse);
-        if (!written.error.empty() || line.rfind("saved ", 0) != 0) {
-            hue13_page_say(line.c_str());
-            return;
-        }
-        hue13_page_saved(saved.filename().string().c_str(), written.bytes.data(),
-                         static_cast<int>(written.bytes.size()));
-    }
-
-    // A colour tool's line from the page's buttons and field, queued among the person's steps;
-    // false when it names no tool or its argument is wrong.
-    bool use_tool(std::string_view line) {
-        std::string error;
-        const std::optional<palconv::ToolCall> call = palconv::parse_tool(line, error);
-        if (!call || call->tool == nullptr) {
-            return false;
-        }
-        queue_.push(InputStep::colour_tool(*call));
-        return true;
-    }
-
     // The eyedropper on the preview: the entry of its pixel (x, y), and how many pixels use it;
-    // with `pick`, a click on that entry's grid cell is queued as a person's click is (a move,
-    // the button down, up), the right button for the marker. Nothing off the picture.
+    // with `pick`, a click on that entry's grid cell (the right button for the marker).
+    // Nothing off the picture.
     std::optional<std::pair<uint8_t, uint32_t>> preview_entry(int x, int y, int pick) {
         const preview::Picture *shown = picture_now();
         if (shown == nullptr || x < 0 || y < 0 || x >= shown->width || y >= shown->height) {
@@ -328,16 +279,10 @@ class WebHost final : public pc::HostLink {
             shown->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown->width) +
                           static_cast<std::size_t>(x)];
         if (pick != 0) {
-            const uint8_t bit = pick == 2 ? pc::kRightButton : pc::kLeftButton;
-            queue_.push(InputStep::move(24 + 8 * (index % 16), 24 + 8 * (index / 16)));
-            queue_.push(InputStep::held(static_cast<uint8_t>(buttons_ | bit)));
-            queue_.push(InputStep::held(buttons_));
+            desk_.pick(index, pick == 2, buttons_);
         }
-        return std::pair{index, session_.picture()->uses()[index]};
+        return std::pair{index, desk_.session().picture()->uses()[index]};
     }
-
-    // One more step of cycling's view (the page's timer, at the rate it was told).
-    void cycle_step() { cycling_.step(); }
 
     // A picture to show beside the editor, coloured through the registers; the reason when the
     // file is none (host/preview/picture.h).
@@ -359,46 +304,34 @@ class WebHost final : public pc::HostLink {
         }
         preview_pixels_.assign(picture.pixels.size(), 0);
         const std::filesystem::path named = std::filesystem::path(name).filename();
-        session_.show_picture(std::move(picture), named.empty() ? "picture.png" : named);
+        desk_.session().show_picture(std::move(picture), named.empty() ? "picture.png" : named);
         preview_shown_ = false;
-        hue13_page_following(session_.following() ? 1 : 0);
         return {};
     }
 
     // A truecolour picture being quantised on the page (page/hue13-quantise.mjs): how far it is,
-    // for the status line, until its colours arrive (put_quantised) or it fails (`percent` < 0).
-    void quantising(std::string name, int percent) {
-        quantising_ =
-            percent >= 0 ? std::optional<Quantising>({std::move(name), percent}) : std::nullopt;
+    // for the status line (`percent` < 0: it stopped), until its colours and pixels arrive.
+    void quantising(const std::string &name, int percent) {
+        if (percent < 0) {
+            desk_.quantised();
+        } else {
+            desk_.quantising(name, percent);
+        }
     }
-
-    // The quantised picture's colours and pixels, taken at the program's next wait in its main
-    // loop; `note` is told on the status line then.
     void put_quantised(session::QuantisedPicture quantised, std::string note) {
-        quantising_.reset();
-        pending_ = std::move(quantised);
-        pending_note_ = std::move(note);
+        desk_.put_quantised(std::move(quantised), std::move(note));
     }
 
   private:
-    struct Quantising {
-        std::string name;
-        int percent = 0;
-    };
-
-    // The quantised picture that arrived, shown and its colours set as one undo step; true when
-    // that gives the program new colours.
-    bool take_quantised(const pc::Machine &machine) {
-        if (!pending_ ||
-            !session::take_quantised(session_, machine, *pending_, set_working_palette)) {
-            return false;
-        }
-        preview_pixels_.assign(pending_->picture.pixels.size(), 0);
-        preview_shown_ = false;
-        pending_.reset();
-        session_.tell(std::move(pending_note_));
-        hue13_page_following(session_.following() ? 1 : 0);
-        return true;
+    // Everything the page shows, as it is now.
+    void refresh(const pc::Machine &machine) {
+        say_desk_lines();
+        update_pointer_lock(machine);
+        desk_.tick(session::Clock::now());
+        update_view(machine);
+        show(machine);
+        show_preview();
+        update_session(machine);
     }
 
     void advance_clock(pc::Machine &machine) {
@@ -407,6 +340,30 @@ class WebHost final : public pc::HostLink {
             machine.timer().advance_us(static_cast<uint64_t>((now_ms - clock_ms_) * 1000.0));
         }
         clock_ms_ = now_ms;
+    }
+
+    void say_desk_lines() {
+        for (const std::string &line : desk_.take_lines()) {
+            hue13_page_say(line.c_str());
+        }
+    }
+
+    // The desk's view of the colours (cycling, the preview's entries alone); the page's timer
+    // wakes the host at cycling's pace.
+    void update_view(const pc::Machine &machine) {
+        view_ = desk_.view(machine);
+        const int rate = desk_.cycling().on() ? desk_.cycling().rate() : 0;
+        if (rate != told_rate_) {
+            told_rate_ = rate;
+            hue13_page_cycling(rate);
+        }
+    }
+
+    std::span<const uint8_t, pc::kDacBytes> colours(const pc::Machine &machine) const {
+        if (view_) {
+            return *view_;
+        }
+        return machine.dac().registers();
     }
 
     // Display memory through the DAC with the driver's arrow on top, scaled; only what changed
@@ -421,12 +378,19 @@ class WebHost final : public pc::HostLink {
         if (machine.video().graphics() && mouse.visible()) {
             pc::compose_cursor(composed_, mouse.x() >> 1, mouse.y());
         }
-        const frame::Palette32 palette = canvas_palette(view_colours(machine));
+        const frame::Palette32 palette = canvas_palette(colours(machine));
         frame::Changed changed = frame::whole_screen();
-        if (session_.steady()) {
+        if (desk_.steady() != shown_steady_) {
+            shown_steady_ = desk_.steady();
+            shown_ = false; // every pixel may look different now
+        }
+        if (desk_.steady()) {
             // The editor's own screens in the VGA's defaults, the grid and the swatch live.
             static const frame::Palette32 steady = canvas_palette(pc::kVgaDefaultPalette);
-            changed = frame::convert_steady(composed_, palette, steady, active_, converted_);
+            changed = frame::convert_steady(composed_, palette, steady, desk_.active(), converted_);
+            if (!shown_) {
+                changed = frame::whole_screen(); // a new canvas (a resize) is drawn whole
+            }
         } else if (!shown_) {
             frame::convert(composed_, palette, converted_);
         } else {
@@ -442,20 +406,22 @@ class WebHost final : public pc::HostLink {
         }
     }
 
-    // The preview through the registers, when they changed since it was last shown.
-    void show_preview(const pc::Machine &machine) {
+    // The preview in the colours shown, when they or its pixels changed since it was shown.
+    void show_preview() {
         const preview::Picture *shown = picture_now();
         if (shown == nullptr) {
             return;
         }
-        const auto dac = view_colours(machine);
+        const auto dac = colours(pc::machine());
+        const uint64_t changes = desk_.session().picture_changes();
         if (preview_shown_ && std::equal(dac.begin(), dac.end(), preview_dac_.begin()) &&
-            preview_changes_ == session_.picture_changes()) {
+            preview_changes_ == changes) {
             return;
         }
         std::copy(dac.begin(), dac.end(), preview_dac_.begin());
         preview_shown_ = true;
-        preview_changes_ = session_.picture_changes();
+        preview_changes_ = changes;
+        preview_pixels_.resize(shown->pixels.size());
         preview::recolour_argb(*shown, dac, preview_pixels_);
         for (uint32_t &c : preview_pixels_) { // to the canvas's bytes: red, green, blue, alpha
             c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
@@ -466,53 +432,42 @@ class WebHost final : public pc::HostLink {
     // The picture beside the editor as it now is, its pixels where the palette's tools moved
     // them; nullptr without one.
     const preview::Picture *picture_now() const {
-        return session_.picture() != nullptr ? &session_.picture()->now() : nullptr;
+        const preview::FollowingPicture *picture = desk_.session().picture();
+        return picture != nullptr ? &picture->now() : nullptr;
     }
 
-    // The colours shown: the registers', or while cycling their view with the marked range
-    // rotated (the registers stay as they are).
-    std::span<const uint8_t, pc::kDacBytes> view_colours(const pc::Machine &machine) {
-        if (!cycling_.on()) {
-            return machine.dac().registers();
-        }
-        palconv::Ends ends;
-        selected_entries(&ends.active, &ends.marker);
-        view_ = session::cycled_view(machine.dac().registers(), ends, cycling_.steps());
-        return view_;
-    }
-
-    // The title, the status line and the unsaved mark, to the page when they changed.
+    // The title, the status line, the unsaved mark and the buttons' pressed states, to the page
+    // when they changed.
     void update_session(const pc::Machine &machine) {
         const session::StatusWords words =
-            session::status_words(session_.status(machine, hover_ || locked_));
-        const std::string title = session_.title(machine);
-        const bool changed = session_.changed(machine);
-        const std::string entry =
-            quantising_          ? session::quantising_note(quantising_->name, quantising_->percent)
-            : words.note.empty() ? words.entry
-                                 : words.note;
-        const std::string file =
-            words.file + (words.picture.empty() ? std::string() : "  " + words.picture);
-        if (title == title_ && entry == entry_ && file == file_ && changed == changed_) {
+            session::status_words(desk_.status(machine, hover_ || locked_));
+        std::string more = words.picture;
+        if (!words.cycling.empty()) {
+            more += (more.empty() ? "" : "  ") + words.cycling;
+        }
+        const session::Session &session = desk_.session();
+        Shown now{desk_.title(machine),
+                  words.note.empty() ? words.entry : words.note,
+                  words.file,
+                  more,
+                  desk_.changed(machine),
+                  desk_.steady(),
+                  desk_.cycling().on(),
+                  session.picture() != nullptr && session.following()};
+        if (now == shown_session_) {
             return;
         }
-        title_ = title;
-        entry_ = entry;
-        file_ = file;
-        changed_ = changed;
-        hue13_page_session(title_.c_str(), entry_.c_str(), file_.c_str(), changed_ ? 1 : 0);
-    }
-
-    static std::string save_palette_file(const std::filesystem::path &file,
-                                         std::span<const uint8_t, 768> colours) {
-        return savepalette(file.c_str(), colours.data()) == palsaved
-                   ? std::string()
-                   : "cannot write the palette to " + file.string();
+        if (!shown_session_ || shown_session_->following != now.following) {
+            hue13_page_following(now.following ? 1 : 0);
+        }
+        shown_session_ = now;
+        hue13_page_session(now.title.c_str(), now.entry.c_str(), now.file.c_str(), now.more.c_str(),
+                           now.changed ? 1 : 0, now.steady ? 1 : 0, now.cycling ? 1 : 0);
     }
 
     // The pointer is locked to the canvas during a drag (InputQueue::holds_pointer).
     void update_pointer_lock(const pc::Machine &machine) {
-        const bool want = queue_.holds_pointer(machine, buttons_, want_lock_);
+        const bool want = desk_.input().holds_pointer(machine, buttons_, want_lock_);
         if (want == want_lock_) {
             return;
         }
@@ -520,8 +475,14 @@ class WebHost final : public pc::HostLink {
         hue13_page_lock(want ? 1 : 0);
     }
 
-    host_input::InputQueue queue_;
-    host_input::Recorder recorder_; // never opened: the page records nothing
+    // What the page shows of the session, as it was told last.
+    struct Shown {
+        std::string title, entry, file, more;
+        bool changed = false, steady = false, cycling = false, following = false;
+        bool operator==(const Shown &) const = default;
+    };
+
+    session::Desk desk_;
     host_input::MickeyAccumulator mickeys_;
     host_input::Layout layout_;
     frame::ScaleMap map_;
@@ -531,24 +492,20 @@ class WebHost final : public pc::HostLink {
     std::array<uint32_t, pc::kDisplayBytes> converted_{};
     frame::Palette32 previous_palette_{};
     bool shown_ = false;
+    bool shown_steady_ = false; // whether what is shown is in steady screen colours
     uint8_t buttons_ = 0;
     uint8_t port60_ = 0;
+    std::bitset<256> taken_; // the keys held down that the desk took
     bool locked_ = false;
     bool want_lock_ = false;
     bool hover_ = false; // the pointer over the canvas
-    session::Session session_;
-    uint8_t active_ = 0; // the editor's active colour when it last waited in its main loop
-    std::string title_, entry_, file_; // as the page shows them
-    bool changed_ = false;
+    std::optional<Shown> shown_session_;
+    std::optional<pc::Registers> view_;
+    int told_rate_ = 0;
     std::vector<uint32_t> preview_pixels_;
     uint64_t preview_changes_ = 0; // the session's picture as the page shows it
     pc::Registers preview_dac_{};
     bool preview_shown_ = false;
-    std::optional<Quantising> quantising_;
-    std::optional<session::QuantisedPicture> pending_;
-    std::string pending_note_;
-    session::Cycling cycling_;
-    pc::Registers view_{};
     double clock_ms_ = 0;
     uint64_t polls_ = 0;
 };
@@ -564,8 +521,7 @@ PageFileSystem &page_disk() {
         pc::machine().disk(), "/hue13",
         [](const std::string &name, std::span<const uint8_t> bytes) {
             hue13_page_saved(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
-        },
-        [](const std::string &why) { hue13_page_say(files::printable(why).c_str()); });
+        });
     return disk;
 }
 
@@ -587,11 +543,17 @@ void start_process() {
 extern "C" {
 
 // Runs the editor on the page until it ends (the page awaits it); 1 when it ended by itself.
+// Over unsaved changes File, Exit asks the one question first; Keep editing starts it again.
 EMSCRIPTEN_KEEPALIVE int hue13_start() {
     web_host::start_process();
     web_host::page_disk();
     pc::machine().power_on();
-    return pc::run_program(web_host::host(), program_main) ? 1 : 0;
+    bool ended = false;
+    while ((ended = pc::run_program(web_host::host(), program_main)) &&
+           !web_host::host().may_end(pc::machine())) {
+        // Keep editing: the editor starts again on the same colours.
+    }
+    return ended ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void hue13_resize(int width, int height) {
@@ -611,7 +573,7 @@ EMSCRIPTEN_KEEPALIVE void hue13_button(int bit, int down, int x, int y) {
     web_host::host().button(static_cast<uint8_t>(bit & 7), down != 0, x, y);
 }
 
-// `mods`: 1 Shift, 2 Ctrl, 4 Alt, 8 Num Lock, 16 Caps Lock.
+// `mods`: 1 Shift, 2 Ctrl, 4 Alt, 8 Num Lock, 16 Caps Lock. 1 when the editor took the key.
 EMSCRIPTEN_KEEPALIVE int hue13_key_down(const char *code, const char *key, int mods, int repeat) {
     return web_host::host().key_down(pc::machine(), code, key, web_host::mods_from(mods),
                                      repeat != 0)
@@ -643,16 +605,16 @@ EMSCRIPTEN_KEEPALIVE void hue13_set_locked(int locked) {
     web_host::host().set_locked(locked != 0);
 }
 
-// A host key by its name ("undo", "redo", "save"), from the page's buttons; 1 when the page's
-// host has it.
-EMSCRIPTEN_KEEPALIVE int hue13_host_key(const char *name) {
-    return web_host::host().host_key_down(session::host_key_named(name)) ? 1 : 0;
+// A button of the page by name: a host key's ("undo", "redo", "save", "cycling") or a colour
+// tool's line ("swap", "sort hue"); 1 when the editor has it.
+EMSCRIPTEN_KEEPALIVE int hue13_press(const char *name) {
+    return web_host::host().press(name) ? 1 : 0;
 }
 
-// A colour tool's line ("swap", "set #FF8000"), from the page's buttons and field; 1 when it
-// names a tool with a good argument and is queued.
-EMSCRIPTEN_KEEPALIVE int hue13_tool(const char *line) {
-    return web_host::host().use_tool(line) ? 1 : 0;
+// The page's typed value ("#FF8000", "63 32 0") for the active colour: "" when it is queued, else
+// the words saying why it is no colour.
+EMSCRIPTEN_KEEPALIVE const char *hue13_typed_value(const char *value) {
+    return web_host::host().typed(value).c_str();
 }
 
 // The tools' buttons, a line each: "LINE\tLABEL\tKEY\tSUMMARY".
@@ -666,10 +628,6 @@ EMSCRIPTEN_KEEPALIVE const char *hue13_tools() {
 EMSCRIPTEN_KEEPALIVE double hue13_preview_entry(int x, int y, int pick) {
     const auto entry = web_host::host().preview_entry(x, y, pick);
     return entry ? static_cast<double>(entry->first) * 4294967296.0 + entry->second : -1.0;
-}
-
-EMSCRIPTEN_KEEPALIVE void hue13_cycle_step() {
-    web_host::host().cycle_step();
 }
 
 EMSCRIPTEN_KEEPALIVE void hue13_hover(int over) {

@@ -134,4 +134,12 @@ session::HostKey host_key_for(std::string_view code, KeyMods mods) {
     return session::host_key_for(key_at(code), mods_of(mods));
 }
 
+session::Key session_key(std::string_view code) {
+    return key_at(code);
+}
+
+session::Mods session_mods(KeyMods mods) {
+    return mods_of(mods);
+}
+
 } // namespace web_host

@@ -38,5 +38,8 @@ session::HostKey host_key_for(std::string_view code, KeyMods mods);
 // The colour tool whose key the key at `code` is with `mods` (host/session/colour_tool_keys.h);
 // nullptr for none.
 const session::ToolButton *tool_button_for(std::string_view code, KeyMods mods);
+// The key at `code` as the session names it, and the modifiers as the session holds them.
+session::Key session_key(std::string_view code);
+session::Mods session_mods(KeyMods mods);
 
 } // namespace web_host

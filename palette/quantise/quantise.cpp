@@ -7,7 +7,10 @@
 #include "palette/quantise/threads.h"
 
 #include <libimagequant.h>
-#include <omp.h>
+
+// The OpenMP runtime's own setting, libgomp's as the library's (palette/CMakeLists.txt): the
+// threads of the calling thread's parallel regions from now on.
+extern "C" void omp_set_num_threads(int threads);
 
 #include <algorithm>
 #include <charconv>
@@ -26,8 +29,8 @@ constexpr int kSpeed = 3;
 // A picture of more distinct colours than the DAC can show at all (64^3) is mostly fine noise: its
 // colours are chosen from every second pixel of every second row, and the whole picture is then
 // mapped onto them. The library's colour search grows with the colours it is given, not with what
-// they add (photo-like 1920x1080, 1.6 million colours: 2.7 s of CPU for 9.50 levels in full, 1.2 s
-// for 9.44 from the sample).
+// they add: photo-like 1920x1080, 1.6 million colours, one thread, 3.2 s of CPU for 9.48 levels
+// from the whole picture, 1.3 s for 9.45 from the sample.
 constexpr std::size_t kSampleAbove = std::size_t{1} << 18;
 // How the work divides, in percent of its time (a 1920x1080 picture, one thread): choosing the
 // colours, then mapping the picture onto them.

@@ -20,7 +20,7 @@
 //   photo-like 320x200, no dither      8.49              8.47              8.42
 //   photo-like 320x200, dither         9.34              9.27              9.28
 //   gradients 1920x1080, dither        5.95              5.72              5.78
-//   photo-like 1920x1080, dither       9.59              9.50              9.48
+//   photo-like 1920x1080, dither       9.57              9.48              9.45
 //
 // The library's own posterisation (2 bits) truncates, so it shows colours up to one 6-bit step
 // off; quantising in 8 bits and rounding each colour to the nearest 6-bit value does better.
@@ -31,7 +31,11 @@
 // and keeps the one that shows less error: it is never worse than the library's own answer
 // rounded to 6 bits, and in the bench below pngquant's and ImageMagick's results shown through a
 // 6-bit DAC (photo-like 320x200: 9.27 against 9.32 and 11.4). The two mappings share the library's
-// picture (its colours converted once, the map of where to dither made once, by the first).
+// picture (its colours converted once, the map of where to dither made once, by the first); the
+// library has no way to share more of them, since each is a pass of error diffusion over the
+// whole picture onto its own colours. Keeping only the library's mapping when dithering would
+// save the second pass (0.16 s of a 1920x1080 gradients' 0.57 s, one thread), but gives up the
+// photo-like picture's 9.45 levels for 9.48, so both stay.
 //
 // The library's time grows with the distinct colours it is given: a picture of more than the DAC
 // can show at all (64^3) has its colours chosen from every second pixel of every second row, and

@@ -13,7 +13,7 @@
 namespace palconv {
 
 int threads_for(std::size_t pixels, int free_cores) {
-    const std::size_t worth = (pixels + kPixelsPerThread / 2) / kPixelsPerThread;
+    const std::size_t worth = pixels / kPixelsPerThread;
     const auto most = static_cast<int>(std::min<std::size_t>(worth, kMostThreads));
     return std::max(1, std::min(most, free_cores));
 }

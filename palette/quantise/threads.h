@@ -19,10 +19,12 @@
 
 namespace palconv {
 
-// Pixels each further thread must have to itself to pay for its start and its share of the
-// merging (bench/quantise_bench.cpp: a 320x200 picture is quantised fastest on one thread, a
-// 1920x1080 one gains little past four).
-inline constexpr std::size_t kPixelsPerThread = 512 * 1024;
+// Pixels each thread must have to itself to pay for its start and its share of the merging, and
+// the most threads worth starting. palconv quantise, wall time of the median of three runs beside
+// a load of 15 on 15 cores, by OMP_NUM_THREADS 1, 2, 4 and 8: photo-like 320x200 0.12, 0.09,
+// 0.08, 0.08 s; photo-like 1920x1080 1.36, 1.19, 1.06, 1.08 s; gradients 1920x1080 0.62, 0.57,
+// 0.57, 0.59 s, the CPU time all but the same for each: past four threads nothing is gained.
+inline constexpr std::size_t kPixelsPerThread = 16 * 1024;
 inline constexpr int kMostThreads = 4;
 
 // The threads for a picture of `pixels` when `free_cores` cores are free: at least 1.

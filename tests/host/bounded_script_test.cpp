@@ -109,6 +109,9 @@ TEST_F(ScriptFile, TheScriptsControlBytesAreShownEscapedInMessages) {
          "31m/no/such/folder\n",
          "\\xc2\\x9b31m"},
         {"bytes that are not UTF-8", "\xff\xfe\n", "'\\xff\\xfe'"},
+        {"a DEL in a command", "moov\x7f 1 2\n", "'moov\\x7f'"},
+        {"a DEL and a C0 control in a key's name", "key a\x7f\x01\n", "'a\\x7f\\x01'"},
+        {"a DEL alone", "\x7f\n", "'\\x7f'"},
     };
     for (const Case &c : cases) {
         err_.str("");

@@ -1,6 +1,6 @@
 // Parsing script lines: every command, the key names, and the messages for bad lines.
+#include "host/input/key_names.h"
 #include "host/script/commands.h"
-#include "host/script/key_names.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST(ScriptParser, KeyWordsNameWhatTheyType) {
         {{0x1E, 'a'}, "97"},   {{0x77, 0}, "0 119"}, {{0, 0}, "0"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(script::key_words(c.key), c.words);
+        EXPECT_EQ(host_input::key_words(c.key), c.words);
         // What the words say parses back to what DOS delivers for the key.
         const script::ParsedLine parsed = script::parse_line("key " + c.words, 1);
         ASSERT_TRUE(parsed.command) << c.words;

@@ -63,6 +63,10 @@ TEST(ColourTools, EachToolGivesTheValuesWorkedOutByHand) {
          {{10, R}, {11, G}},
          {{254, R}, {255, G}, {10, kBackground}, {11, kBackground}}},
         {"copy-range 11", {10, 11}, {{10, R}, {11, G}, {12, B}}, {{10, R}, {11, R}, {12, G}}},
+        // a copy that would run past entry 255 lands as high as it fits: 253..255
+        {"copy-range 255", {12, 10}, {{10, R}, {11, G}, {12, B}}, {{253, R}, {254, G}, {255, B}}},
+        {"copy-range 254", {0, 255}, {{0, R}, {255, B}}, {{0, R}, {255, B}}},
+        {"copy-range 9", {10, 12}, {{10, R}, {11, G}, {12, B}}, {{9, R}, {10, G}, {11, B}}},
         // merge moves pixels only: every colour stays in its entry
         {"merge", {10, 12}, {{10, R}, {11, R}, {12, G}}, {{10, R}, {11, R}, {12, G}}},
         {"reverse", {12, 10}, {{10, R}, {11, G}, {12, B}}, {{10, B}, {11, G}, {12, R}}},
@@ -99,6 +103,15 @@ TEST(ColourTools, EachToolGivesTheValuesWorkedOutByHand) {
         {"ramp hsv", {10, 11}, {{10, R}, {11, B}}, {{10, R}, {11, B}}},
         {"ramp oklab", {10, 10}, {{10, R}}, {{10, R}}},
         {"negative", {11, 10}, {{10, {0, 10, 63}}, {11, W}}, {{10, {63, 53, 0}}, {11, K}}},
+        // middling values: the light's luminance, not the encoded values', orders them. Green
+        // 32 is 0.222 of green's light, 0.159 in all; magenta (63, 0, 63) 0.285. On the encoded
+        // values green 32 would be 0.363, after it.
+        {"sort luminance",
+         {10, 11},
+         {{10, {63, 0, 63}}, {11, {0, 32, 0}}},
+         {{10, {0, 32, 0}}, {11, {63, 0, 63}}}},
+        // luminance 0.159 is sRGB 0.435: 27 in 6 bits (23 on the encoded values)
+        {"grey", {10, 10}, {{10, {0, 32, 0}}}, {{10, {27, 27, 27}}}},
         // the grey of each one's luminance: 0.2126, 0.7152, 0.0722 through the sRGB curve
         {"grey",
          {10, 13},

@@ -206,6 +206,37 @@ TEST(QuantiseThreads, PalconvsThreadsSleepAtOnceWhenTheyWaitUnlessTheUserSaysOth
     EXPECT_NE(users.find("OMP_WAIT_POLICY = 'ACTIVE'"), std::string::npos) << users;
 }
 
+// The threads of this process, the quantising one among them.
+std::size_t threads_now() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto &task :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// The runtime keeps the threads it started until the process ends: one run on one thread, then
+// one on three, each seen while the library maps the picture.
+TEST(QuantiseThreads, TheLibraryRunsOnTheThreadsItIsGiven) {
+    for (const int threads : {1, 3}) {
+        palconv::QuantiseOptions options;
+        options.threads = threads;
+        std::size_t most = 0;
+        palconv::Quantised q;
+        ASSERT_EQ(palconv::quantise(pictures::photo_like(160, 100),
+                                    palconv::vga_default_registers(), options, q,
+                                    palconv::SixBit::least_error,
+                                    [&most](int) {
+                                        most = std::max(most, threads_now());
+                                        return true;
+                                    })
+                      .why,
+                  "");
+        EXPECT_EQ(most, static_cast<std::size_t>(threads)) << threads << " asked for";
+    }
+}
+
 TEST(QuantiseThreads, AsManyAsThePictureIsWorthAndTheFreeCoresAllow) {
     struct Case {
         std::size_t pixels;
@@ -213,9 +244,9 @@ TEST(QuantiseThreads, AsManyAsThePictureIsWorthAndTheFreeCoresAllow) {
         int threads;
     };
     const Case cases[] = {
-        {320 * 200, 15, 1},   {640 * 480, 15, 1},  {1024 * 768, 15, 2}, {1920 * 1080, 15, 4},
-        {1920 * 1080, 2, 2},  {1920 * 1080, 1, 1}, {1920 * 1080, 0, 1}, {8000 * 8000, 64, 4},
-        {1920 * 1080, -3, 1}, {0, 4, 1},
+        {64 * 40, 15, 1},     {160 * 100, 15, 1},   {200 * 164, 15, 2},  {320 * 200, 15, 3},
+        {1920 * 1080, 15, 4}, {1920 * 1080, 2, 2},  {1920 * 1080, 1, 1}, {1920 * 1080, 0, 1},
+        {8000 * 8000, 64, 4}, {1920 * 1080, -3, 1}, {0, 4, 1},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(palconv::threads_for(c.pixels, c.free_cores), c.threads)

@@ -28,7 +28,7 @@ std::vector<std::string> labels(const session::Question &q) {
 }
 
 const session::SavePalette kSaves = [](const std::filesystem::path &,
-                                       std::span<const uint8_t, 768>) { return std::string(); };
+                                       std::span<const uint8_t, 768>) { return files::Outcome(); };
 const auto kNothing = [](auto &&...) {};
 
 TEST(LeaveQuestion, OffersToSaveToTheFileToQuitAndToKeepEditing) {
@@ -125,10 +125,10 @@ TEST(MayStopEditing, SavesWhereTheAnswerSaysAndAsksAgainAfterAFailure) {
                 saved.push_back(file.filename().string());
                 for (const std::string &f : c.fail) {
                     if (f == file.filename().string()) {
-                        return std::string("disk full");
+                        return files::Outcome(f + ": cannot write it: disk full");
                     }
                 }
-                return std::string();
+                return files::Outcome();
             },
             [&](const session::Notice &n) { told.push_back(n.text); }, kNothing);
         EXPECT_EQ(stop, c.stop) << c.what;
@@ -137,7 +137,8 @@ TEST(MayStopEditing, SavesWhereTheAnswerSaysAndAsksAgainAfterAFailure) {
         EXPECT_EQ(offered, c.offered) << c.what;
         EXPECT_EQ(told.size(), c.fail.size()) << c.what;
         if (!told.empty()) {
-            EXPECT_EQ(told[0], "Cannot save " + mine.string() + ": disk full") << c.what;
+            EXPECT_EQ(told[0], "The palette is not saved. mine.gpl: cannot write it: disk full")
+                << c.what;
         }
     }
 }

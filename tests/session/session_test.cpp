@@ -2,6 +2,7 @@
 // kept at each wait of the main loop, undo and redo, Ctrl+S, the title and the status line's
 // entry, and nothing done while the program does not wait in its main loop.
 #include "host/session/colour_tool_keys.h"
+#include "host/session/desk.h"
 #include "host/session/session.h"
 
 #include "pc/machine.h"
@@ -217,22 +218,43 @@ TEST_F(SessionTest, AToolWithNoRangeMarkedActsOnTheActiveColourAloneAndSaysSo) {
     pc::Registers before{};
     pc::Registers after{};
     std::string note;
+    session::Desk desk(session::Bridge{set_, select_40_and_0, {}, {}});
     host_.then([&](pc::Machine &m) {
-        session_.note_wait(m, 40, 0);
+        desk.note_wait(m);
         std::ranges::copy(m.dac().registers(), before.begin());
-        std::string error;
-        const palconv::ToolCall call = palconv::parse_tool("negative", error).value();
-        EXPECT_EQ(session::apply_tool(session_, m, call, select_40_and_0, set_),
-                  session::ToolOutcome::changed);
+        EXPECT_EQ(desk.run(m, session::command_of("negative")), session::Ran::changed);
         std::ranges::copy(m.dac().registers(), after.begin());
-        note = session_.status(m, false).note;
+        note = desk.status(m, false).note;
     });
     run();
-    EXPECT_FALSE(session_.marked());
+    EXPECT_FALSE(desk.session().marked());
     for (std::size_t i = 0; i < pc::kDacBytes; ++i) {
         EXPECT_EQ(after[i], i / 3 == 40 ? 63 - before[i] : before[i]) << "entry " << i / 3;
     }
     EXPECT_EQ(note, "negative: entry 40 alone (a right click on another entry marks a range)");
+}
+
+} // namespace
+
+namespace {
+
+// While a truecolour preview is quantised the status line says how far it is, in the note's
+// place, and afterwards what it said before.
+TEST_F(SessionTest, TheStatusSaysHowFarAPreviewsQuantisingIsUntilItsColoursAreThere) {
+    session::Desk desk(session::Bridge{set_, select_40_and_0, {}, {}});
+    std::vector<std::string> notes;
+    host_.then([&](pc::Machine &m) {
+        desk.note_wait(m);
+        desk.quantising("art.png", 42);
+        notes.push_back(desk.status(m, false).note);
+        desk.quantising("art.png", 97);
+        notes.push_back(desk.status(m, false).note);
+        desk.quantised();
+        notes.push_back(desk.status(m, false).note);
+    });
+    run();
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"quantising art.png 42%", "quantising art.png 97%", ""}));
 }
 
 } // namespace

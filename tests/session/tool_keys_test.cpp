@@ -20,8 +20,8 @@ struct Listed {
 // Written out from the README's table of the colour tools, not from the code's.
 constexpr Listed kReadme[] = {
     {Key::S, "Alt+S", "swp", "swap"},           {Key::C, "Alt+C", "cpy", "copy"},
-    {Key::R, "Alt+R", "rev", "reverse"},        {Key::H, "Alt+H", "hue", "sort hue"},
-    {Key::L, "Alt+L", "lit", "sort lightness"}, {Key::U, "Alt+U", "lum", "sort luminance"},
+    {Key::R, "Alt+R", "rev", "reverse"},        {Key::H, "Alt+H", "s:H", "sort hue"},
+    {Key::L, "Alt+L", "s:L", "sort lightness"}, {Key::U, "Alt+U", "s:U", "sort luminance"},
     {Key::M, "Alt+M", "hsv", "ramp hsv"},       {Key::K, "Alt+K", "lab", "ramp oklab"},
     {Key::N, "Alt+N", "neg", "negative"},       {Key::G, "Alt+G", "gry", "grey"},
     {Key::Equals, "Alt+=", "+", "lighter"},     {Key::Minus, "Alt+-", "-", "darker"},
@@ -46,8 +46,9 @@ TEST(ToolKeys, EachKeyOfTheReadmeGivesItsOwnToolWithAltAlone) {
         EXPECT_EQ(button->label, row.label) << row.key_name;
         EXPECT_EQ(button->key_name, row.key_name) << row.line;
         EXPECT_EQ(button->key, row.key) << row.line;
-        const palconv::ToolCall call = session::tool_call(*button);
-        ASSERT_NE(call.tool, nullptr) << row.line << ": a line the tools take";
+        const session::Command &command = session::button_command(*button);
+        ASSERT_NE(command.tool.tool, nullptr) << row.line << ": a line the tools take";
+        EXPECT_EQ(command.line, row.line) << "the line the recorder writes";
 
         EXPECT_EQ(session::tool_button_for(row.key, with(false)), nullptr) << "the bare key";
         EXPECT_EQ(session::tool_button_for(row.key, with(true, true)), nullptr) << "Ctrl+Alt";

@@ -93,10 +93,12 @@ describe('the page\'s disk', () => {
     const page = await openEditor(chromium.browser, server, { downloads });
     await chooseAndType(page, kSaveAsItem, '6x6.blf');
     await page.waitForFunction(() => document.getElementById('status').textContent
-      .includes('6x6.blf is the name of a start-up file'), { timeout: 10000 });
+      .includes('6x6.blf: not saved: it is the name of a start-up file'), { timeout: 10000 });
     assert.equal(await page.evaluate(() => document.getElementById('status').textContent),
-                 '6x6.blf is the name of a start-up file, which the page always takes from ' +
-                 'those it carries: it is not saved; choose another name.');
+                 '6x6.blf: not saved: it is the name of a start-up file, which the page always ' +
+                 'takes from those it carries; choose another name');
+    assert.match(await page.$eval('#entry', (e) => e.textContent),
+                 /^6x6\.blf: not saved: it is the name of a start-up file/, 'the status line too');
     assert.deepEqual(await keptNames(page), []);
     assert.deepEqual(fs.readdirSync(downloads), [], 'nothing downloaded');
     await page.close();

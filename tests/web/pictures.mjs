@@ -1,6 +1,8 @@
 // tests/web/pictures.mjs — truecolour PNG pictures made on the spot for the quantising tests and
 // the bench (a photo-like one of soft shapes under fine grain, smooth gradients, flat colours, a
 // transparent frame), and the indexed PNG the page saves read back.
+import fs from 'node:fs';
+import path from 'node:path';
 import zlib from 'node:zlib';
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
@@ -139,6 +141,20 @@ export function readIndexedPng(bytes) {
     pixels.set(raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1)), y * width);
   }
   return { width, height, palette, pixels };
+}
+
+// The indexed PNG `file` a browser downloads, read once it is there whole (10 s at most).
+export async function downloadedPng(file) {
+  let failed = 'nothing was downloaded';
+  for (let wait = 0; wait < 200; ++wait) {
+    try {
+      return readIndexedPng(fs.readFileSync(file));
+    } catch (error) {
+      failed = error.message;
+    }
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  throw new Error(`${path.basename(file)}: ${failed}`);
 }
 
 // The root mean square error per component, in 8-bit levels, of the opaque pixels of `picture`

@@ -11,7 +11,7 @@ import { after, afterEach, before, beforeEach, describe, test } from 'node:test'
 import { endSuite, freshFolder, openEditor, removeFolder, skipUnlessReady,
          startSuite } from './browser.mjs';
 import { dropFiles, vga8 } from './page_actions.mjs';
-import { error8, photoLike, picture, pngOf, readIndexedPng } from './pictures.mjs';
+import { downloadedPng, error8, photoLike, picture, pngOf } from './pictures.mjs';
 
 skipUnlessReady();
 
@@ -44,12 +44,7 @@ async function dropAndWait(page, file) {
 // "Save picture": the picture as it now is, read back from the download `name`.
 async function savedPicture(page, name) {
   await page.click('#save-picture');
-  const saved = path.join(downloads, name);
-  for (let wait = 0; wait < 200 && !fs.existsSync(saved); ++wait) {
-    await new Promise((done) => setTimeout(done, 50));
-  }
-  assert.ok(fs.existsSync(saved), `${name} was not downloaded`);
-  return readIndexedPng(fs.readFileSync(saved));
+  return downloadedPng(path.join(downloads, name));
 }
 
 const colourOf = (palette, entry) => Array.from(palette.subarray(3 * entry, 3 * entry + 3));

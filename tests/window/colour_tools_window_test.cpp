@@ -194,4 +194,22 @@ TEST_F(ToolWindowTest, ARecordingOfToolsReplaysToTheSameRegisters) {
     EXPECT_EQ(files_.read_file("replayed.bin").substr(64000), registers);
 }
 
+// Ctrl+F8: the active colour's light ramp as a view. White (15) darkens through the VGA's greys,
+// never through green (2); the registers stay as they were.
+TEST_F(ToolWindowTest, TheLightRampKeepsItsEntriesAloneInColourAndChangesNoRegister) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    click(cell_middle(15));
+    const uint32_t yellow = rgb_of(default_palette(), kActiveFrame);
+    const editor::Point frame = cell_corner(15);
+    ASSERT_EQ(wait_pixel({frame.x + 4, frame.y}, yellow), yellow) << "entry 15 active";
+    x_->move(window_, 600, 300); // the pointer off the cells looked at
+    x_->key("ctrl+F8");
+    EXPECT_EQ(wait_pixel(cell_middle(2), kBlack), kBlack) << "green is no shade of white";
+    EXPECT_EQ(wait_pixel(cell_middle(15), default_rgb(15)), default_rgb(15)) << "white is";
+    EXPECT_EQ(wait_pixel(cell_middle(24), default_rgb(24)), default_rgb(24)) << "a grey is";
+    EXPECT_EQ(saved("ramp.pal"), default_palette()) << "the view changed the registers";
+    x_->key("ctrl+F8");
+    EXPECT_EQ(wait_pixel(cell_middle(2), default_rgb(2)), default_rgb(2)) << "all again";
+}
+
 } // namespace

@@ -215,6 +215,11 @@ TEST(SteadyColours, OnlyACellsOwnColourInsideItAndTheSwatchsShowTheLiveRegisters
         {30, 30, 17, true, "inside cell 17"},
         {290, 15, 42, true, "the swatch in the active colour"},
         {280, 5, 42, true, "the swatch's corner"},
+        {300, 25, 42, true, "the swatch's last column and row"},
+        {300, 5, 42, true, "the swatch's top right"},
+        {279, 15, 42, false, "left of the swatch"},
+        {290, 4, 42, false, "above the swatch"},
+        {290, 26, 42, false, "below the swatch"},
         {301, 15, 42, false, "beside the swatch"},
         {290, 15, 14, false, "another colour over the swatch"},
         {200, 50, 127, false, "the readout"},
@@ -249,6 +254,15 @@ TEST(SteadyColours, TheConversionShowsEveryPixelAsTheRuleSays) {
     const frame::Palette32 live = frame::palette32(other);
     const frame::Palette32 &steady = frame::steady_palette();
     for (const uint8_t active : {uint8_t{0}, uint8_t{17}, uint8_t{200}}) {
+        // The swatch in the active colour, as the editor draws it, one pixel of noise left in
+        // each of its rows; and a ring of the active colour round it, which is not the swatch.
+        for (int y = 4; y <= 26; ++y) {
+            for (int x = 279; x <= 301; ++x) {
+                screen[static_cast<std::size_t>(y * 320 + x)] = active;
+            }
+            screen[static_cast<std::size_t>(y * 320 + 281 + y % 19)] =
+                static_cast<uint8_t>(active + 1);
+        }
         std::vector<uint32_t> out(pc::kDisplayBytes, 1);
         frame::convert_steady(
             std::span<const uint8_t, pc::kDisplayBytes>(screen.data(), pc::kDisplayBytes), live,

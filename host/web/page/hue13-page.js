@@ -4,15 +4,19 @@
 //
 // The editor (hue13.js, hue13.wasm) runs on this thread and awaits page.wait() whenever the
 // program waits for input; every event here only queues its step in the editor and wakes it, so
-// a page at rest runs no code at all. The canvas is the picture scaled by a whole number with
-// the 4:3 aspect (the editor scales it, the page copies the rows that changed once a frame).
+// a page at rest runs no code at all. The editor's exports are called directly (call()), never
+// through ccall: while the editor is suspended ccall answers with a Promise, never the value.
+// The canvas is the picture scaled by a whole number with the 4:3 aspect (the editor scales it,
+// the page copies the rows that changed once a frame).
 // Files live on the editor's disk, in memory (host/web/page_disk.h), and in the browser's storage
 // (hue13-disk.js): files dropped on the page or chosen with "Open…" are put on both for Load, and
 // every file the editor writes (Save as, Ctrl+S) is kept and downloaded.
 //
-// The editing session is the window's (host/session/): the editor tells the page the title
-// ("hue13 — NAME •"), the status line's words and whether there are unsaved changes; a reload or
-// a closed tab over unsaved changes is warned of. The canvas takes the largest whole scale that
+// The editing session is the window's (the session desk, host/session/desk.h): the editor tells
+// the page the title ("hue13 — NAME •"), the status line's words (cycling's pace among them), the
+// buttons' pressed states and whether there are unsaved changes, and asks the window's one
+// question in the page's dialog when File, Exit would lose changes; a reload or a closed tab over
+// unsaved changes is warned of. The canvas takes the largest whole scale that
 // fits the viewport with the status line under it, the side column (buttons, how to, preview)
 // beside it when that costs no scale, else under it. An indexed PNG dropped or opened is also
 // shown in the side column, coloured through the registers as they change.
@@ -30,6 +34,7 @@
   const status = document.getElementById('status');
   const statusEntry = document.getElementById('entry');
   const statusFile = document.getElementById('status-file');
+  const statusMore = document.getElementById('status-more');
   const previewBox = document.getElementById('preview-box');
   const previewCanvas = document.getElementById('preview');
   const context = canvas.getContext('2d', { alpha: false });
@@ -71,6 +76,27 @@
   let wake = null;
   let buttons = 0;
 
+  // Calls the editor's export `name` with `args`, strings passed as UTF-8 in the editor's memory;
+  // its answer at once.
+  function call(name, ...args) {
+    const held = [];
+    const values = args.map((a) => {
+      if (typeof a !== 'string') {
+        return a;
+      }
+      const size = editor.lengthBytesUTF8(a) + 1;
+      const memory = editor._malloc(size);
+      editor.stringToUTF8(a, memory, size);
+      held.push(memory);
+      return memory;
+    });
+    try {
+      return editor['_' + name](...values);
+    } finally {
+      held.forEach((memory) => editor._free(memory));
+    }
+  }
+
   const page = {
     wait() { return new Promise((resolve) => { wake = resolve; }); },
     blit(pointer, width, first, count) { queueRows(pointer, width, first, count); },
@@ -81,14 +107,18 @@
         document.exitPointerLock();
       }
     },
-    session(title, entry, file, changed) {
+    session(title, entry, file, more, changed, steady, cycling) {
       document.title = title;
       statusEntry.textContent = entry;
       statusFile.textContent = file;
+      statusMore.textContent = more;
       api.changed = changed;
+      document.getElementById('steady-screens').setAttribute('aria-pressed', String(steady));
+      cycleButton.setAttribute('aria-pressed', String(cycling));
     },
     say(text) { say(text); },
     cycling(rate) { setCycling(rate); },
+    ask(title, text, choices, unanswered) { return ask(title, text, choices, unanswered); },
     typedValue() { valueField.focus(); valueField.select(); },
     preview(pointer, width, height) { showPreview(pointer, width, height); },
     following(on) {
@@ -239,12 +269,14 @@
       (event.getModifierState && event.getModifierState('CapsLock') ? 16 : 0);
   }
 
+  // A key the editor does not take is the browser's (its own keys, F13, the volume keys, the
+  // window's Ctrl+F5, Ctrl+F6 and Alt+Enter).
   function onKeyDown(event) {
-    if (event.target instanceof HTMLInputElement || event.isComposing) {
+    if (event.target instanceof HTMLInputElement || event.isComposing || questionOpen()) {
       return;
     }
-    const taken = editor.ccall('hue13_key_down', 'number', ['string', 'string', 'number', 'number'],
-                               [event.code, event.key, modifiers(event), event.repeat ? 1 : 0]);
+    const taken = call('hue13_key_down', event.code, event.key, modifiers(event),
+                       event.repeat ? 1 : 0) === 1;
     if (taken) {
       event.preventDefault();
       poke();
@@ -252,15 +284,71 @@
   }
 
   function onKeyUp(event) {
-    editor.ccall('hue13_key_up', null, ['string', 'number'], [event.code, modifiers(event)]);
+    if (questionOpen()) {
+      return;
+    }
+    call('hue13_key_up', event.code, modifiers(event));
   }
 
   // --- the session: undo, redo, save, leaving with unsaved changes -----------------------
 
-  function hostKey(name) {
-    editor.ccall('hue13_host_key', 'number', ['string'], [name]);
-    canvas.focus();
+  // A button of the page by the name the editor has for it; true when the editor took it.
+  function press(name) {
+    const taken = call('hue13_press', name) === 1;
     poke();
+    return taken;
+  }
+
+  function hostKey(name) {
+    press(name);
+    canvas.focus();
+  }
+
+  const question = document.getElementById('question');
+  function questionOpen() { return question.open; }
+
+  // The editor's one question before it stops over unsaved changes, in the page's own dialog:
+  // `choices` holds a line "ANSWER\tLABEL\tENTER\tESCAPE" a choice. Resolves to the answer
+  // chosen; Enter takes the default, Esc the one marked for it.
+  function ask(title, text, choices, unanswered) {
+    return new Promise((resolve) => {
+      if (typeof question.showModal !== 'function') {
+        resolve(unanswered);
+        return;
+      }
+      document.getElementById('question-title').textContent = title;
+      document.getElementById('question-text').textContent = text;
+      const box = document.getElementById('question-choices');
+      box.replaceChildren();
+      let escape = unanswered;
+      let first = null;
+      const answer = (value) => {
+        question.onclose = null;
+        question.oncancel = null;
+        question.close();
+        canvas.focus();
+        resolve(value);
+      };
+      for (const row of choices.split('\n').filter((r) => r.length > 0)) {
+        const [value, label, enter, esc] = row.split('\t');
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = label;
+        button.dataset.answer = value;
+        button.addEventListener('click', () => answer(Number(value)));
+        box.appendChild(button);
+        if (enter === '1') {
+          first = button;
+        }
+        if (esc === '1') {
+          escape = Number(value);
+        }
+      }
+      question.oncancel = (event) => { event.preventDefault(); answer(escape); };
+      question.onclose = () => answer(unanswered);
+      question.showModal();
+      (first || box.firstChild)?.focus();
+    });
   }
 
   // --- the colour tools, the typed value and colour cycling ------------------------------
@@ -269,28 +357,20 @@
   const cycleButton = document.getElementById('cycle');
   let cycleTimer = null;
 
-  // Queues a tool's line in the editor; true when it named a tool with a good argument.
-  function useTool(line) {
-    const taken = editor.ccall('hue13_tool', 'number', ['string'], [line]) === 1;
-    poke();
-    return taken;
-  }
-
-  // The page's timer steps cycling's view `rate` times a second; 0 stops it.
+  // The page's timer wakes the editor `rate` times a second while cycling runs (the editor
+  // counts the steps by the clock); 0 stops it.
   function setCycling(rate) {
     clearInterval(cycleTimer);
     cycleTimer = null;
     if (rate > 0) {
-      cycleTimer = setInterval(() => { editor._hue13_cycle_step(); poke(); }, 1000 / rate);
+      cycleTimer = setInterval(poke, 1000 / rate);
     }
     api.cycleRate = rate;
-    cycleButton.setAttribute('aria-pressed', rate > 0 ? 'true' : 'false');
-    poke();
   }
 
   function listenForTools() {
     const box = document.getElementById('colour-tools');
-    const list = editor.ccall('hue13_tools', 'string', [], []);
+    const list = editor.UTF8ToString(call('hue13_tools'));
     for (const row of list.split('\n').filter((r) => r.length > 0)) {
       const [line, , key, summary] = row.split('\t');
       const button = document.createElement('button');
@@ -298,16 +378,18 @@
       button.textContent = line;
       button.dataset.tool = line;
       button.title = `${summary} (${key})`;
-      button.addEventListener('click', () => { useTool(line); canvas.focus(); });
+      button.addEventListener('click', () => { press(line); canvas.focus(); });
       box.appendChild(button);
     }
     document.getElementById('value-form').addEventListener('submit', (event) => {
       event.preventDefault();
-      if (useTool('set ' + valueField.value)) {
+      const words = editor.UTF8ToString(call('hue13_typed_value', valueField.value));
+      poke();
+      if (words === '') {
         valueField.value = '';
         canvas.focus();
       } else {
-        say('Not a colour: type #RRGGBB, or red, green and blue 0..63 with blanks between.');
+        say(words + '.');
       }
     });
     valueField.addEventListener('keydown', (event) => {
@@ -500,8 +582,7 @@
     const size = Math.max(1, bytes.length);
     const memory = editor._malloc(size);
     editor.HEAPU8.set(bytes, memory);
-    editor.ccall('hue13_put_file', null, ['string', 'number', 'number'],
-                 [name, memory, bytes.length]);
+    call('hue13_put_file', name, memory, bytes.length);
     editor._free(memory);
   }
 
@@ -632,7 +713,7 @@
     canvas.focus();
     // ?steady-screens starts with the editor's screens in steady colours, as --steady-screens.
     if (new URLSearchParams(window.location.search).has('steady-screens')) {
-      editor.ccall('hue13_host_key', 'number', ['string'], ['steady-screens']);
+      call('hue13_press', 'steady-screens');
     }
 
     const ended = await editor.ccall('hue13_start', 'number', [], [], { async: true });

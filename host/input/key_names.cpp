@@ -1,10 +1,10 @@
-// host/script/key_names.cpp — the table of key names.
-#include "host/script/key_names.h"
+// host/input/key_names.cpp — the table of key names.
+#include "host/input/key_names.h"
 
 #include <array>
 #include <cctype>
 
-namespace script {
+namespace host_input {
 namespace {
 
 struct NamedKey {
@@ -58,4 +58,4 @@ std::string key_words(pc::Keystroke key) {
     return std::to_string(key.character);
 }
 
-} // namespace script
+} // namespace host_input

@@ -1,4 +1,4 @@
-// host/script/key_names.h — the key names of scripts and the keystrokes they stand for.
+// host/input/key_names.h — the key names of scripts and the keystrokes they stand for.
 //
 // A name is delivered as DOS delivers that key: Enter 13, Esc 27, Backspace 8, Tab 9, and the
 // extended keys (arrows, Home, End, PgUp, PgDn, Ins, Del, F1..F12) as character 0 with the scan
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace script {
+namespace host_input {
 
 // The keystroke of a key name (lower or upper case), or nothing for an unknown name.
 std::optional<pc::Keystroke> named_key(std::string_view name);
@@ -21,4 +21,4 @@ std::optional<pc::Keystroke> named_key(std::string_view name);
 // delivers ("0 75" for an extended key without a name). Handy for writing scripts.
 std::string key_words(pc::Keystroke key);
 
-} // namespace script
+} // namespace host_input

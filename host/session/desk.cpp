@@ -1,0 +1,542 @@
+// host/session/desk.cpp — the one session desk.
+#include "host/session/desk.h"
+
+#include "host/session/editor_screen.h"
+#include "host/session/light_ramp.h"
+#include "pc/machine.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace session {
+namespace {
+
+// The words of a typed value that reads as no colour.
+constexpr const char *kNotAColour =
+    "Not a colour: type #RRGGBB, or red, green and blue 0..63 with blanks between";
+
+// The host keys' words for a host's buttons (describe()); the tools have their summaries.
+struct KeyWords {
+    HostKey key;
+    std::string_view does;
+};
+constexpr KeyWords kKeyWords[] = {
+    {HostKey::Undo, "undo the last palette change"},
+    {HostKey::Redo, "redo the change undone last"},
+    {HostKey::Save, "save the palette to its file again"},
+    {HostKey::SteadyScreens, "the editor's screens in steady colours, on and off"},
+    {HostKey::TypedValue, "type the active colour's value"},
+    {HostKey::Cycling, "cycle the range's colours on the screen, on and off"},
+    {HostKey::CycleSlower, "cycle slower"},
+    {HostKey::CycleFaster, "cycle faster"},
+    {HostKey::UsedEntries, "the entries the picture uses alone in colour, and back"},
+    {HostKey::LightRamp, "the active colour's light ramp alone in colour, and back"},
+    {HostKey::Follow, "the picture's pixels follow the palette's entries, or stay"},
+    {HostKey::SavePicture, "save the picture as it now is, beside its file"},
+    {HostKey::MoveRange, "move the range to start at the entry under the pointer"},
+    {HostKey::CopyRange, "copy the range to start at the entry under the pointer"},
+};
+
+std::string entries_words(palconv::Ends ends) {
+    if (ends.low() == ends.high()) {
+        return "entry " + std::to_string(ends.low());
+    }
+    return "entries " + std::to_string(ends.low()) + ".." + std::to_string(ends.high());
+}
+
+} // namespace
+
+Desk::Desk(Bridge bridge, std::filesystem::path start_file)
+    : bridge_(std::move(bridge)), session_(std::move(start_file)) {}
+
+files::Outcome Desk::record_to(const std::filesystem::path &file, const std::string &arguments) {
+    return recorder_.open(file, arguments);
+}
+
+void Desk::record_quit() {
+    recorder_.quit();
+}
+
+files::Outcome Desk::end_recording() {
+    return recorder_.close();
+}
+
+// --- keys and buttons ---
+
+Answer Desk::key(const pc::Machine &machine, Key key, Mods mods, bool repeat) {
+    if (field_) {
+        return field_key(key);
+    }
+    if (const ToolButton *tool = tool_button_for(key, mods)) {
+        if (bridge_.reaches_palette()) {
+            queue(button_command(*tool));
+        }
+        return {Answer::Taker::desk};
+    }
+    if (const HostKey host = host_key_for(key, mods); host != HostKey::None) {
+        return host_key(machine, host, repeat);
+    }
+    return {};
+}
+
+Answer Desk::host_key(const pc::Machine &machine, HostKey key, bool repeat) {
+    if (repeat && !host_key_repeats(key)) {
+        // Held down: done once; the key is still the desk's, or the host's device's.
+        switch (key) {
+        case HostKey::Fullscreen:
+        case HostKey::Screenshot:
+        case HostKey::StatusLine:
+        case HostKey::Close:
+        case HostKey::TypedValue:
+            return {Answer::Taker::request, Request::none};
+        default:
+            return {Answer::Taker::desk};
+        }
+    }
+    switch (key) {
+    case HostKey::None:
+        return {};
+    case HostKey::Fullscreen:
+        return {Answer::Taker::request, Request::fullscreen};
+    case HostKey::Screenshot:
+        return {Answer::Taker::request, Request::screenshot};
+    case HostKey::StatusLine:
+        return {Answer::Taker::request, Request::status_line};
+    case HostKey::Close:
+        return {Answer::Taker::request, Request::close};
+    case HostKey::Undo:
+        if (bridge_.set_palette) {
+            queue(command_of("undo"));
+        }
+        break;
+    case HostKey::Redo:
+        if (bridge_.set_palette) {
+            queue(command_of("redo"));
+        }
+        break;
+    case HostKey::Save:
+        if (bridge_.save) {
+            queue(command_of("save"));
+        }
+        break;
+    case HostKey::SteadyScreens:
+        session_.set_steady(!session_.steady());
+        break;
+    case HostKey::TypedValue:
+        if (!bridge_.reaches_palette()) {
+            break;
+        }
+        return {Answer::Taker::request, Request::typed_value};
+    case HostKey::Cycling:
+    case HostKey::CycleSlower:
+    case HostKey::CycleFaster:
+        cycling_.press(key, static_cast<bool>(bridge_.selection));
+        break;
+    case HostKey::LightRamp:
+        showing_ramp_ = !showing_ramp_;
+        if (showing_ramp_) {
+            session_.note_light_ramp(machine, active_);
+        }
+        break;
+    case HostKey::UsedEntries:
+        showing_used_ = !showing_used_ && session_.picture() != nullptr;
+        if (showing_used_) {
+            session_.tell(session_.note_entries(machine));
+        }
+        break;
+    case HostKey::Follow:
+        if (session_.picture() != nullptr) {
+            queue(command_of("follow"));
+        }
+        break;
+    case HostKey::SavePicture:
+        if (session_.picture() != nullptr) {
+            queue(command_of("save-picture"));
+        }
+        break;
+    case HostKey::MoveRange:
+    case HostKey::CopyRange:
+        if (bridge_.reaches_palette()) {
+            queue(command_of(key == HostKey::CopyRange ? "copy-range-here" : "move-range-here"));
+        }
+        break;
+    }
+    return {Answer::Taker::desk};
+}
+
+Answer Desk::press(const pc::Machine &machine, std::string_view name) {
+    if (const HostKey key = host_key_named(name); key != HostKey::None) {
+        return host_key(machine, key, false);
+    }
+    std::string error;
+    if (std::optional<Command> command = parse_command(name, error)) {
+        if (bridge_.reaches_palette() || command->kind == CommandKind::save) {
+            queue(std::move(*command));
+        }
+        return {Answer::Taker::desk};
+    }
+    return {};
+}
+
+void Desk::pick(uint8_t entry, bool marker, uint8_t held) {
+    using namespace editor_screen;
+    const uint8_t bit = marker ? pc::kRightButton : pc::kLeftButton;
+    const int column = entry % kCells;
+    const int row = entry / kCells;
+    queue_.push(host_input::InputStep::move(kGridLeft + kCell * column + kCell / 2,
+                                            kGridTop + kCell * row + kCell / 2));
+    queue_.push(host_input::InputStep::held(static_cast<uint8_t>(held | bit)));
+    queue_.push(host_input::InputStep::held(held));
+}
+
+// --- the typed value ---
+
+void Desk::open_field() {
+    if (bridge_.reaches_palette()) {
+        field_ = std::string();
+        field_message_.clear();
+    }
+}
+
+Answer Desk::field_key(Key key) {
+    switch (key) {
+    case Key::Escape:
+        field_.reset();
+        field_message_.clear();
+        break;
+    case Key::Enter:
+    case Key::KeypadEnter:
+        if (set_typed(*field_)) {
+            field_.reset();
+        }
+        break;
+    case Key::Backspace:
+        if (!field_->empty()) {
+            field_->pop_back();
+        }
+        field_message_.clear();
+        break;
+    default:
+        break; // its text comes as text
+    }
+    return {Answer::Taker::desk}; // while the field is open, every key is the field's
+}
+
+bool Desk::text(std::string_view utf8) {
+    if (!field_) {
+        return false;
+    }
+    for (const char c : utf8) {
+        if (c >= ' ' && c <= '~' && field_->size() < kFieldLength) {
+            field_->push_back(c);
+        }
+    }
+    field_message_.clear();
+    return true;
+}
+
+files::Outcome Desk::set_typed(std::string_view value) {
+    std::string error;
+    std::optional<Command> command = parse_command("set " + std::string(value), error);
+    if (!command || command->tool.tool == nullptr || !bridge_.reaches_palette()) {
+        field_message_ = kNotAColour;
+        return field_message_;
+    }
+    field_message_.clear();
+    queue(std::move(*command));
+    return {};
+}
+
+// --- commands ---
+
+void Desk::queue(Command command) {
+    const uint64_t token = next_token_++;
+    queued_.emplace(token, std::move(command));
+    queue_.push(host_input::InputStep::host(token));
+}
+
+palconv::Ends Desk::ends() const {
+    palconv::Ends ends;
+    if (bridge_.selection) {
+        bridge_.selection(&ends.active, &ends.marker);
+    }
+    if (!session_.marked()) {
+        ends.marker = ends.active; // nothing marked yet: the active colour alone
+    }
+    return ends;
+}
+
+Ran Desk::run(const pc::Machine &machine, const Command &command) {
+    if (!machine.waits_on_pointer_alone()) {
+        return Ran::not_waiting;
+    }
+    bool changed = false;
+    std::string recorded = command.line;
+    switch (command.kind) {
+    case CommandKind::tool:
+    case CommandKind::range_here: {
+        if (!bridge_.reaches_palette()) {
+            return Ran::refused;
+        }
+        palconv::ToolCall call = command.tool;
+        if (command.kind == CommandKind::range_here) {
+            const std::optional<palconv::ToolCall> here = range_to_pointer(machine, command.copy);
+            if (!here) {
+                return Ran::unchanged; // the pointer is on no cell
+            }
+            call = *here;
+            recorded = palconv::tool_line(call);
+        }
+        if (call.tool == nullptr) {
+            return Ran::refused;
+        }
+        if (!session_.marked()) {
+            session_.tell(std::string(call.tool->name) + ": entry " +
+                          std::to_string(ends().active) +
+                          " alone (a right click on another entry marks a range)");
+        }
+        changed = apply_tool(session_, machine, call, ends(), bridge_.set_palette) ==
+                  ToolOutcome::changed;
+        break;
+    }
+    case CommandKind::follow: {
+        if (session_.picture() == nullptr) {
+            return Ran::refused;
+        }
+        const bool on = command.on.value_or(!session_.following());
+        session_.set_following(on);
+        recorded = on ? "follow on" : "follow off";
+        changed = true;
+        break;
+    }
+    case CommandKind::save_picture: {
+        std::filesystem::path saved;
+        const std::string line = session_.save_picture_beside(machine, saved);
+        if (line.empty()) {
+            return Ran::refused;
+        }
+        say(line);
+        changed = !saved.empty() && line.rfind("saved ", 0) == 0;
+        if (changed) {
+            recorded = "save-picture " + saved.string();
+            if (picture_saved_) {
+                picture_saved_(saved);
+            }
+        }
+        break;
+    }
+    case CommandKind::undo:
+    case CommandKind::redo:
+        if (!bridge_.set_palette) {
+            return Ran::refused;
+        }
+        changed = session_.step(machine, command.kind == CommandKind::redo, bridge_.set_palette);
+        break;
+    case CommandKind::save: {
+        if (!bridge_.save) {
+            return Ran::refused;
+        }
+        const Session::Saved saved = session_.save(machine, [this](const auto &file, auto colours) {
+            return bridge_.save(file, colours);
+        });
+        failures_seen_ = machine.disk().last_failure().serial; // told here, not again
+        say(saved.line);
+        changed = saved.saved;
+        break;
+    }
+    }
+    if (changed) {
+        recorder_.palette_line(recorded);
+    }
+    return changed ? Ran::changed : Ran::unchanged;
+}
+
+void Desk::note_wait(const pc::Machine &machine) {
+    const bool in_loop = machine.waits_on_pointer_alone();
+    const uint8_t was_active = active_;
+    std::optional<uint8_t> marker;
+    if (in_loop && bridge_.selection) {
+        uint8_t active = 0, mark = 0;
+        bridge_.selection(&active, &mark);
+        active_ = active;
+        marker = mark;
+    }
+    const bool started = session_.work().started();
+    session_.note_wait(machine, active_, marker);
+    if (showing_ramp_ && (active_ != was_active || session_.note().empty())) {
+        session_.note_light_ramp(machine, active_); // the ramp of the colour now active
+    }
+    const pc::FileFailure &failure = machine.disk().last_failure();
+    if (!started && session_.work().started()) {
+        failures_seen_ = failure.serial; // the start-up's are not the person's
+    } else if (failure.serial != failures_seen_) {
+        failures_seen_ = failure.serial;
+        session_.tell(failure.why);
+        lines_.push_back(failure.why);
+    }
+}
+
+void Desk::put_quantised(QuantisedPicture quantised, std::string note) {
+    quantised_ = std::move(quantised);
+    quantised_note_ = std::move(note);
+    quantising_.clear();
+}
+
+Desk::Delivered Desk::deliver(pc::Machine &machine) {
+    if (quantised_ && take_quantised(session_, machine, *quantised_, bridge_.set_palette)) {
+        quantised_.reset();
+        session_.tell(std::move(quantised_note_));
+        return Delivered::step; // colours the program did not make
+    }
+    bool ran = false;
+    while (const std::optional<uint64_t> token = queue_.take_host_step()) {
+        const auto found = queued_.find(*token);
+        if (found == queued_.end()) {
+            continue;
+        }
+        const Command command = std::move(found->second);
+        queued_.erase(found);
+        ran = true;
+        // In a dialog or a drag the keys were pressed there: nothing is done. Only a palette
+        // the program did not make is news to it.
+        const bool palette = command.kind == CommandKind::tool ||
+                             command.kind == CommandKind::range_here ||
+                             command.kind == CommandKind::undo || command.kind == CommandKind::redo;
+        if (run(machine, command) == Ran::changed && palette) {
+            return Delivered::step;
+        }
+    }
+    if (queue_.deliver(machine, recorder_)) {
+        return Delivered::step;
+    }
+    return ran ? Delivered::ran : Delivered::nothing;
+}
+
+// --- words ---
+
+std::string Desk::title(const pc::Machine &machine) const {
+    return session_.title(machine);
+}
+
+bool Desk::changed(const pc::Machine &machine) const {
+    return session_.changed(machine);
+}
+
+StatusInfo Desk::status(const pc::Machine &machine, bool pointer_over) {
+    StatusInfo info = session_.status(machine, pointer_over);
+    if (!quantising_.empty()) {
+        info.note = quantising_;
+    }
+    if (field_) {
+        info.note = field_message_;
+    }
+    if (cycling_.on()) {
+        info.cycling = "cycling " + std::to_string(cycling_.rate()) + "/s";
+    }
+    return info;
+}
+
+std::string Desk::describe(std::string_view name) const {
+    const palconv::Ends now = ends();
+    for (const ToolButton &button : tool_buttons()) {
+        if (button.line == name) {
+            const Command command = command_of(button.line);
+            const std::string summary =
+                command.tool.tool != nullptr ? std::string(command.tool.tool->summary) : "";
+            const std::string on = command.tool.tool != nullptr && command.tool.tool->name == "set"
+                                       ? entries_words({now.active, now.active})
+                                       : entries_words(now);
+            return std::string(button.line) + " (" + std::string(button.key_name) +
+                   "): " + summary + ", " + on;
+        }
+    }
+    const HostKey key = host_key_named(name);
+    for (const KeyWords &words : kKeyWords) {
+        if (words.key == key) {
+            std::string text =
+                std::string(name) + " (" + host_key_words(key) + "): " + std::string(words.does);
+            if (key == HostKey::Cycling || key == HostKey::CycleSlower ||
+                key == HostKey::CycleFaster) {
+                text += ", " + entries_words(now) + " at " + std::to_string(cycling_.rate()) +
+                        " steps a second";
+            }
+            return text;
+        }
+    }
+    return {};
+}
+
+// --- cycling and the colours shown ---
+
+std::optional<Clock::time_point> Desk::next_tick() const {
+    if (!cycling_.on()) {
+        return std::nullopt;
+    }
+    return cycling_.next();
+}
+
+std::optional<pc::Registers> Desk::view(const pc::Machine &machine) const {
+    const preview::FollowingPicture *picture = session_.picture();
+    const bool used = showing_used_ && picture != nullptr;
+    if (!cycling_.on() && !used && !showing_ramp_) {
+        return std::nullopt;
+    }
+    palconv::Ends range;
+    if (cycling_.on() && bridge_.selection) {
+        bridge_.selection(&range.active, &range.marker);
+    }
+    pc::Registers view =
+        cycled_view(machine.dac().registers(), range, cycling_.on() ? cycling_.steps() : 0);
+    // The picture's entries alone (Alt+E), or the active colour's light ramp alone (Ctrl+F8):
+    // every other entry black.
+    const std::array<bool, 256> ramp =
+        showing_ramp_ ? ramp_entries(light_ramp(machine.dac().registers(), active_))
+                      : std::array<bool, 256>{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        if ((used && picture->uses()[i] == 0) || (showing_ramp_ && !ramp[i])) {
+            std::fill_n(std::next(view.begin(), static_cast<std::ptrdiff_t>(3 * i)), 3, 0);
+        }
+    }
+    return view;
+}
+
+// --- closing ---
+
+bool Desk::may_close(const pc::Machine &machine, const Ask &ask, const Tell &tell,
+                     const std::function<void(const std::string &)> &say) {
+    SavePalette save;
+    if (bridge_.save) {
+        save = bridge_.save;
+    }
+    return session_.may_stop(machine, false, ask, save, tell, say);
+}
+
+bool Desk::may_end(pc::Machine &machine, const Ask &ask, const Tell &tell,
+                   const std::function<void(const std::string &)> &say) {
+    SavePalette save;
+    if (bridge_.save) {
+        save = bridge_.save;
+    }
+    if (session_.may_stop(machine, true, ask, save, tell, say) || !bridge_.start_afresh) {
+        return true;
+    }
+    bridge_.start_afresh();
+    session_.restarting();
+    // The program copies the registers into its palette at its start: the mode set puts these
+    // colours there, as a PALETTE given on the command line.
+    machine.resident_palette().set(session_.restart_colours());
+    return false;
+}
+
+void Desk::say(std::string line) {
+    if (!line.empty()) {
+        lines_.push_back(std::move(line));
+    }
+}
+
+std::vector<std::string> Desk::take_lines() {
+    return std::exchange(lines_, {});
+}
+
+} // namespace session

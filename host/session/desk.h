@@ -1,0 +1,257 @@
+// host/session/desk.h — the one session desk: everything a host does between a person's steps.
+//
+// A host only maps its devices, draws, and answers device requests (full screen, a screenshot,
+// the status line's band, the close question's box). Everything else that happens around the
+// program is decided here, once, for the window, the page and the script runner alike:
+//
+//   - the person's input steps, queued until the program waits (host/input/input_queue.h), and
+//     the recorder that writes each delivered step and each command as its script line;
+//   - the commands of the one table (commands.h: the colour tools, undo, redo, save), applied
+//     where they stand among the person's steps while the program waits in its main loop, one
+//     undo step each, each recorded once, here;
+//   - what every host key and tool key means (host_keys.h, colour_tool_keys.h), and which keys
+//     the desk takes so that they never reach the PC;
+//   - colour cycling's state and rate, and the colours a host shows for it;
+//   - the eyedropper's click on a grid cell (editor_screen.h's places);
+//   - the typed value's field, its parsing and its words;
+//   - the title's and the status line's words (session.h, status_text.h), and the close question
+//     (close_question.h).
+//
+// The desk is built once with the program's bridge (app/host_palette.h and the program's save).
+//
+// How to add to it:
+//   - A command (a step that changes the palette or its file): its name and kind in commands.cpp
+//     and what it does in Desk::run; scripts, the recorder and press() reach it by name at once.
+//     Give it a key in host_keys.cpp (its HostKey and its case in Desk::key) or a button.
+//   - A host key that is no command (a switch, a view): its HostKey and line in host_keys.cpp and
+//     its case in Desk::key; a key that needs the host's own device is a Request the host answers.
+//   - Something a host shows (a mark, a word on the status line): a reader here, which each host
+//     draws in its own way; list it in the host's header.
+#pragma once
+
+#include "files/outcome.h"
+#include "host/input/input_queue.h"
+#include "host/input/recorder.h"
+#include "host/session/colour_tool_keys.h"
+#include "host/session/commands.h"
+#include "host/session/cycling.h"
+#include "host/session/dos_keys.h"
+#include "host/session/host_keys.h"
+#include "host/session/quantised_picture.h"
+#include "host/session/session.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pc {
+class Machine;
+}
+
+namespace session {
+
+// What the desk asks of the program: the functions app/host_palette.h offers, and its save. A
+// part left empty takes what needs it away (no undo and no tools without set_palette and
+// selection; no Ctrl+S and no saving question without save; Exit ends whatever the answer
+// without start_afresh).
+struct Bridge {
+    // Sets the working palette and the colour registers together, and redraws the readout.
+    std::function<void(const uint8_t *)> set_palette;
+    // Reads the active colour and the range marker.
+    std::function<void(uint8_t *active, uint8_t *marker)> selection;
+    // Writes the 768 bytes to a palette file as Save as... does; why not, when it failed.
+    std::function<files::Outcome(const std::filesystem::path &, std::span<const uint8_t, 768>)>
+        save;
+    // Puts the program's state back as at its first start (Keep editing after File, Exit).
+    std::function<void()> start_afresh;
+
+    bool reaches_palette() const { return set_palette && selection; }
+};
+
+// A device of the host's own that a key asks for; the host does it when it has one. The typed
+// value's field is one: the window opens the desk's own (open_field), the page focuses its input.
+enum class Request { none, fullscreen, screenshot, status_line, close, typed_value };
+
+// What a key or a button came to.
+struct Answer {
+    enum class Taker {
+        program, // none of the desk's: the host maps it for the program
+        desk,    // the desk took it; it never reaches the PC
+        request, // the host's own device (`request`); a host without it gives the key back
+    };
+    Taker taker = Taker::program;
+    Request request = Request::none;
+
+    bool taken() const { return taker == Taker::desk; }
+};
+
+// What running a command came to.
+enum class Ran {
+    changed,     // the palette (or its file) changed: one undo step, recorded
+    unchanged,   // nothing to do (a swap of an entry with itself, undo with nothing to undo)
+    not_waiting, // the program is not waiting in its main loop (a dialog, a drag): nothing done
+    refused,     // the bridge cannot do it (no palette to reach, no save)
+};
+
+using Clock = std::chrono::steady_clock;
+
+class Desk {
+  public:
+    // The longest typed value ("63 63 63" with blanks to spare).
+    static constexpr std::size_t kFieldLength = 16;
+
+    // `start_file`: the palette file the colours started in (a PALETTE on the command line).
+    explicit Desk(Bridge bridge, std::filesystem::path start_file = {});
+    Desk(const Desk &) = delete;
+    Desk &operator=(const Desk &) = delete;
+
+    // --- the person's steps, as a host maps them ---
+
+    // Moves, motions, buttons and keys for the program, in order.
+    host_input::InputQueue &input() { return queue_; }
+    const host_input::InputQueue &input() const { return queue_; }
+    // Writes what the person did as a script (host_input::Recorder::open).
+    files::Outcome record_to(const std::filesystem::path &file, const std::string &arguments);
+    // The person ended the session (the window closed): the recording's last line.
+    void record_quit();
+    // Puts the recording in place.
+    files::Outcome end_recording();
+
+    // A key pressed, named as the keyboard's layout names it, before the host maps it for the
+    // program: the desk's own keys (host_keys.h, the colour tools' keys, the typed value's field
+    // while it is open) are taken here and never reach the PC. `repeat`: a typematic repeat.
+    Answer key(const pc::Machine &machine, Key key, Mods mods, bool repeat);
+    // Text typed while the field is open goes to the field (true); else it is the program's.
+    bool text(std::string_view utf8);
+    // A button or menu item of a host, by the name a host key or a tool has ("undo", "cycling",
+    // "typed-value", "sort hue", "save").
+    Answer press(const pc::Machine &machine, std::string_view name);
+    // The eyedropper: a click on the grid cell of `entry` (the right button for the range
+    // marker), queued as a person's click is, `held` being the buttons held now.
+    void pick(uint8_t entry, bool marker, uint8_t held);
+
+    // --- the program's side ---
+
+    // The program waits for input (pc::HostLink::on_idle): notes the palette's state, the file
+    // read or written and the reason of a Load or Save that failed since the last wait.
+    void note_wait(const pc::Machine &machine);
+    // Hands the program what is next: runs the desk's commands at the front of the queue, then
+    // delivers the next input step.
+    enum class Delivered {
+        step,    // the program has something new: a step, or a palette it did not make
+        ran,     // commands ran that left the program nothing new (a save): show, then go on
+        nothing, // nothing is queued: wait for the person
+    };
+    Delivered deliver(pc::Machine &machine);
+    // Runs `command` now, as a queued one runs at its turn; recorded when it changed something.
+    Ran run(const pc::Machine &machine, const Command &command);
+    // A command queued in its place among the person's steps.
+    void queue(Command command);
+
+    // --- what a host shows ---
+
+    std::string title(const pc::Machine &machine) const;
+    bool changed(const pc::Machine &machine) const;
+    // The status line's facts; `pointer_over`: the pointer is over the picture.
+    StatusInfo status(const pc::Machine &machine, bool pointer_over);
+    // A truecolour preview being quantised (host/preview/quantising.h): until quantised(), the
+    // status line says how far it is ("quantising art.png 42%") in the note's place.
+    void quantising(const std::string &file, int percent) {
+        quantising_ = quantising_note(file, percent);
+    }
+    void quantised() { quantising_.clear(); }
+    // A picture quantised while the editor runs (quantised_picture.h): shown and its colours set
+    // as one undo step at the program's next wait in its main loop, ahead of the steps queued,
+    // the status line then telling `note`. It ends quantising().
+    void put_quantised(QuantisedPicture quantised, std::string note);
+    // What a host's button for `name` (a tool's line or a host key's name) does, its key and
+    // what it acts on now, for the status line while the pointer is over the button.
+    std::string describe(std::string_view name) const;
+    bool steady() const { return session_.steady(); }
+    // The editor's active colour when it last waited in its main loop (the swatch's).
+    uint8_t active() const { return active_; }
+
+    // The colours to show in place of the registers (cycling's view, the picture's entries or
+    // the active colour's light ramp alone with the others black), or nothing: the registers as
+    // they are.
+    std::optional<pc::Registers> view(const pc::Machine &machine) const;
+    // Colour cycling: on or off, its pace (a host may start it at a pace kept from before).
+    Cycling &cycling() { return cycling_; }
+    const Cycling &cycling() const { return cycling_; }
+    // Cycling's view steps on to `now`; true when it moved.
+    bool tick(Clock::time_point now) { return cycling_.advance(now); }
+    // When cycling's next step is due; nothing while it is off.
+    std::optional<Clock::time_point> next_tick() const;
+    bool showing_used() const { return showing_used_; }
+    bool showing_ramp() const { return showing_ramp_; }
+    // Told the file a save-picture wrote (the page downloads it).
+    void on_picture_saved(std::function<void(const std::filesystem::path &)> told) {
+        picture_saved_ = std::move(told);
+    }
+
+    // The typed value's field in the status line, for a host that draws it there; while it is
+    // open every key is its (Enter sets the value, Esc leaves), and text() fills it.
+    void open_field();
+    // The typed value while its field is open, and what the desk has to say about it.
+    const std::optional<std::string> &field() const { return field_; }
+    const std::string &field_message() const { return field_message_; }
+    // A typed value set as the active colour ("#FF8000", "63 32 0"), queued; why not when it
+    // reads as no colour (the field then stays open).
+    files::Outcome set_typed(std::string_view value);
+
+    // --- closing ---
+
+    // The close button, Alt+F4: whether to stop now, asking first over unsaved changes.
+    bool may_close(const pc::Machine &machine, const Ask &ask, const Tell &tell,
+                   const std::function<void(const std::string &)> &say);
+    // The program ended by itself (File, Exit): true to end; false to keep editing, for which
+    // the program's state and the colours are made ready to start again.
+    bool may_end(pc::Machine &machine, const Ask &ask, const Tell &tell,
+                 const std::function<void(const std::string &)> &say);
+    // Whether a File, Exit now would ask (the colours of the last wait are in no file).
+    bool unsaved_at_last_wait() const { return session_.unsaved_at_last_wait(); }
+
+    // What the desk has to say on standard error since it was last asked (a Save's or Load's
+    // failure, a save done), for a host with no status line of its own; one line each.
+    std::vector<std::string> take_lines();
+
+    Session &session() { return session_; }
+    const Session &session() const { return session_; }
+    const Bridge &bridge() const { return bridge_; }
+
+  private:
+    Answer host_key(const pc::Machine &machine, HostKey key, bool repeat);
+    Answer field_key(Key key);
+    void say(std::string line);
+    palconv::Ends ends() const;
+
+    Bridge bridge_;
+    Session session_;
+    host_input::InputQueue queue_;
+    host_input::Recorder recorder_;
+    std::map<uint64_t, Command> queued_; // the commands in the queue, by token
+    uint64_t next_token_ = 1;
+    uint8_t active_ = 0;
+    uint64_t failures_seen_ = 0; // the disk's serial of the failure last told
+    std::vector<std::string> lines_;
+
+    std::optional<std::string> field_;
+    std::string field_message_;
+
+    Cycling cycling_;
+    bool showing_used_ = false;
+    bool showing_ramp_ = false; // Ctrl+F8: the active colour's light ramp alone
+    std::function<void(const std::filesystem::path &)> picture_saved_;
+    std::string quantising_; // the status line's words while a preview is quantised
+    std::optional<QuantisedPicture> quantised_; // a quantised picture waiting for the main loop
+    std::string quantised_note_;
+};
+
+} // namespace session
