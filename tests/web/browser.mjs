@@ -42,7 +42,7 @@ export function skipUnlessReady() {
 }
 
 const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                 '.wasm': 'application/wasm', '.png': 'image/png',
+                 '.mjs': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
                  '.webmanifest': 'application/manifest+json' };
 
 // A static server for `folder` on 127.0.0.1; resolves to {url, close()}.
