@@ -126,7 +126,6 @@ files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8
     if (name == chosen_file_) {
         // The file started on: its bank alone, every other byte kept.
         const std::vector<uint8_t> old = replaced();
-        const Format *raw = pal_format(old);
         if (files::Outcome missing = missing_bank(name, old.size(), chosen_bank_); !missing) {
             return missing.why + ", so bank " + std::to_string(chosen_bank_) +
                    " cannot be saved in it";
@@ -134,7 +133,7 @@ files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8
         SaveModel kept;
         kept.replaced = old;
         kept.bank = chosen_bank_;
-        bytes = encode_vga_colours(bytes, raw != nullptr ? *raw : *format_named("vga"), name, kept);
+        bytes = encode_vga_colours(bytes, raw_format_for(old), name, kept);
         return {};
     }
     // Only the names translated read the old file: a raw save never looks at what it replaces.

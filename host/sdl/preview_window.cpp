@@ -161,6 +161,7 @@ void PreviewWindow::show_pixels(const preview::Picture &now) {
     }
     shown_generation_.reset(); // drawn again at the next present
     shown_colours_.clear();
+    retitle(); // the count of the entry under the pointer, as it is now
 }
 
 void PreviewWindow::redraw() {

@@ -349,7 +349,9 @@ class WindowHost final : public pc::HostLink {
         const preview::Quantising &done = *quantising_;
         quantising_ = nullptr;
         if (!done.failure().empty()) {
+            // Editing goes on in the colours it started in; the preview stays blank and says so.
             say(done.failure());
+            desk_.session().tell(done.failure());
         } else {
             for (const std::string &note : done.notes()) {
                 say(note);
@@ -361,8 +363,9 @@ class WindowHost final : public pc::HostLink {
             options_.preview_picture = &done.picture();
             desk_.session().show_picture(done.picture(), options_.preview);
         }
+        desk_.quantised();
         if (preview_) {
-            preview_->set_note({});
+            preview_->set_note(done.failure().empty() ? std::string() : "not quantised");
         }
         update_status(machine);
     }
@@ -677,6 +680,12 @@ class WindowHost final : public pc::HostLink {
         const session::Session &session = desk_.session();
         presenter_.set_following(session.picture() != nullptr && session.following());
         const bool over_picture = relative_ || (pointer_in_window() && !over_band_);
+        if (quantising_ != nullptr && !quantising_->finished()) {
+            desk_.quantising(quantising_->name(), quantising_->percent());
+            if (preview_) {
+                preview_->set_note(session::quantising_title(quantising_->percent()));
+            }
+        }
         session::StatusInfo info = desk_.status(machine, over_picture);
         if (over_picture) {
             last_entry_ = info.entry;
@@ -688,12 +697,6 @@ class WindowHost final : public pc::HostLink {
         if (hovered_ && !desk_.field()) {
             info.entry.reset();
             info.note = desk_.describe(*hovered_);
-        }
-        if (quantising_ != nullptr && !quantising_->finished()) {
-            info.note = session::quantising_note(quantising_->name(), quantising_->percent());
-            if (preview_) {
-                preview_->set_note(session::quantising_title(quantising_->percent()));
-            }
         }
         presenter_.set_status(info);
     }

@@ -373,7 +373,18 @@ void Desk::note_wait(const pc::Machine &machine) {
     }
 }
 
+void Desk::put_quantised(QuantisedPicture quantised, std::string note) {
+    quantised_ = std::move(quantised);
+    quantised_note_ = std::move(note);
+    quantising_.clear();
+}
+
 Desk::Delivered Desk::deliver(pc::Machine &machine) {
+    if (quantised_ && take_quantised(session_, machine, *quantised_, bridge_.set_palette)) {
+        quantised_.reset();
+        session_.tell(std::move(quantised_note_));
+        return Delivered::step; // colours the program did not make
+    }
     bool ran = false;
     while (const std::optional<uint64_t> token = queue_.take_host_step()) {
         const auto found = queued_.find(*token);
@@ -410,6 +421,9 @@ bool Desk::changed(const pc::Machine &machine) const {
 
 StatusInfo Desk::status(const pc::Machine &machine, bool pointer_over) {
     StatusInfo info = session_.status(machine, pointer_over);
+    if (!quantising_.empty()) {
+        info.note = quantising_;
+    }
     if (field_) {
         info.note = field_message_;
     }

@@ -37,6 +37,7 @@
 #include "host/session/cycling.h"
 #include "host/session/dos_keys.h"
 #include "host/session/host_keys.h"
+#include "host/session/quantised_picture.h"
 #include "host/session/session.h"
 
 #include <array>
@@ -160,6 +161,16 @@ class Desk {
     bool changed(const pc::Machine &machine) const;
     // The status line's facts; `pointer_over`: the pointer is over the picture.
     StatusInfo status(const pc::Machine &machine, bool pointer_over);
+    // A truecolour preview being quantised (host/preview/quantising.h): until quantised(), the
+    // status line says how far it is ("quantising art.png 42%") in the note's place.
+    void quantising(const std::string &file, int percent) {
+        quantising_ = quantising_note(file, percent);
+    }
+    void quantised() { quantising_.clear(); }
+    // A picture quantised while the editor runs (quantised_picture.h): shown and its colours set
+    // as one undo step at the program's next wait in its main loop, ahead of the steps queued,
+    // the status line then telling `note`. It ends quantising().
+    void put_quantised(QuantisedPicture quantised, std::string note);
     // A host's button for `name` (a tool's line or a host key's name) in the status line's words
     // while the pointer is over it: its name, its key and what it acts on now ("sort lightness
     // (Alt+L) on entries 16..31"), or what it does.
@@ -239,6 +250,9 @@ class Desk {
     bool showing_used_ = false;
     bool showing_ramp_ = false; // Ctrl+F8: the active colour's light ramp alone
     std::function<void(const std::filesystem::path &)> picture_saved_;
+    std::string quantising_; // the status line's words while a preview is quantised
+    std::optional<QuantisedPicture> quantised_; // a quantised picture waiting for the main loop
+    std::string quantised_note_;
 };
 
 } // namespace session

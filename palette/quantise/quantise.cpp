@@ -7,7 +7,10 @@
 #include "palette/quantise/threads.h"
 
 #include <libimagequant.h>
-#include <omp.h>
+
+// The OpenMP runtime's own setting, libgomp's as the library's (palette/CMakeLists.txt): the
+// threads of the calling thread's parallel regions from now on.
+extern "C" void omp_set_num_threads(int threads);
 
 #include <algorithm>
 #include <charconv>

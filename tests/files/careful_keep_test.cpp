@@ -345,6 +345,65 @@ TEST_F(CarefulKeep, TheUsersOwnSetIdFileKeepsItsBitsWrittenInPlace) {
     }
 }
 
+// The calls that fail the first write, or the first fsync, of a file that is not a fresh one.
+bool fails_at_fsync;
+ssize_t failing_target_write(int fd, const void *bytes, size_t count) {
+    static bool failed;
+    if (!fails_at_fsync && !failed && !name_of(fd).starts_with(files::kTemporaryPrefix)) {
+        failed = true;
+        errno = EIO;
+        return -1;
+    }
+    return ::write(fd, bytes, count);
+}
+int failing_target_fsync(int fd) {
+    static bool failed;
+    if (fails_at_fsync && !failed && !name_of(fd).starts_with(files::kTemporaryPrefix)) {
+        failed = true;
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+TEST_F(CarefulKeep, WithNoCopyTheOldBytesTheNewContentCoversArePutBackFromMemory) {
+    // A file anyone may write in a folder only root may: written in place, with no copy beside.
+    fs::create_directory(path("locked"));
+    ::chmod(path("locked").c_str(), 0755);
+    const std::string old = "the old content, with a tail the new one does not cover";
+    struct Case {
+        const char *what;
+        bool at_fsync;
+        std::string fresh;
+    };
+    const Case cases[] = {
+        {"a longer content whose write fails", false, std::string(200, 'n')},
+        {"a shorter content whose fsync fails", true, "short"},
+    };
+    for (const Case &c : cases) {
+        put("locked/shared.gpl", old, 0666);
+        fails_at_fsync = c.at_fsync;
+        const std::string &fresh = c.fresh;
+        std::string why;
+        const std::optional<std::string> error = as_test_user(
+            [&] {
+                files::SystemCalls calls = files::real_system_calls();
+                calls.write = failing_target_write;
+                calls.fsync = failing_target_fsync;
+                return write("locked/shared.gpl", fresh, calls);
+            },
+            why);
+        if (!error) {
+            GTEST_SKIP() << why;
+        }
+        EXPECT_EQ(*error,
+                  path("locked/shared.gpl").string() + ": cannot write it: " + std::strerror(EIO))
+            << c.what;
+        EXPECT_EQ(content("locked/shared.gpl"), old) << c.what;
+        EXPECT_EQ(entries("locked"), std::set<std::string>{"shared.gpl"}) << c.what;
+    }
+}
+
 TEST_F(CarefulKeep, ABoundFileInAFullFolderIsWrittenInPlace) {
     std::string why;
     if (!mount_small_disk("disk", 64 * 1024, why)) {

@@ -36,6 +36,12 @@ TEST(Command, HelpAndVersionSucceed) {
         std::string::npos);
     EXPECT_NE(help.out.find("palconv apply"), std::string::npos);
     EXPECT_NE(help.out.find("paintnet"), std::string::npos);
+    // Banks and the four tables, an example each.
+    for (const char *example :
+         {"palconv --from-bank 3 PLAYPAL.PAL", "palconv --into-bank 3", "palconv shades --levels",
+          "palconv blend --alpha", "palconv remap title.pal", "palconv fade --steps"}) {
+        EXPECT_NE(help.out.find(example), std::string::npos) << example;
+    }
     const auto version = run_palconv(dir.path(), {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("palconv ", 0), 0u) << version.out;

@@ -206,6 +206,37 @@ TEST(QuantiseThreads, PalconvsThreadsSleepAtOnceWhenTheyWaitUnlessTheUserSaysOth
     EXPECT_NE(users.find("OMP_WAIT_POLICY = 'ACTIVE'"), std::string::npos) << users;
 }
 
+// The threads of this process, the quantising one among them.
+std::size_t threads_now() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto &task :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// The runtime keeps the threads it started until the process ends: one run on one thread, then
+// one on three, each seen while the library maps the picture.
+TEST(QuantiseThreads, TheLibraryRunsOnTheThreadsItIsGiven) {
+    for (const int threads : {1, 3}) {
+        palconv::QuantiseOptions options;
+        options.threads = threads;
+        std::size_t most = 0;
+        palconv::Quantised q;
+        ASSERT_EQ(palconv::quantise(pictures::photo_like(160, 100),
+                                    palconv::vga_default_registers(), options, q,
+                                    palconv::SixBit::least_error,
+                                    [&most](int) {
+                                        most = std::max(most, threads_now());
+                                        return true;
+                                    })
+                      .why,
+                  "");
+        EXPECT_EQ(most, static_cast<std::size_t>(threads)) << threads << " asked for";
+    }
+}
+
 TEST(QuantiseThreads, AsManyAsThePictureIsWorthAndTheFreeCoresAllow) {
     struct Case {
         std::size_t pixels;

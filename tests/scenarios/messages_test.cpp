@@ -1,72 +1,25 @@
 // What hue13 and palconv print: a control byte in a word or a folder's name they quote is shown
 // escaped (\xNN), never sent to the terminal; options that do not fit together are a bad
 // command line (status 2); and a picture or a file refused says its own reason.
-#include "support/temp_folder.h"
+#include "support/scenario.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using test::RunResult;
+using test::Scenario;
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs `program` with `args` in `folder`, its output in files beside `logs`.
-Ran run_in(const fs::path &folder, const fs::path &logs, const fs::path &program,
-           const std::vector<std::string> &args) {
-    const std::string out_file = (logs / "stdout").string();
-    const std::string err_file = (logs / "stderr").string();
-    std::vector<std::string> words{program.string()};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    const std::string where = folder.string();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || ::chdir(where.c_str()) != 0 || ::dup2(out, 1) < 0 ||
-            ::dup2(err, 2) < 0) {
-            ::_exit(127);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    Ran ran;
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    ran.out = slurp(out_file);
-    ran.err = slurp(err_file);
-    return ran;
-}
-
-const fs::path kHue13 = fs::path(HUE13_BINARY_DIR) / "hue13";
 const fs::path kPalconv = fs::path(HUE13_BINARY_DIR) / "palconv";
 
 // Whether a text holds a control byte other than its line ends.
@@ -82,37 +35,31 @@ bool has_control_byte(const std::string &text) {
 
 class Messages : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fs::create_directory(work_);
-        std::ofstream(work_ / "s.txt") << "quit\n";
-    }
-    Ran hue13(const std::vector<std::string> &args) const {
-        return run_in(work_, temp_.path(), kHue13, args);
-    }
-    Ran palconv(const std::vector<std::string> &args) const {
-        return run_in(work_, temp_.path(), kPalconv, args);
+    void SetUp() override { scenario_.write_file("s.txt", "quit\n"); }
+    RunResult hue13(const std::vector<std::string> &args) const { return scenario_.run(args); }
+    RunResult palconv(const std::vector<std::string> &args) const {
+        return scenario_.run(args, kPalconv);
     }
     void put(const std::string &name, const std::string &bytes) const {
-        std::ofstream(work_ / name, std::ios::binary) << bytes;
+        scenario_.write_file(name, bytes);
     }
 
-    test::TempFolder temp_{"messages"};
-    const fs::path work_ = temp_.path() / "work";
+    Scenario scenario_;
 };
 
 TEST_F(Messages, ControlBytesInAWordOrAFolderNameAreShownEscaped) {
-    const Ran keep = hue13({"--keep", "\x1b[2J", "--script", "s.txt"});
+    const RunResult keep = hue13({"--keep", "\x1b[2J", "--script", "s.txt"});
     EXPECT_EQ(keep.status, 2);
     EXPECT_NE(keep.err.find("--keep: '\\x1b[2J' is not an entry"), std::string::npos) << keep.err;
     EXPECT_FALSE(has_control_byte(keep.err)) << keep.err;
 
     // --init into a folder whose name holds ESC and BEL, where a start-up file cannot be made.
-    const fs::path odd = temp_.path() / "esc\x1b[2Jbel\x07";
+    const fs::path odd = scenario_.root() / "esc\x1b[2Jbel\x07";
     fs::create_directory(odd);
     fs::create_symlink("no-such-folder/6x6.blf", odd / "6x6.blf");
-    const Ran init = run_in(odd, temp_.path(), kHue13, {"--init"});
+    const RunResult init = scenario_.run_in(odd, {"--init"});
     EXPECT_EQ(init.status, 1);
-    EXPECT_NE(init.err.find("cannot copy 6x6.blf into " + temp_.path().string() +
+    EXPECT_NE(init.err.find("cannot copy 6x6.blf into " + scenario_.root().string() +
                             "/esc\\x1b[2Jbel\\x07: "),
               std::string::npos)
         << init.err;
@@ -120,11 +67,12 @@ TEST_F(Messages, ControlBytesInAWordOrAFolderNameAreShownEscaped) {
 
     // A hue13 in such a folder with no start-up files anywhere says where it looked.
     const fs::path lone = odd / "hue13";
-    fs::copy_file(kHue13, lone);
-    const Ran looked = run_in(work_, temp_.path(), lone, {"--init"});
+    fs::copy_file(Scenario::binary(), lone);
+    const RunResult looked = scenario_.run({"--init"}, lone);
     EXPECT_EQ(looked.status, 1);
-    EXPECT_NE(looked.err.find("; looked in " + temp_.path().string() + "/esc\\x1b[2Jbel\\x07/data"),
-              std::string::npos)
+    EXPECT_NE(
+        looked.err.find("; looked in " + scenario_.root().string() + "/esc\\x1b[2Jbel\\x07/data"),
+        std::string::npos)
         << looked.err;
     EXPECT_FALSE(has_control_byte(looked.err)) << looked.err;
 }
@@ -145,15 +93,15 @@ TEST_F(Messages, QuantisingOptionsThatDoNotFitTogetherAreABadCommandLine) {
     for (const Case &c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--script", "s.txt"});
-        const Ran ran = hue13(args);
+        const RunResult ran = hue13(args);
         EXPECT_EQ(ran.status, 2) << c.says;
         EXPECT_EQ(ran.err, std::string("hue13: ") + c.says + " (hue13 --help lists the options)\n");
     }
-    const Ran fitting =
+    const RunResult fitting =
         hue13({"--at", "16", "--colours", "32", "--keep", "none", "--script", "s.txt"});
     EXPECT_EQ(fitting.status, 0) << fitting.err;
 
-    const Ran nan = palconv({"quantise", "--dither", "nan", "art.png", "out.pal"});
+    const RunResult nan = palconv({"quantise", "--dither", "nan", "art.png", "out.pal"});
     EXPECT_EQ(nan.status, 2);
     EXPECT_EQ(nan.err, "palconv: the dithering level is 0..1\n");
 }
@@ -199,10 +147,10 @@ TEST_F(Messages, APictureThatCannotBeShownSaysWhyAsPalconvDoes) {
         {"cut.png", "broken PNG: the file ends too soon"},
     };
     for (const Case &c : cases) {
-        const Ran shown = hue13({"--preview", c.file, "--script", "s.txt"});
+        const RunResult shown = hue13({"--preview", c.file, "--script", "s.txt"});
         EXPECT_EQ(shown.status, 1) << c.file;
         EXPECT_EQ(shown.err, std::string("hue13: ") + c.file + ": " + c.says + "\n");
-        const Ran quantised = palconv({"quantise", c.file, "out.pal"});
+        const RunResult quantised = palconv({"quantise", c.file, "out.pal"});
         EXPECT_EQ(quantised.err, std::string("palconv: ") + c.file + ": " + c.says + "\n");
     }
 }
@@ -213,11 +161,11 @@ TEST_F(Messages, ASocketAsTheOutputIsCalledASocket) {
     ASSERT_GE(server, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string name = (work_ / "out.sock").string();
+    const std::string name = scenario_.path("out.sock").string();
     ASSERT_LT(name.size(), sizeof address.sun_path);
     std::copy(name.begin(), name.end(), address.sun_path);
     ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
-    const Ran ran = palconv({"--to", "vga", "in.vga", "out.sock"});
+    const RunResult ran = palconv({"--to", "vga", "in.vga", "out.sock"});
     ::close(server);
     EXPECT_EQ(ran.status, 1);
     EXPECT_EQ(ran.err, "palconv: out.sock: cannot create it: a socket, not a file, a device or a "

@@ -155,3 +155,22 @@ TEST(QuantisedPreview, WithoutItsQuantiserModuleATruecolourPictureIsRefusedSayin
 }
 
 } // namespace
+
+namespace {
+
+// The OpenMP runtime says how it was set up when it starts (OMP_DISPLAY_ENV): hue13 loads its
+// quantiser only after setting a passive wait, so a waiting thread spins for no time at all.
+TEST(QuantisedPreview, TheQuantisersThreadsSleepAtOnceWhenTheyWait) {
+    const Scenario scenario;
+    ASSERT_NO_FATAL_FAILURE(write_picture(scenario, "art.png", pictures::gradients(32, 20)));
+    scenario.write_file("look.txt", "quit\n");
+    unsetenv("OMP_WAIT_POLICY");
+    setenv("OMP_DISPLAY_ENV", "verbose", 1);
+    const test::RunResult run = scenario.run({"--script", "look.txt", "--preview", "art.png"});
+    unsetenv("OMP_DISPLAY_ENV");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("OMP_WAIT_POLICY = 'PASSIVE'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("GOMP_SPINCOUNT = '0'"), std::string::npos) << run.err;
+}
+
+} // namespace

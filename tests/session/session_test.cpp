@@ -235,3 +235,26 @@ TEST_F(SessionTest, AToolWithNoRangeMarkedActsOnTheActiveColourAloneAndSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// While a truecolour preview is quantised the status line says how far it is, in the note's
+// place, and afterwards what it said before.
+TEST_F(SessionTest, TheStatusSaysHowFarAPreviewsQuantisingIsUntilItsColoursAreThere) {
+    session::Desk desk(session::Bridge{set_, select_40_and_0, {}, {}});
+    std::vector<std::string> notes;
+    host_.then([&](pc::Machine &m) {
+        desk.note_wait(m);
+        desk.quantising("art.png", 42);
+        notes.push_back(desk.status(m, false).note);
+        desk.quantising("art.png", 97);
+        notes.push_back(desk.status(m, false).note);
+        desk.quantised();
+        notes.push_back(desk.status(m, false).note);
+    });
+    run();
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"quantising art.png 42%", "quantising art.png 97%", ""}));
+}
+
+} // namespace

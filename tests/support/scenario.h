@@ -86,8 +86,9 @@ class Scenario {
         return lone;
     }
 
-    // The folder the binary runs in.
+    // The folder the binary runs in, and the one it is in (where a test may make others).
     const std::filesystem::path &folder() const { return folder_; }
+    const std::filesystem::path &root() const { return root_.path(); }
     std::filesystem::path path(const std::string &name) const { return folder_ / name; }
 
     void write_file(const std::string &name, const std::string &text) const {
@@ -108,6 +109,13 @@ class Scenario {
     // Runs `program` (the built hue13 unless given) with `args` in the folder.
     RunResult run(const std::vector<std::string> &args,
                   const std::filesystem::path &program = binary()) const {
+        return run_in(folder_, args, program);
+    }
+
+    // Runs `program` with `args` in `where`, a folder the test made (beside the folder, in
+    // root()).
+    RunResult run_in(const std::filesystem::path &where, const std::vector<std::string> &args,
+                     const std::filesystem::path &program = binary()) const {
         RunResult result;
         const std::string out_file = (root_ / "stdout").string();
         const std::string err_file = (root_ / "stderr").string();
@@ -118,7 +126,7 @@ class Scenario {
             argv.push_back(word.data());
         }
         argv.push_back(nullptr);
-        const std::string folder = folder_.string();
+        const std::string folder = where.string();
 
         const pid_t child = ::fork();
         if (child < 0) {

@@ -428,7 +428,6 @@ TEST_F(WorkWindowTest, SteadyScreensShowTheEditorsScreensInTheDefaultsAndTheCell
 
 TEST_F(WorkWindowTest, AfterUndoTheReadoutShowsTheValuesPutBack) {
     ASSERT_NO_FATAL_FAILURE(open({}, true));
-    click(cell_middle(kCell));
     // The readout beside the buttons: three numbers of up to two digits and a blank, at
     // (200, 50), (200, 60) and (200, 70), 6 pixels a character.
     const auto readout = [&](const xtest::Picture &shown) {
@@ -440,11 +439,28 @@ TEST_F(WorkWindowTest, AfterUndoTheReadoutShowsTheValuesPutBack) {
         }
         return pixels;
     };
+    const std::vector<uint32_t> first = readout(x_->picture(window_)); // entry 0's
+    click(cell_middle(kCell));
     const uint32_t start = rgb_of(default_palette(), kCell);
     x_->park_pointer(); // the arrow off the cell
     ASSERT_EQ(wait_pixel(cell_middle(kCell), start), start);
-    std::this_thread::sleep_for(100ms); // the selection's readout drawn
-    const std::vector<uint32_t> before = readout(x_->picture(window_));
+    // The selection's readout drawn: changed from entry 0's, which stood before the click, and
+    // the same in two frames in a row.
+    std::vector<uint32_t> before;
+    {
+        const auto until = std::chrono::steady_clock::now() + xtest::kPatience;
+        std::vector<uint32_t> last = first;
+        while (std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(20ms);
+            const std::vector<uint32_t> now = readout(x_->picture(window_));
+            if (now != first && now == last) {
+                break;
+            }
+            last = now;
+        }
+        before = last;
+        ASSERT_NE(before, first) << "the click's readout was never drawn";
+    }
     ASSERT_NO_FATAL_FAILURE(raise_red());
     ASSERT_NE(readout(x_->picture(window_)), before) << "the drag's number is drawn";
     x_->key("ctrl+z");
@@ -558,6 +574,35 @@ TEST_F(WorkWindowTest, EveryWayOfStoppingAsksOneQuestionAndEachAnswerDoesWhatItS
             EXPECT_FALSE(std::filesystem::exists(files_.path("untitled-1.pal"))) << what;
         }
     }
+}
+
+// A save at close that fails is shown in a box of its own, naming the file and why; then the
+// question comes again (offering a fresh file beside it), and nothing has ended.
+TEST_F(WorkWindowTest, AFailedSaveAtCloseIsShownAndTheQuestionComesAgain) {
+    std::filesystem::create_directory(files_.path("gone"));
+    files_.write_file("gone/mine.pal", default_palette());
+    ASSERT_NO_FATAL_FAILURE(open({"gone/mine.pal"}, true));
+    ASSERT_NO_FATAL_FAILURE(raise_red());
+    std::filesystem::remove_all(files_.path("gone")); // the file's folder is no more
+    x_->close(window_);
+    const unsigned long box = question();
+    ASSERT_NE(box, 0u) << "no question over unsaved changes";
+    x_->focus(box);
+    x_->key("Return"); // save to gone/mine.pal
+    const unsigned long notice = x_->find_titled("hue13 — not saved");
+    ASSERT_NE(notice, 0u) << "the failed save was not shown";
+    EXPECT_FALSE(editor_->wait(0ms).has_value()) << "the editor ended over a failed save";
+    x_->focus(notice);
+    x_->key("Return");
+    ASSERT_TRUE(x_->wait_gone("hue13 — not saved")) << "the notice stayed";
+    const unsigned long again = question();
+    ASSERT_NE(again, 0u) << "no second question after the failed save";
+    x_->focus(again);
+    x_->key("Escape"); // keep editing
+    EXPECT_FALSE(editor_->wait(300ms).has_value()) << "keep editing ended it";
+    EXPECT_FALSE(std::filesystem::exists(files_.path("gone"))) << "nothing was made for it";
+    EXPECT_NE(files_.read_file("stderr.txt").find("gone/mine.pal"), std::string::npos)
+        << "the failure is said on standard error too";
 }
 
 TEST_F(WorkWindowTest, FullScreenWithoutAWindowManagerCoversTheScreenAndComesBack) {
