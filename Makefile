@@ -29,7 +29,7 @@ MULTIARCH ?= $(shell gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)
 CHECK_PRELOAD ?= $(wildcard $(addprefix /usr/lib/$(MULTIARCH)/,libGL.so.1 libEGL.so.1 \
 	libGLX_mesa.so.0 libEGL_mesa.so.0 dri/swrast_dri.so))
 
-.PHONY: all deps configure build test run check fuzz bench install clean web web-driver serve-web
+.PHONY: all deps configure build test run check fuzz bench install clean web web-libs web-driver serve-web
 
 all: build
 
@@ -51,7 +51,7 @@ test: build web web-driver
 	cd $(BUILD) && HUE13_DEPS_REQUIRED=1 ctest --output-on-failure -j $(JOBS) \
 		--output-junit $(CURDIR)/$(BUILD)/ctest-junit.xml
 
-web: build
+web: build web-libs
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 		-DHUE13_WEB_DATA_DIR=$(CURDIR)/$(BUILD)/data -DHUE13_WEB_OUTPUT_DIR=$(CURDIR)/$(BUILD)/web
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -59,6 +59,11 @@ web: build
 serve-web: web
 	@echo "hue13 is on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web $(WEB_PORT)
+
+# What the page takes from the npm registry (image-q), as pinned in host/web/npm/package-lock.json.
+web-libs: host/web/npm/node_modules/.package-lock.json
+host/web/npm/node_modules/.package-lock.json: host/web/npm/package.json host/web/npm/package-lock.json | deps
+	cd host/web/npm && npm ci --ignore-scripts --no-audit --no-fund
 
 # The browser tests' driver, puppeteer-core as pinned in tests/web/package-lock.json; it brings
 # no browser of its own (the tests start Debian's chromium).

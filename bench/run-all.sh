@@ -5,8 +5,9 @@
 # its goal (met or MISSED); a figure that cannot be taken says why. The window figures run under
 # an Xvfb of their own (started here, stopped by its pid), never on the user's display; without
 # Xvfb they are skipped. The web page's run in a headless chromium of their own, served on
-# 127.0.0.1 (bench/web_bench.mjs). The editor's figures run in a scratch folder filled by `hue13 --init`,
-# or from the folder HUE13_BENCH_DATA names (the three start-up files). Takes a minute or two.
+# 127.0.0.1 (bench/web_bench.mjs, bench/web_quantise_bench.mjs). The editor's figures run in a
+# scratch folder filled by `hue13 --init`, or from the folder HUE13_BENCH_DATA names (the three
+# start-up files). Takes a minute or two.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -78,9 +79,10 @@ else
     skip quantise "$bench/bench_quantise or $build/palconv not built"
 fi
 
-# The web page in a real browser (make web, make web-driver).
+# The web page in a real browser (make web, make web-driver), and quantising on it beside palconv.
 if command -v node >/dev/null 2>&1; then
     HUE13_WEB=$build/web node "$here/web_bench.mjs"
+    HUE13_WEB=$build/web HUE13_PALCONV=$build/palconv node "$here/web_quantise_bench.mjs"
 else
     skip web "node is not installed (Debian package nodejs)"
 fi

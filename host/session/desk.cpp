@@ -377,7 +377,18 @@ void Desk::note_wait(const pc::Machine &machine) {
     }
 }
 
+void Desk::put_quantised(QuantisedPicture quantised, std::string note) {
+    quantised_ = std::move(quantised);
+    quantised_note_ = std::move(note);
+    quantising_.clear();
+}
+
 Desk::Delivered Desk::deliver(pc::Machine &machine) {
+    if (quantised_ && take_quantised(session_, machine, *quantised_, bridge_.set_palette)) {
+        quantised_.reset();
+        session_.tell(std::move(quantised_note_));
+        return Delivered::step; // colours the program did not make
+    }
     bool ran = false;
     while (const std::optional<uint64_t> token = queue_.take_host_step()) {
         const auto found = queued_.find(*token);

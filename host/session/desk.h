@@ -37,6 +37,7 @@
 #include "host/session/cycling.h"
 #include "host/session/dos_keys.h"
 #include "host/session/host_keys.h"
+#include "host/session/quantised_picture.h"
 #include "host/session/session.h"
 
 #include <array>
@@ -166,6 +167,10 @@ class Desk {
         quantising_ = quantising_note(file, percent);
     }
     void quantised() { quantising_.clear(); }
+    // A picture quantised while the editor runs (quantised_picture.h): shown and its colours set
+    // as one undo step at the program's next wait in its main loop, ahead of the steps queued,
+    // the status line then telling `note`. It ends quantising().
+    void put_quantised(QuantisedPicture quantised, std::string note);
     // What a host's button for `name` (a tool's line or a host key's name) does, its key and
     // what it acts on now, for the status line while the pointer is over the button.
     std::string describe(std::string_view name) const;
@@ -245,6 +250,8 @@ class Desk {
     bool showing_ramp_ = false; // Ctrl+F8: the active colour's light ramp alone
     std::function<void(const std::filesystem::path &)> picture_saved_;
     std::string quantising_; // the status line's words while a preview is quantised
+    std::optional<QuantisedPicture> quantised_; // a quantised picture waiting for the main loop
+    std::string quantised_note_;
 };
 
 } // namespace session

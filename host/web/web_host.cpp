@@ -40,8 +40,10 @@
 #include "host/session/desk.h"
 #include "host/web/page_disk.h"
 #include "host/web/web_keys.h"
+#include "palette/editor_entries.h"
 #include "pc/cursor.h"
 #include "pc/machine.h"
+#include "png/png_file.h"
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -307,6 +309,19 @@ class WebHost final : public pc::HostLink {
         return {};
     }
 
+    // A truecolour picture being quantised on the page (page/hue13-quantise.mjs): how far it is,
+    // for the status line (`percent` < 0: it stopped), until its colours and pixels arrive.
+    void quantising(const std::string &name, int percent) {
+        if (percent < 0) {
+            desk_.quantised();
+        } else {
+            desk_.quantising(name, percent);
+        }
+    }
+    void put_quantised(session::QuantisedPicture quantised, std::string note) {
+        desk_.put_quantised(std::move(quantised), std::move(note));
+    }
+
   private:
     // Everything the page shows, as it is now.
     void refresh(const pc::Machine &machine) {
@@ -406,6 +421,7 @@ class WebHost final : public pc::HostLink {
         std::copy(dac.begin(), dac.end(), preview_dac_.begin());
         preview_shown_ = true;
         preview_changes_ = changes;
+        preview_pixels_.resize(shown->pixels.size());
         preview::recolour_argb(*shown, dac, preview_pixels_);
         for (uint32_t &c : preview_pixels_) { // to the canvas's bytes: red, green, blue, alpha
             c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
@@ -629,6 +645,56 @@ EMSCRIPTEN_KEEPALIVE int hue13_preview(const uint8_t *bytes, int size, const cha
 
 EMSCRIPTEN_KEEPALIVE const char *hue13_preview_refusal() {
     return web_host::preview_refusal.c_str();
+}
+
+// --- quantising on the page (page/hue13-quantise.mjs) ---
+
+// The registers as they are: the colours a dropped picture is quantised onto.
+EMSCRIPTEN_KEEPALIVE const uint8_t *hue13_registers() {
+    return pc::machine().dac().registers().data();
+}
+
+// The entries the editor's own screen is drawn in, which a quantised picture leaves as they are:
+// "0,1,7,...".
+EMSCRIPTEN_KEEPALIVE const char *hue13_editor_entries() {
+    static const std::string list = [] {
+        std::string text;
+        for (const int entry : palconv::kEditorEntries) {
+            text += (text.empty() ? "" : ",") + std::to_string(entry);
+        }
+        return text;
+    }();
+    return list.c_str();
+}
+
+// The largest side of a picture hue13 reads.
+EMSCRIPTEN_KEEPALIVE int hue13_max_picture_side() {
+    return png::kMaxSide;
+}
+
+// How far the page's quantising of `name` is, 0..100, for the status line; -1 when it stopped.
+EMSCRIPTEN_KEEPALIVE void hue13_quantising(const char *name, int percent) {
+    web_host::host().quantising(name, percent);
+}
+
+// The page's quantised picture: `width` x `height` entries at `pixels`, its colours in the 768
+// bytes at `colours` for the entries whose byte at `took` is not 0, the picture's file `name`
+// and the status line's `note`. Taken at the program's next wait in its main loop.
+EMSCRIPTEN_KEEPALIVE void hue13_quantised(const uint8_t *colours, const uint8_t *took,
+                                          const uint8_t *pixels, int width, int height,
+                                          const char *name, const char *note) {
+    session::QuantisedPicture quantised;
+    std::copy_n(colours, pc::kDacBytes, quantised.colours.begin());
+    for (std::size_t entry = 0; entry < quantised.took.size(); ++entry) {
+        quantised.took[entry] = took[entry] != 0;
+    }
+    quantised.picture.width = std::max(0, width);
+    quantised.picture.height = std::max(0, height);
+    quantised.picture.pixels.assign(
+        pixels, pixels + static_cast<std::size_t>(quantised.picture.width) *
+                             static_cast<std::size_t>(quantised.picture.height));
+    quantised.file = std::filesystem::path(name).filename();
+    web_host::host().put_quantised(std::move(quantised), note);
 }
 
 } // extern "C"

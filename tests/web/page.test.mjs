@@ -658,18 +658,6 @@ describe('the session around the editor', () => {
     assert.deepEqual(await screenPixel(page, fx, fy - 4), frame, 'entry 57 marked');
     await page.close();
   });
-  test('a dropped truecolour PNG is put on the disk and the page says it cannot quantise it',
-       async () => {
-    const page = await openEditor(chromium.browser, server);
-    const file = path.join(downloads, 'art.png');
-    fs.writeFileSync(file, truecolourPng(16, 16));
-    await dropFiles(page, [file]);
-    const said = await page.evaluate(() => document.getElementById('status').textContent);
-    assert.match(said, /art\.png is a truecolour picture, which the page cannot quantise/);
-    assert.match(said, /palconv quantise art\.png out\.vga --image out\.png/);
-    assert.equal(await page.evaluate(() => window.hue13.previews || 0), 0, 'no preview shown');
-    await page.close();
-  });
 });
 
 describe('the page says what its storage did', () => {
@@ -805,16 +793,4 @@ function indexedPng(width, height, index) {
     rows.push(0, ...Array.from({ length: width }, (_, x) => index(x, y)));
   }
   return pngFile(width, height, 3, rows, palette);
-}
-
-// A truecolour (RGB) PNG of a gradient.
-function truecolourPng(width, height) {
-  const rows = [];
-  for (let y = 0; y < height; ++y) {
-    rows.push(0);
-    for (let x = 0; x < width; ++x) {
-      rows.push(x * 16 % 256, y * 16 % 256, 128);
-    }
-  }
-  return pngFile(width, height, 2, rows, null);
 }

@@ -461,6 +461,65 @@
     api.previews++;
   }
 
+  // A truecolour picture quantised beside the editor (hue13-quantiser.js), onto the registers as
+  // they are, the editor's own entries kept; how far it is shows on the status line and under the
+  // preview until its colours and pixels go to the editor, as one undo step.
+  async function quantisePicture(name, bytes) {
+    const started = performance.now();
+    const base = editor.HEAPU8.slice(editor._hue13_registers(), editor._hue13_registers() + 768);
+    const keep = editor.UTF8ToString(editor._hue13_editor_entries()).split(',').map(Number);
+    const caption = document.getElementById('preview-name');
+    const progress = (percent) => {
+      editor.ccall('hue13_quantising', null, ['string', 'number'], [name, percent]);
+      caption.textContent = percent >= 0 ? `${name} — quantising ${percent}%` : name;
+      poke();
+    };
+    previewContext.clearRect(0, 0, previewCanvas.width, previewCanvas.height);
+    previewBox.hidden = false;
+    progress(0);
+    let quantised;
+    try {
+      quantised = await hue13Quantiser.quantise(bytes, base, keep,
+                                                editor._hue13_max_picture_side(), progress);
+    } catch (error) {
+      if (!error.stopped) {
+        progress(-1);
+        previewBox.hidden = true;
+        say(`${name} is a truecolour picture, and it cannot be quantised: ${error.message}.`);
+      }
+      return;
+    }
+    const took = new Uint8Array(256);
+    for (const entry of quantised.took) {
+      took[entry] = 1;
+    }
+    const { width, height, pixels, registers } = quantised;
+    const memory = editor._malloc(768 + 256 + pixels.length);
+    editor.HEAPU8.set(registers, memory);
+    editor.HEAPU8.set(took, memory + 768);
+    editor.HEAPU8.set(pixels, memory + 1024);
+    const entries = quantised.newColours > 0
+      ? `${quantised.newColours} ${quantised.newColours === 1 ? 'colour' : 'colours'} in entries ` +
+        `${quantised.firstNew}..${quantised.lastNew}` : 'no new colours';
+    editor.ccall('hue13_quantised', null,
+                 ['number', 'number', 'number', 'number', 'number', 'string', 'string'],
+                 [memory, memory + 768, memory + 1024, width, height, name,
+                  `quantised ${name}: ${entries}`]);
+    editor._free(memory);
+    caption.textContent = name;
+    api.quantised = { name, width, height, newColours: quantised.newColours,
+                      asTheyWere: quantised.asTheyWere, ms: performance.now() - started };
+    poke();
+    say(`${name} is a truecolour picture: ` + (quantised.asTheyWere
+      ? `its ${quantised.newColours} colours, as the DAC shows them, took an entry each ` +
+        `(${entries.replace(/^.* in /, '')}), no dithering needed`
+      : `quantised on the page to ${entries}`) +
+      `, the editor's own entries (${keep.join(', ')}) kept as they were; Undo takes the ` +
+      'colours back. The page chooses colours with image-q\'s Wu quantiser, not with ' +
+      'libimagequant as the desktop hue13 does, so they can differ a little from its: Wu does ' +
+      'not see the kept entries while it picks, and dithers fully or not at all.');
+  }
+
   // A small picture is shown larger, by a whole number, up to the side column's width.
   function fitPreview() {
     const room = previewBox.clientWidth || kSideWidth;
@@ -535,6 +594,7 @@
     const notKept = [];
     const refused = [];
     const startup = [];
+    let truecolour = null; // the last truecolour picture, quantised once the files are put
     // Called directly: ccall would answer only once the suspended editor ends.
     const limit = editor._hue13_max_file_bytes();
     for (const file of files) {
@@ -563,12 +623,12 @@
         notKept.push(name);
       }
       if (isPng(bytes) && !putPreview(name, bytes)) {
-        notes.push(isIndexedPng(bytes)
-          ? name + ' is not shown beside the editor: ' +
-            editor.UTF8ToString(editor._hue13_preview_refusal()) + '.'
-          : name + ' is a truecolour picture, which the page cannot quantise (it has no ' +
-            'libimagequant): make it an indexed one with palconv quantise ' + name +
-            ' out.vga --image out.png, or open it with hue13 --preview ' + name + '.');
+        if (isIndexedPng(bytes)) {
+          notes.push(name + ' is not shown beside the editor: ' +
+                     editor.UTF8ToString(editor._hue13_preview_refusal()) + '.');
+        } else {
+          truecolour = { name, bytes };
+        }
       }
     }
     const said = [];
@@ -588,6 +648,9 @@
     }
     if (said.length > 0) {
       say(said.join(' '));
+    }
+    if (truecolour) {
+      quantisePicture(truecolour.name, truecolour.bytes);
     }
   }
 
