@@ -9,6 +9,7 @@
 #include "host/sdl/window_host.h"
 
 #include "files/printable.h"
+#include "host/frame/screenshot.h"
 #include "host/input/layout.h"
 #include "host/preview/picture.h"
 #include "host/preview/quantising.h"
@@ -16,7 +17,6 @@
 #include "host/sdl/keymap.h"
 #include "host/sdl/presenter.h"
 #include "host/sdl/preview_window.h"
-#include "host/sdl/screenshot.h"
 #include "host/sdl/video_defaults.h"
 #include "host/session/desk.h"
 #include "host/session/status_text.h"
@@ -644,7 +644,7 @@ class WindowHost final : public pc::HostLink {
             break;
         case session::Request::screenshot: {
             std::filesystem::path saved;
-            const files::Outcome shot = save_screenshot(".", machine, saved);
+            const files::Outcome shot = frame::save_screenshot(".", machine, saved);
             say(shot ? "saved " + saved.filename().string() : shot.why);
             break;
         }

@@ -26,10 +26,6 @@ constexpr KeyWords kKeyWords[] = {
     {HostKey::Redo, "redo the change undone last"},
     {HostKey::Save, "save the palette to its file again"},
     {HostKey::SteadyScreens, "the editor's screens in steady colours, on and off"},
-    {HostKey::TypedValue, "type the active colour's value"},
-    {HostKey::Cycling, "cycle the range's colours on the screen, on and off"},
-    {HostKey::CycleSlower, "cycle slower"},
-    {HostKey::CycleFaster, "cycle faster"},
     {HostKey::UsedEntries, "the entries the picture uses alone in colour, and back"},
     {HostKey::LightRamp, "the active colour's light ramp alone in colour, and back"},
     {HostKey::Follow, "the picture's pixels follow the palette's entries, or stay"},
@@ -467,27 +463,28 @@ std::string Desk::describe(std::string_view name) const {
     const palconv::Ends now = ends();
     for (const ToolButton &button : tool_buttons()) {
         if (button.line == name) {
-            const Command command = command_of(button.line);
-            const std::string summary =
-                command.tool.tool != nullptr ? std::string(command.tool.tool->summary) : "";
-            const std::string on = command.tool.tool != nullptr && command.tool.tool->name == "set"
-                                       ? entries_words({now.active, now.active})
-                                       : entries_words(now);
-            return std::string(button.line) + " (" + std::string(button.key_name) +
-                   "): " + summary + ", " + on;
+            const palconv::Tool *tool = button_command(button).tool.tool;
+            const bool alone = tool != nullptr && tool->name == "set";
+            return std::string(button.line) + " (" + std::string(button.key_name) + ") on " +
+                   entries_words(alone ? palconv::Ends{now.active, now.active} : now);
         }
     }
     const HostKey key = host_key_named(name);
+    const std::string named = std::string(name) + " (" + host_key_words(key) + ")";
+    switch (key) {
+    case HostKey::TypedValue:
+        return named + " on " + entries_words({now.active, now.active});
+    case HostKey::Cycling:
+    case HostKey::CycleSlower:
+    case HostKey::CycleFaster:
+        return named + " on " + entries_words(now) + ", " + std::to_string(cycling_.rate()) +
+               " steps a second";
+    default:
+        break;
+    }
     for (const KeyWords &words : kKeyWords) {
         if (words.key == key) {
-            std::string text =
-                std::string(name) + " (" + host_key_words(key) + "): " + std::string(words.does);
-            if (key == HostKey::Cycling || key == HostKey::CycleSlower ||
-                key == HostKey::CycleFaster) {
-                text += ", " + entries_words(now) + " at " + std::to_string(cycling_.rate()) +
-                        " steps a second";
-            }
-            return text;
+            return named + ": " + std::string(words.does);
         }
     }
     return {};

@@ -205,8 +205,9 @@ class Desk {
     // as one undo step at the program's next wait in its main loop, ahead of the steps queued,
     // the status line then telling `note`. It ends quantising().
     void put_quantised(QuantisedPicture quantised, std::string note);
-    // What a host's button for `name` (a tool's line or a host key's name) does, its key and
-    // what it acts on now, for the status line while the pointer is over the button.
+    // A host's button for `name` (a tool's line or a host key's name) in the status line's words
+    // while the pointer is over it: its name, its key and what it acts on now ("sort lightness
+    // (Alt+L) on entries 16..31"), or what it does.
     std::string describe(std::string_view name) const;
     bool steady() const { return session_.steady(); }
     // The editor's active colour when it last waited in its main loop (the swatch's).

@@ -1,15 +1,18 @@
 // tests/files/temp_folder_test.cpp — the tests' temporary folders: unique, and gone afterwards
 // whatever a test did to them.
+#include "support/file_size_bound.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +104,24 @@ TEST(TempFolder, WhereNoFolderCanBeMadeItThrows) {
     } else {
         ::unsetenv("TMPDIR");
     }
+}
+
+// A runaway writer cannot fill the machine's disk: this program and whatever it starts write no
+// file past the bound.
+TEST(TestBounds, NoTestProgramNorWhatItStartsWritesAFileOfMoreThanTwoGibibytes) {
+    EXPECT_TRUE(test::file_size_bounded());
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_NE(limit.rlim_cur, RLIM_INFINITY);
+    EXPECT_LE(limit.rlim_cur, rlim_t{2} << 30);
+    // A shell started as a test starts one says so too (in blocks of 512 bytes).
+    std::FILE *shell = ::popen("ulimit -f", "r");
+    ASSERT_NE(shell, nullptr);
+    char said[64] = {};
+    ASSERT_NE(std::fgets(said, sizeof said, shell), nullptr);
+    ::pclose(shell);
+    EXPECT_NE(std::string(said), "unlimited\n");
+    EXPECT_LE(std::strtoull(said, nullptr, 10), (rlim_t{2} << 30) / 512) << said;
 }
 
 } // namespace

@@ -64,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     for (int n = 0; n < 256; ++n) {
         read_palette(static_cast<uint8_t>(n), reinterpret_cast<int8_t *>(&pal[3 * n]),
                      reinterpret_cast<int8_t *>(&pal[3 * n + 1]),
-                     reinterpret_cast<int8_t *>(&pal[3 * n + 2]))
-            .why;
+                     reinterpret_cast<int8_t *>(&pal[3 * n + 2]));
     }
     draw_palette();
 

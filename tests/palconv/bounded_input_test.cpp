@@ -94,8 +94,9 @@ void write_blank_lines(const fs::path &file, const std::string &head, std::size_
     }
 }
 
-// palconv's peak memory for `file`, in bytes.
-long peak_memory_of_palconv(const fs::path &dir, const std::string &file) {
+// palconv's peak memory for `file` converted to `out`, in bytes.
+long peak_memory_of_palconv(const fs::path &dir, const std::string &file,
+                            const std::string &out = "out.act") {
     const std::string binary = std::string(HUE13_BINARY_DIR) + "/palconv";
     ::malloc_trim(0); // what earlier tests freed would count for the child until it runs palconv
     const pid_t child = ::fork();
@@ -103,7 +104,7 @@ long peak_memory_of_palconv(const fs::path &dir, const std::string &file) {
         if (::chdir(dir.c_str()) != 0) {
             ::_exit(127);
         }
-        ::execl(binary.c_str(), binary.c_str(), file.c_str(), "out.act",
+        ::execl(binary.c_str(), binary.c_str(), file.c_str(), out.c_str(),
                 static_cast<char *>(nullptr));
         ::_exit(127);
     }
@@ -135,6 +136,34 @@ TEST(BoundedInput, AText32MBOfBlankLinesIsReadInUnder64MB) {
         const long peak = peak_memory_of_palconv(dir.path(), c.file);
         EXPECT_LT(peak, 64'000'000) << c.file << ": " << peak << " bytes at the peak";
         fs::remove(dir / c.file);
+    }
+}
+
+// Written in its own format every line is kept: what palconv holds is the file read and the file
+// written, about 64 MB for a new file, 32 MB more where it replaces one (the .pal, which stays
+// JASC-PAL only over JASC-PAL). The keeping writer once held 37 times the file.
+TEST(BoundedInput, AText32MBOfBlankLinesIsWrittenInItsOwnFormatInUnder128MB) {
+    if (kSanitized) {
+        GTEST_SKIP() << "a sanitizer's own memory would be measured too";
+    }
+    ScratchDir dir;
+    const std::size_t size = 32'000'000;
+    for (const auto &[file, head] :
+         {std::pair{"one.gpl", "GIMP Palette\n1 2 3\n"},
+          std::pair{"one.pal", "JASC-PAL\n0100\n1\n1 2 3\n"}, std::pair{"one.hex", "010203\n"},
+          std::pair{"one.txt", "FF010203\n"}}) {
+        write_blank_lines(dir / file, head, size);
+        const std::string same = "same" + fs::path(file).extension().string();
+        if (same == "same.pal") {
+            // A .pal stays JASC-PAL where it replaces JASC-PAL text (a new one is raw).
+            palconv_test::write_text(dir / same, "JASC-PAL\n0100\n1\n0 0 0\n");
+        }
+        const long peak = peak_memory_of_palconv(dir.path(), file, same);
+        EXPECT_LT(peak, 128'000'000) << file << ": " << peak << " bytes at the peak";
+        ASSERT_TRUE(fs::exists(dir / same)) << file;
+        EXPECT_EQ(fs::file_size(dir / same), size) << file << " comes back as it was";
+        fs::remove(dir / file);
+        fs::remove(dir / same);
     }
 }
 

@@ -3,15 +3,14 @@
 // Load of such a file says which bank of how many the palette is.
 #include "host/session/session.h"
 
-#include "files/memory_file_system.h"
 #include "palette/disk_translator.h"
-#include "pc/machine.h"
-#include "pc/services.h"
+#include "session/waiting_loop.h"
 #include "support/step_host.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,20 +18,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A main loop that waits as the editor's does.
-void main_loop() {
-    REGS r;
-    r.ax = 0x0013;
-    int86(0x10, r);
-    r = {};
-    r.ax = 1;
-    int86(0x33, r);
-    for (;;) {
-        r = {};
-        r.ax = 3;
-        int86(0x33, r);
-    }
-}
+using session_test::main_loop;
 
 // `banks` palettes; byte i of bank k is (i + 7k) % 64, shifted up when `eight_bit`.
 Bytes lump(int banks, bool eight_bit) {
@@ -50,18 +36,17 @@ class BanksTest : public ::testing::Test {
   protected:
     void SetUp() override {
         pc::machine().power_on();
-        auto memory = std::make_unique<files::MemoryFileSystem>();
-        files_ = &memory->files();
+        disk_.emplace();
+        files_ = &disk_->files();
         (*files_)["GAME.DAT"] = lump(14, true);
         (*files_)["SIX.PAL"] = lump(3, false);
-        old_files_ = pc::machine().disk().mount(std::move(memory));
         auto translator = std::make_unique<palconv::DiskTranslator>(&pc::machine().dac());
         translator->start_from("GAME.DAT", (*files_)["GAME.DAT"], 3);
         old_translator_ = pc::machine().disk().set_translator(std::move(translator));
     }
     void TearDown() override {
         pc::machine().disk().set_translator(std::move(old_translator_));
-        pc::machine().disk().mount(std::move(old_files_));
+        disk_.reset();
     }
 
     // The program's Save as: 768 bytes written to `name` through the disk.
@@ -81,8 +66,8 @@ class BanksTest : public ::testing::Test {
         return bytes;
     }
 
+    std::optional<session_test::MemoryDisk> disk_;
     files::MemoryFileSystem::Files *files_ = nullptr;
-    std::unique_ptr<pc::FileSystem> old_files_;
     std::unique_ptr<pc::Translator> old_translator_;
     test::StepHost host_;
     session::Session session_{"GAME.DAT"};

@@ -7,6 +7,7 @@
 
 #include "pc/machine.h"
 #include "pc/services.h"
+#include "session/waiting_loop.h"
 #include "support/step_host.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,7 @@
 
 namespace {
 
-// A main loop that waits as the editor's does: mode 13h, the cursor shown, the pointer and its
-// buttons polled alone.
-void main_loop() {
-    REGS r;
-    r.ax = 0x0013;
-    int86(0x10, r);
-    r = {};
-    r.ax = 1;
-    int86(0x33, r);
-    for (;;) {
-        r = {};
-        r.ax = 3;
-        int86(0x33, r);
-    }
-}
+using session_test::main_loop;
 
 class SessionTest : public ::testing::Test {
   protected:

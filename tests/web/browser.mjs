@@ -81,11 +81,27 @@ function chromiumPath() {
   throw new Error('chromium not found: install the Debian package chromium');
 }
 
+// The folders a test file made, removed when its process ends however it ends (a failed
+// test, a timeout's signal): none is left behind in the temporary folder.
+const made = new Set();
+function removeAtExit(folder) {
+  made.add(folder);
+  return folder;
+}
+process.once('exit', () => {
+  for (const folder of made) {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.once(signal, () => process.exit(128 + (signal === 'SIGINT' ? 2 : 15)));
+}
+
 // Starts the browser; resolves to {browser, profile, close()}. Its home is the profile too:
 // chromium keeps crash reports and caches under HOME whatever its profile, and a test writes
 // nothing outside its own folders.
 export async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-chromium-'));
+  const profile = removeAtExit(fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-chromium-')));
   const env = { ...process.env, HOME: profile, XDG_CONFIG_HOME: path.join(profile, 'config'),
                 XDG_CACHE_HOME: path.join(profile, 'cache'),
                 XDG_DATA_HOME: path.join(profile, 'data') };
@@ -123,7 +139,7 @@ export async function endSuite({ server, chromium }) {
 // A folder of one test's own for its downloads and the files it drops: made before each test
 // (beforeEach), removed after it (afterEach), so no test finds a file another one left.
 export function freshFolder() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-downloads-'));
+  return removeAtExit(fs.mkdtempSync(path.join(os.tmpdir(), 'hue13-downloads-')));
 }
 
 export function removeFolder(folder) {

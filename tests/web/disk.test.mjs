@@ -120,6 +120,10 @@ describe('the page\'s disk', () => {
     assert.notDeepEqual(edited, [20, 20, 20], 'the drag changed entry 17');
     await chooseAndType(page, kSaveAsItem, 'edited.pal');
     await downloaded('edited.pal');
+    // The download comes before the browser's storage has it: the reload waits for the page to
+    // say it kept the file, else it may find the storage without it.
+    await page.waitForFunction(() => document.getElementById('status').textContent
+      .startsWith('Saved edited.pal (kept on this page'), { timeout: 10000 });
     await reload(page);
     assert.deepEqual(await screenPixel(page, ...cell(17)), [20, 20, 20], 'the start palette');
     await chooseAndType(page, kLoadItem, 'edited.pal');

@@ -347,6 +347,7 @@ describe('the colour tools on the page', () => {
     await page.type('#value', '#FF8000');
     await page.keyboard.press('Enter');
     assert.deepEqual(await shown(page, 1), [255, 130, 0], '(63, 32, 0) as the DAC shows it');
+    assert.equal(await page.$eval('#value', (e) => e.value), '', 'taken: the field is emptied');
     assert.deepEqual(await screenPixel(page, ...kSwatch), [255, 130, 0], 'the swatch');
     await page.close();
   });
@@ -369,6 +370,8 @@ describe('the colour tools on the page', () => {
     await page.waitForFunction(() => document.getElementById('cycle')
       .getAttribute('aria-pressed') === 'true');
     assert.equal(await rate(), 2, 'Alt+[ eight times from ten steps a second');
+    assert.equal(await page.$eval('#status-more', (e) => e.textContent), 'cycling 2/s',
+                 'the pace on the status line');
     // The range 1..4 turns one entry up a step: entry 1's cell shows the colours of 4, 3, 2 and
     // its own in turn. Cycling steps on the page's timer: look for a few seconds at most.
     const seen = [];
@@ -603,6 +606,145 @@ describe('the session around the editor', () => {
       assert.equal(at.side.left >= at.canvas.right, v.beside, `${what}: the side column`);
       assert.notDeepEqual(await screenPixel(page, ...cell(0x2C)), [0, 0, 0], `${what}: drawn`);
     }
+    await page.close();
+  });
+
+  // Every key the editor does not take goes back to the browser: only what the editor took is
+  // kept from it (preventDefault), whatever the editor is doing.
+  test('a key the editor does not take is the browser\'s', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const kept = (init) => page.evaluate((i) => {
+      const event = new KeyboardEvent('keydown', { ...i, cancelable: true, bubbles: true });
+      document.getElementById('screen').dispatchEvent(event);
+      return event.defaultPrevented;
+    }, init);
+    const cases = [
+      { what: 'F13, which the PC has not', init: { code: 'F13', key: 'F13' }, kept: false },
+      { what: 'a volume key', init: { code: 'AudioVolumeUp', key: 'AudioVolumeUp' },
+        kept: false },
+      { what: 'Ctrl+F5, the window\'s screenshot', init: { code: 'F5', key: 'F5', ctrlKey: true },
+        kept: false },
+      { what: 'Ctrl+F6, the window\'s band', init: { code: 'F6', key: 'F6', ctrlKey: true },
+        kept: false },
+      { what: 'Alt+Enter, the window\'s full screen',
+        init: { code: 'Enter', key: 'Enter', altKey: true }, kept: false },
+      { what: 'a letter, the editor\'s', init: { code: 'KeyA', key: 'a' }, kept: true },
+      { what: 'Ctrl+Z, the session\'s', init: { code: 'KeyZ', key: 'z', ctrlKey: true },
+        kept: true },
+    ];
+    for (const c of cases) {
+      assert.equal(await kept(c.init), c.kept, c.what);
+    }
+    await page.close();
+  });
+
+  // With steady screens the canvas is drawn whole at once after a resize, before any pointer
+  // move; it used to stay black.
+  test('a resize with steady screens redraws the canvas at once', async () => {
+    const page = await openEditor(chromium.browser, server);
+    await page.mouse.move(5, 5); // off the canvas, and it stays there
+    await chord('Control', 'F7')(page);
+    await page.waitForFunction(() => /steady screens/.test(document.title));
+    await page.evaluate(() => window.hue13.settled());
+    const cells = [0x2C, 0x28, 0x0F];
+    const before = [];
+    for (const index of cells) {
+      before.push(await screenPixel(page, ...cell(index)));
+    }
+    assert.notDeepEqual(before[0], [0, 0, 0]);
+    await page.setViewport({ width: 800, height: 500, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.getElementById('screen').width === 640);
+    await page.evaluate(() => window.hue13.settled());
+    for (const [i, index] of cells.entries()) {
+      assert.deepEqual(await screenPixel(page, ...cell(index)), before[i],
+                       `cell ${index} drawn again`);
+    }
+    assert.equal(await page.$eval('#steady-screens', (e) => e.getAttribute('aria-pressed')),
+                 'true', 'the button shows it pressed');
+    await page.close();
+  });
+
+  // File, Exit over unsaved changes asks the window's one question in the page's own dialog:
+  // Keep editing starts the editor again on the same colours, Quit without saving ends it.
+  test('File, Exit over unsaved changes asks first, and Keep editing keeps the colours',
+       async () => {
+    const page = await openEditor(chromium.browser, server);
+    const { after } = await dragRed(page);
+    const exit = async () => {
+      for (const point of [kFileTitle, kExitItem]) {
+        await page.mouse.click(...await pagePoint(page, ...point));
+      }
+      await page.waitForFunction(() => document.getElementById('question').open);
+      return page.$$eval('#question-choices button', (all) => all.map((b) => b.textContent));
+    };
+    assert.deepEqual(await exit(), ['Save to untitled-1.pal', 'Quit without saving',
+                                    'Keep editing']);
+    await page.click('#question-choices button:nth-child(3)');
+    await page.waitForFunction(() => !document.getElementById('question').open);
+    await page.waitForFunction(() => window.hue13.ready === true);
+    await page.mouse.move(...await pagePoint(page, 310, 190));
+    await page.evaluate(() => window.hue13.settled());
+    assert.deepEqual(await screenPixel(page, ...cell(17)), after, 'the colours kept');
+    assert.match(await page.title(), /•$/, 'still unsaved');
+    await exit();
+    await page.keyboard.press('Escape'); // Esc is Keep editing too
+    await page.waitForFunction(() => !document.getElementById('question').open);
+    await exit();
+    await page.click('#question-choices button:nth-child(2)');
+    await page.waitForFunction(() => /hue13 has ended/.test(document.getElementById('status')
+      .textContent));
+    await page.close();
+  });
+
+  test('a Load that fails says why on the status line', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const file = path.join(downloads, 'hot.gpl');
+    fs.writeFileSync(file, 'GIMP Palette\n0 0 0\n300 0 0\n');
+    await dropFiles(page, [file]);
+    await chooseAndType(page, kLoadItem, 'hot.gpl');
+    await page.waitForFunction(() => /hot\.gpl:3: red '300' is out of range 0\.\.255/
+      .test(document.getElementById('entry').textContent));
+    await page.close();
+  });
+
+  // At 800 x 500 the side column beside the canvas keeps everything in view: nothing scrolls
+  // sideways, and the typed value's field and the Cycle button are inside it.
+  test('the side column fits 800 x 500', async () => {
+    const page = await openEditor(chromium.browser, server);
+    await page.setViewport({ width: 800, height: 500, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.getElementById('screen').width === 640);
+    const fit = await page.evaluate(() => {
+      const side = document.getElementById('side');
+      const box = side.getBoundingClientRect();
+      const inside = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return r.width > 0 && r.left >= box.left && r.right <= box.right && r.right <= 800;
+      };
+      return { sideways: side.scrollWidth > side.clientWidth ||
+                 document.documentElement.scrollWidth > 800,
+               value: inside('value'), cycle: inside('cycle') };
+    });
+    assert.deepEqual(fit, { sideways: false, value: true, cycle: true });
+    await page.close();
+  });
+
+  // Alt+E keeps the picture's entries alone in colour on the canvas, the others black.
+  test('Alt+E shows the picture\'s entries alone', async () => {
+    const page = await openEditor(chromium.browser, server);
+    const file = path.join(downloads, 'few.png');
+    fs.writeFileSync(file, indexedPng(4, 4, (x, y) => (x + y) % 2 === 0 ? 0x2C : 0x28));
+    await dropFiles(page, [file]);
+    await page.waitForFunction(() => window.hue13.previews > 0);
+    await page.mouse.move(...await pagePoint(page, 310, 190));
+    await page.evaluate(() => window.hue13.settled());
+    const used = await screenPixel(page, ...cell(0x2C));
+    assert.notDeepEqual(await screenPixel(page, ...cell(0x30)), [0, 0, 0], 'entry 48 before');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('e');
+    await page.keyboard.up('Alt');
+    await page.evaluate(() => window.hue13.settled());
+    assert.deepEqual(await screenPixel(page, ...cell(0x30)), [0, 0, 0], 'an unused entry black');
+    assert.deepEqual(await screenPixel(page, ...cell(0x2C)), used, 'a used one as it was');
     await page.close();
   });
 

@@ -111,6 +111,41 @@ TEST_F(ToolWindowTest, AClickOnTheStatusLinesHexOpensTheTypedValue) {
     EXPECT_EQ(wait_pixel(cell_middle(kActive), 0x00FF00), 0x00FF00u);
 }
 
+// The Esc that leaves the typed value is the window's: it reaches the PC in no way, so the
+// text-entry box opened next (which an Esc cancels) stays open.
+TEST_F(ToolWindowTest, TheEscThatLeavesTheTypedValueNeverReachesTheEditor) {
+    ASSERT_NO_FATAL_FAILURE(open_marked());
+    x_->key("alt+v");
+    x_->type("1 2 3");
+    x_->key("Escape");
+    std::this_thread::sleep_for(100ms);
+    const xtest::Picture before = x_->picture(window_);
+    // The screen's rows 80..119 across, where the box opens, as they were before it.
+    const auto box_shown = [&] {
+        const xtest::Picture now = x_->picture(window_);
+        int differ = 0;
+        for (int y = 80; y < 120; ++y) {
+            for (int x = 40; x < 280; ++x) {
+                differ += pixel(now, {x, y}) != pixel(before, {x, y}) ? 1 : 0;
+            }
+        }
+        return differ > 500;
+    };
+    const auto wait_box = [&](bool shown) {
+        const auto deadline = std::chrono::steady_clock::now() + xtest::kPatience;
+        while (box_shown() != shown && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+        return box_shown() == shown;
+    };
+    ASSERT_NO_FATAL_FAILURE(choose("Load"));
+    ASSERT_TRUE(wait_box(true)) << "the box did not open";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(box_shown()) << "an Esc closed the box";
+    x_->key("Escape"); // the person's own Esc is the editor's
+    EXPECT_TRUE(wait_box(false)) << "the box stayed after the person's Esc";
+}
+
 TEST_F(ToolWindowTest, CyclingChangesTheScreenButNotTheRegisters) {
     ASSERT_NO_FATAL_FAILURE(open_marked());
     // Two steps a second, slow enough that each step is seen: the range turns one entry up a

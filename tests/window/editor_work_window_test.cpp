@@ -306,6 +306,50 @@ TEST_F(StatusLineTest, ReadsTheEntryUnderThePointerClearsItOutsideAndCtrlF6Turns
     EXPECT_TRUE(x_->wait_size(window_, 640, 512));
 }
 
+// Over a strip button the line names its tool, its key and what it acts on, never the entry
+// under the PC's pointer, which sits at the picture's last row while the real one is in the band.
+// The strip's fifth button (sort lightness) is x 90..109 at scale 1, 184..223 in the window.
+TEST_F(StatusLineTest, AStripButtonUnderThePointerIsNamedWithItsKeyAndEntries) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    click(cell_middle(kCell));
+    EXPECT_TRUE(wait_status(kEntry104 + std::string(2, ' ')));
+    x_->move(window_, 2 * 90 + 4, 487);
+    EXPECT_TRUE(
+        wait_status("sort lightness (Alt+L) on entry 104" + std::string(9, ' ') + "untitled"))
+        << "nothing marked yet: the active colour alone";
+    x_->move(window_, 2 * 2 + 4, 487); // swap
+    EXPECT_TRUE(wait_status("swap (Alt+S) on entry 104" + std::string(19, ' ') + "untitled"));
+}
+
+// Colour cycling's pace is on the line while it runs, at the right end.
+TEST_F(StatusLineTest, CyclingShowsItsPace) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    x_->park_pointer();
+    x_->key("alt+y");
+    EXPECT_TRUE(wait_status(std::string(30, ' ') + "untitled  cycling 10/s"));
+    x_->key("alt+bracketright");
+    EXPECT_TRUE(wait_status(std::string(30, ' ') + "untitled  cycling 11/s"));
+    x_->key("alt+y");
+    EXPECT_TRUE(wait_status(std::string(44, ' ') + "untitled")) << "off: the pace goes";
+}
+
+// A Ctrl+S that fails says why on the line: the system's words, after the file's name.
+TEST_F(StatusLineTest, AFailedSaveSaysWhy) {
+    ASSERT_NO_FATAL_FAILURE(open({}, true));
+    ASSERT_NO_FATAL_FAILURE(choose("Save as..."));
+    x_->type("mine.pal");
+    x_->key("Return");
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.pal"), "hue13 — mine.pal");
+    std::filesystem::permissions(files_.path("mine.pal"), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+    ASSERT_NO_FATAL_FAILURE(raise_red());
+    x_->key("ctrl+s");
+    // The name gives way at the right, keeping its end and the mark.
+    EXPECT_TRUE(wait_status("mine.pal: cannot create it: Permission denied  ..l \x07"));
+    EXPECT_EQ(x_->wait_title(window_, "hue13 — mine.pal •"), "hue13 — mine.pal •");
+}
+
 TEST_F(StatusLineTest, ADarkPaletteFileNamesTheKeyOfSteadyScreensUntilThePointerMovesOn) {
     files_.write_file("dark.gpl", dark_gpl()); // entries 0..15, 15 the dialogs' text among them
     ASSERT_NO_FATAL_FAILURE(open({"dark.gpl"}, true));

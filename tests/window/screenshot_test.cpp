@@ -1,5 +1,5 @@
 // Tests of the screenshots Ctrl+F5 saves.
-#include "host/sdl/screenshot.h"
+#include "host/frame/screenshot.h"
 #include "pc/machine.h"
 #include "png/png_file.h"
 #include "tests/window/window_support.h"
@@ -32,7 +32,7 @@ TEST(Screenshot, TakesTheNumberAfterTheHighestInTheFolder) {
         for (const auto &name : c.present) {
             touch(folder / name);
         }
-        const auto next = sdl_host::next_screenshot_name(folder.path());
+        const auto next = frame::next_screenshot_name(folder.path());
         EXPECT_EQ(next.empty() ? std::string() : next.filename().string(), c.next)
             << c.present.size() << " files present";
     }
@@ -52,7 +52,7 @@ TEST(Screenshot, SavesDisplayMemoryThroughTheDacWithoutTheCursor) {
     test::TempFolder folder;
     touch(folder / "hue13-0002.png");
     std::filesystem::path saved;
-    ASSERT_EQ(sdl_host::save_screenshot(folder.path(), m, saved).why, "");
+    ASSERT_EQ(frame::save_screenshot(folder.path(), m, saved).why, "");
     EXPECT_EQ(saved.filename(), "hue13-0003.png");
 
     png::IndexedImage image;

@@ -57,22 +57,23 @@ std::string format_list() {
         extension.resize(7, ' ');
         text += line + extension + std::string(format.title) + "\n";
     }
-    text += "A .pal is read as JASC-PAL text when it is one, else as raw; a new .pal is written\n"
-            "raw and 6-bit, one written over a file keeps that file's kind (JASC-PAL, 8-bit raw).\n"
-            "Any file of K x 768 bytes with no known extension is read as raw: 6-bit (vga) when\n"
-            "no byte is above 63, else 8-bit (rgb). K > 1 palettes are banks 0..K-1.\n"
-            "IN or OUT - is standard input or output (OUT - needs --to).\n"
-            "Tables (shades, blend, remap, fade; each --help says more): the nearest entry is the\n"
-            "least squared 8-bit RGB distance among the entries --range allows, ties to the lower;\n"
-            "OUT is raw bytes, or C, NASM or QBasic source by its extension (.h .c .inc .asm .bas).\n"
-            "Examples:\n"
-            "  palconv --from-bank 3 PLAYPAL.PAL hurt.gpl     bank 3 of a game's palettes\n"
-            "  palconv --into-bank 3 hurt.gpl PLAYPAL.PAL     back into bank 3, the rest kept\n"
-            "  palconv shades --levels 32 game.pal light.h    a light table toward black, as C\n"
-            "  palconv blend --alpha 50 game.pal glass.bin    table[f * 256 + b], 65,536 bytes\n"
-            "  palconv remap title.pal game.pal map.bin       each entry of one onto the other\n"
-            "  palconv fade --steps 16 game.pal fade.inc      16 palettes of 768 bytes to black\n"
-            "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.";
+    text +=
+        "A .pal is read as JASC-PAL text when it is one, else as raw; a new .pal is written\n"
+        "raw and 6-bit, one written over a file keeps that file's kind (JASC-PAL, 8-bit raw).\n"
+        "Any file of K x 768 bytes with no known extension is read as raw: 6-bit (vga) when\n"
+        "no byte is above 63, else 8-bit (rgb). K > 1 palettes are banks 0..K-1.\n"
+        "IN or OUT - is standard input or output (OUT - needs --to).\n"
+        "Tables (shades, blend, remap, fade; each --help says more): the nearest entry is the\n"
+        "least squared 8-bit RGB distance among the entries --range allows, ties to the lower;\n"
+        "OUT is raw bytes, or C, NASM or QBasic source by its extension (.h .c .inc .asm .bas).\n"
+        "Examples:\n"
+        "  palconv --from-bank 3 PLAYPAL.PAL hurt.gpl     bank 3 of a game's palettes\n"
+        "  palconv --into-bank 3 hurt.gpl PLAYPAL.PAL     back into bank 3, the rest kept\n"
+        "  palconv shades --levels 32 game.pal light.h    a light table toward black, as C\n"
+        "  palconv blend --alpha 50 game.pal glass.bin    table[f * 256 + b], 65,536 bytes\n"
+        "  palconv remap title.pal game.pal map.bin       each entry of one onto the other\n"
+        "  palconv fade --steps 16 game.pal fade.inc      16 palettes of 768 bytes to black\n"
+        "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.";
     return text;
 }
 

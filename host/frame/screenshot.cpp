@@ -1,5 +1,5 @@
-// host/sdl/screenshot.cpp — Ctrl+F5: the screen saved as a PNG in the current folder.
-#include "host/sdl/screenshot.h"
+// host/frame/screenshot.cpp — Ctrl+F5: the screen saved as a PNG in the current folder.
+#include "host/frame/screenshot.h"
 
 #include "pc/machine.h"
 #include "png/png_file.h"
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace sdl_host {
+namespace frame {
 namespace {
 
 constexpr int kLastNumber = 9999;
@@ -60,4 +60,4 @@ files::Outcome save_screenshot(const std::filesystem::path &folder, const pc::Ma
     return written;
 }
 
-} // namespace sdl_host
+} // namespace frame

@@ -1,4 +1,4 @@
-// host/sdl/screenshot.h — Ctrl+F5: what the person sees, saved as a PNG in the current folder.
+// host/frame/screenshot.h — what the person sees, saved as a numbered PNG (the window's Ctrl+F5).
 //
 // The picture is display memory through the DAC, without the mouse cursor (which is never in
 // display memory), as a 320x200 indexed PNG whose palette is the DAC scaled to 8 bits, the same
@@ -16,7 +16,7 @@ namespace pc {
 class Machine;
 }
 
-namespace sdl_host {
+namespace frame {
 
 // The name the next screenshot in `folder` gets; empty when hue13-9999.png exists already.
 std::filesystem::path next_screenshot_name(const std::filesystem::path &folder);
@@ -25,4 +25,4 @@ std::filesystem::path next_screenshot_name(const std::filesystem::path &folder);
 files::Outcome save_screenshot(const std::filesystem::path &folder, const pc::Machine &machine,
                                std::filesystem::path &saved);
 
-} // namespace sdl_host
+} // namespace frame

@@ -1,0 +1,317 @@
+// The session desk: the one table of commands run in their place and recorded once, the keys it
+// keeps from the program, the eyedropper's click, the typed value, a Load's or a Save's reason,
+// cycling's pace and a strip button's words.
+#include "files/memory_file_system.h"
+#include "host/session/desk.h"
+#include "pc/machine.h"
+#include "pc/services.h"
+#include "support/step_host.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using session::Answer;
+using session::Key;
+using session::Mods;
+using session::Request;
+
+// A main loop that waits as the editor's does: mode 13h, the cursor shown, the pointer polled.
+void main_loop() {
+    REGS r;
+    r.ax = 0x0013;
+    int86(0x10, r);
+    r = {};
+    r.ax = 1;
+    int86(0x33, r);
+    for (;;) {
+        r = {};
+        r.ax = 3;
+        int86(0x33, r);
+    }
+}
+
+uint8_t g_active = 16;
+uint8_t g_marker = 31;
+
+void selection(uint8_t *active, uint8_t *marker) {
+    *active = g_active;
+    *marker = g_marker;
+}
+
+Mods alt() {
+    Mods m;
+    m.alt = true;
+    return m;
+}
+Mods ctrl(bool shift = false) {
+    Mods m;
+    m.ctrl = true;
+    m.left_shift = shift;
+    return m;
+}
+
+class DeskTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pc::machine().power_on();
+        g_active = 16;
+        g_marker = 31;
+    }
+    void run() { EXPECT_FALSE(host_.run(main_loop)) << host_.why_not_returned(); }
+
+    // The registers alone stand for the working palette; saves are counted, or fail.
+    session::Bridge bridge() {
+        return {[](const uint8_t *colours) {
+                    pc::machine().dac().load(
+                        std::span<const uint8_t, pc::kDacBytes>(colours, pc::kDacBytes));
+                },
+                selection,
+                [this](const std::filesystem::path &file,
+                       std::span<const uint8_t, 768>) -> files::Outcome {
+                    saves_.push_back(file.string());
+                    return save_fails_ ? files::Outcome(file.string() + ": cannot write it: disk full")
+                                       : files::Outcome();
+                },
+                {}};
+    }
+
+    test::StepHost host_;
+    std::vector<std::string> saves_;
+    bool save_fails_ = false;
+};
+
+std::vector<std::string> lines_of(const std::filesystem::path &file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(DeskTest, EveryCommandRunsInItsPlaceAndIsRecordedOnceAsItsScriptLine) {
+    test::TempFolder folder;
+    session::Desk desk(bridge(), "mine.pal");
+    ASSERT_TRUE(desk.record_to(folder / "rec.txt", ""));
+    host_.then([&](pc::Machine &m) {
+        desk.note_wait(m);
+        // A key, a button and a key again, in their order among the person's steps.
+        EXPECT_TRUE(desk.key(m, Key::N, alt(), false).taken()) << "Alt+N: negative";
+        EXPECT_TRUE(desk.press(m, "reverse").taken());
+        EXPECT_TRUE(desk.key(m, Key::Z, ctrl(), false).taken()) << "Ctrl+Z: undo";
+        EXPECT_TRUE(desk.key(m, Key::Y, ctrl(), false).taken()) << "Ctrl+Y: redo";
+        EXPECT_TRUE(desk.key(m, Key::S, ctrl(), false).taken()) << "Ctrl+S: save";
+        EXPECT_EQ(desk.input().size(), 5u);
+        // Each palette change is news to the program, one at a time; the save is not.
+        EXPECT_EQ(desk.deliver(m), session::Desk::Delivered::step);
+    });
+    for (int i = 0; i < 3; ++i) {
+        host_.then([&](pc::Machine &m) {
+            desk.note_wait(m);
+            EXPECT_EQ(desk.deliver(m), session::Desk::Delivered::step);
+        });
+    }
+    host_.then([&](pc::Machine &m) {
+        desk.note_wait(m);
+        EXPECT_EQ(desk.deliver(m), session::Desk::Delivered::ran) << "the save";
+        EXPECT_EQ(desk.deliver(m), session::Desk::Delivered::nothing);
+    });
+    run();
+    EXPECT_TRUE(desk.end_recording());
+    const std::vector<std::string> lines = lines_of(folder / "rec.txt");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
+              (std::vector<std::string>{"negative", "reverse", "undo", "redo", "save"}));
+    EXPECT_EQ(saves_, (std::vector<std::string>{"mine.pal"}));
+}
+
+TEST_F(DeskTest, AKeyTheDeskOrTheHostTakesNeverReachesTheProgram) {
+    struct Case {
+        const char *what;
+        Key key;
+        Mods mods;
+        Answer::Taker taker;
+        Request request;
+    };
+    Mods none;
+    Mods alt_gr;
+    alt_gr.alt_gr = true;
+    const Case cases[] = {
+        {"Alt+N, a colour tool", Key::N, alt(), Answer::Taker::desk, Request::none},
+        {"Ctrl+Z", Key::Z, ctrl(), Answer::Taker::desk, Request::none},
+        {"Ctrl+Shift+Z", Key::Z, ctrl(true), Answer::Taker::desk, Request::none},
+        {"Alt+Y, cycling", Key::Y, alt(), Answer::Taker::desk, Request::none},
+        {"Alt+Enter", Key::Enter, alt(), Answer::Taker::request, Request::fullscreen},
+        {"Ctrl+F5", Key::F5, ctrl(), Answer::Taker::request, Request::screenshot},
+        {"Ctrl+F6", Key::F6, ctrl(), Answer::Taker::request, Request::status_line},
+        {"Alt+F4", Key::F4, alt(), Answer::Taker::request, Request::close},
+        {"Alt+V", Key::V, alt(), Answer::Taker::request, Request::typed_value},
+        {"a letter", Key::A, none, Answer::Taker::program, Request::none},
+        {"Esc", Key::Escape, none, Answer::Taker::program, Request::none},
+        {"AltGr+N types", Key::N, alt_gr, Answer::Taker::program, Request::none},
+        {"a key the PC has none of", Key::None, none, Answer::Taker::program, Request::none},
+    };
+    for (const Case &c : cases) {
+        session::Desk desk(bridge());
+        const Answer answer = desk.key(pc::machine(), c.key, c.mods, false);
+        EXPECT_EQ(answer.taker, c.taker) << c.what;
+        EXPECT_EQ(answer.request, c.request) << c.what;
+        for (const host_input::InputStep &step : desk.input().steps()) {
+            EXPECT_NE(step.kind, host_input::InputStep::Kind::Key) << c.what << ": typed";
+        }
+    }
+    // While the typed value's field is open every key is its: Esc closes it and goes no further.
+    session::Desk desk(bridge());
+    desk.open_field();
+    EXPECT_TRUE(desk.key(pc::machine(), Key::A, none, false).taken());
+    EXPECT_TRUE(desk.key(pc::machine(), Key::Escape, none, false).taken());
+    EXPECT_FALSE(desk.field().has_value());
+    EXPECT_EQ(desk.key(pc::machine(), Key::Escape, none, false).taker, Answer::Taker::program)
+        << "the next Esc is the program's";
+}
+
+TEST_F(DeskTest, ThePickClicksTheMiddleOfTheEntrysGridCell) {
+    struct Case {
+        uint8_t entry;
+        bool marker;
+        int x, y;
+        uint8_t bit;
+    };
+    // Cells of 8 pixels from (20, 20): the middle of column c, row r is 24 + 8c, 24 + 8r.
+    const Case cases[] = {
+        {0, false, 24, 24, pc::kLeftButton},
+        {37, false, 64, 40, pc::kLeftButton},
+        {255, true, 144, 144, pc::kRightButton},
+    };
+    for (const Case &c : cases) {
+        session::Desk desk(bridge());
+        desk.pick(c.entry, c.marker, pc::kMiddleButton);
+        const auto &steps = desk.input().steps();
+        ASSERT_EQ(steps.size(), 3u) << int{c.entry};
+        EXPECT_EQ(steps[0].kind, host_input::InputStep::Kind::Move);
+        EXPECT_EQ(steps[0].x, c.x) << int{c.entry};
+        EXPECT_EQ(steps[0].y, c.y) << int{c.entry};
+        EXPECT_EQ(steps[1].buttons, pc::kMiddleButton | c.bit) << "pressed beside what is held";
+        EXPECT_EQ(steps[2].buttons, pc::kMiddleButton) << "and let go";
+    }
+}
+
+TEST_F(DeskTest, ATypedValueSetsTheActiveColourOrSaysWhyNot) {
+    struct Case {
+        const char *typed;
+        bool set;
+        uint8_t red, green, blue;
+    };
+    const Case cases[] = {
+        {"#FF8000", true, 63, 32, 0}, // 8-bit, rounded to 6 bits as a palette file's
+        {"10 20 30", true, 10, 20, 30},
+        {"64 0 0", false, 0, 0, 0},
+        {"orange", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        session::Desk desk(bridge());
+        std::string why;
+        std::array<uint8_t, 3> entry{};
+        host_.then([&](pc::Machine &m) {
+            desk.note_wait(m);
+            why = desk.set_typed(c.typed).why;
+            (void)desk.deliver(m);
+            const auto r = m.dac().registers();
+            entry = {r[3 * 16], r[3 * 16 + 1], r[3 * 16 + 2]};
+        });
+        run();
+        if (c.set) {
+            EXPECT_EQ(why, "") << c.typed;
+            EXPECT_EQ(entry, (std::array<uint8_t, 3>{c.red, c.green, c.blue})) << c.typed;
+        } else {
+            EXPECT_EQ(why, "Not a colour: type #RRGGBB, or red, green and blue 0..63 with blanks "
+                           "between")
+                << c.typed;
+            EXPECT_EQ(desk.field_message(), why) << c.typed;
+        }
+    }
+}
+
+TEST_F(DeskTest, ALoadOrASaveThatFailedIsToldOnceWithItsReason) {
+    pc::Disk &disk = pc::machine().disk();
+    auto previous = disk.mount(std::make_unique<files::MemoryFileSystem>());
+    session::Desk desk(bridge(), "mine.pal");
+    std::vector<std::vector<std::string>> told;
+    std::string note;
+    host_
+        .then([&](pc::Machine &m) {
+            desk.note_wait(m);
+            told.push_back(desk.take_lines());
+            EXPECT_EQ(m.disk().open("missing.pal", pc::OpenMode::read), -1); // a Load
+        })
+        .then([&](pc::Machine &m) {
+            desk.note_wait(m);
+            told.push_back(desk.take_lines());
+            note = desk.status(m, false).note;
+        })
+        .then([&](pc::Machine &m) {
+            desk.note_wait(m);
+            told.push_back(desk.take_lines());
+            save_fails_ = true;
+            (void)desk.run(m, session::command_of("save"));
+            told.push_back(desk.take_lines());
+        });
+    run();
+    disk.mount(std::move(previous));
+    EXPECT_EQ(told, (std::vector<std::vector<std::string>>{
+                        {},
+                        {"missing.pal: cannot open it: No such file or directory"},
+                        {},
+                        {"mine.pal: cannot write it: disk full"}}));
+    EXPECT_EQ(note, "missing.pal: cannot open it: No such file or directory") << "the status line";
+}
+
+TEST_F(DeskTest, CyclingShowsItsPaceOnTheStatusLine) {
+    session::Desk desk(bridge());
+    const pc::Machine &m = pc::machine();
+    EXPECT_EQ(desk.status(m, false).cycling, "") << "off";
+    (void)desk.key(m, Key::Y, alt(), false);
+    EXPECT_EQ(desk.status(m, false).cycling, "cycling 10/s");
+    (void)desk.key(m, Key::RightBracket, alt(), false);
+    (void)desk.key(m, Key::RightBracket, alt(), true); // held: it repeats
+    EXPECT_EQ(desk.status(m, false).cycling, "cycling 12/s");
+    EXPECT_TRUE(desk.next_tick().has_value());
+    (void)desk.press(m, "cycling");
+    EXPECT_EQ(desk.status(m, false).cycling, "") << "off again";
+    EXPECT_FALSE(desk.next_tick().has_value());
+}
+
+TEST_F(DeskTest, AButtonIsDescribedByItsToolItsKeyAndWhatItActsOn) {
+    session::Desk desk(bridge());
+    std::vector<std::string> said;
+    host_
+        .then([&](pc::Machine &m) {
+            g_marker = 0; // nothing marked yet: the active colour alone
+            desk.note_wait(m);
+            said.push_back(desk.describe("sort lightness"));
+        })
+        .then([&](pc::Machine &m) {
+            g_marker = 31;
+            desk.note_wait(m);
+            said.push_back(desk.describe("sort lightness"));
+            said.push_back(desk.describe("typed-value"));
+            said.push_back(desk.describe("lighter"));
+            said.push_back(desk.describe("cycling"));
+        });
+    run();
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  "sort lightness (Alt+L) on entry 16", "sort lightness (Alt+L) on entries 16..31",
+                  "typed-value (Alt+V) on entry 16", "lighter (Alt+=) on entries 16..31",
+                  "cycling (Alt+Y) on entries 16..31, 10 steps a second"}));
+}
+
+} // namespace
