@@ -63,7 +63,14 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.status_line = options.status_line;
     window.bridge = host::program_bridge();
     window.steady_screens = options.steady_screens;
+    window.quantise_picture = [&options, &executable](const std::filesystem::path &file,
+                                                      std::span<const uint8_t, 768> base,
+                                                      std::string &failed) {
+        return std::unique_ptr<preview::Quantising>(
+            host::quantise_later(options, executable, file, base, failed));
+    };
     if (remembered.active()) {
+        window.recent = [&remembered] { return remembered.recent_files(); };
         window.cycling_rate = remembered.cycling_rate();
         window.preview_place = remembered.preview_place();
         window.opened = [&remembered](const std::string &name) { remembered.opened(name); };

@@ -114,22 +114,15 @@ void QuantisingPreview::run() {
     wake();
 }
 
-files::Outcome load_preview(const Options &options, const std::filesystem::path &executable,
-                            PreviewStart &start, std::unique_ptr<QuantisingPreview> *later) {
-    const std::filesystem::path &file = *options.preview;
-    files::Outcome as_it_stands = preview::load_picture(file, start.picture);
-    if (as_it_stands) {
-        return {};
-    }
-    QuantisingPreview::Work work;
+namespace {
+
+// The work of quantising the truecolour `file` (its picture read, the quantiser loaded) but for
+// its base; `as_it_stands` is what is said when the file is no truecolour PNG.
+files::Outcome prepare_work(const Options &options, const std::filesystem::path &executable,
+                            const std::filesystem::path &file, const files::Outcome &as_it_stands,
+                            QuantisingPreview::Work &work) {
     if (!palconv::read_picture(file, work.picture) || work.picture.indexed) {
         return as_it_stands; // not a PNG, or an indexed one that is broken: say why as before
-    }
-    work.base = palconv::vga_default_registers();
-    if (options.palette) {
-        if (files::Outcome failed = palconv::read_base(*options.palette, work.base); !failed) {
-            return failed.why;
-        }
     }
     work.options = quantise_options(options.quantising);
     work.editor_entries_kept = !options.quantising.keep;
@@ -140,6 +133,47 @@ files::Outcome load_preview(const Options &options, const std::filesystem::path 
         return file.string() +
                " is a truecolour picture, and the quantiser cannot be loaded: " + failed;
     }
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<QuantisingPreview> quantise_later(const Options &options,
+                                                  const std::filesystem::path &executable,
+                                                  const std::filesystem::path &file,
+                                                  std::span<const uint8_t, pc::kDacBytes> base,
+                                                  std::string &failed) {
+    preview::Picture indexed;
+    QuantisingPreview::Work work;
+    if (files::Outcome prepared = prepare_work(options, executable, file,
+                                               preview::load_picture(file, indexed), work);
+        !prepared) {
+        failed = prepared.why;
+        return nullptr;
+    }
+    std::copy(base.begin(), base.end(), work.base.begin());
+    return std::make_unique<QuantisingPreview>(std::move(work));
+}
+
+files::Outcome load_preview(const Options &options, const std::filesystem::path &executable,
+                            PreviewStart &start, std::unique_ptr<QuantisingPreview> *later) {
+    const std::filesystem::path &file = *options.preview;
+    files::Outcome as_it_stands = preview::load_picture(file, start.picture);
+    if (as_it_stands) {
+        return {};
+    }
+    QuantisingPreview::Work work;
+    if (files::Outcome prepared = prepare_work(options, executable, file, as_it_stands, work);
+        !prepared) {
+        return prepared;
+    }
+    work.base = palconv::vga_default_registers();
+    if (options.palette) {
+        if (files::Outcome failed = palconv::read_base(*options.palette, work.base); !failed) {
+            return failed.why;
+        }
+    }
+    std::string failed;
     if (later != nullptr) {
         start.picture.width = work.picture.width;
         start.picture.height = work.picture.height;

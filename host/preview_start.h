@@ -104,6 +104,16 @@ files::Outcome load_preview(const Options &options, const std::filesystem::path 
                             PreviewStart &start,
                             std::unique_ptr<QuantisingPreview> *later = nullptr);
 
+// A truecolour picture opened while the editor runs (dropped on the window), quantised on a thread
+// of its own onto `base`, the registers as they are, with the command line's quantising options;
+// null, with the reason in `failed`, when the file is no truecolour PNG or the quantiser cannot be
+// loaded.
+std::unique_ptr<QuantisingPreview> quantise_later(const Options &options,
+                                                  const std::filesystem::path &executable,
+                                                  const std::filesystem::path &file,
+                                                  std::span<const uint8_t, pc::kDacBytes> base,
+                                                  std::string &failed);
+
 // The quantising options that differ from the defaults, as the command line gives them
 // (`--keep none --colours 64`), so that a recording's replay quantises the same way.
 std::string quantise_arguments(const Options &options);

@@ -54,6 +54,10 @@ void Remembered::apply(Options &options) const {
     }
 }
 
+std::vector<std::filesystem::path> Remembered::recent_files() const {
+    return active_ ? settings::read_recent(folder_) : std::vector<std::filesystem::path>{};
+}
+
 void Remembered::opened(const std::filesystem::path &file) {
     if (!active_ || is_startup_file(file)) {
         return;

@@ -14,6 +14,7 @@
 #include <iosfwd>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace host {
 
@@ -31,6 +32,8 @@ class Remembered {
 
     // A palette or picture the run opened (a start-up file is none).
     void opened(const std::filesystem::path &file);
+    // The recent files as they are now, newest first (none when the file cannot be read).
+    std::vector<std::filesystem::path> recent_files() const;
     // What the person changed, written into the settings.
     void keep(const settings::Values &changed);
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 
 namespace pc {
 class Machine;
@@ -51,6 +52,9 @@ class InputQueue {
     // before them. A typematic repeat is dropped while as many keys wait here as the BIOS
     // buffer holds, so a held key does not run on long after it was let go.
     void push(const InputStep &step);
+    // Puts `steps` before every step queued, in their order (a host's own step that acts as the
+    // person would, as soon as it runs).
+    void push_front(std::span<const InputStep> steps);
     // Forgets the pointer moves queued after the last other step: the real pointer was warped
     // and reports its new place next, so where it was before no longer counts.
     void drop_trailing_moves();

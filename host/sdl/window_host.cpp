@@ -11,6 +11,7 @@
 #include "files/printable.h"
 #include "host/frame/screenshot.h"
 #include "host/input/layout.h"
+#include "host/preview/picture.h"
 #include "host/preview/quantising.h"
 #include "host/sdl/close_question.h"
 #include "host/sdl/keymap.h"
@@ -18,6 +19,7 @@
 #include "host/sdl/preview_window.h"
 #include "host/sdl/video_defaults.h"
 #include "host/session/desk.h"
+#include "host/session/status_text.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
@@ -86,21 +88,19 @@ class WindowHost final : public pc::HostLink {
         if (options.cycling_rate > 0) {
             desk_.cycling().set_rate(options.cycling_rate);
         }
+        if (options.recent) {
+            desk_.set_recent_files(options.recent);
+        }
         if (quantising_ != nullptr) {
-            // The quantising thread wakes the wait for events when it has news.
-            const Uint32 news = SDL_RegisterEvents(1);
-            if (news != static_cast<Uint32>(-1)) {
-                quantising_->set_wake([news] {
-                    SDL_Event event{};
-                    event.type = news;
-                    SDL_PushEvent(&event);
-                });
-            }
+            wake_on_news(*quantising_);
         }
     }
     ~WindowHost() override {
         if (quantising_ != nullptr) {
             quantising_->set_wake({});
+        }
+        if (dropped_) {
+            dropped_->set_wake({});
         }
     }
     WindowHost(const WindowHost &) = delete;
@@ -275,6 +275,7 @@ class WindowHost final : public pc::HostLink {
 
     // Everything the window shows, as it is now; true while a picture is held back.
     bool refresh(pc::Machine &machine) {
+        follow_dropped();
         say_desk_lines();
         check_quit();
         update_mouse_mode(machine);
@@ -412,7 +413,7 @@ class WindowHost final : public pc::HostLink {
         if (place.button != nullptr) {
             if (const session::Answer answer = desk_.press(machine, desk_name(*place.button));
                 answer.taker == session::Answer::Taker::request) {
-                on_request(machine, answer.request);
+                on_request(machine, answer);
             }
             return;
         }
@@ -473,6 +474,9 @@ class WindowHost final : public pc::HostLink {
         switch (event.type) {
         case SDL_QUIT:
             quit_ = true; // a signal (Ctrl+C in the terminal): the person's own way out
+            break;
+        case SDL_DROPFILE:
+            on_drop(machine, event.drop);
             break;
         case SDL_WINDOWEVENT:
             on_window_event(machine, event.window);
@@ -590,7 +594,7 @@ class WindowHost final : public pc::HostLink {
             // The field's text comes as text input; every other key the desk takes types none.
             swallow_text_ = !field_open || !desk_.field();
             if (answer.taker == session::Answer::Taker::request && key.repeat == 0) {
-                on_request(machine, answer.request);
+                on_request(machine, answer);
             }
             update_status(machine);
             return;
@@ -631,8 +635,8 @@ class WindowHost final : public pc::HostLink {
 
     // --- the window's own devices ---
 
-    void on_request(const pc::Machine &machine, session::Request request) {
-        switch (request) {
+    void on_request(const pc::Machine &machine, const session::Answer &answer) {
+        switch (answer.request) {
         case session::Request::fullscreen:
             if (presenter_.set_fullscreen(!fullscreen_)) {
                 fullscreen_ = !fullscreen_;
@@ -653,8 +657,150 @@ class WindowHost final : public pc::HostLink {
         case session::Request::typed_value:
             desk_.open_field();
             break;
+        case session::Request::copy:
+            if (SDL_SetClipboardText(answer.text.c_str()) != 0) {
+                say(std::string("cannot copy to the clipboard: ") + SDL_GetError());
+            }
+            break;
+        case session::Request::paste: {
+            char *text = SDL_GetClipboardText(); // empty when the clipboard holds no text
+            desk_.paste(text != nullptr ? text : "");
+            SDL_free(text);
+            break;
+        }
+        case session::Request::open_picture:
+            open_picture(machine, answer.text);
+            break;
         case session::Request::none:
             break;
+        }
+    }
+
+    // --- files from outside: a drop, a recent file picked (host/session/open_file.h) ---
+
+    void on_drop(const pc::Machine &machine, const SDL_DropEvent &drop) {
+        if (drop.file == nullptr) {
+            return;
+        }
+        const std::filesystem::path file = drop.file;
+        SDL_free(drop.file);
+        if (const session::Answer answer = desk_.open_file(file);
+            answer.taker == session::Answer::Taker::request) {
+            on_request(machine, answer);
+        }
+    }
+
+    // A picture shown in a preview of its own beside the editor, where the last one was: an
+    // indexed one as it stands, a truecolour one once quantised on its thread (follow_dropped),
+    // its colours then one undo step.
+    void open_picture(const pc::Machine &machine, const std::filesystem::path &file) {
+        preview::Picture picture;
+        const files::Outcome indexed = preview::load_picture(file, picture);
+        std::unique_ptr<preview::Quantising> quantising;
+        if (!indexed) {
+            std::string failed;
+            if (options_.quantise_picture) {
+                quantising = options_.quantise_picture(file, machine.dac().registers(), failed);
+            }
+            if (!quantising) {
+                say(failed.empty() ? indexed.why : failed);
+                return;
+            }
+            picture = {quantising->width(), quantising->height(),
+                       std::vector<uint8_t>(static_cast<std::size_t>(quantising->width()) *
+                                                static_cast<std::size_t>(quantising->height()),
+                                            0)};
+        }
+        if (dropped_) {
+            dropped_->set_wake({});
+            desk_.quantised();
+        }
+        const std::optional<std::pair<int, int>> place =
+            preview_ && preview_->open() ? std::optional(preview_->place()) : std::nullopt;
+        preview_ = std::make_unique<PreviewWindow>(picture, file.filename().string(),
+                                                   options_.scale, options_.aspect);
+        if (preview_->open()) {
+            if (place) {
+                preview_->move_to(*place);
+            } else {
+                preview_->place_beside(presenter_.window());
+            }
+        }
+        options_.preview = file;
+        preview_changes_.reset();
+        dropped_ = std::move(quantising);
+        if (dropped_) {
+            const auto base = machine.dac().registers();
+            std::copy(base.begin(), base.end(), dropped_base_.begin());
+            wake_on_news(*dropped_);
+            follow_dropped();
+            return;
+        }
+        desk_.session().show_picture(picture, file);
+        if (options_.opened) {
+            options_.opened(file.string());
+        }
+    }
+
+    // A dropped picture being quantised: how far it is on the status line and the preview's
+    // title; once it is there, its colours and pixels to the desk, which takes them at the
+    // program's next wait in its main loop.
+    void follow_dropped() {
+        if (!dropped_) {
+            return;
+        }
+        if (!dropped_->finished()) {
+            desk_.quantising(dropped_->name(), dropped_->percent());
+            if (preview_) {
+                preview_->set_note(session::quantising_title(dropped_->percent()));
+            }
+            return;
+        }
+        dropped_->set_wake({});
+        if (preview_) {
+            preview_->set_note({});
+        }
+        if (!dropped_->failure().empty()) {
+            desk_.quantised();
+            say(dropped_->failure());
+            dropped_.reset();
+            return;
+        }
+        for (const std::string &note : dropped_->notes()) {
+            say(note);
+        }
+        session::QuantisedPicture quantised;
+        quantised.picture = dropped_->picture();
+        const auto colours = dropped_->registers();
+        std::copy(colours.begin(), colours.end(), quantised.colours.begin());
+        for (std::size_t entry = 0; entry < quantised.took.size(); ++entry) {
+            // The entries whose colours the quantiser changed are the picture's.
+            const std::size_t at = 3 * entry;
+            quantised.took[entry] = colours[at] != dropped_base_[at] ||
+                                    colours[at + 1] != dropped_base_[at + 1] ||
+                                    colours[at + 2] != dropped_base_[at + 2];
+        }
+        quantised.file = options_.preview;
+        const std::string note = "quantised " + dropped_->name();
+        desk_.put_quantised(std::move(quantised), note);
+        if (options_.opened) {
+            options_.opened(options_.preview.string());
+        }
+        dropped_.reset();
+    }
+
+    // The quantising thread wakes the wait for events when it has news.
+    void wake_on_news(preview::Quantising &quantising) {
+        if (news_ == 0) {
+            const Uint32 registered = SDL_RegisterEvents(1);
+            news_ = registered != static_cast<Uint32>(-1) ? registered : 0;
+        }
+        if (news_ != 0) {
+            quantising.set_wake([news = news_] {
+                SDL_Event event{};
+                event.type = news;
+                SDL_PushEvent(&event);
+            });
         }
     }
 
@@ -761,6 +907,9 @@ class WindowHost final : public pc::HostLink {
     Presenter presenter_;
     std::unique_ptr<PreviewWindow> preview_;
     session::Desk desk_; // everything around the picture: host/session/desk.h
+    std::unique_ptr<preview::Quantising> dropped_; // a dropped picture being quantised
+    pc::Registers dropped_base_{};                 // the registers it is quantised onto
+    Uint32 news_ = 0;                              // the event a quantising thread wakes with
     MickeyAccumulator mickeys_;
 
     uint8_t buttons_ = 0; // as the device holds them now

@@ -25,7 +25,11 @@
 //     window's and the preview's view only;
 //   - the picture's entries alone (Alt+E), and the preview's eyedropper;
 //   - the one close question (close_question.h's message boxes), for the close button, Alt+F4
-//     and File, Exit, and the recording (--record).
+//     and File, Exit, and the recording (--record);
+//   - files from outside: a palette file dropped on the window or picked from the recent files
+//     (Ctrl+O) is loaded through the editor's own Load, a picture dropped or picked opens the
+//     preview (a truecolour one quantised first); the clipboard through SDL's (Ctrl+C,
+//     Ctrl+Shift+C, Ctrl+V).
 // Its own devices: full screen (Alt+Enter), the screenshot (Ctrl+F5) and the band's switch
 // (Ctrl+F6). A key the desk or the window takes never reaches the PC, not even port 60h.
 #pragma once
@@ -35,10 +39,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace preview {
 struct Picture;
@@ -87,6 +93,14 @@ struct WindowOptions {
     // Each palette file the program read or wrote, by the name it gave the disk, and the
     // PALETTE and the preview's picture once the window shows them.
     std::function<void(const std::string &)> opened;
+    // The recent files, newest first, for Ctrl+O; empty: no such key (--no-settings).
+    std::function<std::vector<std::filesystem::path>()> recent;
+    // A truecolour picture dropped on the window, quantised on a thread of its own onto `base`
+    // (the registers as they are) with the editor's own entries kept, as --preview quantises; why
+    // not in `failed` when it cannot be (the quantiser cannot be loaded, the file is no picture).
+    std::function<std::unique_ptr<preview::Quantising>(
+        const std::filesystem::path &file, std::span<const uint8_t, 768> base, std::string &failed)>
+        quantise_picture;
 };
 
 // Runs the program in a window; the process's exit status. Without a display: one line on

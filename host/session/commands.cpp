@@ -1,6 +1,8 @@
 // host/session/commands.cpp — the table of the desk's own steps and the parser of a step's line.
 #include "host/session/commands.h"
 
+#include "files/printable.h"
+#include "host/session/clipboard_text.h"
 #include "text/words.h"
 
 #include <array>
@@ -10,10 +12,11 @@ namespace session {
 namespace {
 
 // One line a step of the desk's own; the colour tools are palette/tool_table.cpp's.
-constexpr std::array<DeskCommand, 3> kDeskCommands = {{
+constexpr std::array<DeskCommand, 4> kDeskCommands = {{
     {"undo", CommandKind::undo, "undo the last palette change"},
     {"redo", CommandKind::redo, "redo the palette change undone last"},
     {"save", CommandKind::save, "save the palette to its file again"},
+    {"paste", CommandKind::paste, "#RRGGBB... the colours from the active entry on"},
 }};
 // The steps of the desk's own that only keys and buttons give (their recorder lines are the
 // script lines they come to: the tool's, `follow on|off`, `save-picture FILE`).
@@ -30,10 +33,36 @@ std::span<const DeskCommand> desk_commands() {
     return kDeskCommands;
 }
 
+Command paste_command(std::vector<palconv::Rgb6> colours) {
+    Command command{CommandKind::paste, {}, false, std::nullopt, "paste"};
+    for (const palconv::Rgb6 &colour : colours) {
+        command.line += " " + colour_text(colour);
+    }
+    command.colours = std::move(colours);
+    return command;
+}
+
 std::optional<Command> parse_command(std::string_view line, std::string &error) {
     error.clear();
     const std::string_view trimmed = text::trim(line);
     const std::vector<std::string_view> words = text::split_words(trimmed);
+    if (!words.empty() && words[0] == "paste") {
+        std::vector<palconv::Rgb6> colours;
+        for (std::size_t n = 1; n < words.size(); ++n) {
+            const std::optional<palconv::Rgb6> colour =
+                words[n].starts_with('#') ? palconv::parse_colour(words[n]) : std::nullopt;
+            if (!colour) {
+                error = "paste takes #RRGGBB colours, not " + files::printable(words[n]);
+                return std::nullopt;
+            }
+            colours.push_back(*colour);
+        }
+        if (colours.empty()) {
+            error = "paste needs #RRGGBB colours after it";
+            return std::nullopt;
+        }
+        return paste_command(std::move(colours));
+    }
     for (const DeskCommand &own : kDeskCommands) {
         if (!words.empty() && words[0] == own.name) {
             if (words.size() > 1) {

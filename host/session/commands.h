@@ -12,10 +12,12 @@
 
 #include "palette/tool_table.h"
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace session {
 
@@ -28,6 +30,9 @@ enum class CommandKind {
                   // Alt+D); recorded as the tool's line it came to
     follow,       // whether the picture's pixels follow the palette's entries (Alt+F switches)
     save_picture, // the picture as it now is, in a new file beside its own (Alt+P)
+    paste,        // colours from the active entry on (hex lines from the clipboard, Ctrl+V)
+    load,         // a palette file loaded through the editor's own Load (a file dropped, a
+                  // recent file picked): the person's clicks and keys, recorded as those
 };
 
 struct Command {
@@ -36,7 +41,12 @@ struct Command {
     bool copy = false;      // range_here: copy-range, not move-range
     std::optional<bool> on; // follow: on or off; nothing switches it
     std::string line;       // as a script writes it and the recorder records it
+    std::vector<palconv::Rgb6> colours{}; // paste: the colours, from the active entry on
+    std::filesystem::path file{};         // load: the palette file
 };
+
+// "paste" and its colours, as a script line.
+Command paste_command(std::vector<palconv::Rgb6> colours);
 
 // One of the desk's own steps: its name, what it is, and what it does in a help text.
 struct DeskCommand {

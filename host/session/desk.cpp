@@ -64,6 +64,12 @@ Answer Desk::key(const pc::Machine &machine, Key key, Mods mods, bool repeat) {
     if (field_) {
         return field_key(key);
     }
+    if (recent_.is_open()) {
+        if (const std::optional<std::filesystem::path> file = recent_.key(key)) {
+            return open_file(*file);
+        }
+        return {Answer::Taker::desk};
+    }
     if (const ToolButton *tool = tool_button_for(key, mods)) {
         if (bridge_.reaches_palette()) {
             queue(button_command(*tool));
@@ -155,6 +161,18 @@ Answer Desk::host_key(const pc::Machine &machine, HostKey key, bool repeat) {
     case HostKey::CopyRange:
         if (bridge_.reaches_palette()) {
             queue(command_of(key == HostKey::CopyRange ? "copy-range-here" : "move-range-here"));
+        }
+        break;
+    case HostKey::Copy:
+    case HostKey::CopyLines:
+    case HostKey::Paste:
+        return clipboard_key(machine, key);
+    case HostKey::Recent:
+        if (!recent_files_) {
+            return {};
+        }
+        if (!recent_.open(recent_files_())) {
+            session_.tell("no recent files yet");
         }
         break;
     }
@@ -322,6 +340,10 @@ Ran Desk::run(const pc::Machine &machine, const Command &command) {
         }
         break;
     }
+    case CommandKind::paste:
+        return put_pasted(machine, command);
+    case CommandKind::load:
+        return load_through_menu(machine, command);
     case CommandKind::undo:
     case CommandKind::redo:
         if (!bridge_.set_palette) {
@@ -398,6 +420,7 @@ Desk::Delivered Desk::deliver(pc::Machine &machine) {
         // the program did not make is news to it.
         const bool palette = command.kind == CommandKind::tool ||
                              command.kind == CommandKind::range_here ||
+                             command.kind == CommandKind::paste ||
                              command.kind == CommandKind::undo || command.kind == CommandKind::redo;
         if (run(machine, command) == Ran::changed && palette) {
             return Delivered::step;
@@ -426,6 +449,9 @@ StatusInfo Desk::status(const pc::Machine &machine, bool pointer_over) {
     }
     if (field_) {
         info.note = field_message_;
+    }
+    if (recent_.is_open()) {
+        info.note = recent_.words();
     }
     if (cycling_.on()) {
         info.cycling = "cycling " + std::to_string(cycling_.rate()) + "/s";

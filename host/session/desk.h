@@ -37,7 +37,9 @@
 #include "host/session/cycling.h"
 #include "host/session/dos_keys.h"
 #include "host/session/host_keys.h"
+#include "host/session/open_file.h"
 #include "host/session/quantised_picture.h"
+#include "host/session/recent_pick.h"
 #include "host/session/session.h"
 
 #include <array>
@@ -50,6 +52,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc {
 class Machine;
@@ -71,13 +74,27 @@ struct Bridge {
         save;
     // Puts the program's state back as at its first start (Keep editing after File, Exit).
     std::function<void()> start_afresh;
+    // Where to click for the menu item `item` (app/host_menu.h); false when no menu holds it.
+    std::function<bool(const char *item, MenuPoints &points)> menu_item{};
 
     bool reaches_palette() const { return set_palette && selection; }
 };
 
 // A device of the host's own that a key asks for; the host does it when it has one. The typed
 // value's field is one: the window opens the desk's own (open_field), the page focuses its input.
-enum class Request { none, fullscreen, screenshot, status_line, close, typed_value };
+// The clipboard is another: `copy` puts the answer's text on it, `paste` reads it and hands it to
+// paste(). `open_picture` shows the picture the answer's text names beside the editor.
+enum class Request {
+    none,
+    fullscreen,
+    screenshot,
+    status_line,
+    close,
+    typed_value,
+    copy,
+    paste,
+    open_picture
+};
 
 // What a key or a button came to.
 struct Answer {
@@ -88,6 +105,7 @@ struct Answer {
     };
     Taker taker = Taker::program;
     Request request = Request::none;
+    std::string text{}; // copy: the clipboard's new text; open_picture: the picture's file
 
     bool taken() const { return taker == Taker::desk; }
 };
@@ -136,6 +154,22 @@ class Desk {
     // The eyedropper: a click on the grid cell of `entry` (the right button for the range
     // marker), queued as a person's click is, `held` being the buttons held now.
     void pick(uint8_t entry, bool marker, uint8_t held);
+
+    // --- files and colours from outside the editor ---
+
+    // A file dropped on the host or picked from the recent files (open_file.h): a palette is
+    // loaded through the editor's own Load at the program's next wait in its main loop (the desk
+    // takes it); a picture is the host's to open (Request::open_picture).
+    Answer open_file(const std::filesystem::path &file);
+    // The recent files, newest first, for Ctrl+O (the window's settings); without them the key
+    // is not the desk's.
+    void set_recent_files(std::function<std::vector<std::filesystem::path>()> recent) {
+        recent_files_ = std::move(recent);
+    }
+    // The clipboard's text a host read for Request::paste (clipboard_text.h): one colour becomes
+    // the active colour as a typed value does, hex lines the colours from the active entry on;
+    // one undo step, queued. Why not goes on the status line.
+    void paste(std::string_view text);
 
     // --- the program's side ---
 
@@ -229,6 +263,9 @@ class Desk {
 
   private:
     Answer host_key(const pc::Machine &machine, HostKey key, bool repeat);
+    Answer clipboard_key(const pc::Machine &machine, HostKey key);
+    Ran put_pasted(const pc::Machine &machine, const Command &command);
+    Ran load_through_menu(const pc::Machine &machine, const Command &command);
     Answer field_key(Key key);
     void say(std::string line);
     palconv::Ends ends() const;
@@ -244,6 +281,8 @@ class Desk {
     std::vector<std::string> lines_;
 
     std::optional<std::string> field_;
+    RecentPick recent_;
+    std::function<std::vector<std::filesystem::path>()> recent_files_;
     std::string field_message_;
 
     Cycling cycling_;

@@ -7,7 +7,7 @@ namespace session {
 namespace {
 
 // One line a host key.
-constexpr std::array<HostKeyBinding, 20> kHostKeys = {{
+constexpr std::array<HostKeyBinding, 24> kHostKeys = {{
     {Key::Enter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::F4, Chord::Alt, HostKey::Close, false, "close"},
@@ -28,6 +28,10 @@ constexpr std::array<HostKeyBinding, 20> kHostKeys = {{
     {Key::P, Chord::LeftAlt, HostKey::SavePicture, false, "save-picture"},
     {Key::T, Chord::LeftAlt, HostKey::MoveRange, false, "move-range"},
     {Key::D, Chord::LeftAlt, HostKey::CopyRange, false, "copy-range"},
+    {Key::C, Chord::Ctrl, HostKey::Copy, false, "copy"},
+    {Key::C, Chord::CtrlShift, HostKey::CopyLines, false, "copy-lines"},
+    {Key::V, Chord::Ctrl, HostKey::Paste, false, "paste"},
+    {Key::O, Chord::Ctrl, HostKey::Recent, false, "recent"},
 }};
 
 bool held(Chord chord, Mods mods) {

@@ -54,7 +54,11 @@ enum class HostKey {
     SavePicture,
     MoveRange,
     CopyRange,
-    LightRamp
+    LightRamp,
+    Copy,      // the active colour to the clipboard as #RRGGBB
+    CopyLines, // the marked range to the clipboard as hex lines
+    Paste,     // the clipboard's colour, or hex lines, into the palette
+    Recent     // the recent files on the status line, to pick one
 };
 
 // How a host key is held: Ctrl (without Alt) or Alt (either, without Ctrl), and Shift. A letter

@@ -74,6 +74,8 @@ EM_JS(void, hue13_page_lock, (int want), { Module.page.lock(want ? true : false)
 EM_JS(void, hue13_page_idle, (), { Module.page.idle(); });
 EM_JS(void, hue13_page_cycling, (int rate), { Module.page.cycling(rate); });
 EM_JS(void, hue13_page_typed_value, (), { Module.page.typedValue(); });
+EM_JS(void, hue13_page_copy, (const char *text), { Module.page.copy(UTF8ToString(text)); });
+EM_JS(void, hue13_page_paste, (), { Module.page.paste(); });
 EM_JS(void, hue13_page_saved, (const char *name, const uint8_t *bytes, int size),
       { Module.page.saved(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, hue13_page_session, (const char *title, const char *entry, const char *file,
@@ -213,13 +215,12 @@ class WebHost final : public pc::HostLink {
         const session::Answer answer =
             desk_.key(machine, session_key(code), session_mods(mods), repeat);
         if (answer.taker != session::Answer::Taker::program) {
-            if (answer.taker == session::Answer::Taker::request &&
-                answer.request != session::Request::typed_value) {
+            if (answer.taker == session::Answer::Taker::request && !page_has(answer.request)) {
                 return false; // a device of the window's: the browser's key
             }
             taken_.set(scan);
-            if (answer.request == session::Request::typed_value && !repeat) {
-                hue13_page_typed_value();
+            if (!repeat) {
+                page_request(answer);
             }
             return true;
         }
@@ -252,11 +253,34 @@ class WebHost final : public pc::HostLink {
     // ("swap"); true when the desk has it.
     bool press(std::string_view name) {
         const session::Answer answer = desk_.press(pc::machine(), name);
-        if (answer.request == session::Request::typed_value) {
-            hue13_page_typed_value();
-        }
-        return answer.taken() || answer.request == session::Request::typed_value;
+        page_request(answer);
+        return answer.taken() || page_has(answer.request);
     }
+
+    // The devices of the page's own a desk's answer asks for: the typed value's field and the
+    // browser's clipboard (the Clipboard API, page/hue13-page.js).
+    static bool page_has(session::Request request) {
+        return request == session::Request::typed_value || request == session::Request::copy ||
+               request == session::Request::paste;
+    }
+    static void page_request(const session::Answer &answer) {
+        switch (answer.request) {
+        case session::Request::typed_value:
+            hue13_page_typed_value();
+            break;
+        case session::Request::copy:
+            hue13_page_copy(answer.text.c_str());
+            break;
+        case session::Request::paste:
+            hue13_page_paste();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The clipboard's text the page read for a paste (Ctrl+V).
+    void paste(std::string_view text) { desk_.paste(text); }
 
     // The page's typed value set as the active colour; the words to show when it is no colour.
     const std::string &typed(std::string_view value) {
@@ -695,6 +719,11 @@ EMSCRIPTEN_KEEPALIVE void hue13_quantised(const uint8_t *colours, const uint8_t 
                              static_cast<std::size_t>(quantised.picture.height));
     quantised.file = std::filesystem::path(name).filename();
     web_host::host().put_quantised(std::move(quantised), note);
+}
+
+// The clipboard's text the page read for Ctrl+V (the Clipboard API): one colour or hex lines.
+EMSCRIPTEN_KEEPALIVE void hue13_paste(const char *text) {
+    web_host::host().paste(text);
 }
 
 } // extern "C"

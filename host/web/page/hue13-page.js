@@ -120,6 +120,18 @@
     cycling(rate) { setCycling(rate); },
     ask(title, text, choices, unanswered) { return ask(title, text, choices, unanswered); },
     typedValue() { valueField.focus(); valueField.select(); },
+    // The clipboard through the Clipboard API: Ctrl+C and Ctrl+Shift+C put the desk's text on
+    // it, Ctrl+V hands the desk what it holds.
+    copy(text) {
+      navigator.clipboard.writeText(text).then(() => { api.copied = text; },
+        (error) => say('Not copied: the browser refused the clipboard (' + error.message + ').'));
+    },
+    paste() {
+      navigator.clipboard.readText().then((text) => {
+        editor.ccall('hue13_paste', null, ['string'], [text]);
+        poke();
+      }, (error) => say('Not pasted: the browser refused the clipboard (' + error.message + ').'));
+    },
     preview(pointer, width, height) { showPreview(pointer, width, height); },
     following(on) {
       document.getElementById('follow').setAttribute('aria-pressed', on ? 'true' : 'false');
