@@ -145,8 +145,8 @@ std::unique_ptr<QuantisingPreview> quantise_later(const Options &options,
                                                   std::string &failed) {
     preview::Picture indexed;
     QuantisingPreview::Work work;
-    if (files::Outcome prepared = prepare_work(options, executable, file,
-                                               preview::load_picture(file, indexed), work);
+    if (files::Outcome prepared =
+            prepare_work(options, executable, file, preview::load_picture(file, indexed), work);
         !prepared) {
         failed = prepared.why;
         return nullptr;

@@ -1,9 +1,9 @@
 // host/program_bridge.h — the session desk's bridge to the program, for every host that runs it.
 //
 // The desk (host/session/desk.h) reaches the program only through the functions app/host_palette.h
-// and app/host_menu.h offer for it and through the program's own save (app/palfile.h), whose reason, when it fails,
-// is the one the PC's disk kept (pc/disk.h): the system's words or the translator's, naming the
-// file.
+// and app/host_menu.h offer for it and through the program's own save (app/palfile.h), whose
+// reason, when it fails, is the one the PC's disk kept (pc/disk.h): the system's words or the
+// translator's, naming the file.
 #pragma once
 
 #include "app/host_menu.h"

@@ -31,8 +31,10 @@ void InputQueue::push(const InputStep &step) {
 
 void InputQueue::push_front(std::span<const InputStep> steps) {
     steps_.insert(steps_.begin(), steps.begin(), steps.end());
-    keys_ += static_cast<std::size_t>(std::count_if(
-        steps.begin(), steps.end(), [](const InputStep &s) { return s.kind == InputStep::Kind::Key; }));
+    keys_ +=
+        static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(), [](const InputStep &s) {
+            return s.kind == InputStep::Kind::Key;
+        }));
 }
 
 void InputQueue::drop_trailing_moves() {

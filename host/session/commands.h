@@ -37,10 +37,10 @@ enum class CommandKind {
 
 struct Command {
     CommandKind kind = CommandKind::tool;
-    palconv::ToolCall tool; // tool: the call
-    bool copy = false;      // range_here: copy-range, not move-range
-    std::optional<bool> on; // follow: on or off; nothing switches it
-    std::string line;       // as a script writes it and the recorder records it
+    palconv::ToolCall tool;               // tool: the call
+    bool copy = false;                    // range_here: copy-range, not move-range
+    std::optional<bool> on;               // follow: on or off; nothing switches it
+    std::string line;                     // as a script writes it and the recorder records it
     std::vector<palconv::Rgb6> colours{}; // paste: the colours, from the active entry on
     std::filesystem::path file{};         // load: the palette file
 };

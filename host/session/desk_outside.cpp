@@ -14,11 +14,13 @@ Answer Desk::open_file(const std::filesystem::path &file) {
     if (is_picture_file(file)) {
         return {Answer::Taker::request, Request::open_picture, file.string()};
     }
-    if (bridge_.menu_item) {
-        Command command{CommandKind::load, {}, false, std::nullopt, {}};
-        command.file = file;
-        queue(std::move(command));
+    if (!bridge_.menu_item) {
+        session_.tell(files::printable(file.string()) + ": not loaded, no menus to load it with");
+        return {Answer::Taker::desk};
     }
+    Command command{CommandKind::load, {}, false, std::nullopt, {}};
+    command.file = file;
+    queue(std::move(command));
     return {Answer::Taker::desk};
 }
 

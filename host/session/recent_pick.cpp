@@ -16,7 +16,8 @@ bool RecentPick::open(std::vector<std::filesystem::path> files) {
 std::optional<std::filesystem::path> RecentPick::key(Key key) {
     const int digit = static_cast<int>(key) - static_cast<int>(Key::Digit1) + 1;
     std::optional<std::filesystem::path> picked;
-    if (key >= Key::Digit1 && key <= Key::Digit9 && static_cast<std::size_t>(digit) <= files_.size()) {
+    if (key >= Key::Digit1 && key <= Key::Digit9 &&
+        static_cast<std::size_t>(digit) <= files_.size()) {
         picked = files_[static_cast<std::size_t>(digit - 1)];
     }
     close();
@@ -26,8 +27,8 @@ std::optional<std::filesystem::path> RecentPick::key(Key key) {
 std::string RecentPick::words() const {
     std::string text = "recent (a digit opens, Esc leaves):";
     for (std::size_t n = 0; n < files_.size(); ++n) {
-        text += "  " + std::to_string(n + 1) + " " +
-                files::printable(files_[n].filename().string());
+        text +=
+            "  " + std::to_string(n + 1) + " " + files::printable(files_[n].filename().string());
     }
     return text;
 }
