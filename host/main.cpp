@@ -58,7 +58,7 @@ int run_window_host(const host::Options &options, const std::filesystem::path &e
     window.preview = options.preview.value_or(std::filesystem::path());
     window.preview_picture = picture;
     window.quantising = quantising;
-    window.quantise_arguments = host::quantise_arguments(options);
+    window.replay_arguments = host::replay_arguments(options);
     window.palette = options.palette.value_or(std::filesystem::path());
     window.status_line = options.status_line;
     window.bridge = host::program_bridge();

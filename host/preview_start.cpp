@@ -220,4 +220,18 @@ std::string quantise_arguments(const Options &options) {
     return words;
 }
 
+std::string replay_arguments(const Options &options) {
+    std::string words;
+    if (options.preview) {
+        words = "--preview " + options.preview->string();
+        if (const std::string quantising = quantise_arguments(options); !quantising.empty()) {
+            words += " " + quantising;
+        }
+    }
+    if (options.palette) {
+        words += (words.empty() ? "" : " ") + options.palette->string();
+    }
+    return words;
+}
+
 } // namespace host

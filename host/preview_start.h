@@ -118,4 +118,8 @@ std::unique_ptr<QuantisingPreview> quantise_later(const Options &options,
 // (`--keep none --colours 64`), so that a recording's replay quantises the same way.
 std::string quantise_arguments(const Options &options);
 
+// The words a recording's replay line needs beside --script (the picture with how it was
+// quantised, and the PALETTE): what the session's start colours came from.
+std::string replay_arguments(const Options &options);
+
 } // namespace host

@@ -1,10 +1,7 @@
 // host/sdl/presenter.cpp — the window and the picture in it.
 #include "host/sdl/presenter.h"
 
-#include "host/frame/frame.h"
-#include "host/frame/steady.h"
 #include "host/sdl/desktop.h"
-#include "pc/cursor.h"
 #include "pc/machine.h"
 
 #include <algorithm>
@@ -70,7 +67,6 @@ files::Outcome Presenter::open(bool fullscreen) {
         close();
         return error;
     }
-    argb_.assign(pc::kDisplayBytes, 0);
     SDL_ShowCursor(SDL_DISABLE); // the driver's arrow is drawn in its place
     update_refresh_period();
     last_present_ = {};
@@ -82,8 +78,7 @@ void Presenter::close() {
     window_.reset(); // and its surface
     made_fullscreen_ = false;
     surface_ = {};
-    scale_map_ = {};
-    scaled_.clear();
+    shown_ = frame::Shown();
 }
 
 void Presenter::invalidate() {
@@ -334,24 +329,13 @@ bool Presenter::set_fullscreen(bool on) {
     return done;
 }
 
-void Presenter::take(const pc::Machine &machine) {
-    const auto pixels = machine.video().pixels();
-    std::copy(pixels.begin(), pixels.end(), taken_.begin());
-    const pc::MouseDriver &mouse = machine.mouse();
-    if (mouse.visible()) {
-        pc::compose_cursor(taken_, mouse.x() >> 1, mouse.y());
-    }
-    taken_palette_ =
-        frame::palette32(view_palette_ ? std::span<const uint8_t, pc::kDacBytes>(*view_palette_)
-                                       : machine.dac().registers());
-}
-
 bool Presenter::refresh(const pc::Machine &machine, Clock::time_point now) {
     if (!window_) {
         return false;
     }
-    take(machine);
-    if (!dirty_ && taken_ == shown_ && taken_palette_ == shown_palette_) {
+    shown_.take(machine, view_palette_ ? std::span<const uint8_t, pc::kDacBytes>(*view_palette_)
+                                       : machine.dac().registers());
+    if (!dirty_ && !shown_.differs()) {
         return false;
     }
     if (now < due()) {
@@ -368,20 +352,6 @@ void Presenter::draw() {
     dirty_ = false;
     bool whole = whole_;
     whole_ = true; // until the window shows the picture
-    const std::span<const uint32_t, pc::kDisplayBytes> argb(argb_.data(), pc::kDisplayBytes);
-    frame::Changed changed = frame::whole_screen();
-    if (steady_) {
-        changed = frame::convert_steady(taken_, taken_palette_, frame::steady_palette(), active_,
-                                        std::span<uint32_t, pc::kDisplayBytes>(argb_));
-    } else if (whole) {
-        frame::convert(taken_, taken_palette_, std::span<uint32_t, pc::kDisplayBytes>(argb_));
-    } else {
-        changed = frame::convert_changed(taken_, shown_, taken_palette_, shown_palette_,
-                                         std::span<uint32_t, pc::kDisplayBytes>(argb_));
-    }
-    shown_ = taken_;
-    shown_palette_ = taken_palette_;
-
     // The surface is made anew when the window's size changes, and then holds nothing of ours.
     SDL_Surface *surface = SDL_GetWindowSurface(window_.get());
     if (surface == nullptr) {
@@ -396,15 +366,12 @@ void Presenter::draw() {
     }
     const Rect p = now.picture();
     const std::tuple shape{surface, surface->w, surface->h};
-    if (shape != surface_ || scale_map_.width != p.w || scale_map_.height != p.h) {
+    if (shape != surface_) {
         surface_ = shape;
-        scale_map_ = frame::scale_map(p.w, p.h);
-        scaled_.assign(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h), 0);
         whole = true;
     }
-    // Only the pixels that show what changed are scaled and go to the display.
-    const std::vector<frame::Area> areas =
-        frame::scale_changed(argb, scale_map_, whole ? frame::whole_screen() : changed, scaled_);
+    // Only the pixels that show what changed are converted, scaled and go to the display.
+    const std::vector<frame::Area> areas = shown_.convert(p.w, p.h, whole, steady_, active_);
     whole_ = !copy_to_window(*surface, now, areas, whole);
 }
 
@@ -441,7 +408,8 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
     bool drawn = true;
     std::vector<SDL_Rect> sent;
     for (const frame::Area &a : areas) {
-        const uint32_t *source = scaled_.data() + static_cast<std::ptrdiff_t>(a.y) * p.w + a.x;
+        const uint32_t *source =
+            shown_.scaled().data() + static_cast<std::ptrdiff_t>(a.y) * p.w + a.x;
         auto *target = static_cast<uint8_t *>(surface.pixels) +
                        static_cast<std::ptrdiff_t>(p.y + a.y) * surface.pitch +
                        static_cast<std::ptrdiff_t>(p.x + a.x) * surface.format->BytesPerPixel;

@@ -21,6 +21,7 @@
 #include "files/outcome.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
+#include "host/frame/shown.h"
 #include "host/input/layout.h"
 #include "host/sdl/status_line.h"
 #include "host/sdl/tool_strip.h"
@@ -125,7 +126,6 @@ class Presenter {
 
     // The layout for a drawable area of that many pixels in the window as large as it is now.
     Layout layout_in(int drawable_w, int drawable_h) const;
-    void take(const pc::Machine &machine);
     void draw();
     bool copy_to_window(SDL_Surface &surface, const Layout &layout,
                         std::span<const frame::Area> areas, bool whole);
@@ -142,19 +142,12 @@ class Presenter {
     Rect minimum_size() const;
     void update_minimum_size();
 
-    using Screen = std::array<uint8_t, pc::kDisplayBytes>;
-
     PresenterOptions options_;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
-    // The picture taken last (display memory with the cursor over it, and the DAC's colours) and
-    // the one the window shows, converted in argb_ and scaled in scaled_. The window is drawn at
-    // the next refresh when the two differ or while dirty_; while whole_, all of it is drawn
-    // anew (a new window, surface or size, or a draw that failed) instead of what changed.
-    Screen taken_{}, shown_{};
-    frame::Palette32 taken_palette_{}, shown_palette_{};
-    std::vector<uint32_t> argb_;
-    frame::ScaleMap scale_map_;
-    std::vector<uint32_t> scaled_;
+    // The picture taken last and the one the window shows (host/frame/shown.h). The window is
+    // drawn at the next refresh when the two differ or while dirty_; while whole_, all of it is
+    // drawn anew (a new window, surface or size, or a draw that failed) instead of what changed.
+    frame::Shown shown_;
     std::tuple<SDL_Surface *, int, int> surface_{}; // the window's surface drawn into last
     bool dirty_ = true;
     bool whole_ = true;

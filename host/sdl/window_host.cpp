@@ -107,21 +107,9 @@ class WindowHost final : public pc::HostLink {
     WindowHost &operator=(const WindowHost &) = delete;
 
     files::Outcome start_recording() {
-        if (options_.record.empty()) {
-            return {};
-        }
-        // The start colours come from these; a replay needs them too.
-        std::string arguments;
-        if (!options_.preview.empty()) {
-            arguments = "--preview " + options_.preview.string();
-            if (!options_.quantise_arguments.empty()) {
-                arguments += " " + options_.quantise_arguments;
-            }
-        }
-        if (!options_.palette.empty()) {
-            arguments += (arguments.empty() ? "" : " ") + options_.palette.string();
-        }
-        return desk_.record_to(options_.record, arguments);
+        return options_.record.empty()
+                   ? files::Outcome()
+                   : desk_.record_to(options_.record, options_.replay_arguments);
     }
     files::Outcome end_recording() { return desk_.end_recording(); }
 
@@ -825,26 +813,17 @@ class WindowHost final : public pc::HostLink {
         presenter_.set_field(desk_.field());
         const session::Session &session = desk_.session();
         presenter_.set_following(session.picture() != nullptr && session.following());
-        const bool over_picture = relative_ || (pointer_in_window() && !over_band_);
         if (quantising_ != nullptr && !quantising_->finished()) {
             desk_.quantising(quantising_->name(), quantising_->percent());
             if (preview_) {
                 preview_->set_note(session::quantising_title(quantising_->percent()));
             }
         }
-        session::StatusInfo info = desk_.status(machine, over_picture);
-        if (over_picture) {
-            last_entry_ = info.entry;
-        } else if (over_band_ && info.note.empty()) {
-            // Over the band the line keeps the entry last pointed at, whose #RRGGBB a click
-            // opens the typed value on; over a strip button it names the button instead.
-            info.entry = last_entry_;
-        }
-        if (hovered_ && !desk_.field()) {
-            info.entry.reset();
-            info.note = desk_.describe(*hovered_);
-        }
-        presenter_.set_status(info);
+        using Pointer = session::Desk::Pointer;
+        const Pointer where = relative_ || (pointer_in_window() && !over_band_) ? Pointer::picture
+                              : over_band_                                      ? Pointer::band
+                                                                                : Pointer::outside;
+        presenter_.set_status(desk_.status(machine, where, hovered_.value_or(std::string())));
     }
 
     // --- the real pointer and the driver's ---
@@ -919,7 +898,6 @@ class WindowHost final : public pc::HostLink {
     bool swallow_text_ = false;          // the text of the key just taken is no one's
     bool over_band_ = false;             // the pointer over the band under the picture
     std::optional<std::string> hovered_; // the strip button under the pointer, by its name
-    std::optional<session::StatusEntry> last_entry_; // the entry last pointed at in the picture
     bool relative_ = false;
     uint64_t position_sets_ = 0;
     bool quit_ = false;

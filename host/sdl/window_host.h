@@ -67,9 +67,9 @@ struct WindowOptions {
     // are there the window shows how far it is and the person's input waits; `preview_picture`
     // is a blank picture of its size until then. Null: none.
     preview::Quantising *quantising = nullptr;
-    // The options a quantised preview was made with (`--keep none --dither 0`), for the replay
-    // line of a recording; empty: the defaults.
-    std::string quantise_arguments;
+    // What a recording's replay line gives beside --script: the start colours' picture (with how
+    // it was quantised) and PALETTE (host/preview_start.h's replay_arguments).
+    std::string replay_arguments;
     std::filesystem::path palette; // the PALETTE the colours started in: replay line, title
     bool status_line = true;       // the line under the picture (status_line.h)
     bool steady_screens = false;   // the editor's screens in steady colours (frame/steady.h)

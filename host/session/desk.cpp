@@ -459,6 +459,20 @@ StatusInfo Desk::status(const pc::Machine &machine, bool pointer_over) {
     return info;
 }
 
+StatusInfo Desk::status(const pc::Machine &machine, Pointer where, std::string_view button) {
+    StatusInfo info = status(machine, where == Pointer::picture);
+    if (where == Pointer::picture) {
+        last_entry_ = info.entry;
+    } else if (where == Pointer::band && info.note.empty()) {
+        info.entry = last_entry_;
+    }
+    if (!button.empty() && !field_) {
+        info.entry.reset();
+        info.note = describe(button);
+    }
+    return info;
+}
+
 std::string Desk::describe(std::string_view name) const {
     const palconv::Ends now = ends();
     for (const ToolButton &button : tool_buttons()) {

@@ -195,6 +195,12 @@ class Desk {
     bool changed(const pc::Machine &machine) const;
     // The status line's facts; `pointer_over`: the pointer is over the picture.
     StatusInfo status(const pc::Machine &machine, bool pointer_over);
+    // The same for a host with a band of its own under the picture (the window's tool strip and
+    // status line): over the band the line keeps the entry last pointed at in the picture (whose
+    // #RRGGBB a click opens the typed value on), and over a strip button, `button` (its name), it
+    // names that button (describe()).
+    enum class Pointer { outside, picture, band };
+    StatusInfo status(const pc::Machine &machine, Pointer where, std::string_view button = {});
     // A truecolour preview being quantised (host/preview/quantising.h): until quantised(), the
     // status line says how far it is ("quantising art.png 42%") in the note's place.
     void quantising(const std::string &file, int percent) {
@@ -280,6 +286,7 @@ class Desk {
     uint64_t failures_seen_ = 0; // the disk's serial of the failure last told
     std::vector<std::string> lines_;
 
+    std::optional<StatusEntry> last_entry_; // the entry last pointed at in the picture
     std::optional<std::string> field_;
     RecentPick recent_;
     std::function<std::vector<std::filesystem::path>()> recent_files_;

@@ -30,9 +30,7 @@
 #include "app/editor.h"
 #include "files/printable.h"
 #include "files/read_file.h"
-#include "host/frame/frame.h"
-#include "host/frame/scale.h"
-#include "host/frame/steady.h"
+#include "host/frame/shown.h"
 #include "host/input/layout.h"
 #include "host/preview/picture.h"
 #include "host/preview/recolour.h"
@@ -41,7 +39,6 @@
 #include "host/web/page_disk.h"
 #include "host/web/web_keys.h"
 #include "palette/editor_entries.h"
-#include "pc/cursor.h"
 #include "pc/machine.h"
 #include "png/png_file.h"
 
@@ -95,15 +92,6 @@ using host_input::InputStep;
 
 // While the program works, the timer follows the page's clock every so many polls.
 constexpr uint64_t kPollsPerClock = 64;
-
-// The DAC's colours as the canvas takes them: bytes red, green, blue, alpha in memory.
-frame::Palette32 canvas_palette(std::span<const uint8_t, pc::kDacBytes> dac) {
-    frame::Palette32 palette = frame::palette32(dac);
-    for (uint32_t &c : palette) {
-        c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
-    }
-    return palette;
-}
 
 // The question as the page's dialog takes it: a line "ANSWER\tLABEL\tENTER\tESCAPE" a choice.
 std::string choices_text(const session::Question &question) {
@@ -174,8 +162,8 @@ class WebHost final : public pc::HostLink {
         if (width < 1 || height < 1) {
             return;
         }
-        map_ = frame::scale_map(width, height);
-        picture_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        width_ = width;
+        height_ = height;
         layout_ = host_input::Layout(width, height, width, height, true);
         shown_ = false;
     }
@@ -393,41 +381,20 @@ class WebHost final : public pc::HostLink {
     // Display memory through the DAC with the driver's arrow on top, scaled; only what changed
     // is converted and handed to the page.
     void show(const pc::Machine &machine) {
-        if (picture_.empty()) {
+        if (width_ <= 0) {
             return;
         }
-        const auto pixels = machine.video().pixels();
-        std::copy(pixels.begin(), pixels.end(), composed_.begin());
-        const pc::MouseDriver &mouse = machine.mouse();
-        if (machine.video().graphics() && mouse.visible()) {
-            pc::compose_cursor(composed_, mouse.x() >> 1, mouse.y());
-        }
-        const frame::Palette32 palette = canvas_palette(colours(machine));
-        frame::Changed changed = frame::whole_screen();
         if (desk_.steady() != shown_steady_) {
             shown_steady_ = desk_.steady();
             shown_ = false; // every pixel may look different now
         }
-        if (desk_.steady()) {
-            // The editor's own screens in the VGA's defaults, the grid and the swatch live.
-            static const frame::Palette32 steady = canvas_palette(pc::kVgaDefaultPalette);
-            changed = frame::convert_steady(composed_, palette, steady, desk_.active(), converted_);
-            if (!shown_) {
-                changed = frame::whole_screen(); // a new canvas (a resize) is drawn whole
-            }
-        } else if (!shown_) {
-            frame::convert(composed_, palette, converted_);
-        } else {
-            changed = frame::convert_changed(composed_, previous_, palette, previous_palette_,
-                                             converted_);
+        frame_.take(machine, colours(machine));
+        // A new canvas (a resize, a mode set) is drawn whole; the page takes whole rows.
+        for (const frame::Area &a :
+             frame_.convert(width_, height_, !shown_, desk_.steady(), desk_.active())) {
+            hue13_page_blit(frame_.scaled().data(), width_, a.y, a.h);
         }
         shown_ = true;
-        previous_ = composed_;
-        previous_palette_ = palette;
-        // The page takes whole rows.
-        for (const frame::Area &a : frame::scale_changed(converted_, map_, changed, picture_)) {
-            hue13_page_blit(picture_.data(), map_.width, a.y, a.h);
-        }
     }
 
     // The preview in the colours shown, when they or its pixels changed since it was shown.
@@ -509,12 +476,8 @@ class WebHost final : public pc::HostLink {
     session::Desk desk_;
     host_input::MickeyAccumulator mickeys_;
     host_input::Layout layout_;
-    frame::ScaleMap map_;
-    std::vector<uint32_t> picture_;
-    std::array<uint8_t, pc::kDisplayBytes> composed_{};
-    std::array<uint8_t, pc::kDisplayBytes> previous_{};
-    std::array<uint32_t, pc::kDisplayBytes> converted_{};
-    frame::Palette32 previous_palette_{};
+    frame::Shown frame_{frame::Order::canvas}; // the canvas's picture (host/frame/shown.h)
+    int width_ = 0, height_ = 0;               // the canvas's size
     bool shown_ = false;
     bool shown_steady_ = false; // whether what is shown is in steady screen colours
     uint8_t buttons_ = 0;

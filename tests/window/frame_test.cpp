@@ -1,7 +1,10 @@
 // Tests of what the person sees: the DAC as 32-bit colours and display memory through it.
 #include "host/frame/frame.h"
+#include "host/frame/shown.h"
 #include "host/frame/steady.h"
 #include "host/session/editor_screen.h"
+#include "pc/machine.h"
+#include "pc/services.h"
 
 #include <gtest/gtest.h>
 
@@ -308,3 +311,38 @@ TEST(SteadyColours, APictureIsShownThroughBothPalettesAndOnlyWhatChangedIsSaid) 
     EXPECT_EQ(changed, expected);
     EXPECT_EQ(out[0], 0xFFFFFFFFu);
 }
+
+namespace {
+
+// The picture a host shows: the canvas's byte order, only what changed converted and scaled, and
+// all of it at a new size or when asked.
+TEST(Shown, ConvertsWhatChangedInTheHostsOrderAndAllOfItAtANewSize) {
+    pc::machine().power_on();
+    REGS r;
+    r.ax = 0x0013;
+    int86(0x10, r);
+    const pc::Registers dac = registers_with(7, 63, 32, 0); // entry 7 orange, 0 black
+    uint8_t *memory = pc::machine().video().memory();
+    std::fill(memory, memory + pc::kDisplayBytes, 0);
+    frame::Shown canvas(frame::Order::canvas);
+    canvas.take(pc::machine(), dac);
+    const std::vector<frame::Area> first = canvas.convert(320, 200, false, false, 0);
+    EXPECT_EQ(first, (std::vector<frame::Area>{{0, 0, 320, 200}})) << "a new size: all of it";
+    EXPECT_EQ(canvas.scaled()[0], 0xFF000000u);
+
+    memory[5 * 320 + 9] = 7;
+    canvas.take(pc::machine(), dac);
+    EXPECT_TRUE(canvas.differs());
+    EXPECT_EQ(canvas.convert(320, 200, false, false, 0), (std::vector<frame::Area>{{9, 5, 1, 1}}))
+        << "the one pixel";
+    // 0xFF8200 as the canvas takes it: bytes red, green, blue, alpha.
+    EXPECT_EQ(canvas.scaled()[5 * 320 + 9], 0xFF0082FFu);
+    canvas.take(pc::machine(), dac);
+    EXPECT_FALSE(canvas.differs());
+    EXPECT_TRUE(canvas.convert(320, 200, false, false, 0).empty()) << "nothing changed";
+    EXPECT_EQ(canvas.convert(320, 200, true, false, 0),
+              (std::vector<frame::Area>{{0, 0, 320, 200}}))
+        << "asked for whole";
+}
+
+} // namespace
