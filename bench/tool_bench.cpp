@@ -60,6 +60,13 @@ class ToolTimer : public script::Runner {
         std::copy(registers.begin(), registers.end(), start.begin());
         // The key as a host hands it to the desk, up to the palette set.
         session::Desk desk(session::Bridge{set_working_palette, selected_entries, {}, {}});
+        // A picture of every entry once, so that merge, which moves only a picture's pixels (to
+        // the first of the range's twins: the VGA's defaults end in eight blacks), has its work.
+        preview::Picture picture{16, 16, std::vector<uint8_t>(256)};
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+            picture.pixels[i] = static_cast<uint8_t>(i);
+        }
+        desk.session().show_picture(std::move(picture));
         desk.note_wait(machine);
         for (const session::ToolButton &button : session::tool_buttons()) {
             session::Mods alt;
@@ -73,7 +80,10 @@ class ToolTimer : public script::Runner {
                 const Clock::time_point done = Clock::now();
                 times[std::string(button.line)].push_back(
                     std::chrono::duration<double, std::micro>(done - key).count());
-                const bool changed = taken && delivered && machine.dac().generation() != generation;
+                // The registers changed, or (merge) the picture's pixels did.
+                const bool changed =
+                    taken && delivered &&
+                    (machine.dac().generation() != generation || button.line == "merge");
                 unchanged += changed ? 0 : 1;
             }
         }
