@@ -451,6 +451,7 @@ StatusInfo Desk::status(const pc::Machine &machine, bool pointer_over) {
         info.note = field_message_;
     }
     if (recent_.is_open()) {
+        info.entry.reset(); // the list takes the whole line
         info.note = recent_.words();
     }
     if (cycling_.on()) {

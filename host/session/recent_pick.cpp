@@ -25,7 +25,7 @@ std::optional<std::filesystem::path> RecentPick::key(Key key) {
 }
 
 std::string RecentPick::words() const {
-    std::string text = "recent (a digit opens, Esc leaves):";
+    std::string text = "recent:";
     for (std::size_t n = 0; n < files_.size(); ++n) {
         text +=
             "  " + std::to_string(n + 1) + " " + files::printable(files_[n].filename().string());

@@ -1,8 +1,9 @@
 // host/session/recent_pick.h — the recent files on the status line, to pick one (Ctrl+O).
 //
-// The list shows the first nine recent files, newest first, by their names ("1 sky.gpl  2
-// game.pal"); while it is open every key is its: a digit opens that file (open_file.h: a palette
-// through Load, a picture in the preview), any other key, Esc among them, leaves it.
+// The list shows the first nine recent files, newest first, by their names, in the status line's
+// whole width ("recent:  1 sky.gpl  2 game.pal"); while it is open every key is its: a digit
+// opens that file (open_file.h: a palette through Load, a picture in the preview), any other
+// key, Esc among them, leaves it.
 #pragma once
 
 #include "host/session/dos_keys.h"

@@ -179,6 +179,7 @@ TEST_F(DeskOutsideTest, CtrlOListsTheRecentFilesAndADigitOpensOne) {
         desk_.note_wait(m);
         EXPECT_TRUE(desk_.key(m, session::Key::O, ctrl(), false).taken());
         notes.push_back(desk_.status(m, false).note);
+        EXPECT_FALSE(desk_.status(m, true).entry) << "the list has the whole line";
         picked = desk_.key(m, session::Key::Digit2, {}, false);
         notes.push_back(desk_.status(m, false).note);
         desk_.key(m, session::Key::O, ctrl(), false);
@@ -186,7 +187,7 @@ TEST_F(DeskOutsideTest, CtrlOListsTheRecentFilesAndADigitOpensOne) {
         notes.push_back(desk_.status(m, false).note);
     });
     run();
-    EXPECT_EQ(notes[0], "recent (a digit opens, Esc leaves):  1 sky.gpl  2 art.png  3 game.pal");
+    EXPECT_EQ(notes[0], "recent:  1 sky.gpl  2 art.png  3 game.pal");
     EXPECT_EQ(picked.request, session::Request::open_picture);
     EXPECT_EQ(picked.text, "/p/art.png");
     EXPECT_NE(notes[1].substr(0, 6), "recent") << "the list closed";

@@ -1,5 +1,6 @@
 // tests/web/app.test.mjs — the page as an installable app that works offline, in a real
-// browser: its manifest and icons as the browser reads them, a reload with the server stopped,
+// browser: its manifest and icons as the browser reads them, a reload with the server stopped
+// (the editor works, a dropped truecolour picture is quantised),
 // and a new version served taking over from the old one. Each test serves a copy of the page of
 // its own, which it may stop or change.
 import assert from 'node:assert/strict';
@@ -9,6 +10,8 @@ import path from 'node:path';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 
 import { launch, removeFolder, runInPage, serve, skipUnlessReady, webFolder } from './browser.mjs';
+import { dropFiles } from './page_actions.mjs';
+import { photoLike, pngOf } from './pictures.mjs';
 
 skipUnlessReady();
 
@@ -90,6 +93,22 @@ describe('the page as an app', () => {
     assert.equal(await page.title(), 'hue13 — untitled');
     const offline = await page.evaluate(() => fetch('hue13.wasm').then((r) => r.ok));
     assert.ok(offline, 'the program comes from the page\'s cache');
+    await page.close();
+  });
+
+  test('with its server stopped, a dropped truecolour picture is still quantised', async () => {
+    const page = await openPage();
+    await untilOffline(page);
+    await server.close();
+    server = null;
+    await reload(page);
+    const file = path.join(copy, 'sky.png');
+    fs.writeFileSync(file, pngOf(photoLike(64, 40)));
+    await dropFiles(page, [file]);
+    await page.waitForFunction(() => window.hue13.previews > 0, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => document.getElementById('entry').textContent),
+                 'quantised sky.png: 242 colours in entries 2..255',
+                 'the quantiser and its library come from the page\'s cache');
     await page.close();
   });
 
