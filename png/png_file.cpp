@@ -87,6 +87,7 @@ bool write_png(png_structp png, png_infop info, png_uint_32 width, png_uint_32 h
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, colours);
+    png_set_compression_level(png, kDeflateLevel);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, info);

@@ -34,6 +34,13 @@ struct IndexedImage {
 // spare.
 inline constexpr int kMaxSide = 4096;
 
+// The deflate level of the pixels of every indexed PNG written, by libpng natively and by zlib on
+// the page alike. At 4 zlib searches shorter chains than at its default 6 and loses nothing on
+// dithered pixels: a 1920x1080 picture quantised with dithering, 2.07 MB of rows, deflates to
+// 443 KB in 30 ms against 442 KB in 108 ms at 6 (a photo-like one 776 KB against 779 KB, 36
+// against 94 ms); the editor's screen takes 46 bytes more.
+inline constexpr int kDeflateLevel = 4;
+
 // An empty string on success, else a message naming the file and the reason. Written carefully
 // (files/careful_file.h).
 files::Outcome write_indexed(const std::filesystem::path &file, const IndexedImage &image);

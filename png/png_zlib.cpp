@@ -4,9 +4,9 @@
 // The browser build has no libpng. The page writes its indexed PNGs with zlib (built from the
 // copy in Debian's binutils-source, png/CMakeLists.txt) exactly as libpng 1.6 writes the
 // desktop's: signature, IHDR, PLTE, then the rows unfiltered (libpng filters no palette image)
-// deflated at zlib's default level with a 32 KiB window, in IDAT chunks of 8,192 bytes (libpng's
-// buffer) and a last shorter one, then IEND. So a `shot` on the page is the native file byte for
-// byte. Pictures are read as libpng reads them for hue13: indexed images of any bit depth,
+// deflated at the same level (kDeflateLevel) with a 32 KiB window, in IDAT chunks of 8,192 bytes
+// (libpng's buffer) and a last shorter one, then IEND. So a `shot` on the page is the native file
+// byte for byte. Pictures are read as libpng reads them for hue13: indexed images of any bit depth,
 // interlaced or not, with the same messages for what is refused. It is built natively too
 // (hue13_png_zlib), and tests/png runs the same cases against it as against libpng's.
 #include "png/png_file.h"
@@ -35,11 +35,11 @@ void chunk(std::vector<uint8_t> &out, const char (&type)[5], const std::vector<u
                    crc32(0, out.data() + typed, static_cast<uInt>(out.size() - typed))));
 }
 
-// `raw` deflated as libpng deflates image data: level 6, 32 KiB window, memory level 8, the
-// default strategy. Empty when zlib fails.
+// `raw` deflated as libpng deflates image data at kDeflateLevel: 32 KiB window, memory level 8,
+// the default strategy. Empty when zlib fails.
 std::vector<uint8_t> deflated(std::vector<uint8_t> &raw) {
     z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&z, kDeflateLevel, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         return {};
     }
     std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(raw.size())));

@@ -4,6 +4,7 @@
 
 #include "palette/palette.h"
 #include "palette/quantise/entries.h"
+#include "palette/quantise/handoff.h"
 #include "palette/quantise/threads.h"
 
 #include <libimagequant.h>
@@ -11,12 +12,18 @@
 // The OpenMP runtime's own setting, libgomp's as the library's (palette/CMakeLists.txt): the
 // threads of the calling thread's parallel regions from now on.
 extern "C" void omp_set_num_threads(int threads);
+extern "C" int omp_get_max_threads();
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace palconv {
 namespace {
@@ -233,9 +240,10 @@ std::string liq_failure(liq_error error) {
 
 // Maps `image` onto exactly the colours of `targets` with the library's remapper (dithering as
 // asked): the targets go in as fixed colours of a histogram holding nothing else, so the
-// library's palette is those colours and nothing more.
+// library's palette is those colours and nothing more. `heard` is told how far it is.
 std::string remap_onto(liq_image *image, const std::vector<Target> &targets, float dither,
-                       Stages &stages, std::vector<uint8_t> &pixels) {
+                       liq_progress_callback_function *heard, void *listener,
+                       std::vector<uint8_t> &pixels) {
     Attr attr(liq_attr_create());
     if (!attr) {
         return "out of memory";
@@ -261,7 +269,7 @@ std::string remap_onto(liq_image *image, const std::vector<Target> &targets, flo
     }
     Result result(raw);
     liq_set_dithering_level(result.get(), dither);
-    liq_result_set_progress_callback(result.get(), Stages::from_library, &stages);
+    liq_result_set_progress_callback(result.get(), heard, listener);
     std::vector<uint8_t> indices(pixels.size());
     if (liq_error error =
             liq_write_remapped_image(result.get(), image, indices.data(), indices.size());
@@ -311,6 +319,19 @@ std::vector<Target> shown_targets(const Placed &placed, const Entries &entries) 
     return targets;
 }
 
+// One mapping of the picture: its entries, the registers they are shown in, or why it failed.
+struct Mapping {
+    std::vector<uint8_t> pixels;
+    Placed placed;
+    double error = 0; // shown_error's
+    std::string failed;
+};
+
+// The library's callback for the mapping that runs beside the first: it goes on until `stop`.
+int unless_stopped(float, void *stop) {
+    return static_cast<std::atomic<bool> *>(stop)->load() ? 0 : 1;
+}
+
 } // namespace
 
 files::Outcome quantise(const png::RgbaImage &picture, std::span<const uint8_t, pc::kDacBytes> base,
@@ -328,17 +349,18 @@ files::Outcome quantise(const png::RgbaImage &picture, std::span<const uint8_t, 
     bool any_transparent = false;
     const std::vector<uint8_t> rgba = prepared_pixels(picture, any_transparent);
     const std::size_t pixel_count = rgba.size() / 4;
+    const bool chosen = options.threads > 0 || threads_chosen_by_user();
+    const int threads = options.threads > 0 ? options.threads
+                        : chosen            ? omp_get_max_threads()
+                                            : threads_for(pixel_count, free_cores());
     // Each thread's own setting: the library's parallel work runs on this thread's team.
-    if (options.threads > 0 || !threads_chosen_by_user()) {
-        omp_set_num_threads(options.threads > 0 ? options.threads
-                                                : threads_for(pixel_count, free_cores()));
-    }
+    omp_set_num_threads(threads);
     Stages stages(progress);
     if (!stages.report(0)) {
         return liq_failure(LIQ_ABORTED);
     }
 
-    Attr attr(liq_attr_create());
+    Attr attr(liq_attr_create_with_allocator(library_malloc, library_free));
     if (!attr) {
         return "out of memory";
     }
@@ -356,7 +378,7 @@ files::Outcome quantise(const png::RgbaImage &picture, std::span<const uint8_t, 
     // The colours are chosen from the picture, or from its sample.
     std::vector<uint8_t> sample;
     Image sampled;
-    if (more_colours_than(rgba, kSampleAbove)) {
+    if (pixel_count > kSampleAbove && more_colours_than(rgba, kSampleAbove)) {
         int width = 0, height = 0;
         sample = sample_of(rgba, picture.width, picture.height, width, height);
         sampled.reset(liq_image_create_rgba(attr.get(), sample.data(), width, height, 0));
@@ -382,40 +404,93 @@ files::Outcome quantise(const png::RgbaImage &picture, std::span<const uint8_t, 
     }
     Result result(raw);
     liq_set_dithering_level(result.get(), options.dither);
+    const bool posterise = method == SixBit::posterise;
+
+    // The library's own mapping, its palette refined over the picture as it maps, and hue13's
+    // remapping of the picture onto that palette as the DAC shows it: side by side where they
+    // can be (handoff.h), else one after the other.
     const bool remap = method == SixBit::remap || method == SixBit::least_error;
-    stages.enter(kChosenAt, remap ? kMappedAt : 100);
-    liq_result_set_progress_callback(result.get(), Stages::from_library, &stages);
-    // The library refines its palette while it remaps, so the palette is taken after that.
-    std::vector<uint8_t> indices(pixel_count);
-    if (liq_error error =
-            liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
-        error != LIQ_OK) {
-        return liq_failure(error);
+    Mapping mapped, remapped;
+    const auto map_first = [&](liq_progress_callback_function *heard, void *listener) {
+        liq_result_set_progress_callback(result.get(), heard, listener);
+        std::vector<uint8_t> indices(pixel_count);
+        if (liq_error error =
+                liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
+            error != LIQ_OK) {
+            mapped.failed = liq_failure(error);
+            return;
+        }
+        mapped.placed = place(*liq_get_palette(result.get()), fixed, entries, base, posterise);
+        mapped.pixels = as_entries(indices, mapped.placed.entry_of);
+        if (remap) {
+            mapped.error = shown_error(picture, mapped.pixels, mapped.placed.registers);
+        }
+    };
+    const auto remap_second = [&](const liq_palette &palette, liq_progress_callback_function *heard,
+                                  void *listener) {
+        remapped.placed = place(palette, fixed, entries, base, false);
+        remapped.pixels.resize(pixel_count);
+        remapped.failed = remap_onto(image.get(), shown_targets(remapped.placed, entries),
+                                     options.dither, heard, listener, remapped.pixels);
+        if (remapped.failed.empty()) {
+            remapped.error = shown_error(picture, remapped.pixels, remapped.placed.registers);
+        }
+    };
+    Handoff handoff(result.get(), Stages::from_library, &stages);
+    std::atomic<bool> stop = false;
+    std::thread beside;
+    if (remap && options.dither > 0 && options.side_by_side && pixel_count <= kSharedUpTo &&
+        mappings_side_by_side(threads, chosen, pixel_count)) {
+        try {
+            beside = std::thread([&] {
+                omp_set_num_threads(1); // it only dithers, which is one thread's work
+                try {
+                    if (const std::optional<liq_palette> palette = handoff.wait()) {
+                        remap_second(*palette, unless_stopped, &stop);
+                    }
+                } catch (const std::bad_alloc &) {
+                    remapped.failed = "out of memory";
+                }
+            });
+        } catch (const std::system_error &) {
+            // No thread to be had: one after the other.
+        }
     }
-    const liq_palette *palette = liq_get_palette(result.get());
-    const Placed placed = place(*palette, fixed, entries, base, method == SixBit::posterise);
-    std::vector<uint8_t> pixels = as_entries(indices, placed.entry_of);
-    if (remap) {
-        stages.enter(kMappedAt, 100);
-        std::vector<uint8_t> remapped(pixel_count);
-        if (std::string failed = remap_onto(image.get(), shown_targets(placed, entries),
-                                            options.dither, stages, remapped);
-            !failed.empty()) {
-            return failed;
+    if (beside.joinable()) {
+        stages.enter(kChosenAt, 100);
+        map_first(Handoff::heard, &handoff);
+        if (mapped.failed.empty()) {
+            handoff.give();
+        } else {
+            handoff.stop();
+            stop = true;
         }
-        if (method == SixBit::remap || shown_error(picture, remapped, placed.registers) <=
-                                           shown_error(picture, pixels, placed.registers)) {
-            pixels = std::move(remapped);
+        beside.join();
+    } else {
+        stages.enter(kChosenAt, remap ? kMappedAt : 100);
+        map_first(Stages::from_library, &stages);
+        if (remap && mapped.failed.empty()) {
+            stages.enter(kMappedAt, 100);
+            remap_second(*liq_get_palette(result.get()), Stages::from_library, &stages);
         }
+    }
+    for (const Mapping *done : {&mapped, &remapped}) {
+        if (!done->failed.empty()) {
+            return done->failed;
+        }
+    }
+    const Mapping *kept = &mapped;
+    if (method == SixBit::remap || (remap && remapped.error <= mapped.error)) {
+        kept = &remapped;
     }
     (void)stages.report(100); // done: there is nothing left to stop
 
     Quantised quantised;
     quantised.width = picture.width;
     quantised.height = picture.height;
-    quantised.registers = placed.registers;
+    quantised.registers = kept->placed.registers;
     std::array<bool, kEntries> used{};
-    for (uint8_t p : pixels) {
+    for (uint8_t p : kept->pixels) {
         used[p] = true;
     }
     for (int entry : entries.free) {
@@ -425,10 +500,10 @@ files::Outcome quantise(const png::RgbaImage &picture, std::span<const uint8_t, 
             quantised.last_new = entry;
         }
     }
-    if (any_transparent && placed.transparent >= 0) {
-        quantised.transparent = placed.transparent;
+    if (any_transparent && kept->placed.transparent >= 0) {
+        quantised.transparent = kept->placed.transparent;
     }
-    quantised.pixels = std::move(pixels);
+    quantised.pixels = kept == &mapped ? std::move(mapped.pixels) : std::move(remapped.pixels);
     out = std::move(quantised);
     return {};
 }

@@ -30,12 +30,13 @@
 // pictures and loses on others. So hue13 rounds, remaps, measures both mappings of every picture
 // and keeps the one that shows less error: it is never worse than the library's own answer
 // rounded to 6 bits, and in the bench below pngquant's and ImageMagick's results shown through a
-// 6-bit DAC (photo-like 320x200: 9.27 against 9.32 and 11.4). The two mappings share the library's
-// picture (its colours converted once, the map of where to dither made once, by the first); the
-// library has no way to share more of them, since each is a pass of error diffusion over the
-// whole picture onto its own colours. Keeping only the library's mapping when dithering would
-// save the second pass (0.16 s of a 1920x1080 gradients' 0.57 s, one thread), but gives up the
-// photo-like picture's 9.45 levels for 9.48, so both stay.
+// 6-bit DAC (photo-like 320x200: 9.27 against 9.32 and 11.4). With dithering below full the
+// remapped picture wins on every bench picture (at 0.5: photo-like 1920x1080 9.01 against 9.04),
+// at full on the photo-like 1920x1080 only (9.45 against 9.48), so both stay. The two mappings
+// share the library's picture (its colours converted once, the map of where to dither made once,
+// by the first), and once the first starts to dither the second dithers beside it on a thread of
+// its own (handoff.h): each is a pass of error diffusion over the whole picture onto its own
+// colours, which no thread can share.
 //
 // The library's time grows with the distinct colours it is given: a picture of more than the DAC
 // can show at all (64^3) has its colours chosen from every second pixel of every second row, and
@@ -69,6 +70,9 @@ struct QuantiseOptions {
     std::vector<EntryRange> keep; // entries kept as the base holds them
     float dither = 1.0f;          // 0 (none) .. 1 (full), the library's dithering level
     int threads = 0;              // the library's threads; 0: hue13 chooses (threads.h)
+    // Whether hue13's two mappings may run side by side (threads.h, handoff.h), or one after the
+    // other: the same result either way, only later.
+    bool side_by_side = true;
 };
 
 // Told how far the work is, 0 to 100 percent, now and then from the quantising thread; the

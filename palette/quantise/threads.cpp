@@ -18,6 +18,10 @@ int threads_for(std::size_t pixels, int free_cores) {
     return std::max(1, std::min(most, free_cores));
 }
 
+bool mappings_side_by_side(int threads, bool chosen, std::size_t pixels) {
+    return threads > 1 || (!chosen && threads_for(pixels, 2) > 1);
+}
+
 int running_threads(std::string_view proc_stat) {
     constexpr std::string_view kKey = "procs_running ";
     std::size_t at = proc_stat.find(kKey);

@@ -20,15 +20,23 @@
 namespace palconv {
 
 // Pixels each thread must have to itself to pay for its start and its share of the merging, and
-// the most threads worth starting. palconv quantise, wall time of the median of three runs beside
-// a load of 15 on 15 cores, by OMP_NUM_THREADS 1, 2, 4 and 8: photo-like 320x200 0.12, 0.09,
-// 0.08, 0.08 s; photo-like 1920x1080 1.36, 1.19, 1.06, 1.08 s; gradients 1920x1080 0.62, 0.57,
-// 0.57, 0.59 s, the CPU time all but the same for each: past four threads nothing is gained.
-inline constexpr std::size_t kPixelsPerThread = 16 * 1024;
-inline constexpr int kMostThreads = 4;
+// the most threads worth starting, on a machine whose cores are free (in-process quantise of the
+// bench's pictures, 3, 4, 6 and 8 threads: photo-like 320x200 75, 69, 63, 60 ms; photo-like
+// 1920x1080 (4 threads on) 688, 641, 632 ms; gradients 1920x1080 302, 294, 294 ms). Beside a
+// load of 15 on 15 cores past four threads nothing was gained, and free_cores() gives no more.
+inline constexpr std::size_t kPixelsPerThread = 8 * 1024;
+inline constexpr int kMostThreads = 8;
 
 // The threads for a picture of `pixels` when `free_cores` cores are free: at least 1.
 int threads_for(std::size_t pixels, int free_cores);
+
+// Whether the picture's two mappings (quantise.h) run side by side, the second on a thread of its
+// own besides the `threads`: where there are two or more, and where hue13 chose one only for want
+// of free cores (not `chosen` by the user or the caller) for a picture worth two. The two never
+// wait for each other, so on a busy machine each takes one thread's share of it like any other
+// program's, for the same work: palconv quantise of 1920x1080 gradients beside a spinning
+// process per core, medians of 7, 0.65 s side by side against 0.70 to 1.11 s on one thread.
+bool mappings_side_by_side(int threads, bool chosen, std::size_t pixels);
 
 // The cores this process may run on (its affinity), less the other threads the kernel has ready
 // to run at this moment (`procs_running` of /proc/stat, which counts the caller too); at least 1.

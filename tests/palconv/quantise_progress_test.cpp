@@ -6,6 +6,7 @@
 #include "palette/quantise/quantise_files.h"
 #include "palette/quantise/threads.h"
 #include "support/pictures.h"
+#include "support/process_threads.h"
 #include "tools/palconv/progress_line.h"
 
 #include <gtest/gtest.h>
@@ -206,34 +207,29 @@ TEST(QuantiseThreads, PalconvsThreadsSleepAtOnceWhenTheyWaitUnlessTheUserSaysOth
     EXPECT_NE(users.find("OMP_WAIT_POLICY = 'ACTIVE'"), std::string::npos) << users;
 }
 
-// The threads of this process, the quantising one among them.
-std::size_t threads_now() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto &task :
-         std::filesystem::directory_iterator("/proc/self/task")) {
-        ++count;
-    }
-    return count;
-}
-
 // The runtime keeps the threads it started until the process ends: one run on one thread, then
-// one on three, each seen while the library maps the picture.
+// one on three, each seen while the library maps the picture. On three, hue13's remapping
+// dithers beside the library's mapping on one thread more; on one, after it.
 TEST(QuantiseThreads, TheLibraryRunsOnTheThreadsItIsGiven) {
-    for (const int threads : {1, 3}) {
+    struct Case {
+        int threads;
+        std::size_t seen;
+    };
+    for (const Case c : {Case{1, 1}, Case{3, 4}}) {
         palconv::QuantiseOptions options;
-        options.threads = threads;
+        options.threads = c.threads;
         std::size_t most = 0;
         palconv::Quantised q;
         ASSERT_EQ(palconv::quantise(pictures::photo_like(160, 100),
                                     palconv::vga_default_registers(), options, q,
                                     palconv::SixBit::least_error,
                                     [&most](int) {
-                                        most = std::max(most, threads_now());
+                                        most = std::max(most, support::threads_now());
                                         return true;
                                     })
                       .why,
                   "");
-        EXPECT_EQ(most, static_cast<std::size_t>(threads)) << threads << " asked for";
+        EXPECT_EQ(most, c.seen) << c.threads << " asked for";
     }
 }
 
@@ -244,13 +240,34 @@ TEST(QuantiseThreads, AsManyAsThePictureIsWorthAndTheFreeCoresAllow) {
         int threads;
     };
     const Case cases[] = {
-        {64 * 40, 15, 1},     {160 * 100, 15, 1},   {200 * 164, 15, 2},  {320 * 200, 15, 3},
-        {1920 * 1080, 15, 4}, {1920 * 1080, 2, 2},  {1920 * 1080, 1, 1}, {1920 * 1080, 0, 1},
-        {8000 * 8000, 64, 4}, {1920 * 1080, -3, 1}, {0, 4, 1},
+        {64 * 40, 15, 1},     {160 * 100, 15, 1},   {200 * 82, 15, 2},   {320 * 200, 15, 7},
+        {1920 * 1080, 15, 8}, {1920 * 1080, 2, 2},  {1920 * 1080, 1, 1}, {1920 * 1080, 0, 1},
+        {8000 * 8000, 64, 8}, {1920 * 1080, -3, 1}, {0, 4, 1},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(palconv::threads_for(c.pixels, c.free_cores), c.threads)
             << c.pixels << " pixels, " << c.free_cores << " cores free";
+    }
+}
+
+// The two mappings run side by side on two threads or more, and on hue13's one thread for want of
+// free cores when the picture is worth two; never on one the user or the caller chose.
+TEST(QuantiseThreads, TheMappingsRunSideBySideUnlessOneThreadWasChosen) {
+    struct Case {
+        int threads;
+        bool chosen;
+        std::size_t pixels;
+        bool side_by_side;
+    };
+    const Case cases[] = {
+        {2, true, 160 * 100, true},    {3, false, 320 * 200, true},  {1, true, 1920 * 1080, false},
+        {1, false, 1920 * 1080, true}, {1, false, 200 * 82, true},   {1, false, 160 * 100, false},
+        {1, false, 64 * 40, false},    {0, false, 160 * 100, false}, {8, true, 64 * 40, true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(palconv::mappings_side_by_side(c.threads, c.chosen, c.pixels), c.side_by_side)
+            << c.threads << " threads" << (c.chosen ? " chosen" : "") << ", " << c.pixels
+            << " pixels";
     }
 }
 
