@@ -138,7 +138,8 @@ std::span<const uint8_t> DiskTranslator::picture_file_for(const std::string &nam
         return {};
     }
     PictureFile &file = picture_files_[name];
-    if (!file.written.empty() && std::ranges::equal(replaced, file.written)) {
+    if (!file.written.empty() &&
+        std::equal(replaced.begin(), replaced.end(), file.written.begin(), file.written.end())) {
         return file.as_read; // written by the last save over it, its pixels moved
     }
     if (format.holds_picture(replaced, *picture)) {

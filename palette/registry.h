@@ -61,7 +61,7 @@ struct Format {
     // palette's tools moved them, in the same write as the palette (a PNG).
     PictureMatcher holds_picture = nullptr;
     PictureEncoder keep_picture = nullptr;
-    bool keeps_values = false;       // 8-bit values, each kept while the registers round to it
+    bool keeps_values = false; // 8-bit values, each kept while the registers round to it
     // A raw file: K × 768 bytes (2 <= K <= 256) hold K palettes, banks 0..K-1 (palette/banks.h).
     bool banks = false;
     // The registers' own bytes, 6 bits each: the editor reads and writes them as they are.

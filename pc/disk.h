@@ -60,7 +60,7 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
 struct ShownPicture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> read;       // its pixels as its file held them, an entry each, row by row
+    std::vector<uint8_t> read;        // its pixels as its file held them, an entry each, row by row
     std::array<uint8_t, 256> moved{}; // where the pixels of each entry read are now
     uint64_t saved = 0; // how many saves wrote its pixels where they now are (the translator's)
 };

@@ -43,7 +43,7 @@
 namespace pc {
 class Machine;
 struct ShownPicture;
-}
+} // namespace pc
 
 namespace session {
 

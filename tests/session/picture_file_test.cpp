@@ -304,11 +304,10 @@ TEST_F(PictureFileTest, UndoPastANewlyShownPictureLeavesItsPixelsAsTheyArrived) 
         look(m);
     });
     run();
-    EXPECT_EQ(pixels, (std::vector<Bytes>{{11, 14, 3, 10},
-                                          {11, 14, 3, 10},
-                                          {11, 14, 3, 10},
-                                          {13, 10, 3, 14},
-                                          {11, 14, 3, 10}}));
+    EXPECT_EQ(
+        pixels,
+        (std::vector<Bytes>{
+            {11, 14, 3, 10}, {11, 14, 3, 10}, {11, 14, 3, 10}, {13, 10, 3, 14}, {11, 14, 3, 10}}));
     // Reversed, 10 holds 14's colour (red 56); undone, its own (40).
     EXPECT_EQ(red10, (std::vector<int>{56, 40, 56, 40, 56}));
 }
