@@ -20,6 +20,7 @@
 #include "host/sdl/video_defaults.h"
 #include "host/session/desk.h"
 #include "host/session/status_text.h"
+#include "host/session/tool_strip.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
@@ -61,21 +62,6 @@ uint8_t button_bit(uint8_t sdl_button) {
     default:
         return 0;
     }
-}
-
-// The name a strip button has in the desk's tables.
-std::string_view desk_name(const StripButton &button) {
-    switch (button.does) {
-    case StripButton::Does::tool:
-        return button.tool->line;
-    case StripButton::Does::typed_value:
-        return "typed-value";
-    case StripButton::Does::cycling:
-        return "cycling";
-    case StripButton::Does::following:
-        return "follow";
-    }
-    return {};
 }
 
 class WindowHost final : public pc::HostLink {
@@ -396,24 +382,6 @@ class WindowHost final : public pc::HostLink {
         presenter_.set_view_palette(view_);
     }
 
-    // A press on the band under the picture: a strip button, or the status line's #RRGGBB.
-    void on_band_press(const pc::Machine &machine, const Presenter::BandPlace &place) {
-        if (place.button != nullptr) {
-            if (const session::Answer answer = desk_.press(machine, desk_name(*place.button));
-                answer.taker == session::Answer::Taker::request) {
-                on_request(machine, answer);
-            }
-            return;
-        }
-        const std::string &line = presenter_.status_text();
-        const std::size_t hash = line.find('#');
-        if (!desk_.field() && hash != std::string::npos && place.status_column >= 0 &&
-            static_cast<std::size_t>(place.status_column) >= hash &&
-            static_cast<std::size_t>(place.status_column) < hash + 7) {
-            desk_.open_field();
-        }
-    }
-
     void advance_clock(pc::Machine &machine, Clock::time_point now) {
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - clock_);
         machine.timer().advance_us(static_cast<uint64_t>(std::max<int64_t>(0, us.count())));
@@ -511,8 +479,7 @@ class WindowHost final : public pc::HostLink {
             presenter_.invalidate();
             break;
         case SDL_WINDOWEVENT_LEAVE:
-            over_band_ = false;
-            hovered_.reset();
+            band_point_ = {};
             break;
         default:
             break; // losing focus lets go of no button
@@ -532,12 +499,7 @@ class WindowHost final : public pc::HostLink {
             }
             return;
         }
-        const Presenter::BandPlace place = presenter_.band_at(motion.x, motion.y);
-        over_band_ = place.in_band;
-        hovered_.reset();
-        if (place.button != nullptr) {
-            hovered_ = std::string(desk_name(*place.button));
-        }
+        band_point_ = presenter_.band_at(motion.x, motion.y);
         const ScreenPoint p = layout.screen_at(motion.x, motion.y);
         desk_.input().push(InputStep::move(p.x, p.y));
     }
@@ -549,10 +511,10 @@ class WindowHost final : public pc::HostLink {
         }
         if (!relative_ && presenter_.is_open() && (buttons_ & bit) == 0) {
             // A press on the band under the picture is the host's; its release changes nothing.
-            if (const Presenter::BandPlace place = presenter_.band_at(button.x, button.y);
-                place.in_band) {
+            if (const host_input::BandPoint place = presenter_.band_at(button.x, button.y);
+                place.in_band()) {
                 if (button.state == SDL_PRESSED) {
-                    on_band_press(machine, place);
+                    on_request(machine, desk_.band_press(machine, place, presenter_.status_text()));
                 }
                 return;
             }
@@ -820,10 +782,11 @@ class WindowHost final : public pc::HostLink {
             }
         }
         using Pointer = session::Desk::Pointer;
-        const Pointer where = relative_ || (pointer_in_window() && !over_band_) ? Pointer::picture
-                              : over_band_                                      ? Pointer::band
-                                                                                : Pointer::outside;
-        presenter_.set_status(desk_.status(machine, where, hovered_.value_or(std::string())));
+        const bool over_band = band_point_.in_band();
+        const Pointer where = relative_ || (pointer_in_window() && !over_band) ? Pointer::picture
+                              : over_band                                      ? Pointer::band
+                                                                               : Pointer::outside;
+        presenter_.set_status(desk_.status(machine, where, session::strip_name_at(band_point_)));
     }
 
     // --- the real pointer and the driver's ---
@@ -893,11 +856,10 @@ class WindowHost final : public pc::HostLink {
 
     uint8_t buttons_ = 0; // as the device holds them now
     uint8_t last_scan_ = 0;
-    uint8_t port60_ = 0;                 // as the keyboard controller holds it now
-    std::bitset<256> taken_;             // the keys held down that the desk or the window took
-    bool swallow_text_ = false;          // the text of the key just taken is no one's
-    bool over_band_ = false;             // the pointer over the band under the picture
-    std::optional<std::string> hovered_; // the strip button under the pointer, by its name
+    uint8_t port60_ = 0;               // as the keyboard controller holds it now
+    std::bitset<256> taken_;           // the keys held down that the desk or the window took
+    bool swallow_text_ = false;        // the text of the key just taken is no one's
+    host_input::BandPoint band_point_; // what of the band under the picture the pointer is over
     bool relative_ = false;
     uint64_t position_sets_ = 0;
     bool quit_ = false;
