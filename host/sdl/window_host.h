@@ -36,6 +36,7 @@
 #pragma once
 
 #include "host/session/desk.h"
+#include "host/session/quantisings.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -99,9 +100,7 @@ struct WindowOptions {
     // A truecolour picture dropped on the window, quantised on a thread of its own onto `base`
     // (the registers as they are) with the editor's own entries kept, as --preview quantises; why
     // not in `failed` when it cannot be (the quantiser cannot be loaded, the file is no picture).
-    std::function<std::unique_ptr<preview::Quantising>(
-        const std::filesystem::path &file, std::span<const uint8_t, 768> base, std::string &failed)>
-        quantise_picture;
+    session::QuantisePicture quantise_picture;
 };
 
 // Runs the program in a window; the process's exit status. Without a display: one line on
