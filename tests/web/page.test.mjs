@@ -689,6 +689,9 @@ describe('the session around the editor', () => {
     await exit();
     await page.keyboard.press('Escape'); // Esc is Keep editing too
     await page.waitForFunction(() => !document.getElementById('question').open);
+    // The editor starts again on the kept colours; File is clicked once it waits in its loop.
+    await page.mouse.move(...await pagePoint(page, 310, 190));
+    await page.evaluate(() => window.hue13.settled());
     await exit();
     await page.click('#question-choices button:nth-child(2)');
     await page.waitForFunction(() => /hue13 has ended/.test(document.getElementById('status')
