@@ -383,7 +383,7 @@ Ran Desk::run(const pc::Machine &machine, const Command &command) {
     return changed ? Ran::changed : Ran::unchanged;
 }
 
-void Desk::note_wait(const pc::Machine &machine) {
+void Desk::note_wait(pc::Machine &machine) {
     const bool in_loop = machine.waits_on_pointer_alone();
     const uint8_t was_active = active_;
     std::optional<uint8_t> marker;

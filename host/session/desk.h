@@ -180,8 +180,9 @@ class Desk {
     // --- the program's side ---
 
     // The program waits for input (pc::HostLink::on_idle): notes the palette's state, the file
-    // read or written and the reason of a Load or Save that failed since the last wait.
-    void note_wait(const pc::Machine &machine);
+    // read or written and the reason of a Load or Save that failed since the last wait; tells the
+    // disk the picture shown (session.h).
+    void note_wait(pc::Machine &machine);
     // Hands the program what is next: runs the desk's commands at the front of the queue, then
     // delivers the next input step.
     enum class Delivered {
