@@ -3,6 +3,7 @@
 
 #include "host/session/editor_screen.h"
 #include "host/session/light_ramp.h"
+#include "host/session/tool_strip.h"
 #include "pc/machine.h"
 
 #include <algorithm>
@@ -191,6 +192,18 @@ Answer Desk::press(const pc::Machine &machine, std::string_view name) {
         return {Answer::Taker::desk};
     }
     return {};
+}
+
+Answer Desk::band_press(const pc::Machine &machine, const host_input::BandPoint &point,
+                        std::string_view line) {
+    if (const std::string_view button = strip_name_at(point); !button.empty()) {
+        return press(machine, button);
+    }
+    if (point.row == host_input::BandPoint::Row::status && !field_ &&
+        colour_code_at(line, point.column)) {
+        open_field();
+    }
+    return {Answer::Taker::desk};
 }
 
 void Desk::pick(uint8_t entry, bool marker, uint8_t held) {

@@ -30,6 +30,7 @@
 #pragma once
 
 #include "files/outcome.h"
+#include "host/input/band.h"
 #include "host/input/input_queue.h"
 #include "host/input/recorder.h"
 #include "host/session/colour_tool_keys.h"
@@ -151,6 +152,11 @@ class Desk {
     // A button or menu item of a host, by the name a host key or a tool has ("undo", "cycling",
     // "typed-value", "sort hue", "save").
     Answer press(const pc::Machine &machine, std::string_view name);
+    // A press on a host's band under the picture (host/input/band.h): a strip button's press()
+    // (tool_strip.h), or, on the status line's #RRGGBB (`line` the text the line shows), the
+    // typed value's field; nothing else there does anything, and none of it reaches the PC.
+    Answer band_press(const pc::Machine &machine, const host_input::BandPoint &point,
+                      std::string_view line);
     // The eyedropper: a click on the grid cell of `entry` (the right button for the range
     // marker), queued as a person's click is, `held` being the buttons held now.
     void pick(uint8_t entry, bool marker, uint8_t held);
