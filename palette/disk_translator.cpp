@@ -121,8 +121,39 @@ files::Outcome DiskTranslator::decode(const std::string &name, std::vector<uint8
     return {};
 }
 
+void DiskTranslator::show_picture(std::weak_ptr<pc::ShownPicture> picture) {
+    if (!picture.owner_before(picture_) && !picture_.owner_before(picture)) {
+        return; // the same picture as before
+    }
+    picture_ = std::move(picture);
+    picture_files_.clear();
+}
+
+std::span<const uint8_t> DiskTranslator::picture_file_for(const std::string &name,
+                                                          const Format &format,
+                                                          std::span<const uint8_t> replaced) {
+    const std::shared_ptr<pc::ShownPicture> picture = picture_.lock();
+    if (picture == nullptr || format.keep_picture == nullptr || format.holds_picture == nullptr ||
+        replaced.empty()) {
+        return {};
+    }
+    PictureFile &file = picture_files_[name];
+    if (!file.written.empty() &&
+        std::equal(replaced.begin(), replaced.end(), file.written.begin(), file.written.end())) {
+        return file.as_read; // written by the last save over it, its pixels moved
+    }
+    if (format.holds_picture(replaced, *picture)) {
+        file.as_read.assign(replaced.begin(), replaced.end());
+        file.written.clear();
+        return file.as_read;
+    }
+    picture_files_.erase(name); // another picture now, whose pixels stay as they are
+    return {};
+}
+
 files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8_t> &bytes,
                                       const ReplacedContent &replaced) {
+    writing_picture_.reset();
     if (name == chosen_file_) {
         // The file started on: its bank alone, every other byte kept.
         const std::vector<uint8_t> old = replaced();
@@ -145,6 +176,11 @@ files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8
     if (format == nullptr) {
         return {};
     }
+    if (format->refuses_over != nullptr && !old.empty()) {
+        if (files::Outcome may = format->refuses_over(old); !may) {
+            return name + ": " + may.why;
+        }
+    }
     SaveModel kept;
     kept.replaced = old;
     if (source_) {
@@ -152,6 +188,18 @@ files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8
         kept.source = source_->file;
     }
     kept.baseline = baseline_for(name, !old.empty());
+    if (const std::span<const uint8_t> file = picture_file_for(name, *format, old); !file.empty()) {
+        const std::shared_ptr<pc::ShownPicture> picture = picture_.lock();
+        kept.picture = picture.get();
+        kept.picture_file = file;
+        std::vector<uint8_t> encoded;
+        if (files::Outcome done = encode_vga_picture(bytes, *format, name, kept, encoded); !done) {
+            return name + ": cannot write the picture's pixels where they now are: " + done.why;
+        }
+        bytes = std::move(encoded);
+        writing_picture_ = picture;
+        return {};
+    }
     std::vector<uint8_t> encoded = encode_vga_colours(bytes, *format, name, kept);
     if (encoded.empty()) {
         return name + ": cannot write it as " + std::string(format->title) + ": out of memory";
@@ -162,6 +210,11 @@ files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8
 
 void DiskTranslator::committed(const std::string &name, std::span<const uint8_t> file,
                                std::span<const uint8_t> program) {
+    if (writing_picture_ != nullptr) {
+        picture_files_[name].written.assign(file.begin(), file.end());
+        ++writing_picture_->saved;
+        writing_picture_.reset();
+    }
     baselines_[name] = registers_after(program);
     if (const Format *raw = pal_format(file);
         keeps_banks(name) && raw != nullptr && raw->banks && bank_count(file.size()) > 1) {

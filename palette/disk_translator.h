@@ -14,6 +14,11 @@
 //   Entries past the kept count are written when they were edited since that file was read or
 //   written, which is why the translator watches the registers. A .pal stays raw bytes (768)
 //   unless the file it replaces is JASC-PAL text, which stays JASC-PAL.
+// - Closing a file written over the file of the picture shown beside the editor (show_picture: a
+//   file that holds its pixels as read, or what a save over it wrote last) writes the palette and
+//   the picture's pixels where they now are in that one write (palette/png_picture.h), whatever
+//   name the file is reached by. A save over a PNG of a truecolour or grey picture is refused,
+//   the picture kept: a palette has no place in it.
 // - A palette as source code (.h, .c, .inc, .asm, .bas) is written like the others and never
 //   read: opening one for reading fails, and the host is told why (the program itself only says
 //   it cannot open the file).
@@ -26,6 +31,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +61,7 @@ class DiskTranslator : public pc::Translator {
                    std::span<const uint8_t> program) override;
     // "bank 3 of 14" for a raw file of several palettes the program has one bank of.
     std::string part_of(const std::string &name) const override;
+    void show_picture(std::weak_ptr<pc::ShownPicture> picture) override;
 
   private:
     // The palette file read or written last: what a new file keeps.
@@ -88,6 +95,21 @@ class DiskTranslator : public pc::Translator {
     // file started on, or a .pal.
     int bank_for(const std::string &name) const;
     bool keeps_banks(const std::string &name) const;
+
+    // The picture shown beside the editor, and what saves over files holding it wrote: for each
+    // file's name, the file as it held the picture read, and what the last save over it wrote.
+    struct PictureFile {
+        std::vector<uint8_t> as_read;
+        std::vector<uint8_t> written;
+    };
+    // The file holding the picture as read that a save over `replaced` (the file `name`, of
+    // `format`) writes the picture into; empty when `replaced` holds no such picture.
+    std::span<const uint8_t> picture_file_for(const std::string &name, const Format &format,
+                                              std::span<const uint8_t> replaced);
+    std::weak_ptr<pc::ShownPicture> picture_;
+    std::map<std::string, PictureFile> picture_files_;
+    // The picture the last encode wrote, until its file is committed.
+    std::shared_ptr<pc::ShownPicture> writing_picture_;
 };
 
 } // namespace palconv

@@ -9,6 +9,7 @@
 #include "palette/hex_list.h"
 #include "palette/jasc.h"
 #include "palette/paintnet.h"
+#include "palette/png_picture.h"
 #include "palette/png_swatch.h"
 #include "palette/raw_rgb.h"
 #include "palette/raw_vga.h"
@@ -80,7 +81,10 @@ const std::array kFormats = {
            .always_full = true,
            .decode = decode_png,
            .encode = encode_png,
-           .keep_over = encode_png_over},
+           .keep_over = encode_png_over,
+           .holds_picture = png_holds_picture,
+           .keep_picture = encode_png_picture,
+           .refuses_over = png_refuses_over},
     Format{.name = "c",
            .extension = ".h",
            .title = "C source, const unsigned char NAME[768] (written only; also .c)",

@@ -22,6 +22,10 @@
 #include <string_view>
 #include <vector>
 
+namespace pc {
+struct ShownPicture;
+}
+
 namespace palconv {
 
 using Decoder = files::Outcome (*)(std::span<const uint8_t> bytes, const std::string &file,
@@ -32,6 +36,15 @@ using Encoder = std::vector<uint8_t> (*)(const Palette &palette);
 // it keeps nothing of that file, and `encode` writes.
 using OverEncoder = std::vector<uint8_t> (*)(const Palette &palette,
                                              std::span<const uint8_t> replaced);
+// Why a save must not replace `file`, a file of the format; empty when it may.
+using OverRefusal = files::Outcome (*)(std::span<const uint8_t> file);
+// Whether `file`, a file of the format, holds the pixels of `picture` as it was read.
+using PictureMatcher = bool (*)(std::span<const uint8_t> file, const pc::ShownPicture &picture);
+// Writes `palette` over `file`, a file of the format holding `picture` as it was read, with the
+// picture's pixels where they now are (pc/disk.h); the reason when it cannot.
+using PictureEncoder = files::Outcome (*)(const Palette &palette, std::span<const uint8_t> file,
+                                          const pc::ShownPicture &picture,
+                                          std::vector<uint8_t> &out);
 
 struct Format {
     std::string_view name = {};      // as --from and --to take it
@@ -46,7 +59,13 @@ struct Format {
     // What a save over a file of the format keeps of that file (palette/keeping_writer.h):
     const ListShape *list = nullptr; // a list, a colour a line: its lines, names and header
     OverEncoder keep_over = nullptr; // the file written in place (a table, a picture)
-    bool keeps_values = false;       // 8-bit values, each kept while the registers round to it
+    // A file that holds the picture shown beside the editor: its pixels written where the
+    // palette's tools moved them, in the same write as the palette (a PNG).
+    PictureMatcher holds_picture = nullptr;
+    PictureEncoder keep_picture = nullptr;
+    // A file the editor's save must leave alone (a picture a palette cannot be kept in).
+    OverRefusal refuses_over = nullptr;
+    bool keeps_values = false; // 8-bit values, each kept while the registers round to it
     // A raw file: K × 768 bytes (2 <= K <= 256) hold K palettes, banks 0..K-1 (palette/banks.h).
     bool banks = false;
     // The registers' own bytes, 6 bits each: the editor reads and writes them as they are.

@@ -122,6 +122,27 @@ std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Form
     return format.encode(palette);
 }
 
+files::Outcome encode_vga_picture(std::span<const uint8_t> vga, const Format &format,
+                                  const std::string &name, const SaveModel &kept,
+                                  std::vector<uint8_t> &out) {
+    if (kept.picture == nullptr || format.keep_picture == nullptr) {
+        return name + ": holds no picture to keep";
+    }
+    Palette replaced;
+    if (files::Outcome read = format.decode(kept.replaced, name, replaced); !read) {
+        return read;
+    }
+    Palette written = kept_colours(vga, replaced, kept.baseline);
+    // A pixel moved past the colours written shows the register's colour there.
+    const int entries = static_cast<int>(std::min<std::size_t>(vga.size() / 3, kMaxColours));
+    for (int i = written.count; i < entries; ++i) {
+        const std::size_t at = 3 * static_cast<std::size_t>(i);
+        written.colours[static_cast<std::size_t>(i)] = {to_8bit(vga[at]), to_8bit(vga[at + 1]),
+                                                        to_8bit(vga[at + 2])};
+    }
+    return format.keep_picture(written, kept.picture_file, *kept.picture, out);
+}
+
 bool translated_name(const std::string &name) {
     // The editor's own raw files (.vga) and names no format claims are raw bytes; a .pal is
     // looked at, for what it replaces may be JASC-PAL, 8-bit or banks.

@@ -51,6 +51,11 @@ struct SaveModel {
     // The bank of a raw file of palettes the save replaces (palette/banks.h): every other byte
     // of the file is kept. A bank past 0 that `replaced` does not hold fails the save.
     int bank = 0;
+    // The picture shown beside the editor, when `replaced` is its file (encode_vga_picture).
+    const pc::ShownPicture *picture = nullptr;
+    // That file as it held the picture read: `replaced` itself, or, when `replaced` is what a
+    // save over it wrote with the pixels moved, the file as it was before.
+    std::span<const uint8_t> picture_file;
 };
 
 // The 256 colours of `vga` (768 bytes; shorter leaves the rest black) as a file of `format`
@@ -61,6 +66,12 @@ struct SaveModel {
 // each widened as the DAC drives it (a GIMP palette named after the file).
 std::vector<uint8_t> encode_vga_colours(std::span<const uint8_t> vga, const Format &format,
                                         const std::string &name, const SaveModel &kept);
+// The same over the file of the picture shown beside the editor (`kept.picture`, a format that
+// keeps pictures): the colours as encode_vga_colours keeps them over `kept.replaced`, written into
+// `kept.picture_file` with the picture's pixels where they now are. The reason when it cannot.
+files::Outcome encode_vga_picture(std::span<const uint8_t> vga, const Format &format,
+                                  const std::string &name, const SaveModel &kept,
+                                  std::vector<uint8_t> &out);
 
 // True when the disk may translate a file of this name (a .pal then by its content).
 bool translated_name(const std::string &name);

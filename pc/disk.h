@@ -28,10 +28,16 @@
 // for a text, its line and the wrong value ("bad.gpl:2: red '300' is out of range 0..255"). The
 // program only learns that an open or a close failed, as from DOS; the disk keeps the sentence of
 // the last failure (last_failure()) for the host's status line, its close question and stderr.
+//
+// A host that shows a picture beside the program, its pixels following the palette's entries,
+// tells the disk about it each time the program waits (show_picture): a save of the palette over
+// the picture's own file then writes the palette and the picture's pixels where they now are in
+// one write, through the translator, so no moment has the file's old pixels under the new palette.
 #pragma once
 
 #include "files/outcome.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -47,6 +53,17 @@ namespace pc {
 // picture the preview shows. The disk (Load, the start-up files), `hue13 PALETTE`, palconv, the
 // preview and the page all refuse a longer file, in the same words (files/read_file.h).
 inline constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
+
+// A picture shown beside the program, read from a file, whose pixels the host moves between the
+// palette's entries with their colours. The host owns it and keeps `moved` current; the disk
+// holds it weakly, so a picture no longer shown is no longer kept in any file.
+struct ShownPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> read;        // its pixels as its file held them, an entry each, row by row
+    std::array<uint8_t, 256> moved{}; // where the pixels of each entry read are now
+    uint64_t saved = 0; // how many saves wrote its pixels where they now are (the translator's)
+};
 
 enum class ReadStatus {
     ok,      // bytes holds the file's content (a file over max_bytes is refused)
@@ -83,6 +100,9 @@ class FileSystem {
     virtual ReadResult read(const std::string &name, std::size_t max_bytes) = 0;
     // A file that will replace (or create) `name` when committed.
     virtual NewFile create(const std::string &name) = 0;
+    // Whether something already has the name `name` (a file, a folder, a link): a name a host
+    // picks for a new file must not be one.
+    virtual bool holds(const std::string &name) const = 0;
 };
 
 // What the program sees of a file's bytes; installed by a host to translate formats by name.
@@ -121,6 +141,9 @@ class Translator {
         (void)name;
         return {};
     }
+    // The picture shown beside the program (expired: none), which an encode over its file keeps
+    // where its pixels now are.
+    virtual void show_picture(std::weak_ptr<ShownPicture> picture) { (void)picture; }
 };
 
 // The file last read or written through the disk, as the program saw it.
@@ -157,6 +180,17 @@ class Disk {
     std::unique_ptr<Translator> set_translator(std::unique_ptr<Translator> translator);
     // The translator's part_of(name): which part of the file the program has, or empty.
     std::string part_of(const std::string &name) const;
+    // Tells the translator the picture shown beside the program (ShownPicture).
+    void show_picture(std::weak_ptr<ShownPicture> picture) {
+        translator_->show_picture(std::move(picture));
+    }
+
+    // For a file a host writes itself, beside the program's (a picture saved): whether the file
+    // system holds `name`, and `bytes` written to it as they are, never through the translator,
+    // replacing it only once whole. It is no file of the program's: neither last_file() nor
+    // last_failure() hears of it, and a failure's reason names the file.
+    bool holds(const std::string &name) const { return files_ != nullptr && files_->holds(name); }
+    files::Outcome write_whole(const std::string &name, std::span<const uint8_t> bytes);
 
     // A handle (0 or more), or -1 when the file cannot be opened.
     int open(std::string_view name, OpenMode mode);

@@ -2,8 +2,8 @@
 //
 //   glyphcode SHEET OUT
 //
-// The window draws its status line with the project's 6x6 font compiled in (never with the
-// start-up file, which a person may change). OUT defines sdl_host::kStatusGlyphs: per code, the
+// The window draws the band under its picture with the project's 6x6 font compiled in (never with
+// the start-up file, which a person may change). OUT defines frame::kBandGlyphs: per code, the
 // glyph's 36 pixels as bits, row by row from the top, the first pixel of a row its highest bit.
 // Exit status: 0 done, 1 a faulty sheet or a file that could not be written, 2 a bad command line.
 #include "tools/glyph_sheet.h"
@@ -24,14 +24,15 @@ int main(int argc, char **argv) {
         return 1;
     }
     if (sheet.width != 6 || sheet.height != 6) {
-        std::fprintf(stderr, "glyphcode: %s: the status line needs 6x6 glyphs\n", argv[1]);
+        std::fprintf(stderr, "glyphcode: %s: the band under the picture needs 6x6 glyphs\n",
+                     argv[1]);
         return 1;
     }
     std::ofstream out(argv[2], std::ios::trunc);
     out << "// Made by glyphcode from " << argv[1] << "; do not edit.\n"
-        << "#include \"host/sdl/status_line.h\"\n\n"
-        << "namespace sdl_host {\n\n"
-        << "const std::array<uint64_t, 256> kStatusGlyphs = {\n";
+        << "#include \"host/frame/band.h\"\n\n"
+        << "namespace frame {\n\n"
+        << "const std::array<uint64_t, 256> kBandGlyphs = {\n";
     for (int code = 0; code < tools::kGlyphCount; ++code) {
         uint64_t bits = 0;
         for (int y = 0; y < sheet.height; ++y) {
@@ -41,7 +42,7 @@ int main(int argc, char **argv) {
         }
         out << "    0x" << std::hex << bits << std::dec << "ull,\n";
     }
-    out << "};\n\n} // namespace sdl_host\n";
+    out << "};\n\n} // namespace frame\n";
     out.close();
     if (!out) {
         std::fprintf(stderr, "glyphcode: cannot write %s\n", argv[2]);

@@ -71,6 +71,10 @@ WindowPoint Layout::window_at(ScreenPoint p) const {
             static_cast<int>(std::floor(py * window_h_ / drawable_h_))};
 }
 
+DrawablePoint Layout::drawable_at(int window_x, int window_y) const {
+    return {window_x * drawable_w_ / window_w_, window_y * drawable_h_ / window_h_};
+}
+
 // 2 mickeys per screen pixel: window units to drawable pixels to screen pixels, times 2.
 Layout::Ratio Layout::mickeys_x() const {
     if (!valid()) {

@@ -4,7 +4,7 @@
 // times as high as a pixel is wide), or 200 high with square pixels, times the largest whole
 // scale that fits the window's drawable area; it is centred and the rest is black (letterboxed).
 // A window smaller than one scale gets the picture shrunk to fit, keeping its shape. A status
-// line (status_line.h), when shown, takes a band of its own at the bottom of the window, the
+// line (band.h), when shown, takes a band of its own at the bottom of the window, the
 // whole width, and the picture is fitted in what is left above it; so a window opened for its
 // scale has the picture at its top left, at that scale, with the line under it.
 //
@@ -35,6 +35,11 @@ struct WindowPoint {
     bool operator==(const WindowPoint &) const = default;
 };
 
+struct DrawablePoint {
+    int x = 0, y = 0; // drawable pixels
+    bool operator==(const DrawablePoint &) const = default;
+};
+
 class Layout {
   public:
     Layout() = default;
@@ -52,6 +57,8 @@ class Layout {
     ScreenPoint screen_at(int window_x, int window_y) const;
     // A window position whose screen pixel is `p` (the middle of that pixel).
     WindowPoint window_at(ScreenPoint p) const;
+    // The drawable pixel under a window position, anywhere in the window (not clamped).
+    DrawablePoint drawable_at(int window_x, int window_y) const;
     // Mickeys per window unit of motion, as an exact fraction.
     struct Ratio {
         long long num = 0, den = 1;

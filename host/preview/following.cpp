@@ -1,6 +1,8 @@
 // host/preview/following.cpp — a picture whose pixels follow the palette's entries.
 #include "host/preview/following.h"
 
+#include "host/preview/eyedropper.h"
+
 namespace preview {
 
 EntryMap unmoved() {
@@ -12,11 +14,7 @@ EntryMap unmoved() {
 }
 
 FollowingPicture::FollowingPicture(Picture read)
-    : read_(std::move(read)), now_(read_), moved_(unmoved()) {
-    for (uint8_t index : now_.pixels) {
-        ++uses_[index];
-    }
-}
+    : read_(std::move(read)), now_(read_), moved_(unmoved()), uses_(uses_of(now_)) {}
 
 void FollowingPicture::move(const EntryMap &step) {
     for (uint8_t &to : moved_) {

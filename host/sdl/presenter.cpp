@@ -10,6 +10,7 @@
 namespace sdl_host {
 namespace {
 
+using host_input::band_height;
 using host_input::comfortable_scale;
 using host_input::kPictureWidth;
 using host_input::picture_height;
@@ -18,13 +19,25 @@ using host_input::WindowPoint;
 constexpr int kDefaultRefreshHz = 60;
 constexpr const char *kTitle = "hue13";
 
-// The status row as a field: what is typed so far and a cursor after it.
-std::string field_line(const std::string &typed, int columns) {
-    std::string line = "set #RRGGBB or R G B, Enter: " + typed + '_';
-    if (columns > 0 && line.size() > static_cast<std::size_t>(columns)) {
-        line.erase(0, line.size() - static_cast<std::size_t>(columns)); // keeps the end in view
+// Copies `w` x `h` 0xAARRGGBB pixels, `pitch` pixels a row, to (x, y) of the surface in its own
+// format; whether it was done.
+bool copy_pixels(SDL_Surface &surface, const uint32_t *source, int pitch, const SDL_Rect &to) {
+    auto *target = static_cast<uint8_t *>(surface.pixels) +
+                   static_cast<std::ptrdiff_t>(to.y) * surface.pitch +
+                   static_cast<std::ptrdiff_t>(to.x) * surface.format->BytesPerPixel;
+    const Uint32 format = surface.format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        // 0xAARRGGBB as it is (RGB888 has the same layout with the top byte unused).
+        for (int y = 0; y < to.h; ++y) {
+            std::memcpy(target + static_cast<std::ptrdiff_t>(y) * surface.pitch,
+                        source + static_cast<std::ptrdiff_t>(y) * pitch,
+                        static_cast<std::size_t>(to.w) * sizeof(uint32_t));
+        }
+        return true;
     }
-    return line;
+    return SDL_ConvertPixels(to.w, to.h, SDL_PIXELFORMAT_ARGB8888, source,
+                             pitch * static_cast<int>(sizeof(uint32_t)), format, target,
+                             surface.pitch) == 0;
 }
 
 } // namespace
@@ -39,12 +52,12 @@ files::Outcome Presenter::open(bool fullscreen) {
         SDL_Rect usable{};
         scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
                     ? comfortable_scale(usable.w, usable.h, options_.aspect,
-                                        options_.status_line ? kBandRows * kStatusLineHeight : 0)
+                                        band_height(1, options_.status_line))
                     : 2;
     }
     text_scale_ = scale;
     windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kPictureWidth,
-                 scale * height + status_height()};
+                 scale * height + band_height(text_scale_, options_.status_line)};
     // It opens as a window and goes full screen as Alt+Enter takes it there (set_fullscreen):
     // without a window manager nothing else would make it cover the display.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -110,66 +123,12 @@ Layout Presenter::layout() const {
 Layout Presenter::layout_in(int drawable_w, int drawable_h) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
-    return Layout(drawable_w, drawable_h, ww, wh, options_.aspect,
-                  options_.status_line
-                      ? kBandRows * kStatusLineHeight * line_scale(drawable_w, drawable_h)
-                      : 0);
+    return host_input::band_layout(drawable_w, drawable_h, ww, wh, options_.aspect,
+                                   options_.status_line);
 }
 
-int Presenter::line_scale(int drawable_w, int drawable_h) const {
-    // The largest whole scale at which the picture and the band under it (the tool strip and
-    // the status line) both fit, so their text grows and shrinks with the picture; at least 1.
-    const int height = picture_height(options_.aspect) + kBandRows * kStatusLineHeight;
-    return std::max(1, std::min(drawable_w / kPictureWidth, drawable_h / height));
-}
-
-int Presenter::status_height() const {
-    return options_.status_line ? kBandRows * kStatusLineHeight * text_scale_ : 0;
-}
-
-int Presenter::status_scale(const Layout &layout) const {
-    return std::max(1, layout.status().h / (kBandRows * kStatusLineHeight));
-}
-
-Rect Presenter::strip_row(const Layout &layout) const {
-    Rect band = layout.status();
-    band.h /= kBandRows;
-    return band;
-}
-
-Rect Presenter::status_row(const Layout &layout) const {
-    Rect band = layout.status();
-    const int strip = band.h / kBandRows;
-    band.y += strip;
-    band.h -= strip;
-    return band;
-}
-
-Presenter::BandPlace Presenter::band_at(int window_x, int window_y) const {
-    BandPlace place;
-    if (!window_) {
-        return place;
-    }
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window_.get(), &ww, &wh);
-    SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
-    const Layout now = layout_in(dw, dh);
-    const int x = ww > 0 ? window_x * dw / ww : window_x;
-    const int y = wh > 0 ? window_y * dh / wh : window_y;
-    const Rect strip = strip_row(now);
-    const Rect status = status_row(now);
-    const int scale = status_scale(now);
-    auto inside = [x, y](const Rect &r) {
-        return r.h > 0 && x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-    };
-    if (inside(strip)) {
-        place.in_band = true;
-        place.button = strip_button_at(x - strip.x, scale);
-    } else if (inside(status)) {
-        place.in_band = true;
-        place.status_column = (x - status.x - kStatusMarginX * scale) / (kGlyphSize * scale);
-    }
-    return place;
+host_input::BandPoint Presenter::band_at(int window_x, int window_y) const {
+    return window_ ? host_input::band_at(layout(), window_x, window_y) : host_input::BandPoint{};
 }
 
 void Presenter::set_cycling(bool on) {
@@ -195,14 +154,8 @@ void Presenter::set_field(const std::optional<std::string> &text) {
     set_status(status_);
 }
 
-Rect Presenter::minimum_size() const {
-    return {0, 0, kPictureWidth,
-            picture_height(options_.aspect) +
-                (options_.status_line ? kBandRows * kStatusLineHeight : 0)};
-}
-
 void Presenter::update_minimum_size() {
-    const Rect least = minimum_size();
+    const Rect least = host_input::least_window(options_.aspect, options_.status_line);
     SDL_SetWindowMinimumSize(window_.get(), least.w, least.h);
 }
 
@@ -211,7 +164,7 @@ void Presenter::hold_minimum_size() {
     if (!window_ || fullscreen()) {
         return;
     }
-    const Rect least = minimum_size();
+    const Rect least = host_input::least_window(options_.aspect, options_.status_line);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
     if (w < least.w || h < least.h) {
@@ -223,7 +176,7 @@ void Presenter::set_status_line(bool shown) {
     if (shown == options_.status_line) {
         return;
     }
-    int line = kBandRows * kStatusLineHeight * text_scale_;
+    int line = band_height(text_scale_, true);
     if (window_) {
         const Layout now = layout();
         int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -231,7 +184,7 @@ void Presenter::set_status_line(bool shown) {
         SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
         // The band as high as the picture's scale makes it, in window units.
         const int scale = std::max(1, now.scale());
-        const int band = kBandRows * kStatusLineHeight * scale;
+        const int band = band_height(scale, true);
         line = dh > 0 ? band * wh / dh : band;
     }
     options_.status_line = shown;
@@ -247,13 +200,14 @@ void Presenter::set_status_line(bool shown) {
     invalidate();
 }
 
-void Presenter::set_status(const StatusInfo &info) {
+void Presenter::set_status(const session::StatusInfo &info) {
     status_ = info;
     const Layout now = layout();
     std::string text;
     if (now.status().h > 0) {
-        const int columns = status_columns(now.status().w, status_scale(now));
-        text = field_ ? field_line(*field_, columns) : session::status_text(info, columns);
+        const int columns =
+            host_input::band_columns(now.status().w, host_input::band_rows(now).scale);
+        text = field_ ? session::field_text(*field_, columns) : session::status_text(info, columns);
     }
     if (text != status_text_) {
         status_text_ = std::move(text);
@@ -381,8 +335,9 @@ void Presenter::draw() {
 bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
                                std::span<const frame::Area> areas, bool whole) {
     const Rect p = layout.picture();
-    const Rect line = status_row(layout);
-    const Rect strip = strip_row(layout);
+    const host_input::BandRows band = host_input::band_rows(layout);
+    const Rect &line = band.status;
+    const Rect &strip = band.strip;
     const bool status = line.h > 0 && (whole || status_text_ != drawn_status_);
     const bool buttons = strip.h > 0 && (whole || drawn_strip_ != lit_buttons());
     if (areas.empty() && !status && !buttons) {
@@ -403,39 +358,28 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
             }
         }
     }
-    const Uint32 format = surface.format->format;
-    const int source_pitch = p.w * static_cast<int>(sizeof(uint32_t));
     bool drawn = true;
     std::vector<SDL_Rect> sent;
     for (const frame::Area &a : areas) {
         const uint32_t *source =
             shown_.scaled().data() + static_cast<std::ptrdiff_t>(a.y) * p.w + a.x;
-        auto *target = static_cast<uint8_t *>(surface.pixels) +
-                       static_cast<std::ptrdiff_t>(p.y + a.y) * surface.pitch +
-                       static_cast<std::ptrdiff_t>(p.x + a.x) * surface.format->BytesPerPixel;
-        if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
-            // 0xAARRGGBB as it is (RGB888 has the same layout with the top byte unused).
-            for (int y = 0; y < a.h; ++y) {
-                std::memcpy(target + static_cast<std::ptrdiff_t>(y) * surface.pitch,
-                            source + static_cast<std::ptrdiff_t>(y) * p.w,
-                            static_cast<std::size_t>(a.w) * sizeof(uint32_t));
-            }
-        } else {
-            drawn = drawn && SDL_ConvertPixels(a.w, a.h, SDL_PIXELFORMAT_ARGB8888, source,
-                                               source_pitch, format, target, surface.pitch) == 0;
-        }
         sent.push_back({p.x + a.x, p.y + a.y, a.w, a.h});
+        drawn = copy_pixels(surface, source, p.w, sent.back()) && drawn;
+    }
+    if (status) {
+        frame::RowPixels row(line.w, line.h);
+        frame::draw_status_row(row, status_text_, band.scale);
+        sent.push_back({line.x, line.y, line.w, line.h});
+        drawn = copy_pixels(surface, row.pixels.data(), row.width, sent.back()) && drawn;
+    }
+    if (buttons) {
+        frame::RowPixels row(strip.w, strip.h);
+        frame::draw_strip_row(row, band.scale, cycling_, following_);
+        sent.push_back({strip.x, strip.y, strip.w, strip.h});
+        drawn = copy_pixels(surface, row.pixels.data(), row.width, sent.back()) && drawn;
     }
     if (SDL_MUSTLOCK(&surface)) {
         SDL_UnlockSurface(&surface);
-    }
-    if (status) {
-        draw_status_line(surface, line, status_text_, status_scale(layout));
-        sent.push_back({line.x, line.y, line.w, line.h});
-    }
-    if (buttons) {
-        draw_tool_strip(surface, strip, status_scale(layout), cycling_, following_);
-        sent.push_back({strip.x, strip.y, strip.w, strip.h});
     }
     drawn = drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
                             : SDL_UpdateWindowSurfaceRects(window_.get(), sent.data(),

@@ -19,12 +19,13 @@
 #pragma once
 
 #include "files/outcome.h"
+#include "host/frame/band.h"
 #include "host/frame/frame.h"
 #include "host/frame/scale.h"
 #include "host/frame/shown.h"
+#include "host/input/band.h"
 #include "host/input/layout.h"
-#include "host/sdl/status_line.h"
-#include "host/sdl/tool_strip.h"
+#include "host/session/status_text.h"
 #include "pc/dac.h"
 #include "pc/video.h"
 
@@ -47,6 +48,7 @@ class Machine;
 namespace sdl_host {
 
 using host_input::Layout;
+using host_input::Rect;
 using host_input::ScreenPoint;
 
 using Clock = std::chrono::steady_clock;
@@ -85,14 +87,14 @@ class Presenter {
     // window manager (desktop.h) full screen is a borderless window over the display.
     bool set_fullscreen(bool on);
     bool fullscreen() const;
-    // The band under the picture has two rows: the tool strip (tool_strip.h) and the status line.
-    // Shows or hides the band; out of full screen the window grows or shrinks by its height, so
-    // the picture keeps its size and place.
+    // The band under the picture has two rows (host/input/band.h): the tool strip and the status
+    // line. Shows or hides the band; out of full screen the window grows or shrinks by its height,
+    // so the picture keeps its size and place.
     void set_status_line(bool shown);
     bool status_line() const { return options_.status_line; }
     // What the status line is to say; it is drawn anew, at the next refresh, when its text
     // changed. The text it shows now (empty while it is hidden).
-    void set_status(const StatusInfo &info);
+    void set_status(const session::StatusInfo &info);
     const std::string &status_text() const { return status_text_; }
     void set_title(const std::string &title);
     // Steady screen colours (frame/steady.h) on or off; `active` the editor's active colour,
@@ -107,13 +109,8 @@ class Presenter {
     // The colours the picture is shown in, in place of the registers' (colour cycling's view);
     // nothing: the registers'.
     void set_view_palette(const std::optional<pc::Registers> &colours);
-    // What lies under a window position in the band: a strip button, a status line column.
-    struct BandPlace {
-        bool in_band = false;
-        const StripButton *button = nullptr;
-        int status_column = -1;
-    };
-    BandPlace band_at(int window_x, int window_y) const;
+    // What lies under a window position in the band: a point of the strip, a status line column.
+    host_input::BandPoint band_at(int window_x, int window_y) const;
     // Where the picture is in the window now.
     Layout layout() const;
     // Puts the real pointer over a screen pixel.
@@ -129,17 +126,7 @@ class Presenter {
     void draw();
     bool copy_to_window(SDL_Surface &surface, const Layout &layout,
                         std::span<const frame::Area> areas, bool whole);
-    // The status line's height in window units at the scale the window was opened at, and its
-    // text scale in drawable pixels.
-    int status_height() const;
-    // The status line's scale in a drawable area that large: the picture's.
-    int line_scale(int drawable_w, int drawable_h) const;
-    int status_scale(const Layout &layout) const;
-    Rect strip_row(const Layout &layout) const;
-    Rect status_row(const Layout &layout) const;
-    static constexpr int kBandRows = 2;
     void update_refresh_period();
-    Rect minimum_size() const;
     void update_minimum_size();
 
     PresenterOptions options_;
@@ -157,7 +144,7 @@ class Presenter {
     int text_scale_ = 1;           // the scale the window was opened at
     Rect windowed_{};              // the window's place and size out of full screen
     bool made_fullscreen_ = false; // full screen made here, without a window manager
-    StatusInfo status_;
+    session::StatusInfo status_;
     std::string status_text_;  // for the band as it is now
     std::string drawn_status_; // what the band shows
     std::optional<std::string> field_;

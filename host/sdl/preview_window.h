@@ -5,21 +5,23 @@
 // is shown with every pixel coloured by the colour register of its index, so each change of a
 // register shows in the picture at once. The window only reads the DAC: it presents when the
 // DAC's generation moved (or its window was uncovered or resized) and costs nothing otherwise.
-// It is scaled by a whole number like the editor's window (the largest that fits, or the given
-// scale; a 320x200 picture is shown 4:3 unless square pixels are asked for), titled with the
-// file's name, and closing it closes only the preview.
+// Its size and its place beside the editor are host/preview/placement.h's; it is titled with
+// the file's name, and closing it closes only the preview.
 //
 // The window host creates it once its own window is open, passes every event to handle() first
 // (which takes the preview window's mouse and window events, keeps keys for the editor) and calls
-// present_if_changed() where it presents its own window.
+// present() where it presents its own window.
 //
-// It is an eyedropper too: the title reads the entry under the pointer and how many of the
-// picture's pixels use it ("hue13 preview - title.png - entry 17, 1234 pixels"), and a left or
-// right press on a pixel is a pick (take_pick) that the host turns into a click on that entry's
-// grid cell, through the same input steps a person's click takes.
+// It is an eyedropper too (host/preview/eyedropper.h): the title reads the entry under the
+// pointer and how many of the picture's pixels use it, and a left or right press on a pixel is a
+// pick (take_pick) that the host turns into a click on that entry's grid cell, through the same
+// input steps a person's click takes.
 #pragma once
 
+#include "host/preview/eyedropper.h"
 #include "host/preview/picture.h"
+#include "host/preview/placement.h"
+#include "host/preview/shown_picture.h"
 #include "pc/dac.h"
 
 #include <SDL.h>
@@ -56,11 +58,9 @@ class PreviewWindow {
     bool open() const { return window_ != nullptr; }
     // The SDL id of the window; 0 when it is not open.
     Uint32 window_id() const;
-    // Shows the picture through `dac` when the DAC changed since it was last shown.
-    void present_if_changed(const pc::Dac &dac);
-    // Shows it through `colours` in place of the DAC's (colour cycling's view), when they differ
-    // from the colours it was shown in last.
-    void present_colours(std::span<const uint8_t, pc::kDacBytes> colours);
+    // Shows the picture through `colours` (the DAC's registers, or colour cycling's view of them)
+    // when they or its pixels changed since it was last shown (shown_picture.h).
+    void present(std::span<const uint8_t, pc::kDacBytes> colours);
     // True when the event was the preview window's own (is_preview_event); a close closes the
     // preview, an exposure redraws it.
     bool handle(const SDL_Event &event);
@@ -78,14 +78,11 @@ class PreviewWindow {
     const preview::Picture &picture() const { return picture_; }
     void show_pixels(const preview::Picture &now);
     // How many of the picture's pixels use each entry.
-    const std::array<uint32_t, 256> &uses() const { return uses_; }
+    const preview::Uses &uses() const { return uses_; }
     // How often the picture was drawn: once a change of the DAC, and when uncovered.
     uint64_t presented() const { return presented_; }
-    // Sets the editor's window `main` and the preview side by side, centred on the desktop, or
-    // the preview under the editor where that shows it larger; never over the editor. Where
-    // its scale does not fit there it takes the largest whole one that does, and on a desktop
-    // too small for both at scale 1 it is shown smaller, in proportion. Only an editor larger
-    // than the desktop leaves it no room: it then goes to the desktop's right edge.
+    // Sets the editor's window `main` and the preview side by side or the preview under it
+    // (placement.h's place_beside).
     void place_beside(SDL_Window *main);
     // Where the window is on the desktop (its top left corner); none when it is not open.
     std::optional<std::pair<int, int>> place() const;
@@ -109,18 +106,17 @@ class PreviewWindow {
     void redraw();
 
     preview::Picture picture_;
-    std::vector<uint32_t> argb_;
-    std::optional<uint64_t> shown_generation_;
-    std::vector<uint8_t> shown_colours_; // what present_colours showed last
-    bool filled_ = false;                // the texture holds a picture
-    std::string title_;                  // without the note and the entry under the pointer
+    uint64_t changes_ = 0; // moves whenever show_pixels() changes the picture
+    preview::ShownPicture shown_;
+    bool filled_ = false; // the texture holds a picture
+    std::string name_;
     std::string note_;
     std::optional<uint8_t> titled_entry_;
     std::optional<Pick> pick_;
-    std::array<uint32_t, 256> uses_{};
+    preview::Uses uses_{};
     Uint32 id_ = 0; // the window's id, kept after it closed
     uint64_t presented_ = 0;
-    int logical_w_ = 0, logical_h_ = 0; // the picture at scale 1
+    preview::ShownSize shown_size_; // the picture at scale 1
     std::unique_ptr<SDL_Window, Deleter> window_;
     std::unique_ptr<SDL_Renderer, Deleter> renderer_;
     std::unique_ptr<SDL_Texture, Deleter> texture_;

@@ -19,7 +19,8 @@
 #include "host/sdl/preview_window.h"
 #include "host/sdl/video_defaults.h"
 #include "host/session/desk.h"
-#include "host/session/status_text.h"
+#include "host/session/quantisings.h"
+#include "host/session/tool_strip.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
@@ -50,6 +51,20 @@ void say(const std::string &line) {
     std::fprintf(stderr, "hue13: %s\n", files::printable(line).c_str());
 }
 
+// What a quantising thread calls when it has news: an event of the window's own, which wakes
+// the wait for events (nothing where SDL has no event left to register).
+std::function<void()> news_wake() {
+    const Uint32 news = SDL_RegisterEvents(1);
+    if (news == static_cast<Uint32>(-1)) {
+        return {};
+    }
+    return [news] {
+        SDL_Event event{};
+        event.type = news;
+        SDL_PushEvent(&event);
+    };
+}
+
 uint8_t button_bit(uint8_t sdl_button) {
     switch (sdl_button) {
     case SDL_BUTTON_LEFT:
@@ -61,21 +76,6 @@ uint8_t button_bit(uint8_t sdl_button) {
     default:
         return 0;
     }
-}
-
-// The name a strip button has in the desk's tables.
-std::string_view desk_name(const StripButton &button) {
-    switch (button.does) {
-    case StripButton::Does::tool:
-        return button.tool->line;
-    case StripButton::Does::typed_value:
-        return "typed-value";
-    case StripButton::Does::cycling:
-        return "cycling";
-    case StripButton::Does::following:
-        return "follow";
-    }
-    return {};
 }
 
 class WindowHost final : public pc::HostLink {
@@ -91,17 +91,7 @@ class WindowHost final : public pc::HostLink {
         if (options.recent) {
             desk_.set_recent_files(options.recent);
         }
-        if (quantising_ != nullptr) {
-            wake_on_news(*quantising_);
-        }
-    }
-    ~WindowHost() override {
-        if (quantising_ != nullptr) {
-            quantising_->set_wake({});
-        }
-        if (dropped_) {
-            dropped_->set_wake({});
-        }
+        quantisings_.start(options.quantising, options.preview);
     }
     WindowHost(const WindowHost &) = delete;
     WindowHost &operator=(const WindowHost &) = delete;
@@ -263,7 +253,6 @@ class WindowHost final : public pc::HostLink {
 
     // Everything the window shows, as it is now; true while a picture is held back.
     bool refresh(pc::Machine &machine) {
-        follow_dropped();
         say_desk_lines();
         check_quit();
         update_mouse_mode(machine);
@@ -296,67 +285,40 @@ class WindowHost final : public pc::HostLink {
         if (options_.preview.empty() || preview_) {
             return;
         }
-        preview_ = options_.preview_picture != nullptr
-                       ? std::make_unique<PreviewWindow>(*options_.preview_picture,
-                                                         options_.preview.filename().string(),
-                                                         options_.scale, options_.aspect)
-                       : std::make_unique<PreviewWindow>(options_.preview, options_.scale,
-                                                         options_.aspect);
-        if (preview_->open()) {
-            if (options_.preview_place) {
-                preview_->move_to(*options_.preview_place);
-            } else {
-                preview_->place_beside(presenter_.window());
-            }
-            preview_placed_ = preview_->place();
-        }
+        put_preview(options_.preview_picture != nullptr
+                        ? std::make_unique<PreviewWindow>(*options_.preview_picture,
+                                                          options_.preview.filename().string(),
+                                                          options_.scale, options_.aspect)
+                        : std::make_unique<PreviewWindow>(options_.preview, options_.scale,
+                                                          options_.aspect),
+                    options_.preview_place);
+        preview_placed_ = preview_->place();
         // The session keeps the picture, and where its pixels went, while windows come and go;
         // a picture still being quantised is its own only once it is there (wait_for_colours).
         session::Session &session = desk_.session();
         if (session.picture() == nullptr && !preview_->picture().pixels.empty() &&
-            quantising_ == nullptr) {
+            !quantisings_.start_pending()) {
             session.show_picture(preview_->picture(), options_.preview);
         }
-        preview_changes_.reset();
     }
 
-    // A truecolour preview still being quantised: the windows show how far it is (the status line,
-    // the preview's title) and the person's steps wait in the queue, so none acts on colours about
-    // to change. Once the colours are there they become the editor's at its first wait in its
-    // main loop, before the desk notes that wait, so they are its start as a PALETTE's would
-    // be: no undo step and nothing unsaved.
+    // A truecolour preview still being quantised (host/session/quantisings.h): the windows show
+    // how far it is and the person's steps wait in the queue, so none acts on colours about to
+    // change. Its colours are taken before the desk notes the program's wait, so they are the
+    // editor's start.
     void wait_for_colours(pc::Machine &machine) {
-        while (quantising_ != nullptr && !quantising_->finished()) {
+        while (quantisings_.start_working()) {
             check_quit();
             update_status(machine);
             show(machine, Clock::now());
             wait_for_event(machine, kIdleWakeMs);
         }
-        if (quantising_ == nullptr || !machine.waits_on_pointer_alone()) {
-            return;
-        }
-        const preview::Quantising &done = *quantising_;
-        quantising_ = nullptr;
-        if (!done.failure().empty()) {
-            // Editing goes on in the colours it started in; the preview stays blank and says so.
-            say(done.failure());
-            desk_.session().tell(done.failure());
-        } else {
-            for (const std::string &note : done.notes()) {
-                say(note);
+        if (const preview::Quantising *done = quantisings_.take_start(desk_, machine, say)) {
+            if (done->failure().empty()) {
+                options_.preview_picture = &done->picture(); // for a preview opened again
             }
-            if (options_.bridge.set_palette) {
-                options_.bridge.set_palette(done.registers().data());
-            }
-            // The session keeps the picture from now on, and the preview shows it (show()).
-            options_.preview_picture = &done.picture();
-            desk_.session().show_picture(done.picture(), options_.preview);
+            update_status(machine);
         }
-        desk_.quantised();
-        if (preview_) {
-            preview_->set_note(done.failure().empty() ? std::string() : "not quantised");
-        }
-        update_status(machine);
     }
 
     // Presents what changed, the preview with the editor's window and at the same pace; true
@@ -374,11 +336,8 @@ class WindowHost final : public pc::HostLink {
                 preview_->show_pixels(session.picture()->now());
                 preview_changes_ = session.picture_changes();
             }
-            if (view_) {
-                preview_->present_colours(*view_);
-            } else {
-                preview_->present_if_changed(machine.dac());
-            }
+            preview_->present(view_ ? std::span<const uint8_t, pc::kDacBytes>(*view_)
+                                    : machine.dac().registers());
         }
         return false;
     }
@@ -394,24 +353,6 @@ class WindowHost final : public pc::HostLink {
         }
         view_ = std::move(view);
         presenter_.set_view_palette(view_);
-    }
-
-    // A press on the band under the picture: a strip button, or the status line's #RRGGBB.
-    void on_band_press(const pc::Machine &machine, const Presenter::BandPlace &place) {
-        if (place.button != nullptr) {
-            if (const session::Answer answer = desk_.press(machine, desk_name(*place.button));
-                answer.taker == session::Answer::Taker::request) {
-                on_request(machine, answer);
-            }
-            return;
-        }
-        const std::string &line = presenter_.status_text();
-        const std::size_t hash = line.find('#');
-        if (!desk_.field() && hash != std::string::npos && place.status_column >= 0 &&
-            static_cast<std::size_t>(place.status_column) >= hash &&
-            static_cast<std::size_t>(place.status_column) < hash + 7) {
-            desk_.open_field();
-        }
     }
 
     void advance_clock(pc::Machine &machine, Clock::time_point now) {
@@ -511,8 +452,7 @@ class WindowHost final : public pc::HostLink {
             presenter_.invalidate();
             break;
         case SDL_WINDOWEVENT_LEAVE:
-            over_band_ = false;
-            hovered_.reset();
+            band_point_ = {};
             break;
         default:
             break; // losing focus lets go of no button
@@ -532,12 +472,7 @@ class WindowHost final : public pc::HostLink {
             }
             return;
         }
-        const Presenter::BandPlace place = presenter_.band_at(motion.x, motion.y);
-        over_band_ = place.in_band;
-        hovered_.reset();
-        if (place.button != nullptr) {
-            hovered_ = std::string(desk_name(*place.button));
-        }
+        band_point_ = presenter_.band_at(motion.x, motion.y);
         const ScreenPoint p = layout.screen_at(motion.x, motion.y);
         desk_.input().push(InputStep::move(p.x, p.y));
     }
@@ -549,10 +484,10 @@ class WindowHost final : public pc::HostLink {
         }
         if (!relative_ && presenter_.is_open() && (buttons_ & bit) == 0) {
             // A press on the band under the picture is the host's; its release changes nothing.
-            if (const Presenter::BandPlace place = presenter_.band_at(button.x, button.y);
-                place.in_band) {
+            if (const host_input::BandPoint place = presenter_.band_at(button.x, button.y);
+                place.in_band()) {
                 if (button.state == SDL_PRESSED) {
-                    on_band_press(machine, place);
+                    on_request(machine, desk_.band_press(machine, place, presenter_.status_text()));
                 }
                 return;
             }
@@ -679,34 +614,33 @@ class WindowHost final : public pc::HostLink {
     }
 
     // A picture shown in a preview of its own beside the editor, where the last one was: an
-    // indexed one as it stands, a truecolour one once quantised on its thread (follow_dropped),
-    // its colours then one undo step.
+    // indexed one as it stands, a truecolour one once quantised on its thread
+    // (host/session/quantisings.h), its colours then one undo step.
     void open_picture(const pc::Machine &machine, const std::filesystem::path &file) {
-        preview::Picture picture;
-        const files::Outcome indexed = preview::load_picture(file, picture);
-        std::unique_ptr<preview::Quantising> quantising;
-        if (!indexed) {
-            std::string failed;
-            if (options_.quantise_picture) {
-                quantising = options_.quantise_picture(file, machine.dac().registers(), failed);
-            }
-            if (!quantising) {
-                say(failed.empty() ? indexed.why : failed);
-                return;
-            }
-            picture = {quantising->width(), quantising->height(),
-                       std::vector<uint8_t>(static_cast<std::size_t>(quantising->width()) *
-                                                static_cast<std::size_t>(quantising->height()),
-                                            0)};
-        }
-        if (dropped_) {
-            dropped_->set_wake({});
-            desk_.quantised();
+        std::string why;
+        const std::optional<preview::Picture> picture = quantisings_.open(
+            desk_, file, machine.dac().registers(), options_.quantise_picture, why);
+        if (!picture) {
+            say(why);
+            return;
         }
         const std::optional<std::pair<int, int>> place =
             preview_ && preview_->open() ? std::optional(preview_->place()) : std::nullopt;
-        preview_ = std::make_unique<PreviewWindow>(picture, file.filename().string(),
-                                                   options_.scale, options_.aspect);
+        put_preview(std::make_unique<PreviewWindow>(*picture, file.filename().string(),
+                                                    options_.scale, options_.aspect),
+                    place);
+        options_.preview = file;
+        if (!quantisings_.dropped_working() && options_.opened) {
+            options_.opened(file.string());
+        }
+        update_status(machine);
+    }
+
+    // A preview window beside the editor's: at `place` (an earlier run's, or the last preview's),
+    // else placed beside it.
+    void put_preview(std::unique_ptr<PreviewWindow> window,
+                     const std::optional<std::pair<int, int>> &place) {
+        preview_ = std::move(window);
         if (preview_->open()) {
             if (place) {
                 preview_->move_to(*place);
@@ -714,82 +648,7 @@ class WindowHost final : public pc::HostLink {
                 preview_->place_beside(presenter_.window());
             }
         }
-        options_.preview = file;
         preview_changes_.reset();
-        dropped_ = std::move(quantising);
-        if (dropped_) {
-            const auto base = machine.dac().registers();
-            std::copy(base.begin(), base.end(), dropped_base_.begin());
-            wake_on_news(*dropped_);
-            follow_dropped();
-            return;
-        }
-        desk_.session().show_picture(picture, file);
-        if (options_.opened) {
-            options_.opened(file.string());
-        }
-    }
-
-    // A dropped picture being quantised: how far it is on the status line and the preview's
-    // title; once it is there, its colours and pixels to the desk, which takes them at the
-    // program's next wait in its main loop.
-    void follow_dropped() {
-        if (!dropped_) {
-            return;
-        }
-        if (!dropped_->finished()) {
-            desk_.quantising(dropped_->name(), dropped_->percent());
-            if (preview_) {
-                preview_->set_note(session::quantising_title(dropped_->percent()));
-            }
-            return;
-        }
-        dropped_->set_wake({});
-        if (preview_) {
-            preview_->set_note({});
-        }
-        if (!dropped_->failure().empty()) {
-            desk_.quantised();
-            say(dropped_->failure());
-            dropped_.reset();
-            return;
-        }
-        for (const std::string &note : dropped_->notes()) {
-            say(note);
-        }
-        session::QuantisedPicture quantised;
-        quantised.picture = dropped_->picture();
-        const auto colours = dropped_->registers();
-        std::copy(colours.begin(), colours.end(), quantised.colours.begin());
-        for (std::size_t entry = 0; entry < quantised.took.size(); ++entry) {
-            // The entries whose colours the quantiser changed are the picture's.
-            const std::size_t at = 3 * entry;
-            quantised.took[entry] = colours[at] != dropped_base_[at] ||
-                                    colours[at + 1] != dropped_base_[at + 1] ||
-                                    colours[at + 2] != dropped_base_[at + 2];
-        }
-        quantised.file = options_.preview;
-        const std::string note = "quantised " + dropped_->name();
-        desk_.put_quantised(std::move(quantised), note);
-        if (options_.opened) {
-            options_.opened(options_.preview.string());
-        }
-        dropped_.reset();
-    }
-
-    // The quantising thread wakes the wait for events when it has news.
-    void wake_on_news(preview::Quantising &quantising) {
-        if (news_ == 0) {
-            const Uint32 registered = SDL_RegisterEvents(1);
-            news_ = registered != static_cast<Uint32>(-1) ? registered : 0;
-        }
-        if (news_ != 0) {
-            quantising.set_wake([news = news_] {
-                SDL_Event event{};
-                event.type = news;
-                SDL_PushEvent(&event);
-            });
-        }
     }
 
     // The window's close button or Alt+F4: over unsaved changes, only when the person says so,
@@ -805,6 +664,7 @@ class WindowHost final : public pc::HostLink {
     // --- the title and the status line ---
 
     void update_status(const pc::Machine &machine) {
+        follow_quantisings();
         if (!presenter_.is_open()) {
             return;
         }
@@ -813,17 +673,23 @@ class WindowHost final : public pc::HostLink {
         presenter_.set_field(desk_.field());
         const session::Session &session = desk_.session();
         presenter_.set_following(session.picture() != nullptr && session.following());
-        if (quantising_ != nullptr && !quantising_->finished()) {
-            desk_.quantising(quantising_->name(), quantising_->percent());
-            if (preview_) {
-                preview_->set_note(session::quantising_title(quantising_->percent()));
-            }
-        }
         using Pointer = session::Desk::Pointer;
-        const Pointer where = relative_ || (pointer_in_window() && !over_band_) ? Pointer::picture
-                              : over_band_                                      ? Pointer::band
-                                                                                : Pointer::outside;
-        presenter_.set_status(desk_.status(machine, where, hovered_.value_or(std::string())));
+        const bool over_band = band_point_.in_band();
+        const Pointer where = relative_ || (pointer_in_window() && !over_band) ? Pointer::picture
+                              : over_band                                      ? Pointer::band
+                                                                               : Pointer::outside;
+        presenter_.set_status(desk_.status(machine, where, session::strip_name_at(band_point_)));
+    }
+
+    // How far the pictures being quantised are, on the status line and the preview's title; a
+    // dropped one's colours go to the desk once they are there.
+    void follow_quantisings() {
+        if (const auto file = quantisings_.follow(desk_, say); file && options_.opened) {
+            options_.opened(file->string());
+        }
+        if (preview_) {
+            preview_->set_note(quantisings_.title_note());
+        }
     }
 
     // --- the real pointer and the driver's ---
@@ -881,23 +747,19 @@ class WindowHost final : public pc::HostLink {
     }
 
     WindowOptions options_;
-    preview::Quantising *quantising_ = options_.quantising; // null once its colours were taken
     bool fullscreen_;
     Presenter presenter_;
     std::unique_ptr<PreviewWindow> preview_;
     session::Desk desk_; // everything around the picture: host/session/desk.h
-    std::unique_ptr<preview::Quantising> dropped_; // a dropped picture being quantised
-    pc::Registers dropped_base_{};                 // the registers it is quantised onto
-    Uint32 news_ = 0;                              // the event a quantising thread wakes with
+    session::Quantisings quantisings_{news_wake()}; // pictures being quantised
     MickeyAccumulator mickeys_;
 
     uint8_t buttons_ = 0; // as the device holds them now
     uint8_t last_scan_ = 0;
-    uint8_t port60_ = 0;                 // as the keyboard controller holds it now
-    std::bitset<256> taken_;             // the keys held down that the desk or the window took
-    bool swallow_text_ = false;          // the text of the key just taken is no one's
-    bool over_band_ = false;             // the pointer over the band under the picture
-    std::optional<std::string> hovered_; // the strip button under the pointer, by its name
+    uint8_t port60_ = 0;               // as the keyboard controller holds it now
+    std::bitset<256> taken_;           // the keys held down that the desk or the window took
+    bool swallow_text_ = false;        // the text of the key just taken is no one's
+    host_input::BandPoint band_point_; // what of the band under the picture the pointer is over
     bool relative_ = false;
     uint64_t position_sets_ = 0;
     bool quit_ = false;

@@ -15,11 +15,12 @@
 // Everything around the picture is the session desk's (host/session/desk.h); the window only maps
 // SDL's devices onto it, draws what it says and answers its device requests. The session
 // features the window offers:
-//   - the title with the file's name and unsaved mark, and the status line's words (drawn by
-//     status_line.h), the desk's notes among them (a Load's or a Save's reason when it failed,
-//     the typed value's words, a strip button's name, key and range while the pointer is on it);
-//   - every command of the desk's table by its key and the tool strip's buttons (tool_strip.h):
-//     the colour tools, undo, redo, Ctrl+S;
+//   - the title with the file's name and unsaved mark, and the status line's words in the band
+//     under the picture (host/input/band.h, drawn by host/frame/band.h), the desk's notes among
+//     them (a Load's or a Save's reason when it failed, the typed value's words, a strip button's
+//     name, key and range while the pointer is on it);
+//   - every command of the desk's table by its key and the tool strip's buttons
+//     (host/session/tool_strip.h): the colour tools, undo, redo, Ctrl+S;
 //   - the typed value in the status line (Alt+V, or a click on its #RRGGBB);
 //   - colour cycling (Alt+Y, its pace Alt+[ and Alt+], shown on the status line), in the
 //     window's and the preview's view only;
@@ -35,6 +36,7 @@
 #pragma once
 
 #include "host/session/desk.h"
+#include "host/session/quantisings.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -98,9 +100,7 @@ struct WindowOptions {
     // A truecolour picture dropped on the window, quantised on a thread of its own onto `base`
     // (the registers as they are) with the editor's own entries kept, as --preview quantises; why
     // not in `failed` when it cannot be (the quantiser cannot be loaded, the file is no picture).
-    std::function<std::unique_ptr<preview::Quantising>(
-        const std::filesystem::path &file, std::span<const uint8_t, 768> base, std::string &failed)>
-        quantise_picture;
+    session::QuantisePicture quantise_picture;
 };
 
 // Runs the program in a window; the process's exit status. Without a display: one line on

@@ -3,6 +3,7 @@
 
 #include "host/session/editor_screen.h"
 #include "host/session/light_ramp.h"
+#include "host/session/tool_strip.h"
 #include "pc/machine.h"
 
 #include <algorithm>
@@ -193,6 +194,18 @@ Answer Desk::press(const pc::Machine &machine, std::string_view name) {
     return {};
 }
 
+Answer Desk::band_press(const pc::Machine &machine, const host_input::BandPoint &point,
+                        std::string_view line) {
+    if (const std::string_view button = strip_name_at(point); !button.empty()) {
+        return press(machine, button);
+    }
+    if (point.row == host_input::BandPoint::Row::status && !field_ &&
+        colour_code_at(line, point.column)) {
+        open_field();
+    }
+    return {Answer::Taker::desk};
+}
+
 void Desk::pick(uint8_t entry, bool marker, uint8_t held) {
     using namespace editor_screen;
     const uint8_t bit = marker ? pc::kRightButton : pc::kLeftButton;
@@ -281,7 +294,7 @@ palconv::Ends Desk::ends() const {
     return ends;
 }
 
-Ran Desk::run(const pc::Machine &machine, const Command &command) {
+Ran Desk::run(pc::Machine &machine, const Command &command) {
     if (!machine.waits_on_pointer_alone()) {
         return Ran::not_waiting;
     }
@@ -334,9 +347,6 @@ Ran Desk::run(const pc::Machine &machine, const Command &command) {
         changed = !saved.empty() && line.rfind("saved ", 0) == 0;
         if (changed) {
             recorded = "save-picture " + saved.string();
-            if (picture_saved_) {
-                picture_saved_(saved);
-            }
         }
         break;
     }
@@ -370,7 +380,7 @@ Ran Desk::run(const pc::Machine &machine, const Command &command) {
     return changed ? Ran::changed : Ran::unchanged;
 }
 
-void Desk::note_wait(const pc::Machine &machine) {
+void Desk::note_wait(pc::Machine &machine) {
     const bool in_loop = machine.waits_on_pointer_alone();
     const uint8_t was_active = active_;
     std::optional<uint8_t> marker;

@@ -30,6 +30,7 @@
 #pragma once
 
 #include "files/outcome.h"
+#include "host/input/band.h"
 #include "host/input/input_queue.h"
 #include "host/input/recorder.h"
 #include "host/session/colour_tool_keys.h"
@@ -151,6 +152,11 @@ class Desk {
     // A button or menu item of a host, by the name a host key or a tool has ("undo", "cycling",
     // "typed-value", "sort hue", "save").
     Answer press(const pc::Machine &machine, std::string_view name);
+    // A press on a host's band under the picture (host/input/band.h): a strip button's press()
+    // (tool_strip.h), or, on the status line's #RRGGBB (`line` the text the line shows), the
+    // typed value's field; nothing else there does anything, and none of it reaches the PC.
+    Answer band_press(const pc::Machine &machine, const host_input::BandPoint &point,
+                      std::string_view line);
     // The eyedropper: a click on the grid cell of `entry` (the right button for the range
     // marker), queued as a person's click is, `held` being the buttons held now.
     void pick(uint8_t entry, bool marker, uint8_t held);
@@ -174,8 +180,9 @@ class Desk {
     // --- the program's side ---
 
     // The program waits for input (pc::HostLink::on_idle): notes the palette's state, the file
-    // read or written and the reason of a Load or Save that failed since the last wait.
-    void note_wait(const pc::Machine &machine);
+    // read or written and the reason of a Load or Save that failed since the last wait; tells the
+    // disk the picture shown (session.h).
+    void note_wait(pc::Machine &machine);
     // Hands the program what is next: runs the desk's commands at the front of the queue, then
     // delivers the next input step.
     enum class Delivered {
@@ -185,7 +192,7 @@ class Desk {
     };
     Delivered deliver(pc::Machine &machine);
     // Runs `command` now, as a queued one runs at its turn; recorded when it changed something.
-    Ran run(const pc::Machine &machine, const Command &command);
+    Ran run(pc::Machine &machine, const Command &command);
     // A command queued in its place among the person's steps.
     void queue(Command command);
 
@@ -232,10 +239,6 @@ class Desk {
     std::optional<Clock::time_point> next_tick() const;
     bool showing_used() const { return showing_used_; }
     bool showing_ramp() const { return showing_ramp_; }
-    // Told the file a save-picture wrote (the page downloads it).
-    void on_picture_saved(std::function<void(const std::filesystem::path &)> told) {
-        picture_saved_ = std::move(told);
-    }
 
     // The typed value's field in the status line, for a host that draws it there; while it is
     // open every key is its (Enter sets the value, Esc leaves), and text() fills it.
@@ -295,8 +298,7 @@ class Desk {
     Cycling cycling_;
     bool showing_used_ = false;
     bool showing_ramp_ = false; // Ctrl+F8: the active colour's light ramp alone
-    std::function<void(const std::filesystem::path &)> picture_saved_;
-    std::string quantising_; // the status line's words while a preview is quantised
+    std::string quantising_;    // the status line's words while a preview is quantised
     std::optional<QuantisedPicture> quantised_; // a quantised picture waiting for the main loop
     std::string quantised_note_;
 };

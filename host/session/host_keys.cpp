@@ -6,7 +6,8 @@
 namespace session {
 namespace {
 
-// One line a host key.
+// One line a host key. A name is never a colour tool's line (colour_tool_keys.cpp): a button of
+// the copy tool presses "copy", so the clipboard's Ctrl+C is "copy-colour".
 constexpr std::array<HostKeyBinding, 24> kHostKeys = {{
     {Key::Enter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
     {Key::KeypadEnter, Chord::Alt, HostKey::Fullscreen, false, "fullscreen"},
@@ -28,7 +29,7 @@ constexpr std::array<HostKeyBinding, 24> kHostKeys = {{
     {Key::P, Chord::LeftAlt, HostKey::SavePicture, false, "save-picture"},
     {Key::T, Chord::LeftAlt, HostKey::MoveRange, false, "move-range"},
     {Key::D, Chord::LeftAlt, HostKey::CopyRange, false, "copy-range"},
-    {Key::C, Chord::Ctrl, HostKey::Copy, false, "copy"},
+    {Key::C, Chord::Ctrl, HostKey::Copy, false, "copy-colour"},
     {Key::C, Chord::CtrlShift, HostKey::CopyLines, false, "copy-lines"},
     {Key::V, Chord::Ctrl, HostKey::Paste, false, "paste"},
     {Key::O, Chord::Ctrl, HostKey::Recent, false, "recent"},

@@ -7,6 +7,22 @@
 
 namespace session {
 
+QuantisedPicture quantised_onto(const preview::Quantising &done, std::span<const uint8_t, 768> base,
+                                std::filesystem::path file) {
+    QuantisedPicture quantised;
+    quantised.picture = done.picture();
+    const auto colours = done.registers();
+    std::copy(colours.begin(), colours.end(), quantised.colours.begin());
+    for (std::size_t entry = 0; entry < quantised.took.size(); ++entry) {
+        quantised.took[entry] =
+            !std::equal(colours.begin() + static_cast<std::ptrdiff_t>(3 * entry),
+                        colours.begin() + static_cast<std::ptrdiff_t>(3 * entry + 3),
+                        base.begin() + static_cast<std::ptrdiff_t>(3 * entry));
+    }
+    quantised.file = std::move(file);
+    return quantised;
+}
+
 pc::Registers with_picture_colours(Colours now, const QuantisedPicture &quantised) {
     pc::Registers colours{};
     std::copy(now.begin(), now.end(), colours.begin());

@@ -9,10 +9,12 @@
 #pragma once
 
 #include "host/preview/picture.h"
+#include "host/preview/quantising.h"
 #include "host/session/session.h"
 
 #include <bitset>
 #include <filesystem>
+#include <span>
 
 namespace session {
 
@@ -22,6 +24,11 @@ struct QuantisedPicture {
     std::bitset<256> took;      // those entries
     std::filesystem::path file; // the picture's file, beside which a saved picture is written
 };
+
+// A picture quantised onto `base` (the registers as they were when it started), its file `file`:
+// the entries it took are those whose colours the quantiser changed.
+QuantisedPicture quantised_onto(const preview::Quantising &done, std::span<const uint8_t, 768> base,
+                                std::filesystem::path file);
 
 // `now` with the entries the picture took set to its colours.
 pc::Registers with_picture_colours(Colours now, const QuantisedPicture &quantised);

@@ -1,13 +1,10 @@
 // host/session/session.cpp — one editing session, the same for every host.
 #include "host/session/session.h"
 
-#include "files/careful_file.h"
-#include "files/read_file.h"
 #include "host/preview/recolour.h"
 #include "host/session/editor_screen.h"
 #include "host/session/light_ramp.h"
 #include "pc/machine.h"
-#include "png/png_chunks.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +13,10 @@
 
 namespace session {
 
-void Session::note_wait(const pc::Machine &machine, uint8_t active, std::optional<uint8_t> marker) {
+void Session::note_wait(pc::Machine &machine, uint8_t active, std::optional<uint8_t> marker) {
+    // A save the program makes from here on writes the picture's pixels where they now are, in
+    // the same write as the palette, when it goes over the picture's file.
+    machine.disk().show_picture(shown_);
     if (!machine.waits_on_pointer_alone()) {
         return;
     }
@@ -41,8 +41,7 @@ void Session::note_wait(const pc::Machine &machine, uint8_t active, std::optiona
         files_seen_ = machine.disk().last_file().serial;
         history_.keep(registers, picture_.moved());
     } else if (take_file(machine)) {
-        set_note({});
-        keep_picture_in_its_file(machine);
+        set_note(picture_note(machine.disk().last_file().name));
         if (!machine.disk().last_file().written) {
             hint_if_darkened(machine, active);
         }
@@ -141,49 +140,35 @@ bool Session::apply(const pc::Machine &machine, Colours colours, const SetPalett
 void Session::move_picture_to(const PictureMap &map) {
     if (!picture_.empty() && map != picture_.moved()) {
         picture_.set_moved(map);
+        shown_->moved = map;
         ++picture_changes_;
     }
 }
 
 void Session::show_picture(preview::Picture picture, std::filesystem::path file) {
+    shown_ = std::make_shared<pc::ShownPicture>(
+        pc::ShownPicture{picture.width, picture.height, picture.pixels, picture_unmoved()});
+    pictures_saved_ = 0;
     picture_ = preview::FollowingPicture(std::move(picture));
     picture_file_ = std::move(file);
+    // The maps kept with the states before were the last picture's: for this one every state
+    // before its arrival leaves its pixels as they arrived.
+    history_.forget_pictures();
     ++picture_changes_;
+}
+
+std::string Session::picture_note(const std::string &file) {
+    if (shown_ == nullptr || shown_->saved == pictures_saved_) {
+        return {};
+    }
+    pictures_saved_ = shown_->saved;
+    return picture_.ever_moved() ? "saved " + file + ", its pixels where the tools moved them"
+                                 : std::string();
 }
 
 std::string Session::note_light_ramp(const pc::Machine &machine, uint8_t active) {
     set_note(light_ramp_note(active, light_ramp(machine.dac().registers(), active)));
     return note_;
-}
-
-void Session::keep_picture_in_its_file(const pc::Machine &machine) {
-    const pc::FileRecord &last = machine.disk().last_file();
-    std::error_code error;
-    if (!last.written || picture_.empty() || !picture_.ever_moved() || picture_file_.empty() ||
-        !std::filesystem::equivalent(last.name, picture_file_, error)) {
-        return;
-    }
-    // The palette was written over the picture's own file, keeping the pixels it holds: they
-    // go where the tools moved them, with the palette the file now holds.
-    const files::FileRead read =
-        files::read_file(picture_file_, pc::kMaxFileBytes, files::Limit::refuse);
-    png::IndexedImage image;
-    if (!read.error.empty() || !png::decode_indexed(read.bytes, last.name, image) ||
-        image.width != picture_.now().width || image.height != picture_.now().height) {
-        return; // not the picture kept by the save (a raw screen, a swatch written anew)
-    }
-    image.pixels = picture_.now().pixels;
-    const std::vector<png::Rgb> registers = png::from_vga_palette(machine.dac().registers());
-    const uint8_t highest = *std::max_element(image.pixels.begin(), image.pixels.end());
-    while (image.palette.size() <= highest) {
-        image.palette.push_back(registers[image.palette.size()]);
-    }
-    std::vector<uint8_t> bytes;
-    files::Outcome kept = png::replace_image(read.bytes, image, picture_.moved(), bytes);
-    if (kept) {
-        kept = files::write_file(picture_file_, bytes);
-    }
-    set_note(kept ? "saved " + last.name + ", its pixels where the tools moved them" : kept.why);
 }
 
 std::string Session::note_entries(const pc::Machine &machine) {
@@ -220,14 +205,24 @@ std::string Session::note_entries(const pc::Machine &machine) {
     return note_;
 }
 
-std::string Session::save_picture_beside(const pc::Machine &machine, std::filesystem::path &saved) {
+std::string Session::save_picture_beside(pc::Machine &machine, std::filesystem::path &saved) {
     if (picture_.empty()) {
         return {};
     }
     const std::filesystem::path named =
         picture_file_.empty() ? std::filesystem::path("picture.png") : picture_file_;
-    saved = numbered_beside(named.parent_path() / (named.stem().string() + ".png"), ".");
-    const files::Outcome written = save_picture(machine, saved);
+    pc::Disk &disk = machine.disk();
+    saved = numbered_beside(
+        named.parent_path() / (named.stem().string() + ".png"), ".",
+        [&disk](const std::filesystem::path &name) { return disk.holds(name.string()); });
+    // Through the host's file system, as the program's files go: on the page that is its disk,
+    // where the picture is kept and downloaded, and where the name is judged free.
+    std::vector<uint8_t> bytes;
+    files::Outcome written =
+        png::encode_indexed(preview::recoloured(picture_.now(), machine.dac().registers()), bytes);
+    if (written) {
+        written = disk.write_whole(saved.string(), bytes);
+    }
     set_note(written ? "saved " + saved.filename().string() : written.why);
     return note_;
 }
@@ -254,7 +249,8 @@ Session::Saved Session::save(const pc::Machine &machine, const SavePalette &save
     } else {
         work_.file(file, registers, machine.disk().part_of(file.string()));
         files_seen_ = machine.disk().last_file().serial; // the save's own record is this file
-        saved = {true, "saved " + file.string()};
+        const std::string moved = picture_note(file.string());
+        saved = {true, moved.empty() ? "saved " + file.string() : moved};
     }
     set_note(saved.line);
     return saved;
@@ -300,7 +296,10 @@ bool Session::may_stop(const pc::Machine &machine, bool ended, const Ask &ask,
                        const SavePalette &save, const Tell &tell,
                        const std::function<void(const std::string &)> &say) const {
     const Colours registers = ended ? Colours(last_waiting_) : machine.dac().registers();
-    return may_stop_editing(work_, registers, ask, save, tell, say);
+    const pc::Disk &disk = machine.disk();
+    return may_stop_editing(
+        work_, registers, ask, save, tell, say,
+        [&disk](const std::filesystem::path &name) { return disk.holds(name.string()); });
 }
 
 } // namespace session

@@ -16,7 +16,15 @@
 // between entries moves the picture's pixels with them in the same undo step, so the picture
 // looks the same and only the palette's order changes (on from the start; off, the pixels keep
 // their entries and the picture shows the palette's new order). A palette saved over the picture's
-// own file then writes its pixels where they now are too.
+// own file then writes its pixels where they now are too, in the same one write: at each wait the
+// session tells the PC's disk the picture and where its entries are (pc/disk.h's ShownPicture),
+// and the translator writes both (palette/disk_translator.h).
+//
+// The undo history keeps with each state where the picture's entries were then. A picture newly
+// shown (dropped, opened, quantised) starts a new base: the states kept before it arrived held
+// another picture's maps, which mean nothing for it, so they are all read as unmoved for it.
+// Undo or redo among them leaves its pixels as they arrived while the colours step back and
+// forth; the states kept after its arrival move them as the tools did.
 #pragma once
 
 #include "files/outcome.h"
@@ -28,12 +36,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace pc {
 class Machine;
-}
+struct ShownPicture;
+} // namespace pc
 
 namespace session {
 
@@ -47,10 +57,11 @@ class Session {
 
     // The program waits for input: when it waits in its main loop, the change before has ended,
     // and a file read or written since the last wait (Load, Save as) is the palette's file now.
+    // The disk hears of the picture shown, whose file a save then keeps it in.
     // `active` is the editor's active colour (app/host_palette.h), whose swatch shows the palette.
     // `marker` is the range marker, when the host reads it: once it has left entry 0 a range is
     // marked (marked()).
-    void note_wait(const pc::Machine &machine, uint8_t active = 0,
+    void note_wait(pc::Machine &machine, uint8_t active = 0,
                    std::optional<uint8_t> marker = std::nullopt);
 
     // Whether the person marked a range (a right click on another entry than the first) since
@@ -85,8 +96,9 @@ class Session {
     std::string note_light_ramp(const pc::Machine &machine, uint8_t active);
     // The same in a new file beside the picture's own ("art.png" gives "art-1.png", the first
     // number free), never over a file; the line to show the person ("saved art-1.png", or
-    // why not), which the status line shows too. `saved` is the file written.
-    std::string save_picture_beside(const pc::Machine &machine, std::filesystem::path &saved);
+    // why not), which the status line shows too. `saved` is the file written. It is written
+    // through the PC's disk, on the file system the host mounted, never through the translator.
+    std::string save_picture_beside(pc::Machine &machine, std::filesystem::path &saved);
 
     // Steady screen colours (host/session/editor_screen.h), off by default: the editor's own
     // screens in the VGA's default colours while the grid and the swatch show the palette.
@@ -146,10 +158,9 @@ class Session {
     // Records a file the disk read or wrote since the one recorded last; true when there was one.
     bool take_file(const pc::Machine &machine);
     void set_note(std::string note);
-    // After a palette saved over the picture's own file (an indexed PNG, whose pixels the save
-    // kept): the file's pixels where the tools moved the picture's, so the file shows what the
-    // preview shows; its other chunks stay.
-    void keep_picture_in_its_file(const pc::Machine &machine);
+    // After a save: "saved FILE, its pixels where the tools moved them" when it wrote the
+    // picture's moved pixels into FILE, else empty.
+    std::string picture_note(const std::string &file);
     // The picture's pixels where `map` puts the entries of the picture read.
     void move_picture_to(const PictureMap &map);
     // After a palette file: the hint when an entry the screens are drawn in left its default.
@@ -166,6 +177,8 @@ class Session {
     bool restarting_ = false; // the program starts again: the next wait takes no file
     bool marked_ = false;
     preview::FollowingPicture picture_;
+    std::shared_ptr<pc::ShownPicture> shown_; // what the disk is told of it; null without one
+    uint64_t pictures_saved_ = 0;             // shown_->saved when last told
     std::filesystem::path picture_file_;
     uint64_t picture_changes_ = 0;
     bool following_ = true;

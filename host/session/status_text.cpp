@@ -34,17 +34,40 @@ std::string entry_words(const StatusInfo &info) {
     return text;
 }
 
+// The entry's index and colour alone, where the whole readout and a note do not both fit.
+std::string short_entry_words(const StatusEntry &e) {
+    char text[32];
+    std::snprintf(text, sizeof text, "entry %3u #%02X%02X%02X", unsigned{e.index}, to_8bit(e.red),
+                  to_8bit(e.green), to_8bit(e.blue));
+    return text;
+}
+
+std::string joined(const std::string &first, const std::string &second) {
+    return first.empty() || second.empty() ? first + second : first + "  " + second;
+}
+
+// The left half: the entry, then the note. Where both do not fit the note is what is new, so the
+// entry gives way: shortened to its index and colour, and where even that leaves the note no
+// room, after the note.
+std::string left_words(const StatusInfo &info, std::size_t width) {
+    const std::vector<uint8_t> cp437 = text::cp437_text(info.note);
+    const std::string note(cp437.begin(), cp437.end());
+    std::string left = joined(entry_words(info), note);
+    if (left.size() <= width || note.empty() || !info.entry) {
+        return left;
+    }
+    left = joined(short_entry_words(*info.entry), note);
+    return left.size() <= width ? left : joined(note, short_entry_words(*info.entry));
+}
+
 } // namespace
 
 std::string status_text(const StatusInfo &info, int columns) {
     if (columns <= 0) {
         return {};
     }
-    std::string left = entry_words(info);
-    if (!info.note.empty()) {
-        const std::vector<uint8_t> note = text::cp437_text(info.note);
-        left += (left.empty() ? "" : "  ") + std::string(note.begin(), note.end());
-    }
+    const auto width = static_cast<std::size_t>(columns);
+    std::string left = left_words(info, width);
     std::string right;
     if (info.file.empty()) {
         right = kUntitled;
@@ -62,7 +85,6 @@ std::string status_text(const StatusInfo &info, int columns) {
     if (!info.cycling.empty()) {
         right += "  " + info.cycling;
     }
-    const auto width = static_cast<std::size_t>(columns);
     left = left.substr(0, width);
     // At least two blanks between the two halves; the name gives way, keeping its end.
     const std::size_t room = width > left.size() + 2 ? width - left.size() - 2 : 0;
@@ -79,6 +101,20 @@ StatusWords status_words(const StatusInfo &info) {
             (info.file.empty() ? std::string(kUntitled) : info.file) +
                 (info.changed ? " \u2022" : ""),
             info.note, info.picture, info.cycling};
+}
+
+std::string field_text(const std::string &typed, int columns) {
+    std::string line = "set #RRGGBB or R G B, Enter: " + typed + '_';
+    if (columns > 0 && line.size() > static_cast<std::size_t>(columns)) {
+        line.erase(0, line.size() - static_cast<std::size_t>(columns)); // keeps the end in view
+    }
+    return line;
+}
+
+bool colour_code_at(std::string_view line, int column) {
+    const std::size_t hash = line.find('#');
+    return hash != std::string_view::npos && column >= 0 &&
+           static_cast<std::size_t>(column) >= hash && static_cast<std::size_t>(column) < hash + 7;
 }
 
 std::string quantising_note(const std::string &file, int percent) {

@@ -8,7 +8,10 @@
 // in percent), and at the right the file last read or written ("untitled" before any), with " •"
 // while the registers differ from its content. Where the line is too short for both, the name
 // gives way (it is in the title too). A note of the session's (what Ctrl+S did, a hint) stands
-// at the left, where the entry would. The window
+// at the left, where the entry would; a note of the desk's (how far quantising is) follows the
+// entry, and where the two do not both fit the note is kept whole: the entry is shortened to its
+// index and colour ("entry  17 #FF5500"), and put after the note where even that leaves the
+// note no room. The window
 // draws it with the project's font in the PC's code page (status_text); the page writes it as
 // HTML (status_words). How a host draws it is its own.
 #pragma once
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace session {
 
@@ -50,6 +54,13 @@ struct StatusWords {
     std::string cycling;
 };
 StatusWords status_words(const StatusInfo &info);
+
+// The status line as the typed value's field, `columns` characters at most: what is typed so far
+// and a cursor after it, the end kept in view.
+std::string field_text(const std::string &typed, int columns);
+
+// Whether `column` of a status line's text is on its #RRGGBB (a click there opens the field).
+bool colour_code_at(std::string_view line, int column);
 
 // What the status line says, in the note's place, while a truecolour preview is quantised
 // (host/preview/quantising.h), and what the preview's title adds: "quantising art.png 42%",

@@ -68,6 +68,10 @@ const PictureMap &UndoHistory::picture() const {
     return pictures_.empty() ? unmoved : pictures_[current_];
 }
 
+void UndoHistory::forget_pictures() {
+    std::fill(pictures_.begin(), pictures_.end(), picture_unmoved());
+}
+
 std::optional<pc::Registers> UndoHistory::undo() {
     if (current_ == 0) {
         return std::nullopt;

@@ -67,6 +67,8 @@ class UndoHistory {
     bool keep(Colours registers, const PictureMap &picture = picture_unmoved());
     // The picture's map of the current state.
     const PictureMap &picture() const;
+    // Every state's map unmoved: another picture is shown, which the maps kept were not about.
+    void forget_pictures();
     // The state one step back (or forward), which becomes the current one; nothing at either end.
     std::optional<pc::Registers> undo();
     std::optional<pc::Registers> redo();

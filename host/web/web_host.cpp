@@ -32,8 +32,9 @@
 #include "files/read_file.h"
 #include "host/frame/shown.h"
 #include "host/input/layout.h"
+#include "host/preview/eyedropper.h"
 #include "host/preview/picture.h"
-#include "host/preview/recolour.h"
+#include "host/preview/shown_picture.h"
 #include "host/program_bridge.h"
 #include "host/session/desk.h"
 #include "host/web/page_disk.h"
@@ -105,17 +106,9 @@ std::string choices_text(const session::Question &question) {
 
 class WebHost final : public pc::HostLink {
   public:
-    WebHost() : desk_(host::program_bridge()) {
-        // A picture saved (Alt+P) is kept and downloaded as a palette saved is.
-        desk_.on_picture_saved([](const std::filesystem::path &saved) {
-            const files::FileRead written =
-                files::read_file(saved, pc::kMaxFileBytes, files::Limit::refuse);
-            if (written.error.empty()) {
-                hue13_page_saved(saved.filename().string().c_str(), written.bytes.data(),
-                                 static_cast<int>(written.bytes.size()));
-            }
-        });
-    }
+    // A picture saved (Alt+P) goes through the page's disk, which keeps and downloads it as a
+    // palette saved (page_disk.h).
+    WebHost() : desk_(host::program_bridge()) {}
 
     void on_mode_set(pc::Machine &) override { shown_ = false; }
 
@@ -284,16 +277,16 @@ class WebHost final : public pc::HostLink {
     // Nothing off the picture.
     std::optional<std::pair<uint8_t, uint32_t>> preview_entry(int x, int y, int pick) {
         const preview::Picture *shown = picture_now();
-        if (shown == nullptr || x < 0 || y < 0 || x >= shown->width || y >= shown->height) {
+        const std::optional<uint8_t> index =
+            shown != nullptr ? preview::entry_at(*shown, x, y, shown->width, shown->height)
+                             : std::nullopt;
+        if (!index) {
             return std::nullopt;
         }
-        const uint8_t index =
-            shown->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shown->width) +
-                          static_cast<std::size_t>(x)];
         if (pick != 0) {
-            desk_.pick(index, pick == 2, buttons_);
+            desk_.pick(*index, pick == 2, buttons_);
         }
-        return std::pair{index, desk_.session().picture()->uses()[index]};
+        return std::pair{*index, desk_.session().picture()->uses()[*index]};
     }
 
     // A picture to show beside the editor, coloured through the registers; the reason when the
@@ -314,10 +307,9 @@ class WebHost final : public pc::HostLink {
             const std::string copy = file + ": ";
             return loaded.why.starts_with(copy) ? loaded.why.substr(copy.size()) : loaded.why;
         }
-        preview_pixels_.assign(picture.pixels.size(), 0);
         const std::filesystem::path named = std::filesystem::path(name).filename();
         desk_.session().show_picture(std::move(picture), named.empty() ? "picture.png" : named);
-        preview_shown_ = false;
+        preview_.forget();
         return {};
     }
 
@@ -403,21 +395,9 @@ class WebHost final : public pc::HostLink {
         if (shown == nullptr) {
             return;
         }
-        const auto dac = colours(pc::machine());
-        const uint64_t changes = desk_.session().picture_changes();
-        if (preview_shown_ && std::equal(dac.begin(), dac.end(), preview_dac_.begin()) &&
-            preview_changes_ == changes) {
-            return;
+        if (preview_.update(*shown, desk_.session().picture_changes(), colours(pc::machine()))) {
+            hue13_page_preview(preview_.pixels().data(), shown->width, shown->height);
         }
-        std::copy(dac.begin(), dac.end(), preview_dac_.begin());
-        preview_shown_ = true;
-        preview_changes_ = changes;
-        preview_pixels_.resize(shown->pixels.size());
-        preview::recolour_argb(*shown, dac, preview_pixels_);
-        for (uint32_t &c : preview_pixels_) { // to the canvas's bytes: red, green, blue, alpha
-            c = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
-        }
-        hue13_page_preview(preview_pixels_.data(), shown->width, shown->height);
     }
 
     // The picture beside the editor as it now is, its pixels where the palette's tools moved
@@ -489,10 +469,7 @@ class WebHost final : public pc::HostLink {
     std::optional<Shown> shown_session_;
     std::optional<pc::Registers> view_;
     int told_rate_ = 0;
-    std::vector<uint32_t> preview_pixels_;
-    uint64_t preview_changes_ = 0; // the session's picture as the page shows it
-    pc::Registers preview_dac_{};
-    bool preview_shown_ = false;
+    preview::ShownPicture preview_{preview::ShownPicture::Order::canvas}; // as the page shows it
     double clock_ms_ = 0;
     uint64_t polls_ = 0;
 };

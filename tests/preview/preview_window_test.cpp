@@ -200,17 +200,17 @@ TEST_F(PreviewWindowTest, DrawsThePictureThroughTheDacOnlyWhenTheDacChanged) {
         SDL_RenderSetLogicalSize(renderer, 2, 1);
         return std::array<uint32_t, 2>{pixels[8 + 1], pixels[8 + 6]};
     };
-    preview.present_if_changed(dac);
+    preview.present(dac.registers());
     EXPECT_EQ(preview.presented(), 1u);
     EXPECT_EQ(shown(), (std::array<uint32_t, 2>{0xFFFF0000u, 0xFFAAAAAAu}));
 
-    preview.present_if_changed(dac);
+    preview.present(dac.registers());
     dac.set_register(7, 42, 42, 42); // the value it has: nothing changes
-    preview.present_if_changed(dac);
+    preview.present(dac.registers());
     EXPECT_EQ(preview.presented(), 1u) << "an unchanged DAC costs nothing";
 
     dac.set_register(7, 0, 0, 63);
-    preview.present_if_changed(dac);
+    preview.present(dac.registers());
     EXPECT_EQ(preview.presented(), 2u);
     EXPECT_EQ(shown(), (std::array<uint32_t, 2>{0xFFFF0000u, 0xFF0000FFu}));
 
@@ -234,7 +234,7 @@ TEST_F(PreviewWindowTest, ItsCloseClosesOnlyIt) {
     EXPECT_TRUE(preview.handle(window_event(id, SDL_WINDOWEVENT_CLOSE)));
     pc::Dac dac;
     dac.set_register(0, 1, 2, 3);
-    preview.present_if_changed(dac);
+    preview.present(dac.registers());
     EXPECT_EQ(preview.presented(), 0u);
 }
 

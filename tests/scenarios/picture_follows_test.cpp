@@ -6,6 +6,7 @@
 #include "editor_scenario.h"
 #include "png/png_chunks.h"
 #include "png/png_file.h"
+#include "support/png_chunks.h"
 
 #include <gtest/gtest.h>
 
@@ -158,37 +159,10 @@ TEST_F(PictureFollows, SavePictureWithoutAPictureIsABadLine) {
 
 namespace {
 
-// `chunk` (its type and data) put into a PNG file's bytes after the chunk of type `after`.
-std::vector<uint8_t> with_chunk(std::vector<uint8_t> file, const std::string &after,
-                                const std::string &type, const std::vector<uint8_t> &data) {
-    std::vector<uint8_t> typed(type.begin(), type.end());
-    typed.insert(typed.end(), data.begin(), data.end());
-    std::vector<uint8_t> chunk;
-    for (uint32_t v : {static_cast<uint32_t>(data.size())}) {
-        chunk.insert(chunk.end(), {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
-                                   static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
-    }
-    chunk.insert(chunk.end(), typed.begin(), typed.end());
-    const uint32_t crc = png::chunk_crc(typed);
-    chunk.insert(chunk.end(), {static_cast<uint8_t>(crc >> 24), static_cast<uint8_t>(crc >> 16),
-                               static_cast<uint8_t>(crc >> 8), static_cast<uint8_t>(crc)});
-    for (std::size_t at = 8; at + 12 <= file.size();) {
-        const std::size_t length = std::size_t{file[at]} << 24 | std::size_t{file[at + 1]} << 16 |
-                                   std::size_t{file[at + 2]} << 8 | file[at + 3];
-        const std::string here(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                               file.begin() + static_cast<std::ptrdiff_t>(at + 8));
-        at += 12 + length;
-        if (here == after) {
-            file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
-            break;
-        }
-    }
-    return file;
-}
-
 // `hue13 --preview art.png art.png`, entries 10..14 reversed, Save as art.png: the palette saved
 // over the picture's own file keeps its chunks and writes its pixels where they now are, so the
-// file shows what the preview shows; entry 10's transparency went to 14 with its pixels.
+// file shows what the preview shows; entry 10's transparency went to 14 with its pixels. Then 10
+// and 14 swapped and Ctrl+S: the pixels move again, and the transparency is back at 10.
 TEST(PictureFollowsIntoItsFile, SavingThePaletteOverThePicturesFileMovesItsPixelsToo) {
     const editor::MenuScenario scenario;
     std::vector<png::Rgb> palette;
@@ -199,27 +173,43 @@ TEST(PictureFollowsIntoItsFile, SavingThePaletteOverThePicturesFileMovesItsPixel
     }
     std::vector<uint8_t> bytes;
     ASSERT_EQ(png::encode_indexed({6, 1, kPixels, palette}, bytes).why, "");
-    bytes =
-        with_chunk(bytes, "PLTE", "tRNS", {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0});
-    bytes = with_chunk(bytes, "IHDR", "tEXt", {'T', 'i', 't', 'l', 'e', 0, 'm', 'e'});
+    bytes = test::with_png_chunk(bytes, "PLTE", "tRNS",
+                                 {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0});
+    const std::vector<uint8_t> text = {'T', 'i', 't', 'l', 'e', 0, 'm', 'e'};
+    bytes = test::with_png_chunk(bytes, "IHDR", "tEXt", text);
     scenario.write_file("art.png", std::string(bytes.begin(), bytes.end()));
-    scenario.write_file("script.txt", "click " + cell(10) + " right\nclick " + cell(14) +
-                                          "\nreverse\n" + editor::Menus::save("art.png") +
-                                          "quit\n");
-    const auto r = scenario.run({"--script", "script.txt", "--preview", "art.png", "art.png"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string after = scenario.read_file("art.png");
-    EXPECT_NE(after.find(std::string("tEXtTitle\0me", 12)), std::string::npos) << "its text";
-    png::IndexedImage saved;
-    ASSERT_EQ(png::read_indexed(scenario.path("art.png"), saved).why, "");
-    EXPECT_EQ(saved.pixels, (std::vector<uint8_t>{14, 13, 12, 11, 10, 3}));
-    for (std::size_t p = 0; p < kPixels.size(); ++p) {
-        EXPECT_EQ(saved.palette.at(saved.pixels[p]), palette[kPixels[p]]) << "pixel " << p;
+    const std::string mark = "click " + cell(10) + " right\nclick " + cell(14) + "\n";
+    std::vector<uint8_t> opaque10(10, 255);
+    std::vector<uint8_t> alpha10 = opaque10, alpha14(14, 255);
+    alpha10.push_back(0);
+    alpha14.push_back(0);
+    struct Step {
+        std::string script;
+        std::vector<uint8_t> pixels, alpha;
+    };
+    const Step steps[] = {
+        {mark + "reverse\n" + editor::Menus::save("art.png"), {14, 13, 12, 11, 10, 3}, alpha14},
+        {"swap\nsave\n", {10, 13, 12, 11, 14, 3}, alpha10},
+    };
+    std::string script;
+    for (const Step &step : steps) {
+        script += step.script;
+        scenario.write_file("script.txt", script + "quit\n");
+        scenario.write_file("art.png", std::string(bytes.begin(), bytes.end()));
+        const auto r = scenario.run({"--script", "script.txt", "--preview", "art.png", "art.png"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string after = scenario.read_file("art.png");
+        const std::vector<uint8_t> file(after.begin(), after.end());
+        EXPECT_EQ(test::png_chunk(file, "tEXt"), text) << step.script;
+        png::IndexedImage saved;
+        ASSERT_EQ(png::read_indexed(scenario.path("art.png"), saved).why, "");
+        EXPECT_EQ(saved.pixels, step.pixels) << step.script;
+        for (std::size_t p = 0; p < kPixels.size(); ++p) {
+            EXPECT_EQ(saved.palette.at(saved.pixels[p]), palette[kPixels[p]])
+                << step.script << "pixel " << p;
+        }
+        EXPECT_EQ(test::png_chunk(file, "tRNS"), step.alpha) << "entry 10's transparency";
     }
-    const std::size_t trns = after.find("tRNS");
-    ASSERT_NE(trns, std::string::npos);
-    const std::string alpha = after.substr(trns + 4, 15);
-    EXPECT_EQ(alpha, std::string(14, '\xFF') + '\0') << "entry 10's transparency is 14's now";
 }
 
 } // namespace

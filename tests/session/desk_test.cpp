@@ -76,8 +76,9 @@ class DeskTest : public ::testing::Test {
                 [this](const std::filesystem::path &file,
                        std::span<const uint8_t, 768>) -> files::Outcome {
                     saves_.push_back(file.string());
-                    return save_fails_ ? files::Outcome(file.string() + ": cannot write it: disk full")
-                                       : files::Outcome();
+                    return save_fails_
+                               ? files::Outcome(file.string() + ": cannot write it: disk full")
+                               : files::Outcome();
                 },
                 {}};
     }
@@ -211,10 +212,8 @@ TEST_F(DeskTest, ATypedValueSetsTheActiveColourOrSaysWhyNot) {
     };
     const Case cases[] = {
         {"#FF8000", true, 63, 32, 0}, // 8-bit, rounded to 6 bits as a palette file's
-        {"10 20 30", true, 10, 20, 30},
-        {"64 0 0", false, 0, 0, 0},
-        {"orange", false, 0, 0, 0},
-        {"", false, 0, 0, 0},
+        {"10 20 30", true, 10, 20, 30}, {"64 0 0", false, 0, 0, 0},
+        {"orange", false, 0, 0, 0},     {"", false, 0, 0, 0},
     };
     for (const Case &c : cases) {
         session::Desk desk(bridge());
@@ -312,6 +311,38 @@ TEST_F(DeskTest, AButtonIsDescribedByItsToolItsKeyAndWhatItActsOn) {
                   "sort lightness (Alt+L) on entry 16", "sort lightness (Alt+L) on entries 16..31",
                   "typed-value (Alt+V) on entry 16", "lighter (Alt+=) on entries 16..31",
                   "cycling (Alt+Y) on entries 16..31, 10 steps a second"}));
+}
+
+TEST_F(DeskTest, APressOnTheBandIsAStripButtonsOrOnTheHexOpensTheTypedValue) {
+    session::Desk desk(bridge());
+    const pc::Machine &m = pc::machine();
+    using Row = host_input::BandPoint::Row;
+    auto point = [](Row row, int x, int column) {
+        host_input::BandPoint p;
+        p.row = row;
+        p.x = x;
+        p.column = column;
+        p.scale = 2;
+        return p;
+    };
+    const std::string line = "entry  17  r 63 g 21 b  0  #FF5500  h 20 s100 v100";
+    // The copy button, at 24..43 at scale 1: queued as its command.
+    EXPECT_TRUE(desk.band_press(m, point(Row::strip, 50, -1), line).taken());
+    EXPECT_EQ(desk.input().size(), 1u);
+    // Between two buttons: the band's all the same, and nothing is done.
+    EXPECT_TRUE(desk.band_press(m, point(Row::strip, 45, -1), line).taken());
+    EXPECT_EQ(desk.input().size(), 1u);
+    EXPECT_TRUE(desk.band_press(m, point(Row::strip, 580, -1), line).taken()) << "cycling";
+    EXPECT_TRUE(desk.cycling().on());
+    // Beside the #RRGGBB, which starts at column 27: nothing; on it, the field.
+    EXPECT_TRUE(desk.band_press(m, point(Row::status, 0, 26), line).taken());
+    EXPECT_TRUE(desk.band_press(m, point(Row::status, 0, 34), line).taken());
+    EXPECT_FALSE(desk.field().has_value());
+    EXPECT_TRUE(desk.band_press(m, point(Row::status, 0, 33), line).taken());
+    ASSERT_TRUE(desk.field().has_value());
+    EXPECT_TRUE(desk.text("12"));
+    (void)desk.band_press(m, point(Row::status, 0, 4), session::field_text("12", 52));
+    EXPECT_EQ(desk.field(), std::optional<std::string>("12")) << "an open field stays as typed";
 }
 
 } // namespace

@@ -79,3 +79,45 @@ TEST(StatusLine, SaysHowFarATruecolourPreviewsQuantisingIs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StatusLine, KeepsANoteWholeWhereTheEntryAndTheNoteDoNotBothFit) {
+    const session::StatusEntry orange{17, 63, 21, 0};
+    const std::string entry = "entry  17  r 63 g 21 b  0  #FF5500  h 20 s100 v100";
+    const std::string note = session::quantising_note("art.png", 42); // 22 characters
+    struct Case {
+        int columns;
+        std::string text;
+    };
+    const Case cases[] = {
+        // Room for both: the whole readout, then the note, then the file.
+        {84, entry + "  " + note + "  mine.gpl"},
+        // At scale 2 (52 columns) the whole readout leaves the note no room: the entry is
+        // shortened to its index and colour.
+        {52, "entry  17 #FF5500  " + note + "   mine.gpl"},
+        {41, "entry  17 #FF5500  " + note},
+        // Narrower still: the note first, then what fits of the entry.
+        {40, note + "  entry  17 #FF550"},
+        {20, note.substr(0, 20)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(session::status_text({orange, "mine.gpl", false, note, {}, {}}, c.columns),
+                  c.text)
+            << c.columns << " columns";
+    }
+}
+
+TEST(StatusLine, TheFieldKeepsItsEndInViewAndTheHexIsWhereItsClickOpensIt) {
+    EXPECT_EQ(session::field_text("63 32", 52), "set #RRGGBB or R G B, Enter: 63 32_");
+    EXPECT_EQ(session::field_text("#FF8000", 20), "G B, Enter: #FF8000_");
+    const std::string line = "entry  17  r 63 g 21 b  0  #FF5500  h 20 s100 v100";
+    EXPECT_FALSE(session::colour_code_at(line, 26));
+    EXPECT_TRUE(session::colour_code_at(line, 27));
+    EXPECT_TRUE(session::colour_code_at(line, 33));
+    EXPECT_FALSE(session::colour_code_at(line, 34));
+    EXPECT_FALSE(session::colour_code_at(line, -1));
+    EXPECT_FALSE(session::colour_code_at("saved mine.gpl", 3)) << "a line without one";
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The colour tools' keys and buttons as the README lists them, looked up as a host looks up a
 // pressed key: each key gives its own tool, and only with the left Alt alone.
 #include "host/session/colour_tool_keys.h"
+#include "host/session/host_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,15 @@ TEST(ToolKeys, KeysOfNoToolGiveNoButton) {
                           Key::RightBracket, Key::Enter, Key::F4}) {
         EXPECT_EQ(session::tool_button_for(key, with(true)), nullptr) << static_cast<int>(key);
     }
+}
+
+// A host's button presses its name (Desk::press): a tool's line that were also a host key's name
+// would do the host key's work (the copy button copying to the clipboard).
+TEST(ToolKeys, NoButtonsLineIsAHostKeysName) {
+    for (const session::ToolButton &button : session::tool_buttons()) {
+        EXPECT_EQ(session::host_key_named(button.line), session::HostKey::None) << button.line;
+    }
+    EXPECT_EQ(session::host_key_named("copy-colour"), session::HostKey::Copy);
 }
 
 } // namespace

@@ -13,6 +13,7 @@ import { endSuite, freshFolder, openEditor, pagePoint, palconv, runInPage, runNa
          removeFolder, skipUnlessReady, startSuite } from './browser.mjs';
 import { cell, chooseAndType, chooseFiles, dropFiles, kColourTitle, kDitherItem, kExitItem,
          kFileTitle, kLoadItem, kSaveAsItem, kSwatch, vga8 } from './page_actions.mjs';
+import { downloadedPng } from './pictures.mjs';
 
 skipUnlessReady();
 
@@ -269,6 +270,13 @@ describe('the colour tools on the page', () => {
     }
     return colours;
   }
+  // The colour of the preview's pixel (x, 0).
+  function previewPixel(page, x) {
+    return page.evaluate((px) => {
+      const d = document.getElementById('preview').getContext('2d').getImageData(px, 0, 1, 1).data;
+      return [d[0], d[1], d[2]];
+    }, x);
+  }
   async function shown(page, index) {
     await page.evaluate(() => window.hue13.settled());
     return screenPixel(page, ...cell(index));
@@ -297,17 +305,17 @@ describe('the colour tools on the page', () => {
   });
 
   // Entries 1..4 marked and reversed by Alt+R: the dropped picture's pixels follow their colours;
-  // with Alt+F they stay and show the new order; "Save picture" downloads the picture as it now is.
+  // with Alt+F they stay and show the new order; "Save picture" keeps and downloads the picture as
+  // it now is, in the first name beside it that the page's disk does not hold.
   test('the dropped picture follows a reverse, stays with Alt+F, and is saved as it is', async () => {
     const page = await openEditor(chromium.browser, server, { downloads });
     const file = path.join(downloads, 'art.png');
+    const taken = path.join(downloads, 'art-1.png');
     fs.writeFileSync(file, indexedPng(16, 16, (x, y) => 16 * y + x));
-    await dropFiles(page, [file]);
+    fs.writeFileSync(taken, 'not a picture, but the name is taken');
+    await dropFiles(page, [taken, file]);
     await page.waitForFunction(() => window.hue13.previews > 0);
-    const pixel = (x) => page.evaluate((px) => {
-      const d = document.getElementById('preview').getContext('2d').getImageData(px, 0, 1, 1).data;
-      return [d[0], d[1], d[2]];
-    }, x);
+    const pixel = (x) => previewPixel(page, x);
     const start = await markRange(page);
     const before = await pixel(1);
     const altKey = async (key) => {
@@ -325,14 +333,71 @@ describe('the colour tools on the page', () => {
     await altKey('r');
     assert.notDeepEqual(await pixel(1), before, 'with following off, the pixel stays in its entry');
     await page.click('#save-picture');
-    const saved = path.join(downloads, 'art-1.png');
-    await page.waitForFunction(() => /art-1\.png/.test(document.getElementById('status')
+    const saved = path.join(downloads, 'art-2.png');
+    await page.waitForFunction(() => /art-2\.png/.test(document.getElementById('status')
       .textContent));
     for (let wait = 0; wait < 100 && !fs.existsSync(saved); ++wait) {
       await new Promise((done) => setTimeout(done, 50));
     }
     assert.ok(fs.existsSync(saved), 'nothing was downloaded');
     assert.equal(pngRowIndex(fs.readFileSync(saved), 16, 0, 1), 4, 'pixel 1 is entry 4 now');
+    assert.equal(fs.readFileSync(taken, 'latin1'), 'not a picture, but the name is taken');
+    assert.ok(await page.evaluate(async () => (await hue13Disk.all())
+      .some(([name]) => name === 'art-2.png')), 'kept on the page');
+    await page.close();
+  });
+
+  // The dropped picture's own file saved over with Save as after a reverse of 1..4: one write
+  // through the page's disk holds the new palette and the pixels where they now are, so the file
+  // shows what the preview shows; its text stays and entry 1's transparency goes to 4 with it.
+  test('a palette saved over the dropped picture\'s file moves its pixels in the same write',
+       async () => {
+    const page = await openEditor(chromium.browser, server, { downloads });
+    const source = freshFolder();
+    const file = path.join(source, 'art.png');
+    const rows = [];
+    for (let y = 0; y < 16; ++y) {
+      rows.push(0, ...Array.from({ length: 16 }, (_, x) => 16 * y + x));
+    }
+    // A black palette of its own: the save writes the registers' colours, none kept.
+    fs.writeFileSync(file, pngFile(16, 16, 3, rows, Buffer.alloc(768),
+                                   [['tRNS', Buffer.from([255, 0])],
+                                    ['tEXt', Buffer.from('Title\0me', 'latin1')]]));
+    await dropFiles(page, [file]);
+    await page.waitForFunction(() => window.hue13.previews > 0);
+    const pixel = (x) => previewPixel(page, x);
+    await markRange(page);
+    const before = [];
+    for (let x = 0; x <= 5; ++x) {
+      before.push(await pixel(x));
+    }
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('r');
+    await page.keyboard.up('Alt');
+    await page.evaluate(() => window.hue13.settled());
+    await chooseAndType(page, kSaveAsItem, 'art.png');
+    const saved = await downloadedPng(path.join(downloads, 'art.png'));
+    assert.deepEqual(Array.from(saved.pixels.subarray(0, 6)), [0, 4, 3, 2, 1, 5],
+                     'the pixels moved with their colours');
+    for (let x = 0; x <= 5; ++x) {
+      const at = 3 * saved.pixels[x];
+      assert.deepEqual(Array.from(saved.palette.subarray(at, at + 3)), before[x],
+                       `pixel ${x} shows its colour`);
+    }
+    const bytes = fs.readFileSync(path.join(downloads, 'art.png'));
+    const chunkData = (type) => {
+      for (let at = 8; at < bytes.length;) {
+        const length = bytes.readUInt32BE(at);
+        if (bytes.toString('latin1', at + 4, at + 8) === type) {
+          return Array.from(bytes.subarray(at + 8, at + 8 + length));
+        }
+        at += 12 + length;
+      }
+      return null;
+    };
+    assert.deepEqual(chunkData('tRNS'), [255, 255, 255, 255, 0], 'entry 1\'s transparency is 4\'s');
+    assert.equal(Buffer.from(chunkData('tEXt')).toString('latin1'), 'Title\0me', 'its text');
+    removeFolder(source);
     await page.close();
   });
 
@@ -689,6 +754,9 @@ describe('the session around the editor', () => {
     await exit();
     await page.keyboard.press('Escape'); // Esc is Keep editing too
     await page.waitForFunction(() => !document.getElementById('question').open);
+    // The editor starts again on the kept colours; File is clicked once it waits in its loop.
+    await page.mouse.move(...await pagePoint(page, 310, 190));
+    await page.evaluate(() => window.hue13.settled());
     await exit();
     await page.click('#question-choices button:nth-child(2)');
     await page.waitForFunction(() => /hue13 has ended/.test(document.getElementById('status')
@@ -878,7 +946,8 @@ async function waitFor(ready) {
 
 // A PNG file of 8-bit samples: colour type 3 (indexed, with `palette`) or 2 (RGB), `rows` the
 // filtered rows (a 0 filter byte, then the pixels).
-function pngFile(width, height, colourType, rows, palette) {
+// `extra`: [type, data] chunks put after the palette.
+function pngFile(width, height, colourType, rows, palette, extra = []) {
   const crcTable = Array.from({ length: 256 }, (_, n) => {
     let c = n;
     for (let k = 0; k < 8; ++k) {
@@ -908,6 +977,7 @@ function pngFile(width, height, colourType, rows, palette) {
   header[9] = colourType;
   return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
                         chunk('IHDR', header), ...(palette ? [chunk('PLTE', palette)] : []),
+                        ...extra.map(([type, data]) => chunk(type, data)),
                         chunk('IDAT', zlib.deflateSync(Buffer.from(rows))),
                         chunk('IEND', Buffer.alloc(0))]);
 }

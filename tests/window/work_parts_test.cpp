@@ -1,10 +1,9 @@
-// Tests of the pieces the window adds around the editor's screen, without a display: the status
-// line's band, the host keys as SDL's keys name them, the title as the window sets it, and the
-// picture's place above the line. The session's own pieces are tested in tests/session.
+// Tests of the pieces the window adds around the editor's screen, without a display: the host
+// keys as SDL's keys name them, the title as the window sets it, and the picture's place above
+// the line. The session's own pieces are tested in tests/session, the band's in tests/host_input.
 #include "host/input/layout.h"
 #include "host/sdl/desktop.h"
 #include "host/sdl/keymap.h"
-#include "host/sdl/status_line.h"
 #include "tests/window/window_support.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-TEST(StatusLine, FitsAsManyCharactersAsTheBandHoldsInsideItsMargins) {
-    EXPECT_EQ(sdl_host::status_columns(640, 2), 52); // (640 - 8) / 12
-    EXPECT_EQ(sdl_host::status_columns(320, 1), 52);
-    EXPECT_EQ(sdl_host::status_columns(1280, 4), 52);
-    EXPECT_EQ(sdl_host::status_columns(3, 1), 0);
-}
 
 SDL_Keysym key(SDL_Keycode sym, uint16_t mod) {
     SDL_Keysym k{};

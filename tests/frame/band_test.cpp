@@ -1,0 +1,71 @@
+// Tests of the band under the picture as drawn: the status line's text inside its margins and cut
+// where the row ends, glyphs clipped at the row's edges, and the strip's faces, lit switches and
+// buttons that fit.
+#include "host/frame/band.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using frame::kBandBackground;
+using frame::kBandText;
+using frame::RowPixels;
+
+int count(const RowPixels &row, uint32_t colour) {
+    int n = 0;
+    for (uint32_t p : row.pixels) {
+        n += p == colour ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(BandDrawing, TheStatusLinesTextStandsInItsMarginsAndStopsWhereTheRowDoes) {
+    // 40 pixels at scale 2 hold two characters inside the margins of 4: "-I" of "-I-".
+    RowPixels row(40, 16);
+    frame::draw_status_row(row, "-I-", 2);
+    // '-' is row 2, columns 1..3 of its glyph; 'I' has 9 pixels; each is 2x2 here.
+    EXPECT_EQ(count(row, kBandText), (3 + 9) * 4);
+    EXPECT_EQ(count(row, kBandBackground), 40 * 16 - (3 + 9) * 4);
+    EXPECT_EQ(row.at(6, 6), kBandText) << "the dash: 4 + 2 * 1 across, 2 + 2 * 2 down";
+    EXPECT_EQ(row.at(11, 7), kBandText);
+    EXPECT_EQ(row.at(5, 6), kBandBackground);
+    EXPECT_EQ(row.at(12, 7), kBandBackground);
+    EXPECT_EQ(row.at(18, 2), kBandText) << "the I's top bar, 12 pixels on";
+    EXPECT_EQ(row.at(31, 6), kBandBackground) << "the third character does not fit";
+}
+
+TEST(BandDrawing, AGlyphIsClippedAtTheRowsEdges) {
+    RowPixels row(4, 4);
+    frame::draw_text(row, -3, 1, "\xDB", 1, kBandText); // the full block, 6x6
+    EXPECT_EQ(count(row, kBandText), 3 * 3);
+    EXPECT_EQ(row.at(2, 3), kBandText);
+    EXPECT_EQ(row.at(3, 1), 0u) << "right of the block: as it was";
+    EXPECT_EQ(row.at(0, 0), 0u) << "above it";
+}
+
+TEST(BandDrawing, TheStripShowsEachButtonThatFitsAndLightsTheSwitchesThatAreOn) {
+    RowPixels row(320, 8);
+    frame::draw_strip_row(row, 1, true, false);
+    EXPECT_EQ(row.at(1, 0), kBandBackground) << "the margin";
+    EXPECT_EQ(row.at(2, 0), frame::kButtonFace) << "swap's face";
+    EXPECT_EQ(row.at(22, 0), kBandBackground) << "between swap and copy";
+    EXPECT_EQ(row.at(284, 0), frame::kButtonLit) << "cycling runs";
+    EXPECT_EQ(row.at(306, 0), frame::kButtonFace) << "the picture stays";
+    EXPECT_EQ(row.at(314, 0), kBandBackground) << "after the last";
+    EXPECT_GT(count(row, kBandText), 0) << "the labels";
+
+    RowPixels narrow(313, 8);
+    frame::draw_strip_row(narrow, 1, false, true);
+    EXPECT_EQ(narrow.at(284, 0), frame::kButtonFace);
+    EXPECT_EQ(narrow.at(306, 0), kBandBackground) << "the arrow does not fit: not drawn";
+
+    RowPixels twice(640, 16);
+    frame::draw_strip_row(twice, 2, false, true);
+    EXPECT_EQ(twice.at(3, 0), kBandBackground);
+    EXPECT_EQ(twice.at(4, 0), frame::kButtonFace);
+    EXPECT_EQ(twice.at(612, 15), frame::kButtonLit) << "the arrow, lit: the picture follows";
+}
+
+} // namespace
