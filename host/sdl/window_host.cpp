@@ -11,6 +11,7 @@
 #include "files/printable.h"
 #include "host/frame/screenshot.h"
 #include "host/input/layout.h"
+#include "host/input/pointer.h"
 #include "host/preview/picture.h"
 #include "host/preview/quantising.h"
 #include "host/sdl/close_question.h"
@@ -26,7 +27,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -37,8 +37,6 @@ namespace {
 
 using host_input::InputStep;
 using host_input::Layout;
-using host_input::MickeyAccumulator;
-using host_input::ScreenPoint;
 
 // While the program works, events are looked at every so many polls, and at most this often.
 constexpr uint64_t kPollsPerLook = 64;
@@ -105,27 +103,12 @@ class WindowHost final : public pc::HostLink {
 
     // Tells options_.remember what the person changed since the window opened.
     void remember() const {
-        if (!options_.remember) {
-            return;
+        if (options_.remember) {
+            options_.remember(session::changes_between(
+                {options_.steady_screens, options_.cycling_rate, opened_scale_, preview_placed_},
+                {desk_.steady(), desk_.cycling().rate(),
+                 last_scale_ > 0 ? std::optional(last_scale_) : std::nullopt, preview_left_}));
         }
-        WindowOptions::Changes changes;
-        if (desk_.steady() != options_.steady_screens) {
-            changes.steady_screens = desk_.steady();
-        }
-        if (last_scale_ > 0 && opened_scale_ && last_scale_ != *opened_scale_) {
-            changes.scale = last_scale_;
-        }
-        session::Cycling opened;
-        if (options_.cycling_rate > 0) {
-            opened.set_rate(options_.cycling_rate);
-        }
-        if (desk_.cycling().rate() != opened.rate()) {
-            changes.cycling_rate = desk_.cycling().rate();
-        }
-        if (preview_left_ && preview_left_ != preview_placed_) {
-            changes.preview_place = preview_left_;
-        }
-        options_.remember(changes);
     }
     bool failed() const { return failed_; }
 
@@ -154,13 +137,8 @@ class WindowHost final : public pc::HostLink {
         if (!opened_scale_) {
             opened_scale_ = presenter_.layout().scale();
             // The files the run started with are opened now that the person sees them.
-            if (options_.opened) {
-                for (const std::filesystem::path &file : {options_.palette, options_.preview}) {
-                    if (!file.empty()) {
-                        options_.opened(file.string());
-                    }
-                }
-            }
+            keeping_.opened(options_.palette);
+            keeping_.opened(options_.preview);
         }
         position_sets_ = machine.mouse().position_set_generation();
         update_status(machine);
@@ -190,14 +168,13 @@ class WindowHost final : public pc::HostLink {
         advance_clock(machine, Clock::now());
         wait_for_colours(machine);
         desk_.note_wait(machine);
-        tell_opened(machine);
+        keeping_.waited(machine);
         pump(machine);
         follow_driver(machine);
         for (;;) {
             const bool held_back = refresh(machine);
             const session::Desk::Delivered delivered = desk_.deliver(machine);
             if (delivered == session::Desk::Delivered::step) {
-                machine.keyboard().set_port60(port60_);
                 return;
             }
             if (delivered == session::Desk::Delivered::ran || !desk_.input().empty()) {
@@ -240,17 +217,6 @@ class WindowHost final : public pc::HostLink {
     }
 
   private:
-    // A file the program read or wrote since the last one told, to options_.opened.
-    void tell_opened(const pc::Machine &machine) {
-        const pc::FileRecord &last = machine.disk().last_file();
-        if (last.serial != opened_serial_) {
-            opened_serial_ = last.serial;
-            if (options_.opened && !last.name.empty()) {
-                options_.opened(last.name);
-            }
-        }
-    }
-
     // Everything the window shows, as it is now; true while a picture is held back.
     bool refresh(pc::Machine &machine) {
         say_desk_lines();
@@ -396,7 +362,7 @@ class WindowHost final : public pc::HostLink {
         }
         if (preview_ && preview_->handle(event)) {
             if (const std::optional<PreviewWindow::Pick> pick = preview_->take_pick()) {
-                desk_.pick(pick->index, pick->marker, buttons_);
+                desk_.pick(pick->index, pick->marker, pointer_.held());
             }
             return; // the preview's own: closing it closes only it
         }
@@ -463,18 +429,12 @@ class WindowHost final : public pc::HostLink {
         if (!presenter_.is_open()) {
             return;
         }
-        const Layout layout = presenter_.layout();
         if (relative_) {
-            // 2 mickeys per screen pixel, the fractions kept for the next motion.
-            const auto whole = mickeys_.add(motion.xrel, motion.yrel, layout);
-            if (whole.dx != 0 || whole.dy != 0) {
-                desk_.input().push(InputStep::mickeys(whole.dx, whole.dy));
-            }
+            pointer_.motion(desk_.input(), presenter_.layout(), motion.xrel, motion.yrel);
             return;
         }
         band_point_ = presenter_.band_at(motion.x, motion.y);
-        const ScreenPoint p = layout.screen_at(motion.x, motion.y);
-        desk_.input().push(InputStep::move(p.x, p.y));
+        pointer_.moved(desk_.input(), presenter_.layout(), motion.x, motion.y);
     }
 
     void on_button(pc::Machine &machine, const SDL_MouseButtonEvent &button) {
@@ -482,7 +442,7 @@ class WindowHost final : public pc::HostLink {
         if (bit == 0) {
             return;
         }
-        if (!relative_ && presenter_.is_open() && (buttons_ & bit) == 0) {
+        if (!relative_ && presenter_.is_open() && (pointer_.held() & bit) == 0) {
             // A press on the band under the picture is the host's; its release changes nothing.
             if (const host_input::BandPoint place = presenter_.band_at(button.x, button.y);
                 place.in_band()) {
@@ -492,55 +452,35 @@ class WindowHost final : public pc::HostLink {
                 return;
             }
         }
-        buttons_ = button.state == SDL_PRESSED ? static_cast<uint8_t>(buttons_ | bit)
-                                               : static_cast<uint8_t>(buttons_ & ~bit);
-        if (!relative_ && presenter_.is_open()) {
-            // The press lands where the button was pressed, even if no motion reported it.
-            const ScreenPoint p = presenter_.layout().screen_at(button.x, button.y);
-            desk_.input().push(InputStep::move(p.x, p.y));
-        }
-        desk_.input().push(InputStep::held(buttons_));
+        const Layout layout = presenter_.layout();
+        pointer_.button(desk_.input(), bit, button.state == SDL_PRESSED,
+                        relative_ ? nullptr : &layout, button.x, button.y);
     }
 
     // A key goes to the desk first: one it or the window takes reaches the PC in no way, neither
     // as a keystroke nor at port 60h, so an Esc that closes the typed value's field cannot also
     // close the menu opened next.
     void on_key_down(pc::Machine &machine, const SDL_KeyboardEvent &key) {
-        machine.keyboard().set_shift_flags(
-            shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
         const uint8_t scan = scan_code_for(key.keysym.scancode);
         const bool field_open = desk_.field().has_value();
         const session::Answer answer =
-            desk_.key(machine, session_key(key.keysym), session_mods(key.keysym), key.repeat != 0);
-        if (answer.taker != session::Answer::Taker::program) {
-            taken_.set(scan);
-            // The field's text comes as text input; every other key the desk takes types none.
-            swallow_text_ = !field_open || !desk_.field();
-            if (answer.taker == session::Answer::Taker::request && key.repeat == 0) {
-                on_request(machine, answer);
-            }
-            update_status(machine);
+            desk_.key_down(machine, session_key(key.keysym), session_mods(key.keysym),
+                           key.repeat != 0, scan, keystroke_for(key.keysym));
+        if (answer.taker == session::Answer::Taker::program) {
+            last_scan_ = scan;
+            swallow_text_ = suppresses_text(key.keysym);
             return;
         }
-        taken_.reset(scan);
-        last_scan_ = scan;
-        port60_ = scan;
-        machine.keyboard().set_port60(scan);
-        swallow_text_ = suppresses_text(key.keysym);
-        if (auto stroke = keystroke_for(key.keysym)) {
-            desk_.input().push(InputStep::typed(*stroke, key.repeat != 0));
+        // The field's text comes as text input; every other key the desk takes types none.
+        swallow_text_ = !field_open || !desk_.field();
+        if (answer.taker == session::Answer::Taker::request && key.repeat == 0) {
+            on_request(machine, answer);
         }
+        update_status(machine);
     }
 
     void on_key_up(pc::Machine &machine, const SDL_KeyboardEvent &key) {
-        machine.keyboard().set_shift_flags(
-            shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
-        const uint8_t scan = scan_code_for(key.keysym.scancode);
-        if (scan != 0 && !taken_.test(scan)) {
-            port60_ = static_cast<uint8_t>(scan | 0x80);
-            machine.keyboard().set_port60(port60_);
-        }
-        taken_.reset(scan);
+        desk_.key_up(machine, session_mods(key.keysym), scan_code_for(key.keysym.scancode));
     }
 
     void on_text(const SDL_TextInputEvent &text) {
@@ -630,8 +570,8 @@ class WindowHost final : public pc::HostLink {
                                                     options_.scale, options_.aspect),
                     place);
         options_.preview = file;
-        if (!quantisings_.dropped_working() && options_.opened) {
-            options_.opened(file.string());
+        if (!quantisings_.dropped_working()) {
+            keeping_.opened(file);
         }
         update_status(machine);
     }
@@ -684,8 +624,8 @@ class WindowHost final : public pc::HostLink {
     // How far the pictures being quantised are, on the status line and the preview's title; a
     // dropped one's colours go to the desk once they are there.
     void follow_quantisings() {
-        if (const auto file = quantisings_.follow(desk_, say); file && options_.opened) {
-            options_.opened(file->string());
+        if (const auto file = quantisings_.follow(desk_, say)) {
+            keeping_.opened(*file);
         }
         if (preview_) {
             preview_->set_note(quantisings_.title_note());
@@ -723,7 +663,7 @@ class WindowHost final : public pc::HostLink {
         if (!presenter_.is_open()) {
             return;
         }
-        const bool want = desk_.input().holds_pointer(machine, buttons_, relative_);
+        const bool want = desk_.input().holds_pointer(machine, pointer_.held(), relative_);
         if (want == relative_) {
             return;
         }
@@ -734,7 +674,7 @@ class WindowHost final : public pc::HostLink {
             }
             SDL_FlushEvent(SDL_MOUSEMOTION); // the switch may report a jump of its own
             relative_ = true;
-            mickeys_.clear();
+            pointer_.start_drag();
             return;
         }
         leave_relative();
@@ -752,12 +692,10 @@ class WindowHost final : public pc::HostLink {
     std::unique_ptr<PreviewWindow> preview_;
     session::Desk desk_; // everything around the picture: host/session/desk.h
     session::Quantisings quantisings_{news_wake()}; // pictures being quantised
-    MickeyAccumulator mickeys_;
+    session::Keeping keeping_{options_.opened};     // what the run tells its settings
+    host_input::Pointer pointer_;                   // the buttons held, a drag's mickeys
 
-    uint8_t buttons_ = 0; // as the device holds them now
     uint8_t last_scan_ = 0;
-    uint8_t port60_ = 0;               // as the keyboard controller holds it now
-    std::bitset<256> taken_;           // the keys held down that the desk or the window took
     bool swallow_text_ = false;        // the text of the key just taken is no one's
     host_input::BandPoint band_point_; // what of the band under the picture the pointer is over
     bool relative_ = false;
@@ -772,7 +710,6 @@ class WindowHost final : public pc::HostLink {
     std::optional<int> opened_scale_;
     int last_scale_ = 0;
     std::optional<std::pair<int, int>> preview_placed_, preview_left_;
-    uint64_t opened_serial_ = 0; // the disk's file last told to options_.opened
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
     Clock::time_point clock_ = Clock::now();

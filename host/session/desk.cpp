@@ -83,6 +83,32 @@ Answer Desk::key(const pc::Machine &machine, Key key, Mods mods, bool repeat) {
     return {};
 }
 
+Answer Desk::key_down(pc::Machine &machine, Key key, Mods mods, bool repeat, uint8_t scan,
+                      std::optional<pc::Keystroke> stroke) {
+    machine.keyboard().set_shift_flags(shift_flags(mods));
+    const Answer answer = this->key(machine, key, mods, repeat);
+    if (answer.taker != Answer::Taker::program) {
+        taken_.set(scan);
+        return answer;
+    }
+    taken_.reset(scan);
+    port60_ = scan;
+    machine.keyboard().set_port60(scan);
+    if (stroke) {
+        queue_.push(host_input::InputStep::typed(*stroke, repeat));
+    }
+    return answer;
+}
+
+void Desk::key_up(pc::Machine &machine, Mods mods, uint8_t scan) {
+    machine.keyboard().set_shift_flags(shift_flags(mods));
+    if (scan != 0 && !taken_.test(scan)) {
+        port60_ = static_cast<uint8_t>(scan | 0x80);
+        machine.keyboard().set_port60(*port60_);
+    }
+    taken_.reset(scan);
+}
+
 Answer Desk::host_key(const pc::Machine &machine, HostKey key, bool repeat) {
     if (repeat && !host_key_repeats(key)) {
         // Held down: done once; the key is still the desk's, or the host's device's.
@@ -415,6 +441,14 @@ void Desk::put_quantised(QuantisedPicture quantised, std::string note) {
 }
 
 Desk::Delivered Desk::deliver(pc::Machine &machine) {
+    const Delivered delivered = deliver_next(machine);
+    if (delivered == Delivered::step && port60_) {
+        machine.keyboard().set_port60(*port60_);
+    }
+    return delivered;
+}
+
+Desk::Delivered Desk::deliver_next(pc::Machine &machine) {
     if (quantised_ && take_quantised(session_, machine, *quantised_, bridge_.set_palette)) {
         quantised_.reset();
         session_.tell(std::move(quantised_note_));

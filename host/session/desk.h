@@ -44,6 +44,7 @@
 #include "host/session/session.h"
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -147,6 +148,15 @@ class Desk {
     // program: the desk's own keys (host_keys.h, the colour tools' keys, the typed value's field
     // while it is open) are taken here and never reach the PC. `repeat`: a typematic repeat.
     Answer key(const pc::Machine &machine, Key key, Mods mods, bool repeat);
+    // The same for a host that maps a key's press onto the PC (the window, the page): the BIOS's
+    // shift flags follow `mods`; a key the desk takes (or a host's device's) reaches the PC in no
+    // way, not even port 60h, nor does its release; any other is the program's: its scan code
+    // `scan` at port 60h and `stroke` (what it types as DOS delivers it, none for a key whose
+    // text comes as text input) queued. Port 60h is as the last key the program got left it
+    // each time a step is delivered.
+    Answer key_down(pc::Machine &machine, Key key, Mods mods, bool repeat, uint8_t scan,
+                    std::optional<pc::Keystroke> stroke);
+    void key_up(pc::Machine &machine, Mods mods, uint8_t scan);
     // Text typed while the field is open goes to the field (true); else it is the program's.
     bool text(std::string_view utf8);
     // A button or menu item of a host, by the name a host key or a tool has ("undo", "cycling",
@@ -275,6 +285,7 @@ class Desk {
     const Bridge &bridge() const { return bridge_; }
 
   private:
+    Delivered deliver_next(pc::Machine &machine);
     Answer host_key(const pc::Machine &machine, HostKey key, bool repeat);
     Answer clipboard_key(const pc::Machine &machine, HostKey key);
     Ran put_pasted(const pc::Machine &machine, const Command &command);
@@ -292,6 +303,8 @@ class Desk {
     uint8_t active_ = 0;
     uint64_t failures_seen_ = 0; // the disk's serial of the failure last told
     std::vector<std::string> lines_;
+    std::optional<uint8_t> port60_; // as the keys a host mapped left it (key_down, key_up)
+    std::bitset<256> taken_;        // the keys held down that the desk or the host took
 
     std::optional<StatusEntry> last_entry_; // the entry last pointed at in the picture
     std::optional<std::string> field_;

@@ -345,4 +345,40 @@ TEST_F(DeskTest, APressOnTheBandIsAStripButtonsOrOnTheHexOpensTheTypedValue) {
     EXPECT_EQ(desk.field(), std::optional<std::string>("12")) << "an open field stays as typed";
 }
 
+TEST_F(DeskTest, AKeyTheDeskTakesLeavesPort60hAsTheProgramsLastKeyLeftItAtEveryStep) {
+    session::Desk desk(bridge());
+    Mods shift;
+    shift.left_shift = true;
+    host_
+        .then([&](pc::Machine &m) {
+            desk.note_wait(m);
+            // A, with Shift: the program's, at port 60h and typed; the BIOS sees Shift held.
+            const Answer a = desk.key_down(m, Key::A, shift, false, 0x1E, pc::Keystroke{0x1E, 'A'});
+            EXPECT_EQ(a.taker, Answer::Taker::program);
+            EXPECT_EQ(m.keyboard().port60(), 0x1E);
+            EXPECT_EQ(m.keyboard().shift_flags(), 0x02);
+            desk.key_up(m, Mods{}, 0x1E);
+            EXPECT_EQ(m.keyboard().port60(), 0x9E) << "released";
+            EXPECT_EQ(m.keyboard().shift_flags(), 0x00);
+            // Alt+N (negative) is the desk's: nothing of it at port 60h, pressed or released.
+            EXPECT_TRUE(
+                desk.key_down(m, Key::N, alt(), false, 0x31, pc::Keystroke{0x31, 0}).taken());
+            EXPECT_EQ(m.keyboard().port60(), 0x9E);
+            desk.key_up(m, Mods{}, 0x31);
+            EXPECT_EQ(m.keyboard().port60(), 0x9E);
+            ASSERT_EQ(desk.input().size(), 2u) << "the A, then negative";
+            EXPECT_EQ(desk.input().steps().front().key.character, 'A');
+            m.keyboard().set_port60(0x55); // what else may have left it meanwhile
+            EXPECT_EQ(desk.deliver(m), session::Desk::Delivered::step);
+            EXPECT_EQ(m.keyboard().port60(), 0x9E) << "as the program's last key left it";
+        })
+        .then([&](pc::Machine &m) {
+            desk.note_wait(m);
+            m.keyboard().set_port60(0x55);
+            EXPECT_EQ(desk.deliver(m), session::Desk::Delivered::step) << "negative";
+            EXPECT_EQ(m.keyboard().port60(), 0x9E);
+        });
+    run();
+}
+
 } // namespace
