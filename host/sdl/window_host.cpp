@@ -21,7 +21,6 @@
 #include "host/sdl/video_defaults.h"
 #include "host/session/desk.h"
 #include "host/session/quantisings.h"
-#include "host/session/tool_strip.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
@@ -35,7 +34,6 @@
 namespace sdl_host {
 namespace {
 
-using host_input::InputStep;
 using host_input::Layout;
 
 // While the program works, events are looked at every so many polls, and at most this often.
@@ -82,10 +80,7 @@ class WindowHost final : public pc::HostLink {
         : options_(options), fullscreen_(options.fullscreen),
           presenter_({options.scale, options.aspect, options.status_line}),
           desk_(options.bridge, options.palette) {
-        desk_.session().set_steady(options.steady_screens);
-        if (options.cycling_rate > 0) {
-            desk_.cycling().set_rate(options.cycling_rate);
-        }
+        desk_.start_with(started_);
         if (options.recent) {
             desk_.set_recent_files(options.recent);
         }
@@ -105,9 +100,7 @@ class WindowHost final : public pc::HostLink {
     void remember() const {
         if (options_.remember) {
             options_.remember(session::changes_between(
-                {options_.steady_screens, options_.cycling_rate, opened_scale_, preview_placed_},
-                {desk_.steady(), desk_.cycling().rate(),
-                 last_scale_ > 0 ? std::optional(last_scale_) : std::nullopt, preview_left_}));
+                started_, {desk_.steady(), desk_.cycling().rate(), last_scale_, preview_left_}));
         }
     }
     bool failed() const { return failed_; }
@@ -134,8 +127,8 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         SDL_StartTextInput();
-        if (!opened_scale_) {
-            opened_scale_ = presenter_.layout().scale();
+        if (!started_.scale) {
+            started_.scale = presenter_.layout().scale();
             // The files the run started with are opened now that the person sees them.
             keeping_.opened(options_.palette);
             keeping_.opened(options_.preview);
@@ -154,7 +147,7 @@ class WindowHost final : public pc::HostLink {
         if (now - last_look_ < kBusyLookInterval) {
             return;
         }
-        advance_clock(machine, now);
+        desk_.follow_clock(machine, now);
         pump(machine);
         follow_driver(machine);
         update_status(machine);
@@ -165,26 +158,24 @@ class WindowHost final : public pc::HostLink {
 
     void on_idle(pc::Machine &machine) override {
         close_if_left_mode();
-        advance_clock(machine, Clock::now());
+        desk_.follow_clock(machine, Clock::now());
         wait_for_colours(machine);
         desk_.note_wait(machine);
         keeping_.waited(machine);
         pump(machine);
         follow_driver(machine);
-        for (;;) {
-            const bool held_back = refresh(machine);
-            const session::Desk::Delivered delivered = desk_.deliver(machine);
-            if (delivered == session::Desk::Delivered::step) {
-                return;
-            }
-            if (delivered == session::Desk::Delivered::ran || !desk_.input().empty()) {
-                continue; // what the desk's steps did is shown (a save: the title's mark)
-            }
-            if (!options_.idle_blocking) {
-                return;
-            }
-            wait_for_event(machine, idle_timeout_ms(held_back));
-        }
+        bool held_back = false; // a picture, to keep to one presentation a refresh
+        desk_.serve(
+            machine, [&] { held_back = refresh(machine); },
+            [&] {
+                if (options_.idle_blocking) {
+                    wait_for_event(
+                        machine,
+                        desk_.wait_ms(held_back ? std::optional(presenter_.due()) : std::nullopt,
+                                      Clock::now(), kIdleWakeMs));
+                }
+                return options_.idle_blocking;
+            });
     }
 
     // After the program ended by itself (File, Exit), its last screen still shown: true to end;
@@ -210,7 +201,8 @@ class WindowHost final : public pc::HostLink {
             preview_left_ = preview_->place();
         }
         if (presenter_.is_open() && !presenter_.fullscreen()) {
-            last_scale_ = presenter_.layout().scale();
+            const int scale = presenter_.layout().scale();
+            last_scale_ = scale > 0 ? std::optional(scale) : std::nullopt;
         }
         preview_.reset();
         presenter_.close();
@@ -225,19 +217,6 @@ class WindowHost final : public pc::HostLink {
         update_status(machine);
         update_view(machine, Clock::now());
         return show(machine, Clock::now());
-    }
-
-    // How long the idle wait may block: until a held-back picture or cycling's next step is due.
-    int idle_timeout_ms(bool held_back) const {
-        std::optional<Clock::time_point> next = desk_.next_tick();
-        if (held_back) {
-            next = next ? std::min(*next, presenter_.due()) : presenter_.due();
-        }
-        if (!next) {
-            return kIdleWakeMs;
-        }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
-        return static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kIdleWakeMs));
     }
 
     void say_desk_lines() {
@@ -258,7 +237,7 @@ class WindowHost final : public pc::HostLink {
                         : std::make_unique<PreviewWindow>(options_.preview, options_.scale,
                                                           options_.aspect),
                     options_.preview_place);
-        preview_placed_ = preview_->place();
+        started_.preview_place = preview_->place();
         // The session keeps the picture, and where its pixels went, while windows come and go;
         // a picture still being quantised is its own only once it is there (wait_for_colours).
         session::Session &session = desk_.session();
@@ -312,19 +291,12 @@ class WindowHost final : public pc::HostLink {
     // picture's entries alone).
     void update_view(const pc::Machine &machine, Clock::time_point now) {
         desk_.tick(now);
-        presenter_.set_cycling(desk_.cycling().on());
         std::optional<pc::Registers> view = desk_.view(machine);
         if (view == view_) {
             return;
         }
         view_ = std::move(view);
         presenter_.set_view_palette(view_);
-    }
-
-    void advance_clock(pc::Machine &machine, Clock::time_point now) {
-        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - clock_);
-        machine.timer().advance_us(static_cast<uint64_t>(std::max<int64_t>(0, us.count())));
-        clock_ = now;
     }
 
     void check_quit() {
@@ -390,7 +362,7 @@ class WindowHost final : public pc::HostLink {
             on_key_up(machine, event.key);
             break;
         case SDL_TEXTINPUT:
-            on_text(event.text);
+            desk_.text_input(event.text.text);
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -461,18 +433,12 @@ class WindowHost final : public pc::HostLink {
     // as a keystroke nor at port 60h, so an Esc that closes the typed value's field cannot also
     // close the menu opened next.
     void on_key_down(pc::Machine &machine, const SDL_KeyboardEvent &key) {
-        const uint8_t scan = scan_code_for(key.keysym.scancode);
-        const bool field_open = desk_.field().has_value();
-        const session::Answer answer =
-            desk_.key_down(machine, session_key(key.keysym), session_mods(key.keysym),
-                           key.repeat != 0, scan, keystroke_for(key.keysym));
+        const session::Answer answer = desk_.key_down(
+            machine, session_key(key.keysym), session_mods(key.keysym), key.repeat != 0,
+            scan_code_for(key.keysym.scancode), keystroke_for(key.keysym));
         if (answer.taker == session::Answer::Taker::program) {
-            last_scan_ = scan;
-            swallow_text_ = suppresses_text(key.keysym);
             return;
         }
-        // The field's text comes as text input; every other key the desk takes types none.
-        swallow_text_ = !field_open || !desk_.field();
         if (answer.taker == session::Answer::Taker::request && key.repeat == 0) {
             on_request(machine, answer);
         }
@@ -481,19 +447,6 @@ class WindowHost final : public pc::HostLink {
 
     void on_key_up(pc::Machine &machine, const SDL_KeyboardEvent &key) {
         desk_.key_up(machine, session_mods(key.keysym), scan_code_for(key.keysym.scancode));
-    }
-
-    void on_text(const SDL_TextInputEvent &text) {
-        if (swallow_text_) {
-            swallow_text_ = false;
-            return;
-        }
-        if (desk_.text(text.text)) {
-            return;
-        }
-        for (uint8_t c : cp437_text(text.text)) {
-            desk_.input().push(InputStep::typed(pc::Keystroke{last_scan_, c}));
-        }
     }
 
     // --- the window's own devices ---
@@ -608,17 +561,8 @@ class WindowHost final : public pc::HostLink {
         if (!presenter_.is_open()) {
             return;
         }
-        presenter_.set_title(desk_.title(machine));
-        presenter_.set_steady(desk_.steady(), desk_.active());
-        presenter_.set_field(desk_.field());
-        const session::Session &session = desk_.session();
-        presenter_.set_following(session.picture() != nullptr && session.following());
-        using Pointer = session::Desk::Pointer;
-        const bool over_band = band_point_.in_band();
-        const Pointer where = relative_ || (pointer_in_window() && !over_band) ? Pointer::picture
-                              : over_band                                      ? Pointer::band
-                                                                               : Pointer::outside;
-        presenter_.set_status(desk_.status(machine, where, session::strip_name_at(band_point_)));
+        presenter_.show(desk_.looks(
+            machine, desk_.status(machine, pointer_in_window(), relative_, band_point_)));
     }
 
     // How far the pictures being quantised are, on the status line and the preview's title; a
@@ -695,8 +639,6 @@ class WindowHost final : public pc::HostLink {
     session::Keeping keeping_{options_.opened};     // what the run tells its settings
     host_input::Pointer pointer_;                   // the buttons held, a drag's mickeys
 
-    uint8_t last_scan_ = 0;
-    bool swallow_text_ = false;        // the text of the key just taken is no one's
     host_input::BandPoint band_point_; // what of the band under the picture the pointer is over
     bool relative_ = false;
     uint64_t position_sets_ = 0;
@@ -705,14 +647,14 @@ class WindowHost final : public pc::HostLink {
     bool leaving_mode_ = false; // the program left mode 13h: the window goes at its next call
     std::optional<pc::Registers> view_; // the desk's view of the colours, as the windows show it
     std::optional<uint64_t> preview_changes_; // the session's picture as the preview shows it
-    // For what the person changed (remember()): the scale the window opened at and had when it
-    // closed, and the preview's place as placed and as left.
-    std::optional<int> opened_scale_;
-    int last_scale_ = 0;
-    std::optional<std::pair<int, int>> preview_placed_, preview_left_;
+    // For what the person changed (remember()): what the run started with, the scale the window
+    // opened at and the preview's place as placed among it; the scale the window had when it
+    // closed and the preview's place as left.
+    session::Kept started_{options_.steady_screens, options_.cycling_rate, {}, {}};
+    std::optional<int> last_scale_;
+    std::optional<std::pair<int, int>> preview_left_;
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
-    Clock::time_point clock_ = Clock::now();
 };
 
 } // namespace

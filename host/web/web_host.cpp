@@ -120,26 +120,21 @@ class WebHost final : public pc::HostLink {
 
     void on_poll(pc::Machine &machine) override {
         if (++polls_ % kPollsPerClock == 0) {
-            advance_clock(machine);
+            desk_.follow_clock(machine, session::Clock::now());
         }
     }
 
     void on_idle(pc::Machine &machine) override {
-        advance_clock(machine);
+        desk_.follow_clock(machine, session::Clock::now());
         desk_.note_wait(machine);
-        for (;;) {
-            refresh(machine);
-            const session::Desk::Delivered delivered = desk_.deliver(machine);
-            if (delivered == session::Desk::Delivered::step) {
-                return;
-            }
-            if (delivered == session::Desk::Delivered::ran || !desk_.input().empty()) {
-                continue; // what the desk's steps did is shown (a save: the title's mark)
-            }
-            hue13_page_idle();
-            hue13_page_wait();
-            advance_clock(machine);
-        }
+        desk_.serve(
+            machine, [&] { refresh(machine); },
+            [&] {
+                hue13_page_idle();
+                hue13_page_wait();
+                desk_.follow_clock(machine, session::Clock::now());
+                return true;
+            });
     }
 
     // After the program ended by itself (File, Exit): true to end; false to keep editing.
@@ -321,14 +316,6 @@ class WebHost final : public pc::HostLink {
         update_session(machine);
     }
 
-    void advance_clock(pc::Machine &machine) {
-        const double now_ms = emscripten_get_now();
-        if (clock_ms_ > 0 && now_ms > clock_ms_) {
-            machine.timer().advance_us(static_cast<uint64_t>((now_ms - clock_ms_) * 1000.0));
-        }
-        clock_ms_ = now_ms;
-    }
-
     void say_desk_lines() {
         for (const std::string &line : desk_.take_lines()) {
             hue13_page_say(line.c_str());
@@ -393,21 +380,7 @@ class WebHost final : public pc::HostLink {
     // The title, the status line, the unsaved mark and the buttons' pressed states, to the page
     // when they changed.
     void update_session(const pc::Machine &machine) {
-        const session::StatusWords words =
-            session::status_words(desk_.status(machine, hover_ || locked_));
-        std::string more = words.picture;
-        if (!words.cycling.empty()) {
-            more += (more.empty() ? "" : "  ") + words.cycling;
-        }
-        const session::Session &session = desk_.session();
-        Shown now{desk_.title(machine),
-                  words.note.empty() ? words.entry : words.note,
-                  words.file,
-                  more,
-                  desk_.changed(machine),
-                  desk_.steady(),
-                  desk_.cycling().on(),
-                  session.picture() != nullptr && session.following()};
+        const session::Looks now = desk_.looks(machine, desk_.status(machine, hover_ || locked_));
         if (now == shown_session_) {
             return;
         }
@@ -415,8 +388,15 @@ class WebHost final : public pc::HostLink {
             hue13_page_following(now.following ? 1 : 0);
         }
         shown_session_ = now;
-        hue13_page_session(now.title.c_str(), now.entry.c_str(), now.file.c_str(), now.more.c_str(),
-                           now.changed ? 1 : 0, now.steady ? 1 : 0, now.cycling ? 1 : 0);
+        const session::StatusWords words = session::status_words(now.status);
+        std::string more = words.picture;
+        if (!words.cycling.empty()) {
+            more += (more.empty() ? "" : "  ") + words.cycling;
+        }
+        hue13_page_session(now.title.c_str(),
+                           (words.note.empty() ? words.entry : words.note).c_str(),
+                           words.file.c_str(), more.c_str(), now.changed ? 1 : 0,
+                           now.steady ? 1 : 0, now.cycling ? 1 : 0);
     }
 
     // The pointer is locked to the canvas during a drag (InputQueue::holds_pointer).
@@ -429,13 +409,6 @@ class WebHost final : public pc::HostLink {
         hue13_page_lock(want ? 1 : 0);
     }
 
-    // What the page shows of the session, as it was told last.
-    struct Shown {
-        std::string title, entry, file, more;
-        bool changed = false, steady = false, cycling = false, following = false;
-        bool operator==(const Shown &) const = default;
-    };
-
     session::Desk desk_;
     host_input::Pointer pointer_; // the buttons held, a drag's mickeys
     host_input::Layout layout_;
@@ -445,12 +418,11 @@ class WebHost final : public pc::HostLink {
     bool shown_steady_ = false; // whether what is shown is in steady screen colours
     bool locked_ = false;
     bool want_lock_ = false;
-    bool hover_ = false; // the pointer over the canvas
-    std::optional<Shown> shown_session_;
+    bool hover_ = false;                          // the pointer over the canvas
+    std::optional<session::Looks> shown_session_; // what the page shows, as told last
     std::optional<pc::Registers> view_;
     int told_rate_ = 0;
     preview::ShownPicture preview_{preview::ShownPicture::Order::canvas}; // as the page shows it
-    double clock_ms_ = 0;
     uint64_t polls_ = 0;
 };
 
