@@ -18,6 +18,7 @@ class MemoryFileSystem : public pc::FileSystem {
 
     pc::ReadResult read(const std::string &name, std::size_t max_bytes) override;
     pc::NewFile create(const std::string &name) override;
+    bool holds(const std::string &name) const override { return files_.contains(name); }
 
     Files &files() { return files_; }
     const Files &files() const { return files_; }

@@ -60,6 +60,19 @@ pc::NewFile NativeFileSystem::create(const std::string &name) {
     return {std::move(file), {}};
 }
 
+bool NativeFileSystem::holds(const std::string &name) const {
+    if (name.empty()) {
+        return false;
+    }
+    // The name itself, a link not followed: a dangling link holds its name too. An error that
+    // leaves it unknown lets the name be tried, and the write says what is wrong.
+    std::error_code error;
+    const std::filesystem::file_type type =
+        std::filesystem::symlink_status(path_of(name), error).type();
+    return type != std::filesystem::file_type::not_found &&
+           type != std::filesystem::file_type::none;
+}
+
 void mount_current_folder(pc::Disk &disk) {
     disk.mount(std::make_unique<NativeFileSystem>(std::filesystem::path()));
 }

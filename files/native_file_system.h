@@ -20,6 +20,7 @@ class NativeFileSystem : public pc::FileSystem {
 
     pc::ReadResult read(const std::string &name, std::size_t max_bytes) override;
     pc::NewFile create(const std::string &name) override;
+    bool holds(const std::string &name) const override;
 
   private:
     std::filesystem::path path_of(const std::string &name) const;

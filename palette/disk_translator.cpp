@@ -176,6 +176,11 @@ files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8
     if (format == nullptr) {
         return {};
     }
+    if (format->refuses_over != nullptr && !old.empty()) {
+        if (files::Outcome may = format->refuses_over(old); !may) {
+            return name + ": " + may.why;
+        }
+    }
     SaveModel kept;
     kept.replaced = old;
     if (source_) {

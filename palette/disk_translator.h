@@ -17,7 +17,8 @@
 // - Closing a file written over the file of the picture shown beside the editor (show_picture: a
 //   file that holds its pixels as read, or what a save over it wrote last) writes the palette and
 //   the picture's pixels where they now are in that one write (palette/png_picture.h), whatever
-//   name the file is reached by.
+//   name the file is reached by. A save over a PNG of a truecolour or grey picture is refused,
+//   the picture kept: a palette has no place in it.
 // - A palette as source code (.h, .c, .inc, .asm, .bas) is written like the others and never
 //   read: opening one for reading fails, and the host is told why (the program itself only says
 //   it cannot open the file).

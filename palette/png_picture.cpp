@@ -5,6 +5,8 @@
 #include "png/png_chunks.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace palconv {
 namespace {
@@ -42,6 +44,26 @@ files::Outcome encode_png_picture(const Palette &palette, std::span<const uint8_
     const int entries = std::max(palette.count, highest + 1);
     image.palette.assign(palette.colours.begin(), palette.colours.begin() + entries);
     return png::replace_image(file, image, picture.moved, out);
+}
+
+files::Outcome png_refuses_over(std::span<const uint8_t> file) {
+    // The signature, then the header chunk first: its length, "IHDR", width, height, bit depth
+    // and colour type.
+    constexpr std::array<uint8_t, 12> kStart = {0x89, 'P',  'N', 'G', '\r', '\n',
+                                                0x1A, '\n', 0,   0,   0,    13};
+    constexpr std::size_t kColourType = 8 + 4 + 4 + 9;
+    if (file.size() <= kColourType || !std::equal(kStart.begin(), kStart.end(), file.begin()) ||
+        !std::equal(file.begin() + 12, file.begin() + 16, "IHDR")) {
+        return {};
+    }
+    const uint8_t type = file[kColourType];
+    if (type == 3) {
+        return {};
+    }
+    const std::string held = type == 0 || type == 4 ? "a grey picture" : "a truecolour picture";
+    return "holds " + held +
+           ", which a palette saved over it would replace with a swatch; save "
+           "the palette under another name";
 }
 
 } // namespace palconv

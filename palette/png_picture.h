@@ -6,6 +6,9 @@
 // under the new palette. Every other chunk stays, and those that name entries (the transparency,
 // the background entry, the histogram) follow their entries (png/png_chunks.h). While no pixel
 // has moved, only the palette chunk is written anew, the pixels kept byte for byte.
+//
+// A PNG holding a truecolour or grey picture has no palette to replace: a palette saved over it
+// would put a swatch in the picture's place, so the editor refuses it and keeps the file.
 #pragma once
 
 #include "files/outcome.h"
@@ -29,5 +32,9 @@ bool png_holds_picture(std::span<const uint8_t> file, const pc::ShownPicture &pi
 // `count` entries, more where a pixel moved past them (in the colours `palette` has there).
 files::Outcome encode_png_picture(const Palette &palette, std::span<const uint8_t> file,
                                   const pc::ShownPicture &picture, std::vector<uint8_t> &out);
+
+// Why a palette must not be saved over `file`: a PNG whose picture has no palette (truecolour or
+// grey); empty for any other file.
+files::Outcome png_refuses_over(std::span<const uint8_t> file);
 
 } // namespace palconv

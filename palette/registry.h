@@ -36,6 +36,8 @@ using Encoder = std::vector<uint8_t> (*)(const Palette &palette);
 // it keeps nothing of that file, and `encode` writes.
 using OverEncoder = std::vector<uint8_t> (*)(const Palette &palette,
                                              std::span<const uint8_t> replaced);
+// Why a save must not replace `file`, a file of the format; empty when it may.
+using OverRefusal = files::Outcome (*)(std::span<const uint8_t> file);
 // Whether `file`, a file of the format, holds the pixels of `picture` as it was read.
 using PictureMatcher = bool (*)(std::span<const uint8_t> file, const pc::ShownPicture &picture);
 // Writes `palette` over `file`, a file of the format holding `picture` as it was read, with the
@@ -61,6 +63,8 @@ struct Format {
     // palette's tools moved them, in the same write as the palette (a PNG).
     PictureMatcher holds_picture = nullptr;
     PictureEncoder keep_picture = nullptr;
+    // A file the editor's save must leave alone (a picture a palette cannot be kept in).
+    OverRefusal refuses_over = nullptr;
     bool keeps_values = false; // 8-bit values, each kept while the registers round to it
     // A raw file: K × 768 bytes (2 <= K <= 256) hold K palettes, banks 0..K-1 (palette/banks.h).
     bool banks = false;

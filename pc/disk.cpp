@@ -153,6 +153,23 @@ files::Outcome Disk::close(int handle) {
     return {};
 }
 
+files::Outcome Disk::write_whole(const std::string &name, std::span<const uint8_t> bytes) {
+    if (files_ == nullptr) {
+        return name + ": no disk to write it to";
+    }
+    NewFile made = files_->create(name);
+    if (made.file == nullptr) {
+        return name + ": " + made.why;
+    }
+    if (files::Outcome done = made.file->write(bytes); !done) {
+        return name + ": " + done.why;
+    }
+    if (files::Outcome done = made.file->commit(); !done) {
+        return name + ": " + done.why;
+    }
+    return {};
+}
+
 files::Outcome Disk::fail(const std::string &name, bool writing, const std::string &why,
                           bool about_it) {
     failure_.name = name;

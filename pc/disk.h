@@ -100,6 +100,9 @@ class FileSystem {
     virtual ReadResult read(const std::string &name, std::size_t max_bytes) = 0;
     // A file that will replace (or create) `name` when committed.
     virtual NewFile create(const std::string &name) = 0;
+    // Whether something already has the name `name` (a file, a folder, a link): a name a host
+    // picks for a new file must not be one.
+    virtual bool holds(const std::string &name) const = 0;
 };
 
 // What the program sees of a file's bytes; installed by a host to translate formats by name.
@@ -181,6 +184,13 @@ class Disk {
     void show_picture(std::weak_ptr<ShownPicture> picture) {
         translator_->show_picture(std::move(picture));
     }
+
+    // For a file a host writes itself, beside the program's (a picture saved): whether the file
+    // system holds `name`, and `bytes` written to it as they are, never through the translator,
+    // replacing it only once whole. It is no file of the program's: neither last_file() nor
+    // last_failure() hears of it, and a failure's reason names the file.
+    bool holds(const std::string &name) const { return files_ != nullptr && files_->holds(name); }
+    files::Outcome write_whole(const std::string &name, std::span<const uint8_t> bytes);
 
     // A handle (0 or more), or -1 when the file cannot be opened.
     int open(std::string_view name, OpenMode mode);

@@ -1,8 +1,6 @@
 // host/session/close_question.cpp — the questions asked before hue13 ends over unsaved changes.
 #include "host/session/close_question.h"
 
-#include <system_error>
-
 namespace session {
 namespace {
 
@@ -31,13 +29,13 @@ Notice save_failed(const std::string &why) {
 
 bool may_stop_editing(const WorkState &work, Colours registers, const Ask &ask,
                       const SavePalette &save, const Tell &tell,
-                      const std::function<void(const std::string &)> &say) {
+                      const std::function<void(const std::string &)> &say, const Held &held) {
     if (!work.started() || !work.changed(registers)) {
         return true;
     }
     bool file_failed = work.file_name().empty();
     for (;;) {
-        const std::filesystem::path fresh = numbered_beside(work.file_name(), ".");
+        const std::filesystem::path fresh = numbered_beside(work.file_name(), ".", held);
         Question question = leave_question(file_failed ? fresh : work.file_name());
         if (!save) {
             question.choices.erase(question.choices.begin());
@@ -64,14 +62,14 @@ bool may_stop_editing(const WorkState &work, Colours registers, const Ask &ask,
 }
 
 std::filesystem::path numbered_beside(const std::filesystem::path &file,
-                                      const std::filesystem::path &folder) {
+                                      const std::filesystem::path &folder, const Held &held) {
     const std::filesystem::path where = file.empty() ? folder : file.parent_path();
     const std::string stem = file.empty() ? "untitled" : file.stem().string();
     const std::string ext = file.empty() ? ".pal" : file.extension().string();
     for (int n = 1;; ++n) {
-        std::filesystem::path candidate = where / (stem + "-" + std::to_string(n) + ext);
-        std::error_code error; // on an error the save itself will say what is wrong
-        if (!std::filesystem::exists(candidate, error) || error) {
+        const std::string name = stem + "-" + std::to_string(n) + ext;
+        std::filesystem::path candidate = where == "." ? std::filesystem::path(name) : where / name;
+        if (!held(candidate)) {
             return candidate;
         }
     }

@@ -59,16 +59,21 @@ Question leave_question(const std::filesystem::path &target);
 // `why` names the file ("mine.gpl: cannot write it: No space left on device").
 Notice save_failed(const std::string &why);
 
+// Whether the host's file system (the one the program's files are on, pc/disk.h) holds a name.
+using Held = std::function<bool(const std::filesystem::path &)>;
+
 // Whether editing may stop now (true), saving first where the answer says, or whether the person
 // keeps editing (false). Without changes nothing is asked; without `save` the question offers no
-// save. Each line for the person's terminal ("saved mine-1.gpl", or why not) goes to `say`.
+// save. Each line for the person's terminal ("saved mine-1.gpl", or why not) goes to `say`. A new
+// file is numbered past the names `held` says are taken.
 bool may_stop_editing(const WorkState &work, Colours registers, const Ask &ask,
                       const SavePalette &save, const Tell &tell,
-                      const std::function<void(const std::string &)> &say);
+                      const std::function<void(const std::string &)> &say, const Held &held);
 
-// The first "STEM-N.EXT" (N = 1, 2, ...) beside `file` that does not exist; with no file,
-// "untitled-N.pal" in `folder`.
+// The first "STEM-N.EXT" (N = 1, 2, ...) beside `file` that `held` does not hold; with no file,
+// "untitled-N.pal" in `folder` (the name alone for "."). `held` asks the file system the file
+// will be written on, so a name on the page's disk is as taken as one in a folder.
 std::filesystem::path numbered_beside(const std::filesystem::path &file,
-                                      const std::filesystem::path &folder);
+                                      const std::filesystem::path &folder, const Held &held);
 
 } // namespace session

@@ -335,7 +335,7 @@ palconv::Ends Desk::ends() const {
     return ends;
 }
 
-Ran Desk::run(const pc::Machine &machine, const Command &command) {
+Ran Desk::run(pc::Machine &machine, const Command &command) {
     if (!machine.waits_on_pointer_alone()) {
         return Ran::not_waiting;
     }
@@ -388,9 +388,6 @@ Ran Desk::run(const pc::Machine &machine, const Command &command) {
         changed = !saved.empty() && line.rfind("saved ", 0) == 0;
         if (changed) {
             recorded = "save-picture " + saved.string();
-            if (picture_saved_) {
-                picture_saved_(saved);
-            }
         }
         break;
     }

@@ -237,7 +237,7 @@ class Desk {
     // `now`: until `due` (a picture held back) or cycling's next step.
     int wait_ms(std::optional<Clock::time_point> due, Clock::time_point now, int at_most) const;
     // Runs `command` now, as a queued one runs at its turn; recorded when it changed something.
-    Ran run(const pc::Machine &machine, const Command &command);
+    Ran run(pc::Machine &machine, const Command &command);
     // A command queued in its place among the person's steps.
     void queue(Command command);
 
@@ -294,10 +294,6 @@ class Desk {
     std::optional<Clock::time_point> next_tick() const;
     bool showing_used() const { return showing_used_; }
     bool showing_ramp() const { return showing_ramp_; }
-    // Told the file a save-picture wrote (the page downloads it).
-    void on_picture_saved(std::function<void(const std::filesystem::path &)> told) {
-        picture_saved_ = std::move(told);
-    }
 
     // The typed value's field in the status line, for a host that draws it there; while it is
     // open every key is its (Enter sets the value, Esc leaves), and text() fills it.
@@ -363,8 +359,7 @@ class Desk {
     Cycling cycling_;
     bool showing_used_ = false;
     bool showing_ramp_ = false; // Ctrl+F8: the active colour's light ramp alone
-    std::function<void(const std::filesystem::path &)> picture_saved_;
-    std::string quantising_; // the status line's words while a preview is quantised
+    std::string quantising_;    // the status line's words while a preview is quantised
     std::optional<QuantisedPicture> quantised_; // a quantised picture waiting for the main loop
     std::string quantised_note_;
 };

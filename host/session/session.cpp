@@ -205,14 +205,24 @@ std::string Session::note_entries(const pc::Machine &machine) {
     return note_;
 }
 
-std::string Session::save_picture_beside(const pc::Machine &machine, std::filesystem::path &saved) {
+std::string Session::save_picture_beside(pc::Machine &machine, std::filesystem::path &saved) {
     if (picture_.empty()) {
         return {};
     }
     const std::filesystem::path named =
         picture_file_.empty() ? std::filesystem::path("picture.png") : picture_file_;
-    saved = numbered_beside(named.parent_path() / (named.stem().string() + ".png"), ".");
-    const files::Outcome written = save_picture(machine, saved);
+    pc::Disk &disk = machine.disk();
+    saved = numbered_beside(
+        named.parent_path() / (named.stem().string() + ".png"), ".",
+        [&disk](const std::filesystem::path &name) { return disk.holds(name.string()); });
+    // Through the host's file system, as the program's files go: on the page that is its disk,
+    // where the picture is kept and downloaded, and where the name is judged free.
+    std::vector<uint8_t> bytes;
+    files::Outcome written =
+        png::encode_indexed(preview::recoloured(picture_.now(), machine.dac().registers()), bytes);
+    if (written) {
+        written = disk.write_whole(saved.string(), bytes);
+    }
     set_note(written ? "saved " + saved.filename().string() : written.why);
     return note_;
 }
@@ -286,7 +296,10 @@ bool Session::may_stop(const pc::Machine &machine, bool ended, const Ask &ask,
                        const SavePalette &save, const Tell &tell,
                        const std::function<void(const std::string &)> &say) const {
     const Colours registers = ended ? Colours(last_waiting_) : machine.dac().registers();
-    return may_stop_editing(work_, registers, ask, save, tell, say);
+    const pc::Disk &disk = machine.disk();
+    return may_stop_editing(
+        work_, registers, ask, save, tell, say,
+        [&disk](const std::filesystem::path &name) { return disk.holds(name.string()); });
 }
 
 } // namespace session

@@ -96,8 +96,9 @@ class Session {
     std::string note_light_ramp(const pc::Machine &machine, uint8_t active);
     // The same in a new file beside the picture's own ("art.png" gives "art-1.png", the first
     // number free), never over a file; the line to show the person ("saved art-1.png", or
-    // why not), which the status line shows too. `saved` is the file written.
-    std::string save_picture_beside(const pc::Machine &machine, std::filesystem::path &saved);
+    // why not), which the status line shows too. `saved` is the file written. It is written
+    // through the PC's disk, on the file system the host mounted, never through the translator.
+    std::string save_picture_beside(pc::Machine &machine, std::filesystem::path &saved);
 
     // Steady screen colours (host/session/editor_screen.h), off by default: the editor's own
     // screens in the VGA's default colours while the grid and the swatch show the palette.

@@ -25,6 +25,7 @@ class PageFileSystem final : public pc::FileSystem {
 
     pc::ReadResult read(const std::string &name, std::size_t max_bytes) override;
     pc::NewFile create(const std::string &name) override;
+    bool holds(const std::string &name) const override { return memory_.holds(name); }
 
     void put(const std::string &name, std::span<const uint8_t> bytes);
 

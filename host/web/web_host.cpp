@@ -104,17 +104,9 @@ std::string choices_text(const session::Question &question) {
 
 class WebHost final : public pc::HostLink {
   public:
-    WebHost() : desk_(host::program_bridge()) {
-        // A picture saved (Alt+P) is kept and downloaded as a palette saved is.
-        desk_.on_picture_saved([](const std::filesystem::path &saved) {
-            const files::FileRead written =
-                files::read_file(saved, pc::kMaxFileBytes, files::Limit::refuse);
-            if (written.error.empty()) {
-                hue13_page_saved(saved.filename().string().c_str(), written.bytes.data(),
-                                 static_cast<int>(written.bytes.size()));
-            }
-        });
-    }
+    // A picture saved (Alt+P) goes through the page's disk, which keeps and downloads it as a
+    // palette saved (page_disk.h).
+    WebHost() : desk_(host::program_bridge()) {}
 
     void on_mode_set(pc::Machine &) override { shown_ = false; }
 

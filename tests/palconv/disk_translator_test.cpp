@@ -1,6 +1,8 @@
 // tests/palconv/disk_translator_test.cpp — the disk's translator on its own: what the program
 // reads from each name and content, and what a save of its 768 raw bytes becomes, byte for byte.
 #include "palette/disk_translator.h"
+#include "png/png_rgba.h"
+#include "support/png_chunks.h"
 #include "support/vga_defaults.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +42,10 @@ TEST(DiskTranslator, ReadingHandsTheProgramSixBitBytesForTheNamesItTranslates) {
         {"a.vga", kJasc, true, bytes_of(kJasc), ""},
         {"palette", "GIMP Palette\n1 2 3\n", true, bytes_of("GIMP Palette\n1 2 3\n"), ""},
         // A file its format cannot read cannot be opened.
-        {"hot.gpl", "GIMP Palette\n300 0 0\n", false, {},
+        {"hot.gpl",
+         "GIMP Palette\n300 0 0\n",
+         false,
+         {},
          "hot.gpl:2: red '300' is out of range 0..255"},
         {"junk.png", "not a picture", false, {}, "junk.png: not a PNG file"},
     };
@@ -85,6 +90,47 @@ TEST(DiskTranslator, ASaveOfTheProgramsBytesIsWrittenInTheNamesFormat) {
             EXPECT_EQ(written.size(), c.size) << c.name;
         }
         EXPECT_EQ(written.substr(c.at, c.bytes.size()), c.bytes) << c.name;
+    }
+}
+
+// A PNG's signature and header of colour type `type` (1x1, 8 bits), then its end.
+Bytes png_header(uint8_t type) {
+    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const Bytes &chunk :
+         {test::png_chunk_bytes("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, type, 0, 0, 0}),
+          test::png_chunk_bytes("IEND", {})}) {
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    }
+    return file;
+}
+
+// A palette saved over a PNG of a picture without a palette would put a swatch in its place:
+// the save is refused and says why. Over an indexed picture, or a file that is no PNG, it goes on.
+TEST(DiskTranslator, ASaveOverAPictureWithoutAPaletteIsRefused) {
+    png::RgbaImage photo{2, 1, {255, 0, 0, 255, 0, 0, 255, 128}};
+    Bytes rgba;
+    ASSERT_EQ(png::encode_rgba(photo, rgba).why, "");
+    Bytes indexed;
+    ASSERT_EQ(png::encode_indexed({2, 1, {0, 1}, {{1, 2, 3}, {4, 5, 6}}}, indexed).why, "");
+    const std::string refused =
+        ", which a palette saved over it would replace with a swatch; save the palette under "
+        "another name";
+    struct Case {
+        Bytes replaced;
+        std::string why;
+    };
+    const Case cases[] = {
+        {rgba, "photo.png: holds a truecolour picture" + refused},
+        {png_header(2), "photo.png: holds a truecolour picture" + refused},
+        {png_header(0), "photo.png: holds a grey picture" + refused},
+        {png_header(4), "photo.png: holds a grey picture" + refused},
+        {indexed, ""},
+        {bytes_of("no picture at all"), ""},
+    };
+    for (const Case &c : cases) {
+        palconv::DiskTranslator translator;
+        Bytes bytes(test::kVgaDefaults.begin(), test::kVgaDefaults.end());
+        EXPECT_EQ(translator.encode("photo.png", bytes, [&] { return c.replaced; }).why, c.why);
     }
 }
 

@@ -264,6 +264,34 @@ TEST(Disk, TheTranslatorStandsBetweenTheFileAndTheProgramBothWays) {
     EXPECT_EQ(d.read_all("x.UP"), bytes_of("abc"));
 }
 
+// A file a host writes itself (a picture saved beside the program's files) goes to the file
+// system as it is, past the translator, and is neither the last file nor the last failure; a
+// failure names the file and leaves the old one.
+TEST(Disk, AHostsOwnFileIsWrittenAsItIsAndIsNoFileOfTheProgramsOwn) {
+    DiskOnMemory d;
+    d.disk.set_translator(std::make_unique<CaseTranslator>());
+    EXPECT_FALSE(d.disk.holds("ART-1.UP"));
+    EXPECT_TRUE(d.disk.write_whole("ART-1.UP", bytes_of("ABC")));
+    EXPECT_EQ(d.files->files()["ART-1.UP"], bytes_of("ABC")) << "not lowered by the translator";
+    EXPECT_TRUE(d.disk.holds("ART-1.UP"));
+    EXPECT_EQ(d.disk.last_file().serial, 0u);
+
+    d.files->files()["KEPT.UP"] = bytes_of("old");
+    d.files->commits_fail = true;
+    EXPECT_EQ(d.disk.write_whole("KEPT.UP", bytes_of("new")).why,
+              "KEPT.UP: cannot write it: No space left on device");
+    EXPECT_EQ(d.files->files()["KEPT.UP"], bytes_of("old"));
+    d.files->not_creatable.insert("NO.UP");
+    EXPECT_EQ(d.disk.write_whole("NO.UP", bytes_of("new")).why,
+              "NO.UP: cannot create it: Read-only file system");
+    EXPECT_EQ(d.disk.last_failure().serial, 0u) << "the host says it, not the program";
+
+    pc::Disk bare;
+    EXPECT_FALSE(bare.holds("ART-1.UP"));
+    EXPECT_EQ(bare.write_whole("ART-1.UP", bytes_of("ABC")).why,
+              "ART-1.UP: no disk to write it to");
+}
+
 TEST(Disk, RemembersTheFileLastReadOrWritten) {
     DiskOnMemory d;
     EXPECT_EQ(d.disk.last_file().serial, 0u);

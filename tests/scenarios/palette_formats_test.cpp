@@ -4,6 +4,7 @@
 #include "editor_scenario.h"
 #include "png/png_chunks.h"
 #include "png/png_file.h"
+#include "png/png_rgba.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,26 @@ TEST_F(PaletteFormats, SaveAsInEachFormatWritesTheStartPaletteAsTheseBytes) {
     ASSERT_EQ(swatch.palette.size(), 256u);
     EXPECT_EQ(swatch.palette[1], (png::Rgb{0, 0, 170}));
     EXPECT_EQ(swatch.palette[17], (png::Rgb{20, 20, 20}));
+}
+
+// Save as photo.png over a truecolour photo, as over the --preview picture a truecolour file
+// quantised: the photo stays byte for byte (a swatch had taken its place) and the reason is said.
+TEST_F(PaletteFormats, SavingOverATruecolourPictureIsRefusedAndKeepsIt) {
+    png::RgbaImage photo{3, 2, {}};
+    for (int i = 0; i < 6; ++i) {
+        photo.rgba.insert(photo.rgba.end(), {static_cast<uint8_t>(40 * i), 200, 7, 255});
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(png::encode_rgba(photo, bytes).why, "");
+    const std::string before(bytes.begin(), bytes.end());
+    scenario.write_file("photo.png", before);
+    const auto r = run(kEditColour17 + save("photo.png"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(scenario.read_file("photo.png"), before);
+    EXPECT_NE(r.err.find("photo.png: holds a truecolour picture, which a palette saved over it "
+                         "would replace with a swatch; save the palette under another name"),
+              std::string::npos)
+        << r.err;
 }
 
 // hue13 art.png (a picture of four colours), a drag, Save as art.png: the picture stays, every

@@ -1,11 +1,10 @@
 // Tests of the question before hue13 stops editing: what is asked over which changes, what each
 // answer saves where, and the numbered file beside the last one.
 #include "host/session/close_question.h"
-#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@ std::vector<std::string> labels(const session::Question &q) {
 const session::SavePalette kSaves = [](const std::filesystem::path &,
                                        std::span<const uint8_t, 768>) { return files::Outcome(); };
 const auto kNothing = [](auto &&...) {};
+const session::Held kNoneHeld = [](const std::filesystem::path &) { return false; };
 
 TEST(LeaveQuestion, OffersToSaveToTheFileToQuitAndToKeepEditing) {
     const session::Question q = session::leave_question("dir/mine.gpl");
@@ -54,13 +54,13 @@ TEST(MayStopEditing, AsksOnlyOverChangesAndKeepsEditingWhenAskedTo) {
         };
     };
     EXPECT_TRUE(session::may_stop_editing(work, palette_with(1), answer(LeaveAnswer::KeepEditing),
-                                          kSaves, kNothing, kNothing));
+                                          kSaves, kNothing, kNothing, kNoneHeld));
     EXPECT_EQ(asked, 0) << "nothing to lose, nothing asked";
     EXPECT_FALSE(session::may_stop_editing(work, palette_with(2), answer(LeaveAnswer::KeepEditing),
-                                           kSaves, kNothing, kNothing));
+                                           kSaves, kNothing, kNothing, kNoneHeld));
     EXPECT_EQ(offered, "Save to untitled-1.pal") << "no file yet: a new numbered one";
     EXPECT_TRUE(session::may_stop_editing(work, palette_with(2), answer(LeaveAnswer::Quit), kSaves,
-                                          kNothing, kNothing));
+                                          kNothing, kNothing, kNoneHeld));
     EXPECT_EQ(asked, 2);
     // Without a way to save, only quitting and going on are offered.
     session::Question without;
@@ -70,14 +70,13 @@ TEST(MayStopEditing, AsksOnlyOverChangesAndKeepsEditingWhenAskedTo) {
             without = q;
             return q.unanswered;
         },
-        nullptr, kNothing, kNothing);
+        nullptr, kNothing, kNothing, kNoneHeld);
     EXPECT_FALSE(stop) << "unanswered without a save: keep editing";
     EXPECT_EQ(labels(without), (std::vector<std::string>{"Quit without saving", "Keep editing"}));
 }
 
 TEST(MayStopEditing, SavesWhereTheAnswerSaysAndAsksAgainAfterAFailure) {
-    test::TempFolder folder;
-    const std::filesystem::path mine = folder / "mine.gpl";
+    const std::filesystem::path mine = "work/mine.gpl";
     struct Case {
         const char *what;
         std::vector<LeaveAnswer> answers; // one a question asked
@@ -130,7 +129,7 @@ TEST(MayStopEditing, SavesWhereTheAnswerSaysAndAsksAgainAfterAFailure) {
                 }
                 return files::Outcome();
             },
-            [&](const session::Notice &n) { told.push_back(n.text); }, kNothing);
+            [&](const session::Notice &n) { told.push_back(n.text); }, kNothing, kNoneHeld);
         EXPECT_EQ(stop, c.stop) << c.what;
         EXPECT_EQ(asked, c.answers.size()) << c.what;
         EXPECT_EQ(saved, c.saved) << c.what;
@@ -143,14 +142,18 @@ TEST(MayStopEditing, SavesWhereTheAnswerSaysAndAsksAgainAfterAFailure) {
     }
 }
 
-TEST(NumberedBeside, TakesTheFirstFreeNumberBesideTheFile) {
-    test::TempFolder folder;
-    const auto at = [&](const std::string &name) { return folder.path() / name; };
-    std::ofstream(at("mine-1.gpl")) << "taken";
-    std::ofstream(at("untitled-1.pal")) << "taken";
-    EXPECT_EQ(session::numbered_beside(at("mine.gpl"), "."), at("mine-2.gpl"));
-    EXPECT_EQ(session::numbered_beside(at("other"), "."), at("other-1"));
-    EXPECT_EQ(session::numbered_beside({}, folder.path()), at("untitled-2.pal"));
+// The names taken are those the file system holds, asked through `held`, never the process's
+// own folder: on the page they are on its disk.
+TEST(NumberedBeside, TakesTheFirstNumberTheFileSystemDoesNotHold) {
+    const std::set<std::filesystem::path> taken = {"dir/mine-1.gpl", "untitled-1.pal",
+                                                   "untitled-2.pal"};
+    const session::Held held = [&taken](const std::filesystem::path &name) {
+        return taken.contains(name);
+    };
+    EXPECT_EQ(session::numbered_beside("dir/mine.gpl", ".", held), "dir/mine-2.gpl");
+    EXPECT_EQ(session::numbered_beside("other", ".", held), "other-1");
+    EXPECT_EQ(session::numbered_beside({}, ".", held), "untitled-3.pal") << "the name alone";
+    EXPECT_EQ(session::numbered_beside({}, "dir", held), "dir/untitled-1.pal");
 }
 
 } // namespace

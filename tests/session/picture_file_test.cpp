@@ -277,6 +277,27 @@ TEST_F(PictureFileTest, AFileHoldingAnotherPictureKeepsItsPixels) {
               test::png_chunk(other, "IDAT"));
 }
 
+// Alt+P: the picture as it now is goes through the PC's disk (on the page, its own disk), into
+// the first numbered name beside art.png that the disk does not hold.
+TEST_F(PictureFileTest, APictureSavedBesideGoesThroughTheDiskPastTheNamesItHolds) {
+    files_->files()["art-1.png"] = {1, 2, 3};
+    std::string said;
+    host_.then([&](pc::Machine &m) {
+        start(m);
+        tool(m, "reverse");
+        EXPECT_EQ(desk_.run(m, session::command_of("save-picture")), session::Ran::changed);
+        said = desk_.status(m, false).note;
+    });
+    run();
+    EXPECT_EQ(said, "saved art-2.png");
+    EXPECT_EQ(files_->files().at("art-1.png"), (Bytes{1, 2, 3})) << "kept";
+    png::IndexedImage image;
+    ASSERT_EQ(png::decode_indexed(files_->files().at("art-2.png"), "art-2.png", image).why, "");
+    EXPECT_EQ(image.pixels, (Bytes{14, 14, 13, 12, 11, 10, 3}));
+    ASSERT_EQ(image.palette.size(), 256u);
+    EXPECT_EQ(image.palette[14], (png::Rgb{eight(40), eight(23), eight(2)})) << "entry 10's colour";
+}
+
 // A picture shown after a reverse (dropped, opened): undo past its arrival steps the colours
 // back and leaves its pixels as they arrived, and so does redo; a reverse after it moves them,
 // and its undo puts them back as they arrived.

@@ -111,6 +111,28 @@ TEST_F(SessionTest, DoesNothingWhileTheProgramDoesNotWaitInItsMainLoop) {
     run();
 }
 
+// Over unsaved changes in no file, the close question offers a new file numbered past those the
+// PC's disk holds (on the page, those on its disk), never one of them.
+TEST_F(SessionTest, TheCloseQuestionsNewFileIsNumberedPastTheNamesTheDiskHolds) {
+    session_test::MemoryDisk disk;
+    disk.files()["untitled-1.pal"] = std::vector<uint8_t>(768, 1);
+    session::Session untitled;
+    std::vector<std::filesystem::path> saved_to;
+    host_.then([&](pc::Machine &m) { untitled.note_wait(m); }).then([&](pc::Machine &m) {
+        m.dac().set_register(17, 40, 0, 0);
+        untitled.note_wait(m);
+        EXPECT_TRUE(untitled.may_stop(
+            m, false, [](const session::Question &q) { return q.unanswered; },
+            [&](const std::filesystem::path &file, std::span<const uint8_t, 768>) {
+                saved_to.push_back(file);
+                return files::Outcome();
+            },
+            [](const session::Notice &) {}, [](const std::string &) {}));
+    });
+    run();
+    EXPECT_EQ(saved_to, (std::vector<std::filesystem::path>{"untitled-2.pal"}));
+}
+
 TEST_F(SessionTest, CtrlSSavesTheRegistersToTheFileAndTakesTheMarkAway) {
     std::vector<std::filesystem::path> saved_to;
     std::string fail;

@@ -40,10 +40,9 @@ inline std::vector<uint8_t> png_chunk(const std::vector<uint8_t> &file, const st
     return {};
 }
 
-// `file` with a chunk of `type` holding `data` put in after the first chunk of type `after`.
-inline std::vector<uint8_t> with_png_chunk(std::vector<uint8_t> file, const std::string &after,
-                                           const std::string &type,
-                                           const std::vector<uint8_t> &data) {
+// One chunk's bytes: its length, type, data and CRC.
+inline std::vector<uint8_t> png_chunk_bytes(const std::string &type,
+                                            const std::vector<uint8_t> &data) {
     std::vector<uint8_t> typed(type.begin(), type.end());
     typed.insert(typed.end(), data.begin(), data.end());
     const auto put32 = [](std::vector<uint8_t> &out, uint32_t v) {
@@ -54,6 +53,14 @@ inline std::vector<uint8_t> with_png_chunk(std::vector<uint8_t> file, const std:
     put32(chunk, static_cast<uint32_t>(data.size()));
     chunk.insert(chunk.end(), typed.begin(), typed.end());
     put32(chunk, png::chunk_crc(typed));
+    return chunk;
+}
+
+// `file` with a chunk of `type` holding `data` put in after the first chunk of type `after`.
+inline std::vector<uint8_t> with_png_chunk(std::vector<uint8_t> file, const std::string &after,
+                                           const std::string &type,
+                                           const std::vector<uint8_t> &data) {
+    const std::vector<uint8_t> chunk = png_chunk_bytes(type, data);
     for (std::size_t at = 8; at + 12 <= file.size();) {
         const std::size_t length = std::size_t{file[at]} << 24 | std::size_t{file[at + 1]} << 16 |
                                    std::size_t{file[at + 2]} << 8 | file[at + 3];

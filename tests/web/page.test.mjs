@@ -305,12 +305,15 @@ describe('the colour tools on the page', () => {
   });
 
   // Entries 1..4 marked and reversed by Alt+R: the dropped picture's pixels follow their colours;
-  // with Alt+F they stay and show the new order; "Save picture" downloads the picture as it now is.
+  // with Alt+F they stay and show the new order; "Save picture" keeps and downloads the picture as
+  // it now is, in the first name beside it that the page's disk does not hold.
   test('the dropped picture follows a reverse, stays with Alt+F, and is saved as it is', async () => {
     const page = await openEditor(chromium.browser, server, { downloads });
     const file = path.join(downloads, 'art.png');
+    const taken = path.join(downloads, 'art-1.png');
     fs.writeFileSync(file, indexedPng(16, 16, (x, y) => 16 * y + x));
-    await dropFiles(page, [file]);
+    fs.writeFileSync(taken, 'not a picture, but the name is taken');
+    await dropFiles(page, [taken, file]);
     await page.waitForFunction(() => window.hue13.previews > 0);
     const pixel = (x) => previewPixel(page, x);
     const start = await markRange(page);
@@ -330,14 +333,17 @@ describe('the colour tools on the page', () => {
     await altKey('r');
     assert.notDeepEqual(await pixel(1), before, 'with following off, the pixel stays in its entry');
     await page.click('#save-picture');
-    const saved = path.join(downloads, 'art-1.png');
-    await page.waitForFunction(() => /art-1\.png/.test(document.getElementById('status')
+    const saved = path.join(downloads, 'art-2.png');
+    await page.waitForFunction(() => /art-2\.png/.test(document.getElementById('status')
       .textContent));
     for (let wait = 0; wait < 100 && !fs.existsSync(saved); ++wait) {
       await new Promise((done) => setTimeout(done, 50));
     }
     assert.ok(fs.existsSync(saved), 'nothing was downloaded');
     assert.equal(pngRowIndex(fs.readFileSync(saved), 16, 0, 1), 4, 'pixel 1 is entry 4 now');
+    assert.equal(fs.readFileSync(taken, 'latin1'), 'not a picture, but the name is taken');
+    assert.ok(await page.evaluate(async () => (await hue13Disk.all())
+      .some(([name]) => name === 'art-2.png')), 'kept on the page');
     await page.close();
   });
 
