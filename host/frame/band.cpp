@@ -76,4 +76,27 @@ void draw_strip_row(RowPixels &row, int scale, bool cycling, bool following) {
     }
 }
 
+std::vector<ShownBand::Drawn> ShownBand::draw(const host_input::BandRows &rows, bool whole) const {
+    std::vector<Drawn> drawn;
+    if (rows.strip.h > 0 && (whole || shown_lit_ != lit_)) {
+        drawn.push_back({rows.strip, RowPixels(rows.strip.w, rows.strip.h)});
+        draw_strip_row(drawn.back().pixels, rows.scale, lit_.first, lit_.second);
+    }
+    if (rows.status.h > 0 && (whole || shown_text_ != text_)) {
+        drawn.push_back({rows.status, RowPixels(rows.status.w, rows.status.h)});
+        draw_status_row(drawn.back().pixels, text_, rows.scale);
+    }
+    return drawn;
+}
+
+void ShownBand::drawn(bool shown) {
+    if (shown) {
+        shown_text_ = text_;
+        shown_lit_ = lit_;
+    } else {
+        shown_text_.reset();
+        shown_lit_.reset();
+    }
+}
+
 } // namespace frame

@@ -9,9 +9,14 @@
 // so it reads the same whatever start-up files the folder holds.
 #pragma once
 
+#include "host/input/band.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace frame {
@@ -44,5 +49,32 @@ void draw_status_row(RowPixels &row, std::string_view text, int scale);
 // The tool strip: the background and each button that fits, cycling's lit while `cycling` and
 // the arrow while `following`.
 void draw_strip_row(RowPixels &row, int scale, bool cycling, bool following);
+
+// The band as a host shows it, kept from one look to the next: what its rows say now and what
+// the display shows of them. A row is drawn again only when the two differ, or when all of the
+// window is drawn anew.
+class ShownBand {
+  public:
+    void set_text(std::string text) { text_ = std::move(text); }
+    void set_lit(bool cycling, bool following) { lit_ = {cycling, following}; }
+    const std::string &text() const { return text_; }
+    // Whether a row says what the display does not show.
+    bool differs() const { return shown_text_ != text_ || shown_lit_ != lit_; }
+
+    // The rows of `rows` to draw (every row that has room when `whole`), drawn at their places.
+    struct Drawn {
+        host_input::Rect place;
+        RowPixels pixels;
+    };
+    std::vector<Drawn> draw(const host_input::BandRows &rows, bool whole) const;
+    // What draw() gave is on the display now when `shown`; else nothing of it is known to be.
+    void drawn(bool shown);
+
+  private:
+    std::string text_;
+    std::pair<bool, bool> lit_{}; // cycling, following
+    std::optional<std::string> shown_text_;
+    std::optional<std::pair<bool, bool>> shown_lit_;
+};
 
 } // namespace frame

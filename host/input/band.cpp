@@ -20,8 +20,17 @@ Layout band_layout(int drawable_w, int drawable_h, int window_w, int window_h, b
                   band_height(band_scale(drawable_w, drawable_h, aspect), shown));
 }
 
+Rect window_at(int scale, bool aspect, bool shown) {
+    return {0, 0, scale * kPictureWidth,
+            scale * picture_height(aspect) + band_height(scale, shown)};
+}
+
+int band_in_window(const Layout &layout) {
+    return layout.window_units(band_height(std::max(1, layout.scale()), true));
+}
+
 Rect least_window(bool aspect, bool shown) {
-    return {0, 0, kPictureWidth, picture_height(aspect) + band_height(1, shown)};
+    return window_at(1, aspect, shown);
 }
 
 BandRows band_rows(const Layout &layout) {

@@ -28,6 +28,11 @@ int band_scale(int drawable_w, int drawable_h, bool aspect);
 // a window `window_*` large in its own coordinates (layout.h).
 Layout band_layout(int drawable_w, int drawable_h, int window_w, int window_h, bool aspect,
                    bool shown);
+// A window's size at `scale`: the picture and the band under it when `shown`.
+Rect window_at(int scale, bool aspect, bool shown);
+// How high the band is, in window units, at the picture's scale in `layout` (at least 1): what
+// the window grows or shrinks by when the band is shown or hidden.
+int band_in_window(const Layout &layout);
 // The least window, in pixels, that holds the picture at scale 1 and the band when `shown`.
 Rect least_window(bool aspect, bool shown);
 

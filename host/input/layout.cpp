@@ -71,6 +71,14 @@ WindowPoint Layout::window_at(ScreenPoint p) const {
             static_cast<int>(std::floor(py * window_h_ / drawable_h_))};
 }
 
+std::array<Rect, 4> Layout::around_picture() const {
+    const Rect &p = picture_;
+    return {{{0, 0, drawable_w_, p.y},
+             {0, p.y + p.h, drawable_w_, drawable_h_ - p.y - p.h},
+             {0, p.y, p.x, p.h},
+             {p.x + p.w, p.y, drawable_w_ - p.x - p.w, p.h}}};
+}
+
 DrawablePoint Layout::drawable_at(int window_x, int window_y) const {
     return {window_x * drawable_w_ / window_w_, window_y * drawable_h_ / window_h_};
 }

@@ -14,6 +14,8 @@
 // relative motion goes to mickeys at 2 per screen pixel in both directions.
 #pragma once
 
+#include <array>
+
 namespace host_input {
 
 inline constexpr int kPictureWidth = 320;
@@ -57,6 +59,11 @@ class Layout {
     ScreenPoint screen_at(int window_x, int window_y) const;
     // A window position whose screen pixel is `p` (the middle of that pixel).
     WindowPoint window_at(ScreenPoint p) const;
+    // The four areas around the picture (above, below, left, right), in drawable pixels; each
+    // empty where the picture leaves none. Below it is the status line's band, when there is one.
+    std::array<Rect, 4> around_picture() const;
+    // How many window units down `drawable_h` drawable pixels are.
+    int window_units(int drawable_h) const { return drawable_h * window_h_ / drawable_h_; }
     // The drawable pixel under a window position, anywhere in the window (not clamped).
     DrawablePoint drawable_at(int window_x, int window_y) const;
     // Mickeys per window unit of motion, as an exact fraction.

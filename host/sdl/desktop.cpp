@@ -8,26 +8,9 @@
 #include <X11/Xlib.h>
 #endif
 
-#include <string_view>
+#include "host/text/ascii_title.h"
 
 namespace sdl_host {
-
-std::string ascii_title(const std::string &utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        const std::string_view sequence(utf8.data() + i, std::min(length, utf8.size() - i));
-        out += sequence == "\u2014" ? '-' : sequence == "\u2022" ? '*' : '?';
-        i += sequence.size();
-    }
-    return out;
-}
 
 void set_window_title(SDL_Window *window, const std::string &utf8) {
     if (window == nullptr) {
@@ -47,7 +30,7 @@ void set_window_title(SDL_Window *window, const std::string &utf8) {
     XChangeProperty(display, xwindow, net_wm_name, utf8_string, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(utf8.data()),
                     static_cast<int>(utf8.size()));
-    const std::string ascii = ascii_title(utf8);
+    const std::string ascii = text::ascii_title(utf8);
     XChangeProperty(display, xwindow, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(ascii.data()),
                     static_cast<int>(ascii.size()));

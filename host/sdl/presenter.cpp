@@ -12,8 +12,6 @@ namespace {
 
 using host_input::band_height;
 using host_input::comfortable_scale;
-using host_input::kPictureWidth;
-using host_input::picture_height;
 using host_input::WindowPoint;
 
 constexpr int kDefaultRefreshHz = 60;
@@ -46,7 +44,6 @@ files::Outcome Presenter::open(bool fullscreen) {
     if (window_) {
         return {};
     }
-    const int height = picture_height(options_.aspect);
     int scale = options_.scale;
     if (scale <= 0) {
         SDL_Rect usable{};
@@ -56,8 +53,8 @@ files::Outcome Presenter::open(bool fullscreen) {
                     : 2;
     }
     text_scale_ = scale;
-    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kPictureWidth,
-                 scale * height + band_height(text_scale_, options_.status_line)};
+    windowed_ = host_input::window_at(scale, options_.aspect, options_.status_line);
+    windowed_.x = windowed_.y = SDL_WINDOWPOS_CENTERED;
     // It opens as a window and goes full screen as Alt+Enter takes it there (set_fullscreen):
     // without a window manager nothing else would make it cover the display.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -70,11 +67,10 @@ files::Outcome Presenter::open(bool fullscreen) {
     if (fullscreen) {
         set_fullscreen(true);
     }
-    if (!title_.empty()) {
-        set_window_title(window_.get(), title_);
+    if (!looks_.title.empty()) {
+        set_window_title(window_.get(), looks_.title);
     }
-    drawn_status_.clear();
-    drawn_strip_.reset();
+    band_.drawn(false);
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         const std::string error = std::string("cannot draw into the window: ") + SDL_GetError();
         close();
@@ -131,27 +127,8 @@ host_input::BandPoint Presenter::band_at(int window_x, int window_y) const {
     return window_ ? host_input::band_at(layout(), window_x, window_y) : host_input::BandPoint{};
 }
 
-void Presenter::set_cycling(bool on) {
-    if (on != cycling_) {
-        cycling_ = on;
-        dirty_ = true;
-    }
-}
-
-void Presenter::set_following(bool on) {
-    if (on != following_) {
-        following_ = on;
-        dirty_ = true;
-    }
-}
-
 void Presenter::set_view_palette(const std::optional<pc::Registers> &colours) {
     view_palette_ = colours;
-}
-
-void Presenter::set_field(const std::optional<std::string> &text) {
-    field_ = text;
-    set_status(status_);
 }
 
 void Presenter::update_minimum_size() {
@@ -176,17 +153,9 @@ void Presenter::set_status_line(bool shown) {
     if (shown == options_.status_line) {
         return;
     }
-    int line = band_height(text_scale_, true);
-    if (window_) {
-        const Layout now = layout();
-        int ww = 0, wh = 0, dw = 0, dh = 0;
-        SDL_GetWindowSize(window_.get(), &ww, &wh);
-        SDL_GetWindowSizeInPixels(window_.get(), &dw, &dh);
-        // The band as high as the picture's scale makes it, in window units.
-        const int scale = std::max(1, now.scale());
-        const int band = band_height(scale, true);
-        line = dh > 0 ? band * wh / dh : band;
-    }
+    // The band as high as the picture's scale makes it, in window units.
+    const int line =
+        window_ ? host_input::band_in_window(layout()) : band_height(text_scale_, true);
     options_.status_line = shown;
     if (window_) {
         update_minimum_size();
@@ -196,39 +165,23 @@ void Presenter::set_status_line(bool shown) {
         SDL_GetWindowSize(window_.get(), &w, &h);
         SDL_SetWindowSize(window_.get(), w, shown ? h + line : std::max(1, h - line));
     }
-    set_status(status_);
+    show(looks_);
     invalidate();
 }
 
-void Presenter::set_status(const session::StatusInfo &info) {
-    status_ = info;
-    const Layout now = layout();
-    std::string text;
-    if (now.status().h > 0) {
-        const int columns =
-            host_input::band_columns(now.status().w, host_input::band_rows(now).scale);
-        text = field_ ? session::field_text(*field_, columns) : session::status_text(info, columns);
+void Presenter::show(const session::Looks &looks) {
+    if (looks.title != looks_.title) {
+        set_window_title(window_.get(), looks.title);
     }
-    if (text != status_text_) {
-        status_text_ = std::move(text);
-        dirty_ = true;
-    }
-}
-
-void Presenter::set_title(const std::string &title) {
-    if (title == title_) {
-        return;
-    }
-    title_ = title;
-    set_window_title(window_.get(), title_);
-}
-
-void Presenter::set_steady(bool on, uint8_t active) {
-    if (on != steady_ || (on && active != active_)) {
+    if (looks.steady != looks_.steady || (looks.steady && looks.active != looks_.active)) {
         invalidate(); // every pixel may look different now
     }
-    steady_ = on;
-    active_ = active;
+    looks_ = looks;
+    band_.set_lit(looks.cycling, looks.following);
+    const Layout now = layout();
+    band_.set_text(now.status().h > 0 ? looks.status_line(host_input::band_columns(
+                                            now.status().w, host_input::band_rows(now).scale))
+                                      : std::string());
 }
 
 void Presenter::warp_to(ScreenPoint p) {
@@ -289,7 +242,7 @@ bool Presenter::refresh(const pc::Machine &machine, Clock::time_point now) {
     }
     shown_.take(machine, view_palette_ ? std::span<const uint8_t, pc::kDacBytes>(*view_palette_)
                                        : machine.dac().registers());
-    if (!dirty_ && !shown_.differs()) {
+    if (!dirty_ && !shown_.differs() && !band_.differs()) {
         return false;
     }
     if (now < due()) {
@@ -325,7 +278,8 @@ void Presenter::draw() {
         whole = true;
     }
     // Only the pixels that show what changed are converted, scaled and go to the display.
-    const std::vector<frame::Area> areas = shown_.convert(p.w, p.h, whole, steady_, active_);
+    const std::vector<frame::Area> areas =
+        shown_.convert(p.w, p.h, whole, looks_.steady, looks_.active);
     whole_ = !copy_to_window(*surface, now, areas, whole);
 }
 
@@ -335,12 +289,10 @@ void Presenter::draw() {
 bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
                                std::span<const frame::Area> areas, bool whole) {
     const Rect p = layout.picture();
-    const host_input::BandRows band = host_input::band_rows(layout);
-    const Rect &line = band.status;
-    const Rect &strip = band.strip;
-    const bool status = line.h > 0 && (whole || status_text_ != drawn_status_);
-    const bool buttons = strip.h > 0 && (whole || drawn_strip_ != lit_buttons());
-    if (areas.empty() && !status && !buttons) {
+    const std::vector<frame::ShownBand::Drawn> rows =
+        band_.draw(host_input::band_rows(layout), whole);
+    if (areas.empty() && rows.empty()) {
+        band_.drawn(true);
         return true;
     }
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
@@ -348,13 +300,10 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
     }
     if (whole) {
         const Uint32 black = SDL_MapRGB(surface.format, 0, 0, 0);
-        const std::array<SDL_Rect, 4> borders{{{0, 0, surface.w, p.y},
-                                               {0, p.y + p.h, surface.w, surface.h - p.y - p.h},
-                                               {0, p.y, p.x, p.h},
-                                               {p.x + p.w, p.y, surface.w - p.x - p.w, p.h}}};
-        for (const SDL_Rect &b : borders) {
+        for (const Rect &b : layout.around_picture()) {
+            const SDL_Rect r{b.x, b.y, b.w, b.h};
             if (b.w > 0 && b.h > 0) {
-                SDL_FillRect(&surface, &b, black);
+                SDL_FillRect(&surface, &r, black);
             }
         }
     }
@@ -366,17 +315,10 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
         sent.push_back({p.x + a.x, p.y + a.y, a.w, a.h});
         drawn = copy_pixels(surface, source, p.w, sent.back()) && drawn;
     }
-    if (status) {
-        frame::RowPixels row(line.w, line.h);
-        frame::draw_status_row(row, status_text_, band.scale);
-        sent.push_back({line.x, line.y, line.w, line.h});
-        drawn = copy_pixels(surface, row.pixels.data(), row.width, sent.back()) && drawn;
-    }
-    if (buttons) {
-        frame::RowPixels row(strip.w, strip.h);
-        frame::draw_strip_row(row, band.scale, cycling_, following_);
-        sent.push_back({strip.x, strip.y, strip.w, strip.h});
-        drawn = copy_pixels(surface, row.pixels.data(), row.width, sent.back()) && drawn;
+    for (const frame::ShownBand::Drawn &row : rows) {
+        sent.push_back({row.place.x, row.place.y, row.place.w, row.place.h});
+        drawn =
+            copy_pixels(surface, row.pixels.pixels.data(), row.pixels.width, sent.back()) && drawn;
     }
     if (SDL_MUSTLOCK(&surface)) {
         SDL_UnlockSurface(&surface);
@@ -384,17 +326,7 @@ bool Presenter::copy_to_window(SDL_Surface &surface, const Layout &layout,
     drawn = drawn && (whole ? SDL_UpdateWindowSurface(window_.get())
                             : SDL_UpdateWindowSurfaceRects(window_.get(), sent.data(),
                                                            static_cast<int>(sent.size()))) == 0;
-    if (!drawn) {
-        drawn_status_.clear();
-        drawn_strip_.reset();
-    } else {
-        if (status) {
-            drawn_status_ = status_text_;
-        }
-        if (buttons) {
-            drawn_strip_ = lit_buttons();
-        }
-    }
+    band_.drawn(drawn);
     return drawn;
 }
 

@@ -25,7 +25,7 @@
 #include "host/frame/shown.h"
 #include "host/input/band.h"
 #include "host/input/layout.h"
-#include "host/session/status_text.h"
+#include "host/session/desk.h"
 #include "pc/dac.h"
 #include "pc/video.h"
 
@@ -92,20 +92,13 @@ class Presenter {
     // so the picture keeps its size and place.
     void set_status_line(bool shown);
     bool status_line() const { return options_.status_line; }
-    // What the status line is to say; it is drawn anew, at the next refresh, when its text
-    // changed. The text it shows now (empty while it is hidden).
-    void set_status(const session::StatusInfo &info);
-    const std::string &status_text() const { return status_text_; }
-    void set_title(const std::string &title);
-    // Steady screen colours (frame/steady.h) on or off; `active` the editor's active colour,
-    // whose swatch shows the palette.
-    void set_steady(bool on, uint8_t active);
-    bool steady() const { return steady_; }
-    // The status line as a field for a typed value while `text` holds what is typed so far.
-    void set_field(const std::optional<std::string> &text);
-    // Lights the strip's cycling button, and its following one.
-    void set_cycling(bool on);
-    void set_following(bool on);
+    // What the title and the band are to show (the desk's Looks): the band's rows are drawn anew
+    // at the next refresh where they changed (the strip's cycling and following buttons lit),
+    // and every pixel when steady screen colours (frame/steady.h) go on or off or, while on,
+    // the active colour, whose swatch shows the palette, changed. The status line's text as it
+    // shows now (empty while it is hidden).
+    void show(const session::Looks &looks);
+    const std::string &status_text() const { return band_.text(); }
     // The colours the picture is shown in, in place of the registers' (colour cycling's view);
     // nothing: the registers'.
     void set_view_palette(const std::optional<pc::Registers> &colours);
@@ -138,23 +131,13 @@ class Presenter {
     std::tuple<SDL_Surface *, int, int> surface_{}; // the window's surface drawn into last
     bool dirty_ = true;
     bool whole_ = true;
-    bool steady_ = false;
-    uint8_t active_ = 0;
 
     int text_scale_ = 1;           // the scale the window was opened at
     Rect windowed_{};              // the window's place and size out of full screen
     bool made_fullscreen_ = false; // full screen made here, without a window manager
-    session::StatusInfo status_;
-    std::string status_text_;  // for the band as it is now
-    std::string drawn_status_; // what the band shows
-    std::optional<std::string> field_;
-    bool cycling_ = false;
-    bool following_ = false;
-    // The strip's lit buttons as shown (lit_buttons()); none: not drawn.
-    std::optional<int> drawn_strip_;
-    int lit_buttons() const { return (cycling_ ? 1 : 0) | (following_ ? 2 : 0); }
+    session::Looks looks_;         // what the title and the band show
+    frame::ShownBand band_; // the band under the picture, as it is and as the window shows it
     std::optional<pc::Registers> view_palette_;
-    std::string title_;
 
     Clock::time_point last_present_{};
     Clock::duration refresh_period_ = std::chrono::microseconds(16667);

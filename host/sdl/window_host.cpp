@@ -11,6 +11,7 @@
 #include "files/printable.h"
 #include "host/frame/screenshot.h"
 #include "host/input/layout.h"
+#include "host/input/pointer.h"
 #include "host/preview/picture.h"
 #include "host/preview/quantising.h"
 #include "host/sdl/close_question.h"
@@ -20,13 +21,11 @@
 #include "host/sdl/video_defaults.h"
 #include "host/session/desk.h"
 #include "host/session/quantisings.h"
-#include "host/session/tool_strip.h"
 #include "pc/machine.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -35,10 +34,7 @@
 namespace sdl_host {
 namespace {
 
-using host_input::InputStep;
 using host_input::Layout;
-using host_input::MickeyAccumulator;
-using host_input::ScreenPoint;
 
 // While the program works, events are looked at every so many polls, and at most this often.
 constexpr uint64_t kPollsPerLook = 64;
@@ -84,10 +80,7 @@ class WindowHost final : public pc::HostLink {
         : options_(options), fullscreen_(options.fullscreen),
           presenter_({options.scale, options.aspect, options.status_line}),
           desk_(options.bridge, options.palette) {
-        desk_.session().set_steady(options.steady_screens);
-        if (options.cycling_rate > 0) {
-            desk_.cycling().set_rate(options.cycling_rate);
-        }
+        desk_.start_with(started_);
         if (options.recent) {
             desk_.set_recent_files(options.recent);
         }
@@ -105,27 +98,10 @@ class WindowHost final : public pc::HostLink {
 
     // Tells options_.remember what the person changed since the window opened.
     void remember() const {
-        if (!options_.remember) {
-            return;
+        if (options_.remember) {
+            options_.remember(session::changes_between(
+                started_, {desk_.steady(), desk_.cycling().rate(), last_scale_, preview_left_}));
         }
-        WindowOptions::Changes changes;
-        if (desk_.steady() != options_.steady_screens) {
-            changes.steady_screens = desk_.steady();
-        }
-        if (last_scale_ > 0 && opened_scale_ && last_scale_ != *opened_scale_) {
-            changes.scale = last_scale_;
-        }
-        session::Cycling opened;
-        if (options_.cycling_rate > 0) {
-            opened.set_rate(options_.cycling_rate);
-        }
-        if (desk_.cycling().rate() != opened.rate()) {
-            changes.cycling_rate = desk_.cycling().rate();
-        }
-        if (preview_left_ && preview_left_ != preview_placed_) {
-            changes.preview_place = preview_left_;
-        }
-        options_.remember(changes);
     }
     bool failed() const { return failed_; }
 
@@ -151,16 +127,11 @@ class WindowHost final : public pc::HostLink {
             return;
         }
         SDL_StartTextInput();
-        if (!opened_scale_) {
-            opened_scale_ = presenter_.layout().scale();
+        if (!started_.scale) {
+            started_.scale = presenter_.layout().scale();
             // The files the run started with are opened now that the person sees them.
-            if (options_.opened) {
-                for (const std::filesystem::path &file : {options_.palette, options_.preview}) {
-                    if (!file.empty()) {
-                        options_.opened(file.string());
-                    }
-                }
-            }
+            keeping_.opened(options_.palette);
+            keeping_.opened(options_.preview);
         }
         position_sets_ = machine.mouse().position_set_generation();
         update_status(machine);
@@ -176,7 +147,7 @@ class WindowHost final : public pc::HostLink {
         if (now - last_look_ < kBusyLookInterval) {
             return;
         }
-        advance_clock(machine, now);
+        desk_.follow_clock(machine, now);
         pump(machine);
         follow_driver(machine);
         update_status(machine);
@@ -187,27 +158,24 @@ class WindowHost final : public pc::HostLink {
 
     void on_idle(pc::Machine &machine) override {
         close_if_left_mode();
-        advance_clock(machine, Clock::now());
+        desk_.follow_clock(machine, Clock::now());
         wait_for_colours(machine);
         desk_.note_wait(machine);
-        tell_opened(machine);
+        keeping_.waited(machine);
         pump(machine);
         follow_driver(machine);
-        for (;;) {
-            const bool held_back = refresh(machine);
-            const session::Desk::Delivered delivered = desk_.deliver(machine);
-            if (delivered == session::Desk::Delivered::step) {
-                machine.keyboard().set_port60(port60_);
-                return;
-            }
-            if (delivered == session::Desk::Delivered::ran || !desk_.input().empty()) {
-                continue; // what the desk's steps did is shown (a save: the title's mark)
-            }
-            if (!options_.idle_blocking) {
-                return;
-            }
-            wait_for_event(machine, idle_timeout_ms(held_back));
-        }
+        bool held_back = false; // a picture, to keep to one presentation a refresh
+        desk_.serve(
+            machine, [&] { held_back = refresh(machine); },
+            [&] {
+                if (options_.idle_blocking) {
+                    wait_for_event(
+                        machine,
+                        desk_.wait_ms(held_back ? std::optional(presenter_.due()) : std::nullopt,
+                                      Clock::now(), kIdleWakeMs));
+                }
+                return options_.idle_blocking;
+            });
     }
 
     // After the program ended by itself (File, Exit), its last screen still shown: true to end;
@@ -233,24 +201,14 @@ class WindowHost final : public pc::HostLink {
             preview_left_ = preview_->place();
         }
         if (presenter_.is_open() && !presenter_.fullscreen()) {
-            last_scale_ = presenter_.layout().scale();
+            const int scale = presenter_.layout().scale();
+            last_scale_ = scale > 0 ? std::optional(scale) : std::nullopt;
         }
         preview_.reset();
         presenter_.close();
     }
 
   private:
-    // A file the program read or wrote since the last one told, to options_.opened.
-    void tell_opened(const pc::Machine &machine) {
-        const pc::FileRecord &last = machine.disk().last_file();
-        if (last.serial != opened_serial_) {
-            opened_serial_ = last.serial;
-            if (options_.opened && !last.name.empty()) {
-                options_.opened(last.name);
-            }
-        }
-    }
-
     // Everything the window shows, as it is now; true while a picture is held back.
     bool refresh(pc::Machine &machine) {
         say_desk_lines();
@@ -259,19 +217,6 @@ class WindowHost final : public pc::HostLink {
         update_status(machine);
         update_view(machine, Clock::now());
         return show(machine, Clock::now());
-    }
-
-    // How long the idle wait may block: until a held-back picture or cycling's next step is due.
-    int idle_timeout_ms(bool held_back) const {
-        std::optional<Clock::time_point> next = desk_.next_tick();
-        if (held_back) {
-            next = next ? std::min(*next, presenter_.due()) : presenter_.due();
-        }
-        if (!next) {
-            return kIdleWakeMs;
-        }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
-        return static_cast<int>(std::clamp<int64_t>(wait.count(), 0, kIdleWakeMs));
     }
 
     void say_desk_lines() {
@@ -292,7 +237,7 @@ class WindowHost final : public pc::HostLink {
                         : std::make_unique<PreviewWindow>(options_.preview, options_.scale,
                                                           options_.aspect),
                     options_.preview_place);
-        preview_placed_ = preview_->place();
+        started_.preview_place = preview_->place();
         // The session keeps the picture, and where its pixels went, while windows come and go;
         // a picture still being quantised is its own only once it is there (wait_for_colours).
         session::Session &session = desk_.session();
@@ -346,19 +291,12 @@ class WindowHost final : public pc::HostLink {
     // picture's entries alone).
     void update_view(const pc::Machine &machine, Clock::time_point now) {
         desk_.tick(now);
-        presenter_.set_cycling(desk_.cycling().on());
         std::optional<pc::Registers> view = desk_.view(machine);
         if (view == view_) {
             return;
         }
         view_ = std::move(view);
         presenter_.set_view_palette(view_);
-    }
-
-    void advance_clock(pc::Machine &machine, Clock::time_point now) {
-        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - clock_);
-        machine.timer().advance_us(static_cast<uint64_t>(std::max<int64_t>(0, us.count())));
-        clock_ = now;
     }
 
     void check_quit() {
@@ -396,7 +334,7 @@ class WindowHost final : public pc::HostLink {
         }
         if (preview_ && preview_->handle(event)) {
             if (const std::optional<PreviewWindow::Pick> pick = preview_->take_pick()) {
-                desk_.pick(pick->index, pick->marker, buttons_);
+                desk_.pick(pick->index, pick->marker, pointer_.held());
             }
             return; // the preview's own: closing it closes only it
         }
@@ -424,7 +362,7 @@ class WindowHost final : public pc::HostLink {
             on_key_up(machine, event.key);
             break;
         case SDL_TEXTINPUT:
-            on_text(event.text);
+            desk_.text_input(event.text.text);
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -463,18 +401,12 @@ class WindowHost final : public pc::HostLink {
         if (!presenter_.is_open()) {
             return;
         }
-        const Layout layout = presenter_.layout();
         if (relative_) {
-            // 2 mickeys per screen pixel, the fractions kept for the next motion.
-            const auto whole = mickeys_.add(motion.xrel, motion.yrel, layout);
-            if (whole.dx != 0 || whole.dy != 0) {
-                desk_.input().push(InputStep::mickeys(whole.dx, whole.dy));
-            }
+            pointer_.motion(desk_.input(), presenter_.layout(), motion.xrel, motion.yrel);
             return;
         }
         band_point_ = presenter_.band_at(motion.x, motion.y);
-        const ScreenPoint p = layout.screen_at(motion.x, motion.y);
-        desk_.input().push(InputStep::move(p.x, p.y));
+        pointer_.moved(desk_.input(), presenter_.layout(), motion.x, motion.y);
     }
 
     void on_button(pc::Machine &machine, const SDL_MouseButtonEvent &button) {
@@ -482,7 +414,7 @@ class WindowHost final : public pc::HostLink {
         if (bit == 0) {
             return;
         }
-        if (!relative_ && presenter_.is_open() && (buttons_ & bit) == 0) {
+        if (!relative_ && presenter_.is_open() && (pointer_.held() & bit) == 0) {
             // A press on the band under the picture is the host's; its release changes nothing.
             if (const host_input::BandPoint place = presenter_.band_at(button.x, button.y);
                 place.in_band()) {
@@ -492,68 +424,29 @@ class WindowHost final : public pc::HostLink {
                 return;
             }
         }
-        buttons_ = button.state == SDL_PRESSED ? static_cast<uint8_t>(buttons_ | bit)
-                                               : static_cast<uint8_t>(buttons_ & ~bit);
-        if (!relative_ && presenter_.is_open()) {
-            // The press lands where the button was pressed, even if no motion reported it.
-            const ScreenPoint p = presenter_.layout().screen_at(button.x, button.y);
-            desk_.input().push(InputStep::move(p.x, p.y));
-        }
-        desk_.input().push(InputStep::held(buttons_));
+        const Layout layout = presenter_.layout();
+        pointer_.button(desk_.input(), bit, button.state == SDL_PRESSED,
+                        relative_ ? nullptr : &layout, button.x, button.y);
     }
 
     // A key goes to the desk first: one it or the window takes reaches the PC in no way, neither
     // as a keystroke nor at port 60h, so an Esc that closes the typed value's field cannot also
     // close the menu opened next.
     void on_key_down(pc::Machine &machine, const SDL_KeyboardEvent &key) {
-        machine.keyboard().set_shift_flags(
-            shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
-        const uint8_t scan = scan_code_for(key.keysym.scancode);
-        const bool field_open = desk_.field().has_value();
-        const session::Answer answer =
-            desk_.key(machine, session_key(key.keysym), session_mods(key.keysym), key.repeat != 0);
-        if (answer.taker != session::Answer::Taker::program) {
-            taken_.set(scan);
-            // The field's text comes as text input; every other key the desk takes types none.
-            swallow_text_ = !field_open || !desk_.field();
-            if (answer.taker == session::Answer::Taker::request && key.repeat == 0) {
-                on_request(machine, answer);
-            }
-            update_status(machine);
+        const session::Answer answer = desk_.key_down(
+            machine, session_key(key.keysym), session_mods(key.keysym), key.repeat != 0,
+            scan_code_for(key.keysym.scancode), keystroke_for(key.keysym));
+        if (answer.taker == session::Answer::Taker::program) {
             return;
         }
-        taken_.reset(scan);
-        last_scan_ = scan;
-        port60_ = scan;
-        machine.keyboard().set_port60(scan);
-        swallow_text_ = suppresses_text(key.keysym);
-        if (auto stroke = keystroke_for(key.keysym)) {
-            desk_.input().push(InputStep::typed(*stroke, key.repeat != 0));
+        if (answer.taker == session::Answer::Taker::request && key.repeat == 0) {
+            on_request(machine, answer);
         }
+        update_status(machine);
     }
 
     void on_key_up(pc::Machine &machine, const SDL_KeyboardEvent &key) {
-        machine.keyboard().set_shift_flags(
-            shift_flags_for(static_cast<SDL_Keymod>(key.keysym.mod)));
-        const uint8_t scan = scan_code_for(key.keysym.scancode);
-        if (scan != 0 && !taken_.test(scan)) {
-            port60_ = static_cast<uint8_t>(scan | 0x80);
-            machine.keyboard().set_port60(port60_);
-        }
-        taken_.reset(scan);
-    }
-
-    void on_text(const SDL_TextInputEvent &text) {
-        if (swallow_text_) {
-            swallow_text_ = false;
-            return;
-        }
-        if (desk_.text(text.text)) {
-            return;
-        }
-        for (uint8_t c : cp437_text(text.text)) {
-            desk_.input().push(InputStep::typed(pc::Keystroke{last_scan_, c}));
-        }
+        desk_.key_up(machine, session_mods(key.keysym), scan_code_for(key.keysym.scancode));
     }
 
     // --- the window's own devices ---
@@ -630,8 +523,8 @@ class WindowHost final : public pc::HostLink {
                                                     options_.scale, options_.aspect),
                     place);
         options_.preview = file;
-        if (!quantisings_.dropped_working() && options_.opened) {
-            options_.opened(file.string());
+        if (!quantisings_.dropped_working()) {
+            keeping_.opened(file);
         }
         update_status(machine);
     }
@@ -668,24 +561,15 @@ class WindowHost final : public pc::HostLink {
         if (!presenter_.is_open()) {
             return;
         }
-        presenter_.set_title(desk_.title(machine));
-        presenter_.set_steady(desk_.steady(), desk_.active());
-        presenter_.set_field(desk_.field());
-        const session::Session &session = desk_.session();
-        presenter_.set_following(session.picture() != nullptr && session.following());
-        using Pointer = session::Desk::Pointer;
-        const bool over_band = band_point_.in_band();
-        const Pointer where = relative_ || (pointer_in_window() && !over_band) ? Pointer::picture
-                              : over_band                                      ? Pointer::band
-                                                                               : Pointer::outside;
-        presenter_.set_status(desk_.status(machine, where, session::strip_name_at(band_point_)));
+        presenter_.show(desk_.looks(
+            machine, desk_.status(machine, pointer_in_window(), relative_, band_point_)));
     }
 
     // How far the pictures being quantised are, on the status line and the preview's title; a
     // dropped one's colours go to the desk once they are there.
     void follow_quantisings() {
-        if (const auto file = quantisings_.follow(desk_, say); file && options_.opened) {
-            options_.opened(file->string());
+        if (const auto file = quantisings_.follow(desk_, say)) {
+            keeping_.opened(*file);
         }
         if (preview_) {
             preview_->set_note(quantisings_.title_note());
@@ -723,7 +607,7 @@ class WindowHost final : public pc::HostLink {
         if (!presenter_.is_open()) {
             return;
         }
-        const bool want = desk_.input().holds_pointer(machine, buttons_, relative_);
+        const bool want = desk_.input().holds_pointer(machine, pointer_.held(), relative_);
         if (want == relative_) {
             return;
         }
@@ -734,7 +618,7 @@ class WindowHost final : public pc::HostLink {
             }
             SDL_FlushEvent(SDL_MOUSEMOTION); // the switch may report a jump of its own
             relative_ = true;
-            mickeys_.clear();
+            pointer_.start_drag();
             return;
         }
         leave_relative();
@@ -752,13 +636,9 @@ class WindowHost final : public pc::HostLink {
     std::unique_ptr<PreviewWindow> preview_;
     session::Desk desk_; // everything around the picture: host/session/desk.h
     session::Quantisings quantisings_{news_wake()}; // pictures being quantised
-    MickeyAccumulator mickeys_;
+    session::Keeping keeping_{options_.opened};     // what the run tells its settings
+    host_input::Pointer pointer_;                   // the buttons held, a drag's mickeys
 
-    uint8_t buttons_ = 0; // as the device holds them now
-    uint8_t last_scan_ = 0;
-    uint8_t port60_ = 0;               // as the keyboard controller holds it now
-    std::bitset<256> taken_;           // the keys held down that the desk or the window took
-    bool swallow_text_ = false;        // the text of the key just taken is no one's
     host_input::BandPoint band_point_; // what of the band under the picture the pointer is over
     bool relative_ = false;
     uint64_t position_sets_ = 0;
@@ -767,15 +647,14 @@ class WindowHost final : public pc::HostLink {
     bool leaving_mode_ = false; // the program left mode 13h: the window goes at its next call
     std::optional<pc::Registers> view_; // the desk's view of the colours, as the windows show it
     std::optional<uint64_t> preview_changes_; // the session's picture as the preview shows it
-    // For what the person changed (remember()): the scale the window opened at and had when it
-    // closed, and the preview's place as placed and as left.
-    std::optional<int> opened_scale_;
-    int last_scale_ = 0;
-    std::optional<std::pair<int, int>> preview_placed_, preview_left_;
-    uint64_t opened_serial_ = 0; // the disk's file last told to options_.opened
+    // For what the person changed (remember()): what the run started with, the scale the window
+    // opened at and the preview's place as placed among it; the scale the window had when it
+    // closed and the preview's place as left.
+    session::Kept started_{options_.steady_screens, options_.cycling_rate, {}, {}};
+    std::optional<int> last_scale_;
+    std::optional<std::pair<int, int>> preview_left_;
     uint64_t polls_ = 0;
     Clock::time_point last_look_ = Clock::now();
-    Clock::time_point clock_ = Clock::now();
 };
 
 } // namespace

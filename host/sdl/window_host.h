@@ -36,6 +36,7 @@
 #pragma once
 
 #include "host/session/desk.h"
+#include "host/session/keeping.h"
 #include "host/session/quantisings.h"
 
 #include <cstdint>
@@ -84,13 +85,8 @@ struct WindowOptions {
     int cycling_rate = 0;
     std::optional<std::pair<int, int>> preview_place;
     // What the person changed while the window ran, told once when it closes: each empty
-    // unless it changed (a key, a resized or a moved window).
-    struct Changes {
-        std::optional<bool> steady_screens;
-        std::optional<int> scale;
-        std::optional<int> cycling_rate;
-        std::optional<std::pair<int, int>> preview_place;
-    };
+    // unless it changed (a key, a resized or a moved window; host/session/keeping.h).
+    using Changes = session::Changes;
     std::function<void(const Changes &)> remember;
     // Each palette file the program read or wrote, by the name it gave the disk, and the
     // PALETTE and the preview's picture once the window shows them.

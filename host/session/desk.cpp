@@ -4,6 +4,7 @@
 #include "host/session/editor_screen.h"
 #include "host/session/light_ramp.h"
 #include "host/session/tool_strip.h"
+#include "host/text/cp437.h"
 #include "pc/machine.h"
 
 #include <algorithm>
@@ -81,6 +82,46 @@ Answer Desk::key(const pc::Machine &machine, Key key, Mods mods, bool repeat) {
         return host_key(machine, host, repeat);
     }
     return {};
+}
+
+Answer Desk::key_down(pc::Machine &machine, Key key, Mods mods, bool repeat, uint8_t scan,
+                      std::optional<pc::Keystroke> stroke) {
+    machine.keyboard().set_shift_flags(shift_flags(mods));
+    const bool field_open = field_.has_value();
+    const Answer answer = this->key(machine, key, mods, repeat);
+    if (answer.taker != Answer::Taker::program) {
+        taken_.set(scan);
+        // The field's text comes as text input; every other key the desk takes types none.
+        drop_text_ = !field_open || !field_;
+        return answer;
+    }
+    taken_.reset(scan);
+    last_scan_ = scan;
+    drop_text_ = !types_text(mods);
+    port60_ = scan;
+    machine.keyboard().set_port60(scan);
+    if (stroke) {
+        queue_.push(host_input::InputStep::typed(*stroke, repeat));
+    }
+    return answer;
+}
+
+void Desk::key_up(pc::Machine &machine, Mods mods, uint8_t scan) {
+    machine.keyboard().set_shift_flags(shift_flags(mods));
+    if (scan != 0 && !taken_.test(scan)) {
+        port60_ = static_cast<uint8_t>(scan | 0x80);
+        machine.keyboard().set_port60(*port60_);
+    }
+    taken_.reset(scan);
+}
+
+void Desk::text_input(std::string_view utf8) {
+    if (std::exchange(drop_text_, false) || text(utf8)) {
+        return;
+    }
+    for (const uint8_t c : text::cp437_text(utf8)) {
+        queue_.push(host_input::InputStep::typed(pc::Keystroke{last_scan_, c}));
+    }
 }
 
 Answer Desk::host_key(const pc::Machine &machine, HostKey key, bool repeat) {
@@ -412,6 +453,70 @@ void Desk::put_quantised(QuantisedPicture quantised, std::string note) {
 }
 
 Desk::Delivered Desk::deliver(pc::Machine &machine) {
+    const Delivered delivered = deliver_next(machine);
+    if (delivered == Delivered::step && port60_) {
+        machine.keyboard().set_port60(*port60_);
+    }
+    return delivered;
+}
+
+void Desk::serve(pc::Machine &machine, const std::function<void()> &show,
+                 const std::function<bool()> &wait) {
+    for (;;) {
+        show();
+        const Delivered delivered = deliver(machine);
+        if (delivered == Delivered::step) {
+            return;
+        }
+        if (delivered == Delivered::nothing && queue_.empty() && !wait()) {
+            return;
+        }
+    }
+}
+
+std::string Looks::status_line(int columns) const {
+    return field ? field_text(*field, columns) : status_text(status, columns);
+}
+
+Looks Desk::looks(const pc::Machine &machine, StatusInfo status) const {
+    return {title(machine),
+            std::move(status),
+            changed(machine),
+            steady(),
+            active_,
+            cycling_.on(),
+            session_.picture() != nullptr && session_.following(),
+            field_};
+}
+
+void Desk::start_with(const Kept &kept) {
+    session_.set_steady(kept.steady_screens);
+    if (kept.cycling_rate > 0) {
+        cycling_.set_rate(kept.cycling_rate);
+    }
+}
+
+void Desk::follow_clock(pc::Machine &machine, Clock::time_point now) {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - clock_);
+    if (us.count() > 0) {
+        machine.timer().advance_us(static_cast<uint64_t>(us.count()));
+        clock_ = now;
+    }
+}
+
+int Desk::wait_ms(std::optional<Clock::time_point> due, Clock::time_point now, int at_most) const {
+    std::optional<Clock::time_point> next = next_tick();
+    if (due) {
+        next = next ? std::min(*next, *due) : *due;
+    }
+    if (!next) {
+        return at_most;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+    return static_cast<int>(std::clamp<int64_t>(wait.count(), 0, at_most));
+}
+
+Desk::Delivered Desk::deliver_next(pc::Machine &machine) {
     if (quantised_ && take_quantised(session_, machine, *quantised_, bridge_.set_palette)) {
         quantised_.reset();
         session_.tell(std::move(quantised_note_));
@@ -482,6 +587,14 @@ StatusInfo Desk::status(const pc::Machine &machine, Pointer where, std::string_v
         info.note = describe(button);
     }
     return info;
+}
+
+StatusInfo Desk::status(const pc::Machine &machine, bool in_window, bool drag,
+                        const host_input::BandPoint &point) {
+    const Pointer where = drag || (in_window && !point.in_band()) ? Pointer::picture
+                          : point.in_band()                       ? Pointer::band
+                                                                  : Pointer::outside;
+    return status(machine, where, strip_name_at(point));
 }
 
 std::string Desk::describe(std::string_view name) const {

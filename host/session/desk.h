@@ -38,12 +38,14 @@
 #include "host/session/cycling.h"
 #include "host/session/dos_keys.h"
 #include "host/session/host_keys.h"
+#include "host/session/keeping.h"
 #include "host/session/open_file.h"
 #include "host/session/quantised_picture.h"
 #include "host/session/recent_pick.h"
 #include "host/session/session.h"
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -121,6 +123,23 @@ enum class Ran {
 
 using Clock = std::chrono::steady_clock;
 
+// What a host shows around the picture, as it is now; each host draws it in its own way.
+struct Looks {
+    std::string title;
+    StatusInfo status;    // the status line's facts (Desk::status)
+    bool changed = false; // the unsaved mark
+    bool steady = false;  // steady screens, `active` the colour of the editor's swatch
+    uint8_t active = 0;
+    bool cycling = false;             // colour cycling runs
+    bool following = false;           // a picture beside the editor follows the palette's entries
+    std::optional<std::string> field; // the typed value, while its field is open
+    bool operator==(const Looks &) const = default;
+
+    // The status line `columns` characters wide: the typed value's field while it is open, else
+    // the status line's words (status_text.h).
+    std::string status_line(int columns) const;
+};
+
 class Desk {
   public:
     // The longest typed value ("63 63 63" with blanks to spare).
@@ -147,6 +166,21 @@ class Desk {
     // program: the desk's own keys (host_keys.h, the colour tools' keys, the typed value's field
     // while it is open) are taken here and never reach the PC. `repeat`: a typematic repeat.
     Answer key(const pc::Machine &machine, Key key, Mods mods, bool repeat);
+    // The same for a host that maps a key's press onto the PC (the window, the page): the BIOS's
+    // shift flags follow `mods`; a key the desk takes (or a host's device's) reaches the PC in no
+    // way, not even port 60h, nor does its release; any other is the program's: its scan code
+    // `scan` at port 60h and `stroke` (what it types as DOS delivers it, none for a key whose
+    // text comes as text input) queued. Port 60h is as the last key the program got left it
+    // each time a step is delivered.
+    Answer key_down(pc::Machine &machine, Key key, Mods mods, bool repeat, uint8_t scan,
+                    std::optional<pc::Keystroke> stroke);
+    void key_up(pc::Machine &machine, Mods mods, uint8_t scan);
+    // Text input after key_down, for a host whose keys type their text apart (the window): the
+    // text of a key the desk took, or of one held with Ctrl or the left Alt, is no one's (so
+    // Ctrl+1 or Alt+A types no "1" or "a"); text while the field is open is the field's (text());
+    // any other is the program's, each character in the PC's code page (host/text/cp437.h, others
+    // dropped) with the scan code of the key last pressed.
+    void text_input(std::string_view utf8);
     // Text typed while the field is open goes to the field (true); else it is the program's.
     bool text(std::string_view utf8);
     // A button or menu item of a host, by the name a host key or a tool has ("undo", "cycling",
@@ -191,6 +225,17 @@ class Desk {
         nothing, // nothing is queued: wait for the person
     };
     Delivered deliver(pc::Machine &machine);
+    // The program waits (pc::HostLink::on_idle): hands it what is next, each time after `show`
+    // (what the desk's steps did is shown, a save's mark among it), and while nothing is queued
+    // waits for the person through `wait`, which false ends the wait for now.
+    void serve(pc::Machine &machine, const std::function<void()> &show,
+               const std::function<bool()> &wait);
+    // The PC's timer follows the host's clock: it runs on by the time since the last call (since
+    // the desk was made, the first time); never back.
+    void follow_clock(pc::Machine &machine, Clock::time_point now);
+    // How long a host's wait for the person may block, at most `at_most` milliseconds from
+    // `now`: until `due` (a picture held back) or cycling's next step.
+    int wait_ms(std::optional<Clock::time_point> due, Clock::time_point now, int at_most) const;
     // Runs `command` now, as a queued one runs at its turn; recorded when it changed something.
     Ran run(pc::Machine &machine, const Command &command);
     // A command queued in its place among the person's steps.
@@ -200,6 +245,8 @@ class Desk {
 
     std::string title(const pc::Machine &machine) const;
     bool changed(const pc::Machine &machine) const;
+    // What a host shows now, the status line's facts `status` (status()) among it.
+    Looks looks(const pc::Machine &machine, StatusInfo status) const;
     // The status line's facts; `pointer_over`: the pointer is over the picture.
     StatusInfo status(const pc::Machine &machine, bool pointer_over);
     // The same for a host with a band of its own under the picture (the window's tool strip and
@@ -208,6 +255,11 @@ class Desk {
     // names that button (describe()).
     enum class Pointer { outside, picture, band };
     StatusInfo status(const pc::Machine &machine, Pointer where, std::string_view button = {});
+    // The same, told where the pointer is: in the host's window, over the picture unless `point`
+    // is in the band (host/input/band.h); in a drag, over the picture wherever it is; else
+    // outside.
+    StatusInfo status(const pc::Machine &machine, bool in_window, bool drag,
+                      const host_input::BandPoint &point);
     // A truecolour preview being quantised (host/preview/quantising.h): until quantised(), the
     // status line says how far it is ("quantising art.png 42%") in the note's place.
     void quantising(const std::string &file, int percent) {
@@ -230,6 +282,9 @@ class Desk {
     // the active colour's light ramp alone with the others black), or nothing: the registers as
     // they are.
     std::optional<pc::Registers> view(const pc::Machine &machine) const;
+    // What a run starts with, kept from an earlier one (keeping.h): steady screens, and cycling's
+    // pace (0: its own).
+    void start_with(const Kept &kept);
     // Colour cycling: on or off, its pace (a host may start it at a pace kept from before).
     Cycling &cycling() { return cycling_; }
     const Cycling &cycling() const { return cycling_; }
@@ -271,6 +326,7 @@ class Desk {
     const Bridge &bridge() const { return bridge_; }
 
   private:
+    Delivered deliver_next(pc::Machine &machine);
     Answer host_key(const pc::Machine &machine, HostKey key, bool repeat);
     Answer clipboard_key(const pc::Machine &machine, HostKey key);
     Ran put_pasted(const pc::Machine &machine, const Command &command);
@@ -288,6 +344,11 @@ class Desk {
     uint8_t active_ = 0;
     uint64_t failures_seen_ = 0; // the disk's serial of the failure last told
     std::vector<std::string> lines_;
+    Clock::time_point clock_ = Clock::now(); // as the PC's timer last followed it
+    std::optional<uint8_t> port60_;          // as the keys a host mapped left it (key_down, key_up)
+    std::bitset<256> taken_;                 // the keys held down that the desk or the host took
+    uint8_t last_scan_ = 0;                  // the program's key pressed last
+    bool drop_text_ = false;                 // the text of the key just pressed is no one's
 
     std::optional<StatusEntry> last_entry_; // the entry last pointed at in the picture
     std::optional<std::string> field_;

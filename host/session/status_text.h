@@ -26,6 +26,7 @@ namespace session {
 struct StatusEntry {
     uint8_t index = 0;
     uint8_t red = 0, green = 0, blue = 0; // 6-bit
+    bool operator==(const StatusEntry &) const = default;
 };
 
 struct StatusInfo {
@@ -38,6 +39,7 @@ struct StatusInfo {
     std::string picture;
     // While colour cycling runs: its pace ("cycling 10/s"), at the right end.
     std::string cycling;
+    bool operator==(const StatusInfo &) const = default;
 };
 
 // The line's text in the PC's code page, `columns` characters wide: the entry at the left, the

@@ -32,6 +32,7 @@
 #include "files/read_file.h"
 #include "host/frame/shown.h"
 #include "host/input/layout.h"
+#include "host/input/pointer.h"
 #include "host/preview/eyedropper.h"
 #include "host/preview/picture.h"
 #include "host/preview/shown_picture.h"
@@ -48,7 +49,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -89,8 +89,6 @@ EM_JS(void, hue13_page_preview, (const uint32_t *pixels, int width, int height),
 namespace web_host {
 namespace {
 
-using host_input::InputStep;
-
 // While the program works, the timer follows the page's clock every so many polls.
 constexpr uint64_t kPollsPerClock = 64;
 
@@ -114,27 +112,21 @@ class WebHost final : public pc::HostLink {
 
     void on_poll(pc::Machine &machine) override {
         if (++polls_ % kPollsPerClock == 0) {
-            advance_clock(machine);
+            desk_.follow_clock(machine, session::Clock::now());
         }
     }
 
     void on_idle(pc::Machine &machine) override {
-        advance_clock(machine);
+        desk_.follow_clock(machine, session::Clock::now());
         desk_.note_wait(machine);
-        for (;;) {
-            refresh(machine);
-            const session::Desk::Delivered delivered = desk_.deliver(machine);
-            if (delivered == session::Desk::Delivered::step) {
-                machine.keyboard().set_port60(port60_);
-                return;
-            }
-            if (delivered == session::Desk::Delivered::ran || !desk_.input().empty()) {
-                continue; // what the desk's steps did is shown (a save: the title's mark)
-            }
-            hue13_page_idle();
-            hue13_page_wait();
-            advance_clock(machine);
-        }
+        desk_.serve(
+            machine, [&] { refresh(machine); },
+            [&] {
+                hue13_page_idle();
+                hue13_page_wait();
+                desk_.follow_clock(machine, session::Clock::now());
+                return true;
+            });
     }
 
     // After the program ended by itself (File, Exit): true to end; false to keep editing.
@@ -163,71 +155,49 @@ class WebHost final : public pc::HostLink {
 
     // The pointer at canvas pixel (x, y).
     void pointer(int x, int y) {
-        if (!locked_ && layout_.valid()) {
-            const host_input::ScreenPoint p = layout_.screen_at(x, y);
-            desk_.input().push(InputStep::move(p.x, p.y));
+        if (!locked_) {
+            pointer_.moved(desk_.input(), layout_, x, y);
         }
     }
 
     // Motion while the pointer is locked, in canvas pixels.
     void motion(int dx, int dy) {
-        if (!locked_ || !layout_.valid()) {
-            return;
-        }
-        const auto whole = mickeys_.add(dx, dy, layout_);
-        if (whole.dx != 0 || whole.dy != 0) {
-            desk_.input().push(InputStep::mickeys(whole.dx, whole.dy));
+        if (locked_) {
+            pointer_.motion(desk_.input(), layout_, dx, dy);
         }
     }
 
     void button(uint8_t bit, bool down, int x, int y) {
-        buttons_ =
-            down ? static_cast<uint8_t>(buttons_ | bit) : static_cast<uint8_t>(buttons_ & ~bit);
-        pointer(x, y); // the press lands where the button was pressed
-        desk_.input().push(InputStep::held(buttons_));
+        pointer_.button(desk_.input(), bit, down, locked_ ? nullptr : &layout_, x, y);
     }
 
     // True when the desk or the program took the key, so the page keeps it from the browser; a
     // key the desk takes reaches the PC in no way, not even port 60h.
     bool key_down(pc::Machine &machine, std::string_view code, std::string_view key, KeyMods mods,
                   bool repeat) {
-        machine.keyboard().set_shift_flags(shift_flags_for(mods));
         const uint8_t scan = scan_code_for(code);
+        const std::optional<pc::Keystroke> stroke = keystroke_for(code, key, mods);
         const session::Answer answer =
-            desk_.key(machine, session_key(code), session_mods(mods), repeat);
-        if (answer.taker != session::Answer::Taker::program) {
-            if (answer.taker == session::Answer::Taker::request && !page_has(answer.request)) {
-                return false; // a device of the window's: the browser's key
-            }
-            taken_.set(scan);
-            if (!repeat) {
-                page_request(answer);
-            }
-            return true;
+            desk_.key_down(machine, session_key(code), session_mods(mods), repeat, scan, stroke);
+        if (answer.taker == session::Answer::Taker::program) {
+            return stroke.has_value() || scan != 0;
         }
-        taken_.reset(scan);
-        port60_ = scan;
-        machine.keyboard().set_port60(scan);
-        if (auto stroke = keystroke_for(code, key, mods)) {
-            desk_.input().push(InputStep::typed(*stroke, repeat));
-            return true;
+        if (answer.taker == session::Answer::Taker::request && !page_has(answer.request)) {
+            return false; // a device of the window's: the browser's key
         }
-        return scan != 0;
+        if (!repeat) {
+            page_request(answer);
+        }
+        return true;
     }
 
     void key_up(pc::Machine &machine, std::string_view code, KeyMods mods) {
-        machine.keyboard().set_shift_flags(shift_flags_for(mods));
-        const uint8_t scan = scan_code_for(code);
-        if (scan != 0 && !taken_.test(scan)) {
-            port60_ = static_cast<uint8_t>(scan | 0x80);
-            machine.keyboard().set_port60(port60_);
-        }
-        taken_.reset(scan);
+        desk_.key_up(machine, session_mods(mods), scan_code_for(code));
     }
 
     void set_locked(bool locked) {
         locked_ = locked;
-        mickeys_.clear();
+        pointer_.start_drag();
     }
 
     // A button of the page by its name: a host key's ("undo", "cycling") or a tool's line
@@ -284,7 +254,7 @@ class WebHost final : public pc::HostLink {
             return std::nullopt;
         }
         if (pick != 0) {
-            desk_.pick(*index, pick == 2, buttons_);
+            desk_.pick(*index, pick == 2, pointer_.held());
         }
         return std::pair{*index, desk_.session().picture()->uses()[*index]};
     }
@@ -336,14 +306,6 @@ class WebHost final : public pc::HostLink {
         show(machine);
         show_preview();
         update_session(machine);
-    }
-
-    void advance_clock(pc::Machine &machine) {
-        const double now_ms = emscripten_get_now();
-        if (clock_ms_ > 0 && now_ms > clock_ms_) {
-            machine.timer().advance_us(static_cast<uint64_t>((now_ms - clock_ms_) * 1000.0));
-        }
-        clock_ms_ = now_ms;
     }
 
     void say_desk_lines() {
@@ -410,21 +372,7 @@ class WebHost final : public pc::HostLink {
     // The title, the status line, the unsaved mark and the buttons' pressed states, to the page
     // when they changed.
     void update_session(const pc::Machine &machine) {
-        const session::StatusWords words =
-            session::status_words(desk_.status(machine, hover_ || locked_));
-        std::string more = words.picture;
-        if (!words.cycling.empty()) {
-            more += (more.empty() ? "" : "  ") + words.cycling;
-        }
-        const session::Session &session = desk_.session();
-        Shown now{desk_.title(machine),
-                  words.note.empty() ? words.entry : words.note,
-                  words.file,
-                  more,
-                  desk_.changed(machine),
-                  desk_.steady(),
-                  desk_.cycling().on(),
-                  session.picture() != nullptr && session.following()};
+        const session::Looks now = desk_.looks(machine, desk_.status(machine, hover_ || locked_));
         if (now == shown_session_) {
             return;
         }
@@ -432,13 +380,20 @@ class WebHost final : public pc::HostLink {
             hue13_page_following(now.following ? 1 : 0);
         }
         shown_session_ = now;
-        hue13_page_session(now.title.c_str(), now.entry.c_str(), now.file.c_str(), now.more.c_str(),
-                           now.changed ? 1 : 0, now.steady ? 1 : 0, now.cycling ? 1 : 0);
+        const session::StatusWords words = session::status_words(now.status);
+        std::string more = words.picture;
+        if (!words.cycling.empty()) {
+            more += (more.empty() ? "" : "  ") + words.cycling;
+        }
+        hue13_page_session(now.title.c_str(),
+                           (words.note.empty() ? words.entry : words.note).c_str(),
+                           words.file.c_str(), more.c_str(), now.changed ? 1 : 0,
+                           now.steady ? 1 : 0, now.cycling ? 1 : 0);
     }
 
     // The pointer is locked to the canvas during a drag (InputQueue::holds_pointer).
     void update_pointer_lock(const pc::Machine &machine) {
-        const bool want = desk_.input().holds_pointer(machine, buttons_, want_lock_);
+        const bool want = desk_.input().holds_pointer(machine, pointer_.held(), want_lock_);
         if (want == want_lock_) {
             return;
         }
@@ -446,31 +401,20 @@ class WebHost final : public pc::HostLink {
         hue13_page_lock(want ? 1 : 0);
     }
 
-    // What the page shows of the session, as it was told last.
-    struct Shown {
-        std::string title, entry, file, more;
-        bool changed = false, steady = false, cycling = false, following = false;
-        bool operator==(const Shown &) const = default;
-    };
-
     session::Desk desk_;
-    host_input::MickeyAccumulator mickeys_;
+    host_input::Pointer pointer_; // the buttons held, a drag's mickeys
     host_input::Layout layout_;
     frame::Shown frame_{frame::Order::canvas}; // the canvas's picture (host/frame/shown.h)
     int width_ = 0, height_ = 0;               // the canvas's size
     bool shown_ = false;
     bool shown_steady_ = false; // whether what is shown is in steady screen colours
-    uint8_t buttons_ = 0;
-    uint8_t port60_ = 0;
-    std::bitset<256> taken_; // the keys held down that the desk took
     bool locked_ = false;
     bool want_lock_ = false;
-    bool hover_ = false; // the pointer over the canvas
-    std::optional<Shown> shown_session_;
+    bool hover_ = false;                          // the pointer over the canvas
+    std::optional<session::Looks> shown_session_; // what the page shows, as told last
     std::optional<pc::Registers> view_;
     int told_rate_ = 0;
     preview::ShownPicture preview_{preview::ShownPicture::Order::canvas}; // as the page shows it
-    double clock_ms_ = 0;
     uint64_t polls_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,44 @@ TEST(BandDrawing, TheStripShowsEachButtonThatFitsAndLightsTheSwitchesThatAreOn) 
     EXPECT_EQ(twice.at(3, 0), kBandBackground);
     EXPECT_EQ(twice.at(4, 0), frame::kButtonFace);
     EXPECT_EQ(twice.at(612, 15), frame::kButtonLit) << "the arrow, lit: the picture follows";
+}
+
+// Which rows of the band a look draws: both at first and when all the window is drawn, else only
+// what says something the display does not show.
+TEST(ShownBand, DrawsARowAgainOnlyWhenWhatItSaysIsNotWhatTheDisplayShows) {
+    const host_input::BandRows rows{{0, 480, 640, 16}, {0, 496, 640, 16}, 2};
+    auto places = [&](const frame::ShownBand &band, bool whole) {
+        std::vector<int> ys;
+        for (const frame::ShownBand::Drawn &row : band.draw(rows, whole)) {
+            EXPECT_EQ(row.pixels.width, row.place.w);
+            EXPECT_EQ(row.pixels.height, row.place.h);
+            ys.push_back(row.place.y);
+        }
+        return ys;
+    };
+    frame::ShownBand band;
+    band.set_text("entry  17");
+    EXPECT_TRUE(band.differs());
+    EXPECT_EQ(places(band, false), (std::vector<int>{480, 496})) << "nothing shown yet";
+    band.drawn(true);
+    EXPECT_FALSE(band.differs());
+    EXPECT_EQ(places(band, false), (std::vector<int>{}));
+    EXPECT_EQ(places(band, true), (std::vector<int>{480, 496})) << "the window drawn anew";
+    band.set_lit(true, false);
+    EXPECT_EQ(places(band, false), (std::vector<int>{480})) << "cycling lit: the strip";
+    band.drawn(true);
+    band.set_text("entry  18");
+    EXPECT_EQ(places(band, false), (std::vector<int>{496})) << "the status line";
+    band.drawn(false); // the display did not take it
+    band.set_text("entry  17");
+    EXPECT_EQ(places(band, false), (std::vector<int>{480, 496})) << "not known to be shown";
+    EXPECT_EQ(band.draw({}, true).size(), 0u) << "no band: no rows";
+    // What a row is drawn with: the text in the status row, the lit strip.
+    band.set_text("-");
+    const std::vector<frame::ShownBand::Drawn> drawn = band.draw(rows, true);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].pixels.at(284 * 2, 0), frame::kButtonLit);
+    EXPECT_EQ(drawn[1].pixels.at(6, 6), kBandText);
 }
 
 } // namespace

@@ -97,4 +97,27 @@ TEST(Band, APointIsTheStripsPixelOrTheStatusLinesColumnInDrawablePixels) {
     }
 }
 
+TEST(Band, TheAreasAroundThePictureAreItsLetterboxAndTheBand) {
+    // 700x560 at scale 2: the picture 640x480 at (30, 24), the band's 32 rows at the bottom.
+    const host_input::Layout layout = host_input::band_layout(700, 560, 700, 560, true, true);
+    ASSERT_EQ(as_array(layout.picture()), (std::array{30, 24, 640, 480}));
+    const auto around = layout.around_picture();
+    EXPECT_EQ(as_array(around[0]), (std::array{0, 0, 700, 24}));
+    EXPECT_EQ(as_array(around[1]), (std::array{0, 504, 700, 56})) << "below, the band with it";
+    EXPECT_EQ(as_array(around[2]), (std::array{0, 24, 30, 480}));
+    EXPECT_EQ(as_array(around[3]), (std::array{670, 24, 30, 480}));
+}
+
+TEST(Band, AWindowAtAScaleAndTheBandInItsUnits) {
+    EXPECT_EQ(as_array(host_input::window_at(2, true, true)), (std::array{0, 0, 640, 512}));
+    EXPECT_EQ(as_array(host_input::window_at(3, false, false)), (std::array{0, 0, 960, 600}));
+    // On a display of two drawable pixels a window unit, scale 2's 32 rows are 16 units.
+    EXPECT_EQ(host_input::band_in_window(host_input::band_layout(640, 512, 320, 256, true, true)),
+              16);
+    EXPECT_EQ(host_input::band_in_window(host_input::band_layout(960, 768, 960, 768, true, true)),
+              48);
+    // A picture shrunk below scale 1 still has the band of scale 1.
+    EXPECT_EQ(host_input::band_in_window(host_input::Layout(100, 100, 100, 100, true, 16)), 16);
+}
+
 } // namespace

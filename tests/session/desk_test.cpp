@@ -345,4 +345,182 @@ TEST_F(DeskTest, APressOnTheBandIsAStripButtonsOrOnTheHexOpensTheTypedValue) {
     EXPECT_EQ(desk.field(), std::optional<std::string>("12")) << "an open field stays as typed";
 }
 
+TEST_F(DeskTest, AKeyTheDeskTakesLeavesPort60hAsTheProgramsLastKeyLeftItAtEveryStep) {
+    session::Desk desk(bridge());
+    Mods shift;
+    shift.left_shift = true;
+    host_
+        .then([&](pc::Machine &m) {
+            desk.note_wait(m);
+            // A, with Shift: the program's, at port 60h and typed; the BIOS sees Shift held.
+            const Answer a = desk.key_down(m, Key::A, shift, false, 0x1E, pc::Keystroke{0x1E, 'A'});
+            EXPECT_EQ(a.taker, Answer::Taker::program);
+            EXPECT_EQ(m.keyboard().port60(), 0x1E);
+            EXPECT_EQ(m.keyboard().shift_flags(), 0x02);
+            desk.key_up(m, Mods{}, 0x1E);
+            EXPECT_EQ(m.keyboard().port60(), 0x9E) << "released";
+            EXPECT_EQ(m.keyboard().shift_flags(), 0x00);
+            // Alt+N (negative) is the desk's: nothing of it at port 60h, pressed or released.
+            EXPECT_TRUE(
+                desk.key_down(m, Key::N, alt(), false, 0x31, pc::Keystroke{0x31, 0}).taken());
+            EXPECT_EQ(m.keyboard().port60(), 0x9E);
+            desk.key_up(m, Mods{}, 0x31);
+            EXPECT_EQ(m.keyboard().port60(), 0x9E);
+            ASSERT_EQ(desk.input().size(), 2u) << "the A, then negative";
+            EXPECT_EQ(desk.input().steps().front().key.character, 'A');
+            m.keyboard().set_port60(0x55); // what else may have left it meanwhile
+            EXPECT_EQ(desk.deliver(m), session::Desk::Delivered::step);
+            EXPECT_EQ(m.keyboard().port60(), 0x9E) << "as the program's last key left it";
+        })
+        .then([&](pc::Machine &m) {
+            desk.note_wait(m);
+            m.keyboard().set_port60(0x55);
+            EXPECT_EQ(desk.deliver(m), session::Desk::Delivered::step) << "negative";
+            EXPECT_EQ(m.keyboard().port60(), 0x9E);
+        });
+    run();
+}
+
+TEST_F(DeskTest, TextInputIsTheProgramsUnlessItsKeyWasTakenOrHeldWithCtrlOrTheLeftAlt) {
+    session::Desk desk(bridge());
+    pc::Machine &m = pc::machine();
+    auto typed = [&] {
+        std::vector<std::pair<int, int>> keys; // scan code, character
+        for (const host_input::InputStep &step : desk.input().steps()) {
+            if (step.kind == host_input::InputStep::Kind::Key) {
+                keys.emplace_back(step.key.scan, step.key.character);
+            }
+        }
+        return keys;
+    };
+    (void)desk.key_down(m, Key::E, Mods{}, false, 0x12, std::nullopt);
+    desk.text_input("\xC3\xA9"); // é, in the code page 0x82, with the E's scan code
+    (void)desk.key_down(m, Key::Digit1, ctrl(), false, 0x02, std::nullopt);
+    desk.text_input("1");
+    desk.text_input("2"); // no key press of its own: the last one's
+    (void)desk.key_down(m, Key::N, alt(), false, 0x31, std::nullopt); // negative, the desk's
+    desk.text_input("n");
+    EXPECT_EQ(typed(), (std::vector<std::pair<int, int>>{{0x12, 0x82}, {0x02, '2'}}));
+    // Alt+V asks for the field; its own "v" is no one's, what follows is the field's.
+    EXPECT_EQ(desk.key_down(m, Key::V, alt(), false, 0x2F, std::nullopt).request,
+              Request::typed_value);
+    desk.text_input("v");
+    desk.open_field();
+    EXPECT_TRUE(desk.key_down(m, Key::Digit6, Mods{}, false, 0x07, std::nullopt).taken());
+    desk.text_input("63");
+    EXPECT_EQ(desk.field(), std::optional<std::string>("63"));
+    EXPECT_TRUE(desk.key_down(m, Key::Escape, Mods{}, false, 0x01, std::nullopt).taken());
+    desk.text_input("x"); // whatever text the key that closed the field brings
+    EXPECT_FALSE(desk.field().has_value());
+    EXPECT_EQ(typed().size(), 2u) << "nothing of the field's reached the program";
+}
+
+TEST_F(DeskTest, AWaitingProgramIsShownEachStepAndThePersonWaitedForOnlyWhenNothingIsQueued) {
+    session::Desk desk(bridge(), "mine.pal");
+    int shows = 0, waits = 0;
+    host_.then([&](pc::Machine &m) {
+        desk.note_wait(m);
+        EXPECT_TRUE(desk.key(m, Key::S, ctrl(), false).taken()); // a save: nothing new to it
+        desk.serve(
+            m, [&] { ++shows; },
+            [&] {
+                ++waits;
+                desk.input().push(host_input::InputStep::typed(pc::Keystroke{0x1E, 'a'}));
+                return true;
+            });
+        EXPECT_EQ(saves_, (std::vector<std::string>{"mine.pal"}));
+        EXPECT_EQ(shows, 3) << "after the save, after the wait, and the key's";
+        EXPECT_EQ(waits, 1);
+        EXPECT_TRUE(desk.input().empty());
+        shows = waits = 0;
+        desk.serve(
+            m, [&] { ++shows; },
+            [&] {
+                ++waits;
+                return false; // not waiting now: the program polls again
+            });
+        EXPECT_EQ(shows, 1);
+        EXPECT_EQ(waits, 1);
+    });
+    run();
+
+    const session::Clock::time_point now = session::Clock::now();
+    using std::chrono::milliseconds;
+    EXPECT_EQ(desk.wait_ms(std::nullopt, now, 1000), 1000) << "nothing due";
+    EXPECT_EQ(desk.wait_ms(now + milliseconds(30), now, 1000), 30);
+    EXPECT_EQ(desk.wait_ms(now - milliseconds(5), now, 1000), 0) << "overdue";
+    EXPECT_EQ(desk.wait_ms(now + milliseconds(5000), now, 1000), 1000);
+    (void)desk.key(pc::machine(), Key::Y, alt(), false); // cycling: 10 steps a second
+    ASSERT_TRUE(desk.next_tick().has_value());
+    const int to_tick = desk.wait_ms(std::nullopt, session::Clock::now(), 1000);
+    EXPECT_GT(to_tick, 0);
+    EXPECT_LE(to_tick, 100) << "cycling's next step";
+    EXPECT_EQ(desk.wait_ms(now + milliseconds(1), now, 1000), 1) << "the sooner of the two";
+}
+
+TEST_F(DeskTest, TheStatusLineReadsThePictureTheBandOrNothingAsThePointerIs) {
+    session::Desk desk(bridge());
+    const pc::Machine &m = pc::machine();
+    host_input::BandPoint none, cycling, status_line;
+    cycling.row = host_input::BandPoint::Row::strip;
+    cycling.x = 290; // the cycling button, at 284..303
+    status_line.row = host_input::BandPoint::Row::status;
+    status_line.column = 3;
+    EXPECT_FALSE(desk.status(m, false, false, none).entry.has_value()) << "outside";
+    EXPECT_FALSE(desk.status(m, true, false, status_line).entry.has_value())
+        << "nothing pointed at in the picture yet";
+    EXPECT_TRUE(desk.status(m, true, false, none).entry.has_value()) << "over the picture";
+    EXPECT_TRUE(desk.status(m, true, false, status_line).entry.has_value())
+        << "the entry last pointed at stays while the pointer is on the band";
+    EXPECT_TRUE(desk.status(m, false, true, none).entry.has_value()) << "a drag out of the window";
+    const session::StatusInfo over_button = desk.status(m, true, false, cycling);
+    EXPECT_FALSE(over_button.entry.has_value());
+    EXPECT_EQ(over_button.note, "cycling (Alt+Y) on entry 16, 10 steps a second");
+}
+
+TEST_F(DeskTest, ThePcsTimerFollowsTheHostsClockAndNeverGoesBack) {
+    session::Desk desk(bridge());
+    pc::Machine &m = pc::machine();
+    using std::chrono::seconds;
+    const session::Clock::time_point t = session::Clock::now() + seconds(10);
+    desk.follow_clock(m, t);
+    const auto ticks = [&] { return static_cast<double>(m.timer().ticks()); };
+    const double at_t = ticks();
+    EXPECT_GE(at_t, 182 - 1) << "the ten seconds since the desk was made, at 18.2 a second";
+    desk.follow_clock(m, t + seconds(10));
+    EXPECT_NEAR(ticks() - at_t, 182, 1);
+    desk.follow_clock(m, t); // an earlier time: nothing
+    desk.follow_clock(m, t + seconds(11));
+    EXPECT_NEAR(ticks() - at_t, 182 + 18, 1) << "one second more, not eleven";
+}
+
+TEST_F(DeskTest, WhatAHostShowsIsTheTitleTheLineAndTheSwitchesAsTheyAre) {
+    session::Desk desk(bridge(), "mine.pal");
+    pc::Machine &m = pc::machine();
+    session::StatusInfo info;
+    info.note = "saved mine.pal";
+    session::Looks looks = desk.looks(m, info);
+    EXPECT_EQ(looks.title, desk.title(m));
+    EXPECT_EQ(looks.status, info);
+    EXPECT_FALSE(looks.steady);
+    EXPECT_FALSE(looks.cycling);
+    EXPECT_FALSE(looks.following) << "no picture beside the editor";
+    EXPECT_FALSE(looks.field.has_value());
+    EXPECT_EQ(looks.status_line(30), "saved mine.pal        untitled");
+    (void)desk.key(m, Key::Y, alt(), false);   // cycling
+    (void)desk.key(m, Key::F7, ctrl(), false); // steady screens
+    desk.session().show_picture(preview::Picture{1, 1, {3}}, "a.png");
+    desk.open_field();
+    EXPECT_TRUE(desk.text("#FF"));
+    looks = desk.looks(m, info);
+    EXPECT_TRUE(looks.cycling);
+    EXPECT_TRUE(looks.steady);
+    EXPECT_TRUE(looks.following) << "a picture follows the palette unless told to stay";
+    EXPECT_EQ(looks.field, std::optional<std::string>("#FF"));
+    EXPECT_EQ(looks.status_line(40), "set #RRGGBB or R G B, Enter: #FF_");
+    EXPECT_NE(looks, desk.looks(m, {})) << "the status line's facts are part of it";
+    desk.session().set_following(false); // what Alt+F's command does
+    EXPECT_FALSE(desk.looks(m, info).following) << "the picture stays";
+}
+
 } // namespace

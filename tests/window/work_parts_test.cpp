@@ -4,6 +4,7 @@
 #include "host/input/layout.h"
 #include "host/sdl/desktop.h"
 #include "host/sdl/keymap.h"
+#include "host/text/ascii_title.h"
 #include "tests/window/window_support.h"
 
 #include <gtest/gtest.h>
@@ -77,9 +78,8 @@ TEST(ToolKeysInTheWindow, EachKeyOfTheReadmeGivesItsTool) {
 }
 
 TEST(AsciiTitle, StandsInForWhatALatin1TitleCannotShow) {
-    EXPECT_EQ(sdl_host::ascii_title("hue13 \xE2\x80\x94 mine.gpl \xE2\x80\xA2"),
-              "hue13 - mine.gpl *");
-    EXPECT_EQ(sdl_host::ascii_title("caf\xC3\xA9 \xE2\x80\x94"), "caf? -");
+    EXPECT_EQ(text::ascii_title("hue13 \xE2\x80\x94 mine.gpl \xE2\x80\xA2"), "hue13 - mine.gpl *");
+    EXPECT_EQ(text::ascii_title("caf\xC3\xA9 \xE2\x80\x94"), "caf? -");
 }
 
 TEST(LayoutWithStatusLine, ThePictureKeepsItsScaleAndPlaceAboveTheLine) {
