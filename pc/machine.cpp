@@ -65,7 +65,9 @@ class HostAttachment {
 
 } // namespace
 
-void end_program() { throw ProgramEnd{}; }
+void end_program() {
+    throw ProgramEnd{};
+}
 
 bool run_program(HostLink &host, const std::function<void()> &entry) {
     Machine &m = machine();
