@@ -2,6 +2,7 @@
 #include "palette/disk_translator.h"
 
 #include "palette/banks.h"
+#include "palette/keeping_writer.h"
 #include "palette/vga_colours.h"
 
 #include <algorithm>
@@ -176,10 +177,8 @@ files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8
     if (format == nullptr) {
         return {};
     }
-    if (format->refuses_over != nullptr && !old.empty()) {
-        if (files::Outcome may = format->refuses_over(old); !may) {
-            return name + ": " + may.why;
-        }
+    if (files::Outcome may = refusal_over(format, old); !may) {
+        return name + ": " + may.why;
     }
     SaveModel kept;
     kept.replaced = old;

@@ -5,6 +5,7 @@
 #include "host/session/desk.h"
 #include "pc/machine.h"
 #include "pc/services.h"
+#include "session/waiting_loop.h"
 #include "support/step_host.h"
 #include "support/temp_folder.h"
 
@@ -22,20 +23,7 @@ using session::Key;
 using session::Mods;
 using session::Request;
 
-// A main loop that waits as the editor's does: mode 13h, the cursor shown, the pointer polled.
-void main_loop() {
-    REGS r;
-    r.ax = 0x0013;
-    int86(0x10, r);
-    r = {};
-    r.ax = 1;
-    int86(0x33, r);
-    for (;;) {
-        r = {};
-        r.ax = 3;
-        int86(0x33, r);
-    }
-}
+using session_test::main_loop;
 
 uint8_t g_active = 16;
 uint8_t g_marker = 31;
