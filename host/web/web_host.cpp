@@ -50,9 +50,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -263,19 +261,14 @@ class WebHost final : public pc::HostLink {
     // file is none (host/preview/picture.h).
     // `name` is the picture's file, after which a saved picture is named ("art-1.png").
     files::Outcome set_preview(std::span<const uint8_t> bytes, const std::string &name) {
-        const std::string file = "/tmp/hue13-preview";
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char *>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-        }
+        // Decoded where the page handed it over: no copy in the page's file system to collide
+        // with another or to outlive a refusal.
+        const std::string label = name.empty() ? std::string("picture") : name;
         preview::Picture picture;
-        files::Outcome loaded = preview::load_picture(file, picture);
-        std::remove(file.c_str());
-        if (!loaded) {
-            // The reason without the name of the page's own copy.
-            const std::string copy = file + ": ";
-            return loaded.why.starts_with(copy) ? loaded.why.substr(copy.size()) : loaded.why;
+        if (files::Outcome loaded = preview::decode_picture(bytes, label, picture); !loaded) {
+            // The reason without the name: the page says whose it is.
+            const std::string prefix = label + ": ";
+            return loaded.why.starts_with(prefix) ? loaded.why.substr(prefix.size()) : loaded.why;
         }
         const std::filesystem::path named = std::filesystem::path(name).filename();
         desk_.session().show_picture(std::move(picture), named.empty() ? "picture.png" : named);
