@@ -110,10 +110,7 @@ files::Outcome DiskTranslator::decode(const std::string &name, std::vector<uint8
         program = bytes;
     } else if (files::Outcome failed = decode_vga_colours(bytes, name, program, nullptr, format);
                !failed) {
-        if (written_only(*format) && tell_) {
-            tell_(failed.why);
-        }
-        return failed;
+        return failed; // the disk keeps its reason for the host (pc/disk.h's last_failure)
     }
     baselines_[name] = registers_after(program);
     source_ = Source{format, bytes};

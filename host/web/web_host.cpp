@@ -11,20 +11,7 @@
 // The picture is scaled here, as in the window (host/frame/scale.h), into a buffer the size of
 // the canvas; the page copies the rows that changed to the canvas at its next animation frame.
 //
-// Everything around the picture is the session desk's (host/session/desk.h). The session features
-// the page offers:
-//   - the title with the file's name and unsaved mark, the status line's words (the entry under
-//     the pointer, the desk's notes: a Load's or a Save's reason when it failed; the file; the
-//     picture's and cycling's words) and the pressed state of Steady screens and Cycle;
-//   - every command of the desk's table by its key and the page's buttons (the colour tools,
-//     undo, redo, save), and the typed value in the page's own field (Alt+V focuses it);
-//   - colour cycling (Alt+Y, Alt+[ and Alt+], its pace on the status line), steady screens
-//     (Ctrl+F7), the preview's entries alone (Alt+E), the preview's eyedropper;
-//   - the one close question, asked in the page's own dialog after File, Exit over unsaved
-//     changes (Keep editing starts the editor again on the same colours).
-// The page has none of the window's devices (full screen, the screenshot, the band's switch,
-// Alt+F4): those keys, and every key neither the desk nor the program takes, go back to the
-// browser.
+// The session features the page offers are listed in web_host.h.
 #include "host/web/web_host.h"
 
 #include "app/editor.h"
