@@ -47,9 +47,10 @@ files::Outcome refusal_over(const Format *written, std::span<const uint8_t> repl
 
 // `palette` written as `format` over `replaced`, the file it replaces, keeping the picture that
 // file holds: an indexed PNG's pixels and every other chunk, its palette replaced
-// (Format::keep_over) by as many entries as a swatch would hold, as many as its pixels can
-// take (Palette::written: all 256, or with `just_used` the colours alone). Empty when the format holds no pictures or `replaced` holds none (no
-// file, a swatch, no PNG): the format's own encoding is written.
+// (Format::keep_over) by the entries a swatch would hold (Palette::written: all 256, or with
+// `just_used` the colours alone), up to as many as its pixels can take. Empty when the format
+// holds no pictures or `replaced` holds none (no file, a swatch, no PNG): the format's own
+// encoding is written.
 std::vector<uint8_t> encode_over_picture(const Format &format, const Palette &palette,
                                          std::span<const uint8_t> replaced);
 
