@@ -126,43 +126,39 @@ std::string shortened_paths(std::string note, std::size_t width) {
     return note;
 }
 
-// `note` with each path longer than a row shortened (as above) to fit one.
-std::string paths_within_rows(const std::string &note, std::size_t width) {
-    std::string fitted;
-    std::size_t start = 0;
-    while (start <= note.size()) {
-        const std::size_t end = std::min(note.find(' ', start), note.size());
-        fitted += shortened_paths(note.substr(start, end - start), width);
-        if (end < note.size()) {
-            fitted += ' ';
+// `text` with each of its words (between single blanks) as `change` makes it.
+template <typename Change> std::string each_word(const std::string &text, Change change) {
+    std::string changed;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        changed += change(text.substr(start, end - start));
+        if (end < text.size()) {
+            changed += ' ';
         }
         start = end + 1;
     }
-    return fitted;
+    return changed;
+}
+
+// `note` with each path longer than a row shortened (as above) to fit one.
+std::string paths_within_rows(const std::string &note, std::size_t width) {
+    return each_word(note, [width](std::string word) { return shortened_paths(word, width); });
 }
 
 // `text` with each word longer than `most` that is no path (a path's name stays whole) shortened
 // to `most` in its middle, "..." there.
 constexpr std::size_t kShortestWord = 12;
 std::string words_within(const std::string &text, std::size_t most) {
-    std::string fitted;
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find(' ', start), text.size());
-        std::string word = text.substr(start, end - start);
-        if (word.size() > most && word.find_first_of("/\\") == std::string::npos) {
-            std::size_t back = (most - 3) / 2;
-            if (word[word.size() - back] == '.') {
-                ++back; // a name's extension after a letter of it, not after the dots
-            }
-            word = word.substr(0, most - 3 - back) + "..." + word.substr(word.size() - back);
+    return each_word(text, [most](std::string word) {
+        if (word.size() <= most || word.find_first_of("/\\") != std::string::npos) {
+            return word;
         }
-        fitted += word;
-        if (end < text.size()) {
-            fitted += ' ';
+        std::size_t back = (most - 3) / 2;
+        if (word[word.size() - back] == '.') {
+            ++back; // a name's extension after a letter of it, not after the dots
         }
-        start = end + 1;
-    }
-    return fitted;
+        return word.substr(0, most - 3 - back) + "..." + word.substr(word.size() - back);
+    });
 }
 
 // `text` broken before `width` at its last blank that leaves a first row (or at `width` in a
