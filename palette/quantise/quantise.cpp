@@ -163,15 +163,15 @@ Placed place(const liq_palette &palette, const std::vector<Target> &fixed, const
     return placed;
 }
 
-// The library's indices turned into entries.
-std::vector<uint8_t> as_entries(const std::vector<uint8_t> &indices,
-                                const std::vector<int> &entry_of) {
-    std::vector<uint8_t> pixels(indices.size());
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        const int entry = indices[i] < entry_of.size() ? entry_of[indices[i]] : -1;
-        pixels[i] = static_cast<uint8_t>(std::max(entry, 0));
+// The library's indices turned into entries, in place (each picture's buffer written once).
+void to_entries(std::vector<uint8_t> &pixels, const std::vector<int> &entry_of) {
+    std::array<uint8_t, kEntries> entry{};
+    for (std::size_t i = 0; i < entry_of.size() && i < entry.size(); ++i) {
+        entry[i] = static_cast<uint8_t>(std::max(entry_of[i], 0));
     }
-    return pixels;
+    for (uint8_t &pixel : pixels) {
+        pixel = entry[pixel];
+    }
 }
 
 // The library's progress, of one stage at a time, as the whole work's.
@@ -255,8 +255,9 @@ std::string liq_failure(liq_error error) {
 }
 
 // Maps `image` onto exactly the colours of `targets` with the library's remapper (dithering as
-// asked): the targets go in as fixed colours of a histogram holding nothing else, so the
-// library's palette is those colours and nothing more. `heard` is told how far it is.
+// asked), into `pixels` (as many as the image has): the targets go in as fixed colours of a
+// histogram holding nothing else, so the library's palette is those colours and nothing more.
+// `heard` is told how far it is.
 std::string remap_onto(liq_image *image, const std::vector<Target> &targets, float dither,
                        liq_progress_callback_function *heard, void *listener,
                        std::vector<uint8_t> &pixels) {
@@ -286,9 +287,8 @@ std::string remap_onto(liq_image *image, const std::vector<Target> &targets, flo
     Result result(raw);
     liq_set_dithering_level(result.get(), dither);
     liq_result_set_progress_callback(result.get(), heard, listener);
-    std::vector<uint8_t> indices(pixels.size());
     if (liq_error error =
-            liq_write_remapped_image(result.get(), image, indices.data(), indices.size());
+            liq_write_remapped_image(result.get(), image, pixels.data(), pixels.size());
         error != LIQ_OK) {
         return liq_failure(error);
     }
@@ -304,7 +304,7 @@ std::string remap_onto(liq_image *image, const std::vector<Target> &targets, flo
             }
         }
     }
-    pixels = as_entries(indices, entry_of);
+    to_entries(pixels, entry_of);
     return {};
 }
 
@@ -431,15 +431,15 @@ files::Outcome quantise(const png::RgbaImage &picture, std::span<const uint8_t, 
     Mapping mapped, remapped;
     const auto map_first = [&](liq_progress_callback_function *heard, void *listener) {
         liq_result_set_progress_callback(result.get(), heard, listener);
-        std::vector<uint8_t> indices(pixel_count);
-        if (liq_error error =
-                liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
+        mapped.pixels.resize(pixel_count);
+        if (liq_error error = liq_write_remapped_image(result.get(), image.get(),
+                                                       mapped.pixels.data(), mapped.pixels.size());
             error != LIQ_OK) {
             mapped.failed = liq_failure(error);
             return;
         }
         mapped.placed = place(*liq_get_palette(result.get()), fixed, entries, base, posterise);
-        mapped.pixels = as_entries(indices, mapped.placed.entry_of);
+        to_entries(mapped.pixels, mapped.placed.entry_of);
         if (remap) {
             mapped.error = shown_error(picture, mapped.pixels, mapped.placed.registers);
         }
