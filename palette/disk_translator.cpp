@@ -2,6 +2,7 @@
 #include "palette/disk_translator.h"
 
 #include "palette/banks.h"
+#include "palette/keeping_writer.h"
 #include "palette/vga_colours.h"
 
 #include <algorithm>
@@ -109,10 +110,7 @@ files::Outcome DiskTranslator::decode(const std::string &name, std::vector<uint8
         program = bytes;
     } else if (files::Outcome failed = decode_vga_colours(bytes, name, program, nullptr, format);
                !failed) {
-        if (written_only(*format) && tell_) {
-            tell_(failed.why);
-        }
-        return failed;
+        return failed; // the disk keeps its reason for the host (pc/disk.h's last_failure)
     }
     baselines_[name] = registers_after(program);
     source_ = Source{format, bytes};
@@ -176,10 +174,8 @@ files::Outcome DiskTranslator::encode(const std::string &name, std::vector<uint8
     if (format == nullptr) {
         return {};
     }
-    if (format->refuses_over != nullptr && !old.empty()) {
-        if (files::Outcome may = format->refuses_over(old); !may) {
-            return name + ": " + may.why;
-        }
+    if (files::Outcome may = refusal_over(format, old); !may) {
+        return name + ": " + may.why;
     }
     SaveModel kept;
     kept.replaced = old;

@@ -29,7 +29,6 @@
 #include "pc/dac.h"
 #include "pc/disk.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,10 +48,6 @@ class DiskTranslator : public pc::Translator {
     // palettes it starts on bank `bank` (`hue13 --bank K PALETTE`), which a Load of that name
     // reads and a save over it replaces alone, whatever the file is called.
     void start_from(const std::string &name, std::vector<uint8_t> file, int bank = 0);
-
-    // `tell` hears why a file the program asked for could not be opened, where hue13 has more to
-    // say than the program does (a palette written as code); unset, nothing is said.
-    void tell_with(std::function<void(const std::string &)> tell) { tell_ = std::move(tell); }
 
     files::Outcome decode(const std::string &name, std::vector<uint8_t> &bytes) override;
     files::Outcome encode(const std::string &name, std::vector<uint8_t> &bytes,
@@ -77,7 +72,6 @@ class DiskTranslator : public pc::Translator {
     std::span<const uint8_t> baseline_for(const std::string &name, bool replaces_a_file) const;
 
     const pc::Dac *registers_ = nullptr;
-    std::function<void(const std::string &)> tell_;
     std::optional<Source> source_;
     std::string source_name_;
     std::map<std::string, std::vector<uint8_t>> baselines_;

@@ -2,6 +2,8 @@
 // were.
 #include "palette/keeping_writer.h"
 
+#include "palette/png_picture.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -303,6 +305,34 @@ std::vector<uint8_t> encode_over(const Format &format, const Palette &palette,
         return format.keep_over(palette, model);
     }
     return encode_lines_over(*format.list, palette, model, before, static_cast<std::size_t>(shift));
+}
+
+files::Outcome refusal_over(const Format *written, std::span<const uint8_t> replaced) {
+    if (replaced.empty()) {
+        return {};
+    }
+    if (written != nullptr && written->refuses_over != nullptr) {
+        return written->refuses_over(replaced);
+    }
+    if (written != nullptr && written->holds_picture != nullptr) {
+        return {};
+    }
+    return png_refuses_replacing(replaced, written == nullptr ? "a table written over it"
+                                                              : "a palette written over it as " +
+                                                                    std::string(written->name));
+}
+
+std::vector<uint8_t> encode_over_picture(const Format &format, const Palette &palette,
+                                         std::span<const uint8_t> replaced) {
+    Palette before;
+    if (format.holds_picture == nullptr || format.keep_over == nullptr || replaced.empty() ||
+        palette.count < 1 || !format.decode(replaced, "replaced", before)) {
+        return {};
+    }
+    // Every entry a swatch would hold (the --fill's too), unless the colours alone are asked for.
+    Palette written = palette;
+    written.count = static_cast<int>(palette.written().size());
+    return format.keep_over(written, replaced);
 }
 
 } // namespace palconv

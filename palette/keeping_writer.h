@@ -16,6 +16,7 @@
 // size and the file written, however many lines the model has.
 #pragma once
 
+#include "files/outcome.h"
 #include "palette/registry.h"
 
 #include <cstdint>
@@ -34,5 +35,23 @@ bool keeps_a_model(const Format &format);
 // not decode as it.
 std::vector<uint8_t> encode_over(const Format &format, const Palette &palette,
                                  std::span<const uint8_t> model, int shift = 0);
+
+// A file that holds a picture is never lost to a palette written over it; the editor's save and
+// every palconv write ask this before they write. Why `replaced`, the file a write replaces
+// (empty: none), must be left as it is when what is written there is a palette as `written`
+// (nullptr: bytes of no palette format, a table): a palette written as a PNG keeps an indexed
+// picture (encode_over_picture) and is refused over a truecolour or grey one, which has no
+// palette to replace (Format::refuses_over); anything else is refused over any PNG. Empty when
+// the write may go on.
+files::Outcome refusal_over(const Format *written, std::span<const uint8_t> replaced);
+
+// `palette` written as `format` over `replaced`, the file it replaces, keeping the picture that
+// file holds: an indexed PNG's pixels and every other chunk, its palette replaced
+// (Format::keep_over) by the entries a swatch would hold (Palette::written: all 256, or with
+// `just_used` the colours alone), up to as many as its pixels can take. Empty when the format
+// holds no pictures or `replaced` holds none (no file, a swatch, no PNG): the format's own
+// encoding is written.
+std::vector<uint8_t> encode_over_picture(const Format &format, const Palette &palette,
+                                         std::span<const uint8_t> replaced);
 
 } // namespace palconv

@@ -11,6 +11,13 @@
 namespace palconv {
 namespace {
 
+constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool is_png(std::span<const uint8_t> file) {
+    return file.size() >= kSignature.size() &&
+           std::equal(kSignature.begin(), kSignature.end(), file.begin());
+}
+
 bool unmoved(const pc::ShownPicture &picture) {
     for (std::size_t i = 0; i < picture.moved.size(); ++i) {
         if (picture.moved[i] != i) {
@@ -47,12 +54,12 @@ files::Outcome encode_png_picture(const Palette &palette, std::span<const uint8_
 }
 
 files::Outcome png_refuses_over(std::span<const uint8_t> file) {
-    // The signature, then the header chunk first: its length, "IHDR", width, height, bit depth
-    // and colour type.
-    constexpr std::array<uint8_t, 12> kStart = {0x89, 'P',  'N', 'G', '\r', '\n',
-                                                0x1A, '\n', 0,   0,   0,    13};
+    // The signature, then the header chunk first: its length (13), "IHDR", width, height, bit
+    // depth and colour type.
+    constexpr std::array<uint8_t, 4> kHeaderLength = {0, 0, 0, 13};
     constexpr std::size_t kColourType = 8 + 4 + 4 + 9;
-    if (file.size() <= kColourType || !std::equal(kStart.begin(), kStart.end(), file.begin()) ||
+    if (file.size() <= kColourType || !is_png(file) ||
+        !std::equal(kHeaderLength.begin(), kHeaderLength.end(), file.begin() + 8) ||
         !std::equal(file.begin() + 12, file.begin() + 16, "IHDR")) {
         return {};
     }
@@ -64,6 +71,13 @@ files::Outcome png_refuses_over(std::span<const uint8_t> file) {
     return "holds " + held +
            ", which a palette saved over it would replace with a swatch; save "
            "the palette under another name";
+}
+
+files::Outcome png_refuses_replacing(std::span<const uint8_t> file, const std::string &what) {
+    if (!is_png(file)) {
+        return {};
+    }
+    return "holds a PNG picture, which " + what + " would replace; write it under another name";
 }
 
 } // namespace palconv

@@ -8,7 +8,9 @@
 // has moved, only the palette chunk is written anew, the pixels kept byte for byte.
 //
 // A PNG holding a truecolour or grey picture has no palette to replace: a palette saved over it
-// would put a swatch in the picture's place, so the editor refuses it and keeps the file.
+// would put a swatch in the picture's place, so the editor and palconv refuse it and keep the
+// file; what is written as no PNG at all (a palette in another format, a table) is refused over
+// any PNG (palette/keeping_writer.h's refusal_over).
 #pragma once
 
 #include "files/outcome.h"
@@ -16,6 +18,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace pc {
@@ -36,5 +39,9 @@ files::Outcome encode_png_picture(const Palette &palette, std::span<const uint8_
 // Why a palette must not be saved over `file`: a PNG whose picture has no palette (truecolour or
 // grey); empty for any other file.
 files::Outcome png_refuses_over(std::span<const uint8_t> file);
+
+// Why `what` ("a table written over it"), no PNG, must not replace `file`: a PNG, whose picture
+// it would lose; empty for any other file.
+files::Outcome png_refuses_replacing(std::span<const uint8_t> file, const std::string &what);
 
 } // namespace palconv

@@ -27,7 +27,7 @@ void Machine::poll(PollKind kind) {
     }
     if (host_ == nullptr) {
         // Nobody could ever answer: waiting would hang the process.
-        throw ProgramEnd{};
+        end_program();
     }
     host_->on_idle(*this);
     idle_.restart();
@@ -64,6 +64,10 @@ class HostAttachment {
 };
 
 } // namespace
+
+void end_program() {
+    throw ProgramEnd{};
+}
 
 bool run_program(HostLink &host, const std::function<void()> &entry) {
     Machine &m = machine();

@@ -78,9 +78,13 @@ void draw_strip_row(RowPixels &row, int scale, bool cycling, bool following) {
 
 std::vector<ShownBand::Drawn> ShownBand::draw(const host_input::BandRows &rows, bool whole) const {
     std::vector<Drawn> drawn;
-    if (rows.strip.h > 0 && (whole || shown_lit_ != lit_)) {
+    if (rows.strip.h > 0 && (whole || shown_lit_ != lit_ || shown_strip_text_ != strip_text_)) {
         drawn.push_back({rows.strip, RowPixels(rows.strip.w, rows.strip.h)});
-        draw_strip_row(drawn.back().pixels, rows.scale, lit_.first, lit_.second);
+        if (strip_text_.empty()) {
+            draw_strip_row(drawn.back().pixels, rows.scale, lit_.first, lit_.second);
+        } else {
+            draw_status_row(drawn.back().pixels, strip_text_, rows.scale);
+        }
     }
     if (rows.status.h > 0 && (whole || shown_text_ != text_)) {
         drawn.push_back({rows.status, RowPixels(rows.status.w, rows.status.h)});
@@ -92,9 +96,11 @@ std::vector<ShownBand::Drawn> ShownBand::draw(const host_input::BandRows &rows, 
 void ShownBand::drawn(bool shown) {
     if (shown) {
         shown_text_ = text_;
+        shown_strip_text_ = strip_text_;
         shown_lit_ = lit_;
     } else {
         shown_text_.reset();
+        shown_strip_text_.reset();
         shown_lit_.reset();
     }
 }

@@ -55,11 +55,18 @@ void draw_strip_row(RowPixels &row, int scale, bool cycling, bool following);
 // window is drawn anew.
 class ShownBand {
   public:
-    void set_text(std::string text) { text_ = std::move(text); }
+    // The status line's text, and a long note's first row that the strip's row shows in place
+    // of the buttons (empty: the buttons).
+    void set_text(std::string text, std::string strip_text = {}) {
+        text_ = std::move(text);
+        strip_text_ = std::move(strip_text);
+    }
     void set_lit(bool cycling, bool following) { lit_ = {cycling, following}; }
     const std::string &text() const { return text_; }
     // Whether a row says what the display does not show.
-    bool differs() const { return shown_text_ != text_ || shown_lit_ != lit_; }
+    bool differs() const {
+        return shown_text_ != text_ || shown_lit_ != lit_ || shown_strip_text_ != strip_text_;
+    }
 
     // The rows of `rows` to draw (every row that has room when `whole`), drawn at their places.
     struct Drawn {
@@ -71,9 +78,9 @@ class ShownBand {
     void drawn(bool shown);
 
   private:
-    std::string text_;
+    std::string text_, strip_text_;
     std::pair<bool, bool> lit_{}; // cycling, following
-    std::optional<std::string> shown_text_;
+    std::optional<std::string> shown_text_, shown_strip_text_;
     std::optional<std::pair<bool, bool>> shown_lit_;
 };
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,9 @@ struct Picture {
 // Empty on success, else a message naming the file and what is wrong with it; `picture` is
 // changed only on success.
 files::Outcome load_picture(const std::filesystem::path &file, Picture &picture);
+// The same for a file's content in memory (the page's dropped picture), its messages naming it
+// `name`: no copy of it is written anywhere.
+files::Outcome decode_picture(std::span<const uint8_t> bytes, const std::string &name,
+                              Picture &picture);
 
 } // namespace preview

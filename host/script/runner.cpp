@@ -196,12 +196,12 @@ void Runner::on_idle(pc::Machine &machine) {
         std::optional<Command> command = next_command();
         if (!command) {
             script_ended_ = !bad_line_;
-            throw pc::ProgramEnd{};
+            pc::end_program();
         }
         if (is_observation(command->verb)) {
             observe(*command, machine, true);
         } else if (command->verb == Verb::Quit) {
-            throw pc::ProgramEnd{};
+            pc::end_program();
         } else if (command->verb == Verb::Follow) {
             desk_.session().set_following(command->on);
         } else if (command->verb == Verb::Command) {

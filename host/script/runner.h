@@ -17,6 +17,12 @@
 // time the program waits there with changed registers, one for each command). Met in a dialog or
 // a drag, such a line changes nothing and is reported (status 1). What the desk has to say (a
 // Load or a Save that failed, and why) goes to the messages, one line each.
+//
+// The session features the script runner offers: every command of the desk's table (the colour
+// tools, undo, redo, save) with its undo history; the picture beside the editor following the
+// palette (`follow on|off`, `save-picture`, `preview`); the desk's notes on standard error. It
+// has no title, status line, cycling, typed value, clipboard or close question: a script says
+// what it does in its lines.
 #pragma once
 
 #include "host/preview/picture.h"

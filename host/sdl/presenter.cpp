@@ -179,9 +179,12 @@ void Presenter::show(const session::Looks &looks) {
     looks_ = looks;
     band_.set_lit(looks.cycling, looks.following);
     const Layout now = layout();
-    band_.set_text(now.status().h > 0 ? looks.status_line(host_input::band_columns(
-                                            now.status().w, host_input::band_rows(now).scale))
-                                      : std::string());
+    session::StatusLines lines;
+    if (now.status().h > 0) {
+        lines = looks.status_lines(
+            host_input::band_columns(now.status().w, host_input::band_rows(now).scale));
+    }
+    band_.set_text(std::move(lines.line), std::move(lines.strip));
 }
 
 void Presenter::warp_to(ScreenPoint p) {

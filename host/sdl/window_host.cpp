@@ -302,7 +302,7 @@ class WindowHost final : public pc::HostLink {
     void check_quit() {
         if (quit_) {
             desk_.record_quit();
-            throw pc::ProgramEnd{};
+            pc::end_program();
         }
     }
 

@@ -7,7 +7,9 @@
 // (a build tree) and then in ../lib/hue13 relative to it (an installed tree). Its one entry
 // point is run_window (window_host.h) under the name kWindowEntry. The module takes the PC, the
 // PNG writer and the preview's pictures from the executable, which exports them (exports.list),
-// so the program and its window share the one machine.
+// so the program and its window share the one machine. The executable carries its own pieces of
+// the C++ runtime (the top CMakeLists.txt) and the module uses the shared libstdc++, so the module
+// ends the program with pc::end_program, never with a throw of its own (pc/host_link.h).
 #pragma once
 
 #include "host/sdl/window_host.h"

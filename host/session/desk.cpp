@@ -18,7 +18,10 @@ namespace {
 constexpr const char *kNotAColour =
     "Not a colour: type #RRGGBB, or red, green and blue 0..63 with blanks between";
 
-// The host keys' words for a host's buttons (describe()); the tools have their summaries.
+// The host keys' words for a host's buttons (describe()); the tools have their summaries. A
+// strip button's words, with its name and key before them, fit the window's status line in one
+// row at its narrowest (52 columns), so that the strip they describe stays in view
+// (status_text.h).
 struct KeyWords {
     HostKey key;
     std::string_view does;
@@ -30,7 +33,7 @@ constexpr KeyWords kKeyWords[] = {
     {HostKey::SteadyScreens, "the editor's screens in steady colours, on and off"},
     {HostKey::UsedEntries, "the entries the picture uses alone in colour, and back"},
     {HostKey::LightRamp, "the active colour's light ramp alone in colour, and back"},
-    {HostKey::Follow, "the picture's pixels follow the palette's entries, or stay"},
+    {HostKey::Follow, "pixels follow their entries, or stay"},
     {HostKey::SavePicture, "save the picture as it now is, beside its file"},
     {HostKey::MoveRange, "move the range to start at the entry under the pointer"},
     {HostKey::CopyRange, "copy the range to start at the entry under the pointer"},
@@ -474,8 +477,9 @@ void Desk::serve(pc::Machine &machine, const std::function<void()> &show,
     }
 }
 
-std::string Looks::status_line(int columns) const {
-    return field ? field_text(*field, columns) : status_text(status, columns);
+StatusLines Looks::status_lines(int columns) const {
+    return field ? StatusLines{{}, field_text(*field, columns)}
+                 : session::status_lines(status, columns);
 }
 
 Looks Desk::looks(const pc::Machine &machine, StatusInfo status) const {
@@ -615,8 +619,8 @@ std::string Desk::describe(std::string_view name) const {
     case HostKey::Cycling:
     case HostKey::CycleSlower:
     case HostKey::CycleFaster:
-        return named + " on " + entries_words(now) + ", " + std::to_string(cycling_.rate()) +
-               " steps a second";
+        return named + " on " + entries_words(now) + " at " + std::to_string(cycling_.rate()) +
+               "/s";
     default:
         break;
     }

@@ -136,8 +136,8 @@ struct Looks {
     bool operator==(const Looks &) const = default;
 
     // The status line `columns` characters wide: the typed value's field while it is open, else
-    // the status line's words (status_text.h).
-    std::string status_line(int columns) const;
+    // the status line's words, a long note's first row in the strip's place (status_text.h).
+    StatusLines status_lines(int columns) const;
 };
 
 class Desk {

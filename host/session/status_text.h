@@ -11,9 +11,22 @@
 // at the left, where the entry would; a note of the desk's (how far quantising is) follows the
 // entry, and where the two do not both fit the note is kept whole: the entry is shortened to its
 // index and colour ("entry  17 #FF5500"), and put after the note where even that leaves the
-// note no room. The window
-// draws it with the project's font in the PC's code page (status_text); the page writes it as
-// HTML (status_words). How a host draws it is its own.
+// note no room. The window draws it with the project's font in the PC's code page
+// (status_lines); the page writes it as HTML that wraps (status_words).
+//
+// A note is readable whole in the window too, as a desktop program's status bar keeps it, at
+// every scale and in full screen (the row holds as many characters as its width does), and the
+// window never changes its size for one:
+//   - a note longer than the line first loses the middle of its paths' folders, "..." in their
+//     place, as file dialogs and title bars shorten a path: the file's name and the words after
+//     it (what went wrong, the file's line and its wrong value) stay whole —
+//       /home/ann/.../sunset.pal: cannot create it: Permission denied
+//   - a note that even so is longer than the line (the recent files, a light ramp, a long
+//     reason) wraps at a blank onto a second row, which the tool strip's row lends it while the
+//     note stands: the note goes when the pointer moves on to another entry, and the pointer on
+//     a strip button brings the strip back, its words in the note's place. A strip button's words
+//     are written to fit one row, so the strip never hides the button the pointer is on. What a
+//     note holds beyond two rows gives way at its end, after "..".
 #pragma once
 
 #include <cstdint>
@@ -43,8 +56,18 @@ struct StatusInfo {
 };
 
 // The line's text in the PC's code page, `columns` characters wide: the entry at the left, the
-// file name and its mark at the right (a name too long keeps its end, after "..").
+// file name and its mark at the right (a name too long keeps its end, after ".."), a note's paths
+// shortened in their middle where it is too long.
 std::string status_text(const StatusInfo &info, int columns);
+
+// The band's words where a note may take two rows: `strip` the note's first row, `columns`
+// characters wide, in the tool strip's place (empty: the strip shows), and the status line.
+struct StatusLines {
+    std::string strip;
+    std::string line;
+    bool operator==(const StatusLines &) const = default;
+};
+StatusLines status_lines(const StatusInfo &info, int columns);
 
 // The same words in UTF-8 for a host that lays text out itself: the entry (empty without one)
 // and the file with its mark.

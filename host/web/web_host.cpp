@@ -11,20 +11,7 @@
 // The picture is scaled here, as in the window (host/frame/scale.h), into a buffer the size of
 // the canvas; the page copies the rows that changed to the canvas at its next animation frame.
 //
-// Everything around the picture is the session desk's (host/session/desk.h). The session features
-// the page offers:
-//   - the title with the file's name and unsaved mark, the status line's words (the entry under
-//     the pointer, the desk's notes: a Load's or a Save's reason when it failed; the file; the
-//     picture's and cycling's words) and the pressed state of Steady screens and Cycle;
-//   - every command of the desk's table by its key and the page's buttons (the colour tools,
-//     undo, redo, save), and the typed value in the page's own field (Alt+V focuses it);
-//   - colour cycling (Alt+Y, Alt+[ and Alt+], its pace on the status line), steady screens
-//     (Ctrl+F7), the preview's entries alone (Alt+E), the preview's eyedropper;
-//   - the one close question, asked in the page's own dialog after File, Exit over unsaved
-//     changes (Keep editing starts the editor again on the same colours).
-// The page has none of the window's devices (full screen, the screenshot, the band's switch,
-// Alt+F4): those keys, and every key neither the desk nor the program takes, go back to the
-// browser.
+// The session features the page offers are listed in web_host.h.
 #include "host/web/web_host.h"
 
 #include "app/editor.h"
@@ -50,9 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -263,19 +248,14 @@ class WebHost final : public pc::HostLink {
     // file is none (host/preview/picture.h).
     // `name` is the picture's file, after which a saved picture is named ("art-1.png").
     files::Outcome set_preview(std::span<const uint8_t> bytes, const std::string &name) {
-        const std::string file = "/tmp/hue13-preview";
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char *>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-        }
+        // Decoded where the page handed it over: no copy in the page's file system to collide
+        // with another or to outlive a refusal.
+        const std::string label = name.empty() ? std::string("picture") : name;
         preview::Picture picture;
-        files::Outcome loaded = preview::load_picture(file, picture);
-        std::remove(file.c_str());
-        if (!loaded) {
-            // The reason without the name of the page's own copy.
-            const std::string copy = file + ": ";
-            return loaded.why.starts_with(copy) ? loaded.why.substr(copy.size()) : loaded.why;
+        if (files::Outcome loaded = preview::decode_picture(bytes, label, picture); !loaded) {
+            // The reason without the name: the page says whose it is.
+            const std::string prefix = label + ": ";
+            return loaded.why.starts_with(prefix) ? loaded.why.substr(prefix.size()) : loaded.why;
         }
         const std::filesystem::path named = std::filesystem::path(name).filename();
         desk_.session().show_picture(std::move(picture), named.empty() ? "picture.png" : named);

@@ -105,6 +105,17 @@ TEST(ShownBand, DrawsARowAgainOnlyWhenWhatItSaysIsNotWhatTheDisplayShows) {
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].pixels.at(284 * 2, 0), frame::kButtonLit);
     EXPECT_EQ(drawn[1].pixels.at(6, 6), kBandText);
+    // A long note's first row in the strip's place: drawn again, as text, the buttons gone.
+    band.drawn(true);
+    band.set_text("-", "-");
+    const std::vector<frame::ShownBand::Drawn> note = band.draw(rows, false);
+    ASSERT_EQ(note.size(), 1u) << "the strip's row alone";
+    EXPECT_EQ(note[0].place.y, 480);
+    EXPECT_EQ(note[0].pixels.at(6, 6), kBandText);
+    EXPECT_EQ(note[0].pixels.at(284 * 2, 0), frame::kBandBackground) << "no button under it";
+    band.drawn(true);
+    band.set_text("-");
+    EXPECT_EQ(places(band, false), (std::vector<int>{480})) << "the buttons back";
 }
 
 } // namespace

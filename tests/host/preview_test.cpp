@@ -123,6 +123,41 @@ TEST_F(PreviewFiles, WhatIsNotAPictureIsRefusedNamingTheFileAndWhy) {
     }
 }
 
+// The page hands over a dropped picture's bytes: they are read as its file would be, each
+// message naming the picture, and no copy of it is written anywhere.
+TEST_F(PreviewFiles, APictureInMemoryIsReadAsItsFileWouldBeNamingIt) {
+    const std::vector<uint8_t> pixels = {0, 1, 2, 3, 3, 2};
+    std::vector<uint8_t> png;
+    ASSERT_EQ(
+        png::encode_indexed({3, 2, pixels, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 1, 1}}}, png).why,
+        "");
+    preview::Picture picture;
+    ASSERT_EQ(preview::decode_picture(png, "art.png", picture).why, "");
+    EXPECT_EQ(picture.width, 3);
+    EXPECT_EQ(picture.pixels, pixels);
+    const std::vector<uint8_t> screen(preview::kRawBytes, 7);
+    ASSERT_EQ(preview::decode_picture(screen, "TITLE.RAW", picture).why, "");
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.pixels, screen);
+
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{'h', 'i'},
+         "drop.png: not a PNG file, nor a raw 320x200 picture (64,000 bytes; this one holds 2)"},
+        {std::vector<uint8_t>(pc::kMaxFileBytes + 1, 0), "drop.png: too large (more than 32 MiB)"},
+        {std::vector<uint8_t>(png.begin(), png.begin() + 40), "drop.png: broken PNG"},
+    };
+    for (const Case &c : cases) {
+        preview::Picture kept{1, 1, {9}};
+        const std::string message = preview::decode_picture(c.bytes, "drop.png", kept).why;
+        EXPECT_EQ(message.substr(0, c.message.size()), c.message);
+        EXPECT_EQ(kept.pixels, std::vector<uint8_t>{9}) << message << ": left as it was";
+    }
+}
+
 // A DAC whose register i is (i & 63, 63 - (i & 63), i >> 2).
 pc::Registers test_dac() {
     pc::Registers dac{};

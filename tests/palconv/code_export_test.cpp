@@ -297,14 +297,12 @@ TEST(CodeExport, ReadingOneBackSaysItIsWrittenOnly) {
                                "does not read them (load the palette file it was made from)\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "back.vga")) << name;
 
-        // The editor's Load: the file cannot be opened, and the host hears why.
-        std::vector<std::string> told;
+        // The editor's Load: the file cannot be opened, and the reason says why.
         palconv::DiskTranslator translator;
-        translator.tell_with([&told](const std::string &why) { told.push_back(why); });
         std::vector<uint8_t> bytes = read_bytes(dir / name);
-        EXPECT_FALSE(translator.decode(name, bytes)) << name;
-        ASSERT_EQ(told.size(), 1u) << name;
-        EXPECT_NE(told[0].find("written as source code"), std::string::npos);
+        const files::Outcome read = translator.decode(name, bytes);
+        EXPECT_FALSE(read) << name;
+        EXPECT_NE(read.why.find("written as source code"), std::string::npos) << read.why;
     }
 }
 

@@ -132,6 +132,12 @@ TEST(DiskTranslator, ASaveOverAPictureWithoutAPaletteIsRefused) {
         Bytes bytes(test::kVgaDefaults.begin(), test::kVgaDefaults.end());
         EXPECT_EQ(translator.encode("photo.png", bytes, [&] { return c.replaced; }).why, c.why);
     }
+    // Written in another format, any PNG's picture would be lost: an indexed one too.
+    palconv::DiskTranslator translator;
+    Bytes bytes(test::kVgaDefaults.begin(), test::kVgaDefaults.end());
+    EXPECT_EQ(translator.encode("art.gpl", bytes, [&] { return indexed; }).why,
+              "art.gpl: holds a PNG picture, which a palette written over it as gpl would "
+              "replace; write it under another name");
 }
 
 } // namespace

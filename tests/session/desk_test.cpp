@@ -3,8 +3,10 @@
 // cycling's pace and a strip button's words.
 #include "files/memory_file_system.h"
 #include "host/session/desk.h"
+#include "host/session/tool_strip.h"
 #include "pc/machine.h"
 #include "pc/services.h"
+#include "session/waiting_loop.h"
 #include "support/step_host.h"
 #include "support/temp_folder.h"
 
@@ -22,20 +24,7 @@ using session::Key;
 using session::Mods;
 using session::Request;
 
-// A main loop that waits as the editor's does: mode 13h, the cursor shown, the pointer polled.
-void main_loop() {
-    REGS r;
-    r.ax = 0x0013;
-    int86(0x10, r);
-    r = {};
-    r.ax = 1;
-    int86(0x33, r);
-    for (;;) {
-        r = {};
-        r.ax = 3;
-        int86(0x33, r);
-    }
-}
+using session_test::main_loop;
 
 uint8_t g_active = 16;
 uint8_t g_marker = 31;
@@ -306,11 +295,40 @@ TEST_F(DeskTest, AButtonIsDescribedByItsToolItsKeyAndWhatItActsOn) {
             said.push_back(desk.describe("cycling"));
         });
     run();
-    EXPECT_EQ(said,
-              (std::vector<std::string>{
-                  "sort lightness (Alt+L) on entry 16", "sort lightness (Alt+L) on entries 16..31",
-                  "typed-value (Alt+V) on entry 16", "lighter (Alt+=) on entries 16..31",
-                  "cycling (Alt+Y) on entries 16..31, 10 steps a second"}));
+    EXPECT_EQ(said, (std::vector<std::string>{"sort lightness (Alt+L) on entry 16",
+                                              "sort lightness (Alt+L) on entries 16..31",
+                                              "typed-value (Alt+V) on entry 16",
+                                              "lighter (Alt+=) on entries 16..31",
+                                              "cycling (Alt+Y) on entries 16..31 at 10/s"}));
+}
+
+TEST_F(DeskTest, EveryStripButtonsWordsFitTheNarrowestStatusLineWhole) {
+    // The widest range there is to name, at the window's narrowest line: a button's words are
+    // never cut, and never take the strip's row away from the button the pointer is on.
+    session::Desk desk(bridge());
+    std::vector<session::StatusInfo> hovered;
+    host_.then([&](pc::Machine &m) {
+        g_active = 100;
+        g_marker = 200;
+        desk.note_wait(m);
+        (void)desk.key(m, Key::Y, alt(), false); // cycling: its rate is named too
+        for (const session::StripButton &button : session::strip_buttons()) {
+            host_input::BandPoint point;
+            point.row = host_input::BandPoint::Row::strip;
+            point.x = button.left + 1;
+            hovered.push_back(desk.status(m, true, false, point));
+        }
+    });
+    run();
+    g_active = 16;
+    ASSERT_EQ(hovered.size(), session::strip_buttons().size());
+    EXPECT_EQ(hovered.back().note, "follow (Alt+F): pixels follow their entries, or stay");
+    for (const session::StatusInfo &info : hovered) {
+        ASSERT_FALSE(info.note.empty());
+        const session::StatusLines lines = session::status_lines(info, 52);
+        EXPECT_EQ(lines.strip, "") << info.note;
+        EXPECT_EQ(lines.line.substr(0, info.note.size()), info.note);
+    }
 }
 
 TEST_F(DeskTest, APressOnTheBandIsAStripButtonsOrOnTheHexOpensTheTypedValue) {
@@ -475,7 +493,7 @@ TEST_F(DeskTest, TheStatusLineReadsThePictureTheBandOrNothingAsThePointerIs) {
     EXPECT_TRUE(desk.status(m, false, true, none).entry.has_value()) << "a drag out of the window";
     const session::StatusInfo over_button = desk.status(m, true, false, cycling);
     EXPECT_FALSE(over_button.entry.has_value());
-    EXPECT_EQ(over_button.note, "cycling (Alt+Y) on entry 16, 10 steps a second");
+    EXPECT_EQ(over_button.note, "cycling (Alt+Y) on entry 16 at 10/s");
 }
 
 TEST_F(DeskTest, ThePcsTimerFollowsTheHostsClockAndNeverGoesBack) {
@@ -506,7 +524,7 @@ TEST_F(DeskTest, WhatAHostShowsIsTheTitleTheLineAndTheSwitchesAsTheyAre) {
     EXPECT_FALSE(looks.cycling);
     EXPECT_FALSE(looks.following) << "no picture beside the editor";
     EXPECT_FALSE(looks.field.has_value());
-    EXPECT_EQ(looks.status_line(30), "saved mine.pal        untitled");
+    EXPECT_EQ(looks.status_lines(30).line, "saved mine.pal        untitled");
     (void)desk.key(m, Key::Y, alt(), false);   // cycling
     (void)desk.key(m, Key::F7, ctrl(), false); // steady screens
     desk.session().show_picture(preview::Picture{1, 1, {3}}, "a.png");
@@ -517,7 +535,7 @@ TEST_F(DeskTest, WhatAHostShowsIsTheTitleTheLineAndTheSwitchesAsTheyAre) {
     EXPECT_TRUE(looks.steady);
     EXPECT_TRUE(looks.following) << "a picture follows the palette unless told to stay";
     EXPECT_EQ(looks.field, std::optional<std::string>("#FF"));
-    EXPECT_EQ(looks.status_line(40), "set #RRGGBB or R G B, Enter: #FF_");
+    EXPECT_EQ(looks.status_lines(40).line, "set #RRGGBB or R G B, Enter: #FF_");
     EXPECT_NE(looks, desk.looks(m, {})) << "the status line's facts are part of it";
     desk.session().set_following(false); // what Alt+F's command does
     EXPECT_FALSE(desk.looks(m, info).following) << "the picture stays";

@@ -43,12 +43,13 @@ TEST(Keeping, TellsOnlyWhatThePersonChangedWhileTheRunWent) {
 }
 
 TEST(Keeping, EachFileTheProgramReadOrWroteIsToldOnce) {
-    pc::machine().power_on();
-    pc::Disk &disk = pc::machine().disk();
-    auto previous = disk.mount(std::make_unique<files::MemoryFileSystem>());
+    // A machine of its own: the shared one's disk remembers the files of the tests before.
+    const auto machine = std::make_unique<pc::Machine>();
+    pc::Disk &disk = machine->disk();
+    disk.mount(std::make_unique<files::MemoryFileSystem>());
     std::vector<std::string> told;
     session::Keeping keeping([&](const std::string &file) { told.push_back(file); });
-    keeping.waited(pc::machine());
+    keeping.waited(*machine);
     keeping.opened({});
     keeping.opened("start.pal");
     EXPECT_EQ(told, (std::vector<std::string>{"start.pal"})) << "no file yet, an empty one none";
@@ -58,13 +59,12 @@ TEST(Keeping, EachFileTheProgramReadOrWroteIsToldOnce) {
     const std::vector<uint8_t> bytes(768, 1);
     ASSERT_TRUE(disk.write(handle, bytes));
     ASSERT_TRUE(disk.close(handle));
-    keeping.waited(pc::machine());
-    keeping.waited(pc::machine());
+    keeping.waited(*machine);
+    keeping.waited(*machine);
     const int again = disk.open("A.RAW", pc::OpenMode::read);
     ASSERT_GE(again, 0);
     (void)disk.close(again);
-    keeping.waited(pc::machine());
-    disk.mount(std::move(previous));
+    keeping.waited(*machine);
     EXPECT_EQ(told, (std::vector<std::string>{"start.pal", "A.RAW", "A.RAW"}));
 }
 

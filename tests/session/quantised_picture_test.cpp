@@ -5,25 +5,14 @@
 
 #include "pc/machine.h"
 #include "pc/services.h"
+#include "session/waiting_loop.h"
 #include "support/step_host.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void main_loop() {
-    REGS r;
-    r.ax = 0x0013;
-    int86(0x10, r);
-    r = {};
-    r.ax = 1;
-    int86(0x33, r);
-    for (;;) {
-        r = {};
-        r.ax = 3;
-        int86(0x33, r);
-    }
-}
+using session_test::main_loop;
 
 // A 2x1 picture in entries 250 and 251, coloured 10 20 30 and 1 2 3; the bytes of every other
 // entry say "not mine" (63 63 63) and must never be taken.

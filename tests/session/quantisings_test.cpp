@@ -5,6 +5,7 @@
 
 #include "pc/machine.h"
 #include "pc/services.h"
+#include "session/waiting_loop.h"
 #include "support/step_host.h"
 #include "support/temp_folder.h"
 
@@ -16,19 +17,7 @@
 
 namespace {
 
-void main_loop() {
-    REGS r;
-    r.ax = 0x0013;
-    int86(0x10, r);
-    r = {};
-    r.ax = 1;
-    int86(0x33, r);
-    for (;;) {
-        r = {};
-        r.ax = 3;
-        int86(0x33, r);
-    }
-}
+using session_test::main_loop;
 
 // A quantiser's work as the test moves it on.
 class Work final : public preview::Quantising {

@@ -121,3 +121,77 @@ TEST(StatusLine, TheFieldKeepsItsEndInViewAndTheHexIsWhereItsClickOpensIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StatusLine, ALongNoteIsReadWholeItsPathShortenedInTheMiddleOrOnASecondRow) {
+    struct Case {
+        const char *what;
+        std::string note;
+        int columns;
+        session::StatusLines lines;
+    };
+    const std::string failed = "/home/ann/palettes-for-the-demo/second-level/sunset.pal: cannot "
+                               "create it: Permission denied";
+    const auto padded = [](std::string text, std::size_t width) {
+        return text + std::string(width - text.size(), ' ');
+    };
+    const Case cases[] = {
+        {"a note that fits stays as it is, beside the file",
+         "saved mine.pal",
+         30,
+         {"", "saved mine.pal        untitled"}},
+        {"a failed save at scale 1, 2, 3 (52 columns): the folders lose their middle, the name "
+         "and the reason stay whole",
+         failed,
+         52,
+         {"", "/.../sunset.pal: cannot create it: Permission denied"}},
+        {"in full screen (80 columns) more of the folders",
+         failed,
+         80,
+         {"", "/home/ann/palet...o/second-level/sunset.pal: cannot create it: Permission denied"}},
+        {"a name and a reason too long for one row together: the path loses no more than it "
+         "needs to fit a row, and the reason goes on the second",
+         "/palettes-for-the-demo/sunset-over-the-northern-sea.pal: cannot create it: No space "
+         "left on device",
+         52,
+         {"/palette...he-demo/sunset-over-the-northern-sea.pal:",
+          "cannot create it: No space left on device   untitled"}},
+        {"a failed load: the file's line and its wrong value whole, on a second row where the "
+         "line is too short",
+         "cannot load bad.gpl: bad.gpl:2: red '300' is out of range 0..255",
+         52,
+         {padded("cannot load bad.gpl: bad.gpl:2: red '300' is out of", 52),
+          "range 0..255" + std::string(32, ' ') + "untitled"}},
+        {"the recent files wrap at a blank between them",
+         "recent:  1 sunset.pal  2 sea-at-night.gpl  3 forest.act  4 lava.pal  5 ice.hex",
+         52,
+         {padded("recent:  1 sunset.pal  2 sea-at-night.gpl  3", 52),
+          "forest.act  4 lava.pal  5 ice.hex" + std::string(11, ' ') + "untitled"}},
+        {"a list of names longer than two rows: the longest lose their middle, and what still "
+         "does not fit gives way at its end",
+         "recent:  1 desert-dunes.pal  2 forest-in-autumn.pal  3 ice-cave.pal  4 lava.pal  5 "
+         "sea-at-night.pal  6 sunset-over-the-sea.pal",
+         52,
+         {padded("recent:  1 dese...s.pal  2 fore...n.pal  3", 52),
+          "ice-cave.pal  4 lava.pal  5 sea-...t.pal  6 suns...."}},
+        {"a word longer than a row breaks in it",
+         std::string(60, 'x'),
+         52,
+         {std::string(52, 'x'), std::string(8, 'x') + std::string(36, ' ') + "untitled"}},
+        {"a word longer than two rows loses its middle",
+         std::string(120, 'y'),
+         52,
+         {std::string(51, 'y') + ".", ".." + std::string(50, 'y')}},
+    };
+    for (const Case &c : cases) {
+        session::StatusInfo info;
+        info.note = c.note; // a note stands in the entry's place (session.h)
+        const session::StatusLines lines = session::status_lines(info, c.columns);
+        EXPECT_EQ(lines.strip, c.lines.strip) << c.what;
+        EXPECT_EQ(lines.line, c.lines.line) << c.what;
+        EXPECT_EQ(lines.line.size(), static_cast<std::size_t>(c.columns)) << c.what;
+    }
+}
+
+} // namespace

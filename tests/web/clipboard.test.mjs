@@ -106,10 +106,24 @@ describe('the clipboard on the page', () => {
 
   test('Ctrl+V of text that is no colour changes nothing and says why', async () => {
     const page = await editorOn17();
+    // A canvas narrower than the note: the note wraps onto a second line, whole and in view.
+    await page.setViewport({ width: 500, height: 500, deviceScaleFactor: 1 });
+    await page.waitForFunction(() => document.getElementById('screen').width === 320);
     await putOnClipboard(page, 'a shopping list');
     await chord(page, 'Control', 'v');
     await page.waitForFunction(() => /holds no colour/.test(
       document.getElementById('entry').textContent));
+    const note = await page.evaluate(() => {
+      const entry = document.getElementById('entry');
+      const line = document.getElementById('statusline');
+      const box = line.getBoundingClientRect();
+      return { cut: entry.scrollWidth > entry.clientWidth || line.scrollWidth > line.clientWidth,
+               rows: box.height / 20, bottom: box.bottom, width: box.width };
+    });
+    assert.equal(note.cut, false, 'the whole note');
+    assert.ok(note.rows > 1, `more lines than one: ${note.rows}`);
+    assert.equal(note.width, 320, 'as wide as the canvas');
+    assert.ok(note.bottom <= 500, 'in view');
     assert.deepEqual(await screenPixel(page, ...cell(17)), [20, 20, 20]);
     assert.equal(await page.evaluate(() => document.title), 'hue13 — untitled');
     await page.close();

@@ -397,6 +397,12 @@ describe('the colour tools on the page', () => {
     };
     assert.deepEqual(chunkData('tRNS'), [255, 255, 255, 255, 0], 'entry 1\'s transparency is 4\'s');
     assert.equal(Buffer.from(chunkData('tEXt')).toString('latin1'), 'Title\0me', 'its text');
+    // The desk's words, as the window's status line has them, and what the page did with it.
+    await page.waitForFunction(() => document.getElementById('status').textContent
+      .includes('(kept on this page'), { timeout: 10000 });
+    assert.equal(await page.$eval('#status', (e) => e.textContent),
+                 'saved art.png, its pixels where the tools moved them (kept on this page and ' +
+                 'downloaded).');
     removeFolder(source);
     await page.close();
   });

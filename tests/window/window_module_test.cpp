@@ -1,5 +1,6 @@
 // Tests of how hue13 finds its window host, libhue13-window.so: beside itself (a build tree),
-// in ../lib/hue13 (an installed tree), and, when it is in neither, the one line that says so.
+// in ../lib/hue13 (an installed tree), and, when it is in neither, the one line that says so;
+// and that the module ends the program through the executable's own runtime.
 #include "tests/window/window_support.h"
 #include "tests/window/xsession.h"
 
@@ -44,6 +45,16 @@ TEST(WindowModule, FoundBesideTheExecutableOrInItsLibFolderAndNamedWhenMissing) 
         EXPECT_NE(lines[0].find(c.said), std::string::npos) << c.what << ": " << lines[0];
         EXPECT_NE(lines[0].find("--script"), std::string::npos) << c.what << ": " << lines[0];
     }
+}
+
+// The executable carries a C++ runtime of its own, the module uses the shared one: a
+// pc::ProgramEnd the module threw itself would be caught by the other runtime, which then counts
+// -1 uncaught exceptions. The module calls pc::end_program instead (pc/host_link.h), so it needs
+// no type information of ProgramEnd: its mangled name in the module means a throw or a catch.
+TEST(WindowModule, ThrowsAndCatchesNoProgramEndOfItsOwn) {
+    const std::string module = test::read_file(fs::path(HUE13_BINARY_DIR) / "libhue13-window.so");
+    ASSERT_GT(module.size(), 100000U);
+    EXPECT_EQ(module.find("N2pc10ProgramEndE"), std::string::npos);
 }
 
 } // namespace

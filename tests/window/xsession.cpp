@@ -334,7 +334,7 @@ Xvfb::Xvfb() {
             continue;
         }
         Child::Options options;
-        options.stderr_file = "/dev/null";
+        options.stderr_file = log_folder_.path() / ("xvfb" + std::to_string(n) + ".txt");
         auto child = std::make_unique<Child>(std::vector<std::string>{"Xvfb", display, "-nolisten",
                                                                       "tcp", "-screen", "0",
                                                                       kScreenSize, "-noreset"},

@@ -21,6 +21,8 @@
 //   x.close(w); program.wait();               // the exit status
 #pragma once
 
+#include "support/temp_folder.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +111,9 @@ class Xvfb {
     int pid() const;
 
   private:
+    // What each server tried says on stderr goes here, never to a device of the machine; it is
+    // declared first so that it goes after the server.
+    test::TempFolder log_folder_{"xvfb"};
     std::unique_ptr<Child> child_;
     std::string display_;
     std::string why_not_;

@@ -86,10 +86,22 @@ files::Outcome write_out_bytes(const std::string &out, std::span<const uint8_t> 
     return palconv::write_file_bytes(out, bytes);
 }
 
+files::Outcome refusal_of_out(const std::string &out, const palconv::Format *to,
+                              std::vector<uint8_t> &replaced) {
+    replaced = existing_out(out);
+    if (files::Outcome may = palconv::refusal_over(to, replaced); !may) {
+        return out + ": " + may.why;
+    }
+    return {};
+}
+
 files::Outcome write_out(const std::string &out, const palconv::Format &to,
-                         const palconv::Palette &palette, std::span<const uint8_t> model,
-                         int shift) {
-    std::vector<uint8_t> bytes = palconv::encode_over(to, palette, model, shift);
+                         const palconv::Palette &palette, std::span<const uint8_t> replaced,
+                         std::span<const uint8_t> model, int shift) {
+    std::vector<uint8_t> bytes = palconv::encode_over_picture(to, palette, replaced);
+    if (bytes.empty()) {
+        bytes = palconv::encode_over(to, palette, model, shift);
+    }
     if (bytes.empty()) {
         bytes = to.encode(palette);
     }

@@ -47,11 +47,18 @@ const palconv::Format *output_format(const std::string &out, const palconv::Form
 // Writes OUT, a file or standard output, whole: `bytes`, or an error naming OUT.
 files::Outcome write_out_bytes(const std::string &out, std::span<const uint8_t> bytes);
 
-// Writes `palette` to OUT as `to`. A list written over a model in its format keeps the model's
-// lines wherever the colours are the same (palette/keeping_writer.h); the model's colour i is
-// the palette's entry `shift` + i.
+// Why OUT must be left as it is when `to` (nullptr: a table) is written there: a picture it
+// would lose, as the editor's save refuses it (palette/keeping_writer.h's refusal_over), the
+// message naming OUT. `replaced` receives what OUT holds (empty for standard output or no file).
+files::Outcome refusal_of_out(const std::string &out, const palconv::Format *to,
+                              std::vector<uint8_t> &replaced);
+
+// Writes `palette` to OUT as `to`. Over `replaced`, what OUT held, a picture stays with the
+// palette in it (an indexed PNG's pixels and chunks, as the editor's save keeps them); else a
+// list written over a model in its format keeps the model's lines wherever the colours are the
+// same (palette/keeping_writer.h); the model's colour i is the palette's entry `shift` + i.
 files::Outcome write_out(const std::string &out, const palconv::Format &to,
-                         const palconv::Palette &palette, std::span<const uint8_t> model = {},
-                         int shift = 0);
+                         const palconv::Palette &palette, std::span<const uint8_t> replaced,
+                         std::span<const uint8_t> model = {}, int shift = 0);
 
 } // namespace palconv_cli

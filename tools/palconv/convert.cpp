@@ -109,8 +109,13 @@ int convert(const ConvertRequest &request) {
     if (to == nullptr) {
         return kExitUsage;
     }
+    // What OUT holds: a picture stays, or the write is refused, as in the editor's save.
+    std::vector<uint8_t> old;
+    if (files::Outcome refused = refusal_of_out(out, to, old); !refused) {
+        tell(refused.why);
+        return kExitUsage;
+    }
     if (to->banks && out != kStandardStream) {
-        const std::vector<uint8_t> old = replaced.empty() ? existing_out(out) : replaced;
         if (const int banks = palconv::bank_count(old.size()); banks > 1) {
             tell(out + " holds " + std::to_string(banks) +
                  " palettes; name the one to write with --into-bank K (or remove " + out +
@@ -124,11 +129,11 @@ int convert(const ConvertRequest &request) {
         palette.name = std::filesystem::path(in).stem().string();
     }
     // A list or a table written in the format it was read in keeps the input's lines and bytes;
-    // a picture is no model for palconv, which writes a PNG as a swatch.
+    // a PNG written over an indexed picture keeps the picture, its palette replaced.
     const std::span<const uint8_t> model = in_format == to && to->keeps_values
                                                ? std::span<const uint8_t>(in_bytes)
                                                : std::span<const uint8_t>();
-    if (files::Outcome failed = write_out(out, *to, palette, model, request.placement.at);
+    if (files::Outcome failed = write_out(out, *to, palette, old, model, request.placement.at);
         !failed) {
         tell(failed.why);
         return kExitBadFile;

@@ -160,6 +160,12 @@ int quantise(QuantiseRequest &request) {
     if (to == nullptr) {
         return kExitUsage;
     }
+    // Before the picture is quantised: OUT's picture stays, or the write is refused.
+    std::vector<uint8_t> replaced;
+    if (files::Outcome refused = palconv_cli::refusal_of_out(request.out, to, replaced); !refused) {
+        tell(refused.why);
+        return kExitUsage;
+    }
     pc::Registers base = palconv::vga_default_registers();
     palconv::Palette base_palette;
     std::vector<uint8_t> base_bytes;
@@ -215,7 +221,8 @@ int quantise(QuantiseRequest &request) {
     const std::span<const uint8_t> model = base_format == to && to->keeps_values
                                                ? std::span<const uint8_t>(base_bytes)
                                                : std::span<const uint8_t>();
-    if (files::Outcome failed = palconv_cli::write_out(request.out, *to, palette, model); !failed) {
+    if (files::Outcome failed = palconv_cli::write_out(request.out, *to, palette, replaced, model);
+        !failed) {
         tell(failed.why);
         return kExitBadFile;
     }

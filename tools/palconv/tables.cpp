@@ -191,6 +191,12 @@ int TableCommands::run() {
     if (!o.to_name.empty()) {
         (void)output_named(o.to_name, output);
     }
+    // A table has no place in a picture: OUT holding one is left as it is.
+    std::vector<uint8_t> replaced;
+    if (files::Outcome refused = refusal_of_out(o.out, nullptr, replaced); !refused) {
+        tell(refused.why);
+        return kExitUsage;
+    }
 
     palconv::Palette palette, target;
     std::vector<uint8_t> bytes;

@@ -138,10 +138,9 @@
     },
     saved(name, bytes) {
       download(name.split('/').pop(), bytes);
-      hue13Disk.put(name, bytes).then((kept) => say(kept
-        ? 'Saved ' + name + ' (kept on this page and downloaded).'
-        : 'Saved ' + name + ' (downloaded, but not kept on this page: the browser\'s storage ' +
-          'refused it).'));
+      hue13Disk.put(name, bytes).then((kept) => say(savedWords(name) + (kept
+        ? ' (kept on this page and downloaded).'
+        : ' (downloaded, but not kept on this page: the browser\'s storage refused it).')));
     },
     idle() {
       if (!api.ready) {
@@ -151,6 +150,15 @@
       }
     },
   };
+
+  // What the desk said of a save of `name`, as the window's status line says it ("saved art.png,
+  // its pixels where the tools moved them"), else "Saved NAME". The storage answers only once the
+  // editor waits for the person, by when the status line holds the desk's words.
+  function savedWords(name) {
+    const desk = statusEntry.textContent;
+    return desk === 'saved ' + name || desk.startsWith('saved ' + name + ',')
+      ? desk : 'Saved ' + name;
+  }
 
   function poke() {
     if (wake) {
