@@ -39,6 +39,15 @@ void BM_blend(benchmark::State &state) {
 }
 HUE13_BENCH(BM_blend)->Name("blend");
 
+void BM_blend_oklab(benchmark::State &state) {
+    for (auto _ : state) {
+        std::vector<uint8_t> table =
+            palconv::blend_table(kPalette, kAll, 50, palconv::Metric::oklab);
+        benchmark::DoNotOptimize(table.data());
+    }
+}
+HUE13_BENCH(BM_blend_oklab)->Name("blend_oklab");
+
 void BM_searches(benchmark::State &state) {
     std::vector<palconv::Rgb> colours;
     for (const palconv::Rgb &f : kPalette.colours) {
@@ -48,10 +57,11 @@ void BM_searches(benchmark::State &state) {
                                static_cast<uint8_t>((f.b + b.b + 1) / 2)});
         }
     }
+    const palconv::NearestSearch search(kPalette.colours, kAll, palconv::Metric::rgb);
     for (auto _ : state) {
         int sum = 0;
         for (const palconv::Rgb &c : colours) {
-            sum += palconv::nearest_entry(kPalette.colours, kAll, c);
+            sum += search.nearest(c);
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -71,6 +81,7 @@ HUE13_BENCH(BM_shades)->Name("shades");
 int main(int argc, char **argv) {
     const bench::Medians m = bench::run_benchmarks(argc, argv);
     const double blend = m.at("blend") / 1e6;
+    const double blend_oklab = m.at("blend_oklab") / 1e6;
     const double searches = m.at("searches") / 1e6;
     const double shades = m.at("shades") / 1e6;
     bench::figure("table_blend_256x256", blend, "ms",
@@ -78,5 +89,9 @@ int main(int argc, char **argv) {
                       bench::num(searches) + " ms, ratio " + bench::num(blend / searches) +
                       "x; a 32-level shade table: " + bench::num(shades) + " ms",
                   "under 50 ms", blend < 50);
+    bench::figure("table_blend_oklab_256x256", blend_oklab, "ms",
+                  "the same table, nearest by --metric oklab: " + bench::num(blend_oklab / blend) +
+                      "x the RGB one",
+                  "under 50 ms", blend_oklab < 50);
     return 0;
 }

@@ -187,14 +187,21 @@ TEST(Tables, NearestIsTheLeastSquaredDistanceWithTiesToTheLowerEntry) {
         {{15, 15, 15}, 7}, // 1: 25+25+25, 2: the same, 7: 25+25
         {{12, 12, 12}, 7}, // 7: 9+4+4 against 1: 64+4+4
     };
+    const palconv::NearestSearch search(palette.colours, allowed, palconv::Metric::rgb);
     for (const Case &c : cases) {
-        EXPECT_EQ(palconv::nearest_entry(palette.colours, allowed, c.colour), c.nearest)
+        EXPECT_EQ(search.nearest(c.colour), c.nearest)
             << int(c.colour.r) << " " << int(c.colour.g) << " " << int(c.colour.b);
     }
     allowed[7] = false;
-    EXPECT_EQ(palconv::nearest_entry(palette.colours, allowed, {15, 15, 10}), 1)
+    EXPECT_EQ(palconv::NearestSearch(palette.colours, allowed, palconv::Metric::rgb)
+                  .nearest({15, 15, 10}),
+              1)
         << "1 and 2 are as near: the lower";
-    EXPECT_EQ(palconv::nearest_entry(palette.colours, palconv::AllowedEntries{}, {1, 2, 3}), -1);
+    for (const palconv::Metric metric : {palconv::Metric::rgb, palconv::Metric::oklab}) {
+        EXPECT_EQ(palconv::NearestSearch(palette.colours, palconv::AllowedEntries{}, metric)
+                      .nearest({1, 2, 3}),
+                  -1);
+    }
 }
 
 int shell(const std::string &command) {
