@@ -2,10 +2,12 @@
 //
 // The palette is the VGA's mode-13h defaults, every entry allowed, half and half (the costliest
 // case has no shortcut: every one of the 65,536 colours is searched for among 256 entries).
-// Beside it in the same run: the same 65,536 nearest-entry searches one by one through
-// nearest_entry, the plain definition the table is pinned against, and a 32-level shade table
-// (8,192 searches). Goal: the blend table under 50 ms; the plain definition meets it (21.1 ms
-// against 20.4 ms for the searches alone, on a shared 15-core machine), so it stays plain.
+// Beside it in the same run: the same 65,536 nearest-entry searches one by one through one
+// NearestSearch, a 32-level shade table (8,192 searches), and the blend table by OKLab
+// (--metric oklab: each of the 65,536 colours converted, then 256 distances in doubles against
+// the candidates' OKLab, converted once). Goal: both blend tables under 50 ms; the plain
+// definition meets it (15.6 ms against 14.7 ms for the searches alone, by OKLab 19.0 ms, on a
+// shared 15-core machine), so it stays plain.
 #include "bench/figure.h"
 #include "bench/gbench.h"
 #include "palette/tables.h"
