@@ -139,9 +139,7 @@ class PictureFileTest : public ::testing::Test {
         return test::png_chunk(files_->files().at("art.png"), type);
     }
 
-    session::SetPalette set_ = [](const uint8_t *colours) {
-        pc::machine().dac().load(std::span<const uint8_t, pc::kDacBytes>(colours, pc::kDacBytes));
-    };
+    session::SetPalette set_ = session_test::load_registers;
     CountingFiles *files_ = nullptr;
     std::unique_ptr<pc::FileSystem> old_files_;
     std::unique_ptr<pc::Translator> old_translator_;
