@@ -69,6 +69,7 @@ if [ -x "$bench/bench_tables" ]; then
     "$bench/bench_tables"
 else
     skip table_blend_256x256 "$bench/bench_tables not built (Google Benchmark missing?)"
+    skip table_blend_oklab_256x256 "$bench/bench_tables not built (Google Benchmark missing?)"
 fi
 
 # Quantising for the VGA beside pngquant and ImageMagick: each with the threads it chooses

@@ -107,6 +107,19 @@ RgbUnit light_of(const Rgb6 &colour) {
     return {srgb_to_light(srgb[0]), srgb_to_light(srgb[1]), srgb_to_light(srgb[2])};
 }
 
+// The light of an 8-bit sRGB value, from a table worked out once: a table of 65,536 blends
+// converts 196,608 components.
+double light_of_8bit(uint8_t value) {
+    static const std::array<double, 256> light = [] {
+        std::array<double, 256> out{};
+        for (std::size_t v = 0; v < out.size(); ++v) {
+            out[v] = srgb_to_light(static_cast<double>(v) / 255.0);
+        }
+        return out;
+    }();
+    return light[value];
+}
+
 } // namespace
 
 double luminance(const Rgb6 &colour) {
@@ -116,6 +129,11 @@ double luminance(const Rgb6 &colour) {
 
 Oklab to_oklab(const Rgb6 &colour) {
     return light_to_oklab(light_of(colour));
+}
+
+Oklab to_oklab_8bit(const Rgb8 &colour) {
+    return light_to_oklab(
+        {light_of_8bit(colour[0]), light_of_8bit(colour[1]), light_of_8bit(colour[2])});
 }
 
 Hsv to_hsv(const Rgb6 &colour) {

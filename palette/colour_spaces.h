@@ -15,6 +15,8 @@ namespace palconv {
 
 // Red, green and blue of one entry, each 0..63.
 using Rgb6 = std::array<uint8_t, 3>;
+// Red, green and blue as 8-bit values, each 0..255 (v / 255 the sRGB value).
+using Rgb8 = std::array<uint8_t, 3>;
 // Red, green and blue in 0..1, sRGB-encoded or light as the function says.
 using RgbUnit = std::array<double, 3>;
 
@@ -45,6 +47,8 @@ RgbUnit oklab_to_light(const Oklab &lab);
 
 double luminance(const Rgb6 &colour);
 Oklab to_oklab(const Rgb6 &colour);
+// The same conversion from an 8-bit colour (the lookup tables search 8-bit colours).
+Oklab to_oklab_8bit(const Rgb8 &colour);
 Hsv to_hsv(const Rgb6 &colour);
 
 } // namespace palconv

@@ -1,7 +1,7 @@
 // tests/palconv/quantise_rules_test.cpp — two rules of quantising for the VGA that a measure of
 // error alone does not hold: hue13's way keeps whichever of its two mappings shows less error
 // (and without dithering that is the remapped one), and a pixel is transparent exactly when its
-// alpha is below half.
+// alpha is below half, and opaque, as at full alpha, otherwise.
 #include "palette/quantise/quantise.h"
 #include "palette/quantise/quantise_files.h"
 #include "support/pictures.h"
@@ -88,6 +88,25 @@ TEST(QuantiseRules, APixelIsTransparentExactlyWhenItsAlphaIsBelowHalf) {
             EXPECT_NE(q.pixels[x], q.pixels[other])
                 << "alphas " << int{alphas[x]} << " and " << int{alphas[other]};
         }
+    }
+}
+
+// A picture whose every pixel is opaque by that rule, though none at 255, is quantised as the same
+// picture all at 255 is: the pixels the library is given are made all opaque first.
+TEST(QuantiseRules, APictureOpaqueBelowFullAlphaIsQuantisedAsOneAtFullAlpha) {
+    const png::RgbaImage full = pictures::photo_like(96, 60);
+    for (const uint8_t alpha : {uint8_t{128}, uint8_t{200}, uint8_t{254}}) {
+        png::RgbaImage partly = full;
+        for (std::size_t i = 3; i < partly.rgba.size(); i += 4) {
+            partly.rgba[i] = alpha;
+        }
+        Quantised from_full, from_partly;
+        ASSERT_EQ(palconv::quantise(full, palconv::vga_default_registers(), {}, from_full).why, "");
+        ASSERT_EQ(palconv::quantise(partly, palconv::vga_default_registers(), {}, from_partly).why,
+                  "");
+        EXPECT_EQ(from_partly.transparent, -1) << "alpha " << int{alpha};
+        EXPECT_TRUE(from_partly.pixels == from_full.pixels) << "alpha " << int{alpha};
+        EXPECT_TRUE(from_partly.registers == from_full.registers) << "alpha " << int{alpha};
     }
 }
 

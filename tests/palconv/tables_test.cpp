@@ -40,6 +40,28 @@ Bytes rows(std::initializer_list<Bytes> each) {
     return out;
 }
 
+// A blend table of four.gpl: by_f[f][b] for the four colours; entries past them are black.
+Bytes blend_of(std::initializer_list<std::initializer_list<uint8_t>> by_f) {
+    Bytes out(65536, 0);
+    std::size_t f = 0;
+    for (const auto &by_b : by_f) {
+        std::size_t b = 0;
+        for (const uint8_t entry : by_b) {
+            out[f * 256 + b++] = entry;
+        }
+        for (; b < 256; ++b) {
+            out[f * 256 + b] = by_b.begin()[0]; // over black, as over entry 0
+        }
+        ++f;
+    }
+    for (; f < 256; ++f) {
+        for (std::size_t b = 0; b < 4; ++b) {
+            out[f * 256 + b] = by_f.begin()[0].begin()[b]; // black drawn over b
+        }
+    }
+    return out;
+}
+
 struct TableCase {
     Names arguments; // the command, its options and the palette files, OUT last ("t.bin")
     Bytes want;
@@ -52,6 +74,10 @@ void expect_tables(std::initializer_list<TableCase> cases) {
         write_text(dir / "four.gpl", kFour);
         // Near white, near grey, dark red.
         write_text(dir / "near.hex", "fafafa\n82787d\n0a0000\n");
+        // Where the two metrics part: a dark grey, a dark red, a pink.
+        write_text(dir / "dark.hex", "404040\n800000\nff8080\n");
+        // Black and the same grey twice.
+        write_text(dir / "twice.gpl", "GIMP Palette\n0 0 0\n128 128 128\n128 128 128\n");
         Names arguments = c.arguments;
         arguments.push_back("t.bin");
         const auto run = run_palconv(dir.path(), arguments);
@@ -89,40 +115,19 @@ TEST(Tables, ShadesAreTheNearestEntriesToEachColourMovedTowardTheTarget) {
 }
 
 TEST(Tables, ABlendIsTheNearestEntryToTheDrawnColourOverTheOneUnderIt) {
-    // table[f * 256 + b]; entries past the palette are black.
-    auto blend = [](std::initializer_list<std::initializer_list<uint8_t>> by_f) {
-        Bytes out(65536, 0);
-        std::size_t f = 0;
-        for (const auto &by_b : by_f) {
-            std::size_t b = 0;
-            for (const uint8_t entry : by_b) {
-                out[f * 256 + b++] = entry;
-            }
-            for (; b < 256; ++b) {
-                out[f * 256 + b] = by_b.begin()[0]; // over black, as over entry 0
-            }
-            ++f;
-        }
-        for (; f < 256; ++f) {
-            for (std::size_t b = 0; b < 4; ++b) {
-                out[f * 256 + b] = by_f.begin()[0].begin()[b]; // black drawn over b
-            }
-        }
-        return out;
-    };
     expect_tables({
         // Half and half: white over black 127.5 -> 128 (grey); grey over black 64 (a tie:
         // black); red over black (128, 0, 0) stays red; red over white (255, 128, 128) is grey;
         // white over grey 191.5 -> 192 (white); grey and red (192, 64, 64): red (63, 64, 64
         // away) before grey (64, 64, 64).
         {{"blend", "four.gpl"},
-         blend({{0, 2, 0, 3}, {2, 1, 1, 2}, {0, 1, 2, 3}, {3, 2, 3, 3}}),
+         blend_of({{0, 2, 0, 3}, {2, 1, 1, 2}, {0, 1, 2, 3}, {3, 2, 3, 3}}),
          "alpha 50"},
         // A quarter of f: white over black 63.75 -> 64 (a tie: black); black over white
         // 191.25 -> 191 (grey) and over grey 96 (grey); red over white (255, 191, 191) is
         // white; white over red (255, 64, 64): red (64, 64 away) against grey (127, 64, 64).
         {{"blend", "--alpha", "25", "four.gpl"},
-         blend({{0, 2, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}}),
+         blend_of({{0, 2, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}}),
          "alpha 25"},
     });
 }
@@ -133,6 +138,59 @@ TEST(Tables, ARemapTakesEachEntryToTheNearestOfTheOtherPalette) {
         // Without black, dark red (10, 0, 0) is nearer grey (118, 128, 128 away: 46,692) than
         // red (245 away: 60,025); so are the black entries past the three colours.
         {{"remap", "--range", "1-3", "near.hex", "four.gpl"}, row({1, 2, 2}, 2), "black kept"},
+    });
+}
+
+// By --metric oklab the nearest entry is the least squared distance in OKLab. four.gpl there
+// (L, a, b; a grey's a and b are 0 and its L the cube root of its light):
+//   black (0, 0, 0), white (1, 0, 0), grey 128 (0.5999, 0, 0), red (0.6280, 0.2249, 0.1258).
+// The colours the tables below search for, with their squared distances to each entry:
+//   grey 191 (0.8047, 0, 0):            white 0.0382, grey 0.0419
+//   grey 192 (0.8078, 0, 0):            white 0.0369, grey 0.0432
+//   grey 64  (0.3715, 0, 0):            grey 0.0522, red 0.1322, black 0.1380
+//   grey 32  (0.2435, 0, 0):            black 0.0593, grey 0.1270, red 0.2142
+//   (191, 0, 0) (0.5053, 0.1809, 0.1013): red 0.0176, grey 0.0519
+//   (128, 0, 0) (0.3767, 0.1349, 0.0755): grey 0.07370, red 0.07376, black 0.1658
+//   (64, 0, 0)  (0.2333, 0.0835, 0.0468): black 0.0636, grey 0.1436, red 0.1820
+//   (255, 128, 128) (0.7445, 0.1442, 0.0568): red 0.0248, grey 0.0449, white 0.0893
+//   (192, 64, 64)   (0.5539, 0.1497, 0.0673): red 0.0145, grey 0.0291
+//   black itself: grey 0.3598, red 0.4607, white 1
+// So darks go to grey sooner than in RGB, where 64 ties black and grey and (128, 0, 0) is red.
+TEST(Tables, ByOklabNearestIsTheLeastSquaredDistanceInOklab) {
+    expect_tables({
+        // White: 255, 191 (white, RGB grey), 128, 64 (grey, RGB black). Grey: 128, 96, 64 (grey,
+        // RGB black), 32 (black). Red: 255, 191 (red), 128 (grey, RGB red), 64 (black).
+        {{"shades", "--metric", "oklab", "--levels", "4", "four.gpl"},
+         rows({row({0, 1, 2, 3}), row({0, 1, 2, 3}), row({0, 2, 2, 2}), row({0, 2, 0, 0})}),
+         "shades"},
+        // Without black: black goes to grey, and so do grey 32 and (64, 0, 0) (RGB: red).
+        {{"shades", "--metric", "oklab", "--levels", "4", "--range", "1-3", "four.gpl"},
+         rows({row({2, 1, 2, 3}, 2), row({2, 1, 2, 3}, 2), row({2, 2, 2, 2}, 2),
+               row({2, 2, 2, 2}, 2)}),
+         "shades, black reserved"},
+        // Half and half (f over b): black over white 128, over grey 64, over red (128, 0, 0):
+        // grey; white over grey 192: white; white over red (255, 128, 128): red; grey over red
+        // (192, 64, 64): red. RGB: 0 2 0 3, 2 1 1 2, 0 1 2 3, 3 2 3 3.
+        {{"blend", "--metric", "oklab", "four.gpl"},
+         blend_of({{0, 2, 2, 2}, {2, 1, 1, 3}, {2, 1, 2, 3}, {2, 3, 3, 3}}),
+         "blend"},
+        // Grey 64, (128, 0, 0) and pink: grey, grey, red; RGB black (a tie), red, grey.
+        {{"remap", "--metric", "oklab", "dark.hex", "four.gpl"}, row({2, 2, 3}, 0), "remap"},
+        {{"remap", "--metric", "rgb", "dark.hex", "four.gpl"}, row({0, 3, 2}, 0), "RGB"},
+        {{"remap", "dark.hex", "four.gpl"}, row({0, 3, 2}, 0), "RGB by default"},
+        // Without black, the black entries past the three colours go to grey.
+        {{"remap", "--metric", "oklab", "--range", "1-3", "dark.hex", "four.gpl"},
+         row({2, 2, 3}, 2),
+         "remap, black reserved"},
+        // The same grey twice: the lower, unless the range leaves it out. All three colours are
+        // nearer grey than black; the blacks past them are black, or as near both greys.
+        {{"remap", "--metric", "oklab", "dark.hex", "twice.gpl"}, row({1, 1, 1}, 0), "a tie"},
+        {{"remap", "--metric", "oklab", "--range", "1-2", "dark.hex", "twice.gpl"},
+         row({1, 1, 1}, 1),
+         "ties in range"},
+        {{"remap", "--metric", "oklab", "--range", "2", "dark.hex", "twice.gpl"},
+         row({2, 2, 2}, 2),
+         "the lower left out"},
     });
 }
 
@@ -187,14 +245,21 @@ TEST(Tables, NearestIsTheLeastSquaredDistanceWithTiesToTheLowerEntry) {
         {{15, 15, 15}, 7}, // 1: 25+25+25, 2: the same, 7: 25+25
         {{12, 12, 12}, 7}, // 7: 9+4+4 against 1: 64+4+4
     };
+    const palconv::NearestSearch search(palette.colours, allowed, palconv::Metric::rgb);
     for (const Case &c : cases) {
-        EXPECT_EQ(palconv::nearest_entry(palette.colours, allowed, c.colour), c.nearest)
+        EXPECT_EQ(search.nearest(c.colour), c.nearest)
             << int(c.colour.r) << " " << int(c.colour.g) << " " << int(c.colour.b);
     }
     allowed[7] = false;
-    EXPECT_EQ(palconv::nearest_entry(palette.colours, allowed, {15, 15, 10}), 1)
+    EXPECT_EQ(palconv::NearestSearch(palette.colours, allowed, palconv::Metric::rgb)
+                  .nearest({15, 15, 10}),
+              1)
         << "1 and 2 are as near: the lower";
-    EXPECT_EQ(palconv::nearest_entry(palette.colours, palconv::AllowedEntries{}, {1, 2, 3}), -1);
+    for (const palconv::Metric metric : {palconv::Metric::rgb, palconv::Metric::oklab}) {
+        EXPECT_EQ(palconv::NearestSearch(palette.colours, palconv::AllowedEntries{}, metric)
+                      .nearest({1, 2, 3}),
+                  -1);
+    }
 }
 
 int shell(const std::string &command) {
@@ -293,6 +358,13 @@ TEST(Tables, ABadValueExitsWith2SayingWhatIsWrongAndWritesNothing) {
         {{"blend", "--to", "pascal", "four.gpl", "out.bin"},
          "--to: pascal not in {raw,c,asm,bas}" + help},
         {{"remap", "four.gpl", "out.bin"}, "OUT is required" + help},
+        {{"blend", "--metric", "hsv", "four.gpl", "out.bin"},
+         "--metric: hsv not in {rgb,oklab}" + help},
+        {{"shades", "--metric", "OKLab", "four.gpl", "out.bin"},
+         "--metric: OKLab not in {rgb,oklab}" + help},
+        {{"fade", "--metric", "oklab", "four.gpl", "out.bin"},
+         "palconv: fade: --metric has no place here: a fade searches for no nearest entry "
+         "(--metric is for shades, blend and remap)\n"},
     };
     for (const Case &c : cases) {
         ScratchDir dir;

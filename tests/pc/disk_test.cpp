@@ -4,6 +4,7 @@
 #include "pc/disk.h"
 #include "pc/dos_file.h"
 #include "pc/machine.h"
+#include "support/failing_commit.h"
 
 #include <gtest/gtest.h>
 
@@ -37,29 +38,8 @@ class TestFileSystem : public files::MemoryFileSystem {
         if (not_creatable.contains(name)) {
             return {nullptr, "cannot create it: Read-only file system"};
         }
-        pc::NewFile inner = MemoryFileSystem::create(name);
-        return {std::make_unique<Failing>(std::move(inner.file), commits_fail), {}};
+        return test::failing_commit(MemoryFileSystem::create(name), commits_fail);
     }
-
-  private:
-    class Failing : public pc::WritableFile {
-      public:
-        Failing(std::unique_ptr<pc::WritableFile> inner, bool fail)
-            : inner_(std::move(inner)), fail_(fail) {}
-        files::Outcome write(std::span<const uint8_t> bytes) override {
-            return inner_->write(bytes);
-        }
-        files::Outcome commit() override {
-            if (fail_) {
-                return "cannot write it: No space left on device";
-            }
-            return inner_->commit();
-        }
-
-      private:
-        std::unique_ptr<pc::WritableFile> inner_;
-        bool fail_;
-    };
 };
 
 // A disk on a TestFileSystem the test keeps a pointer to.

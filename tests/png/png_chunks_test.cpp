@@ -2,6 +2,7 @@
 // and every other chunk stay as they were.
 #include "png/png_chunks.h"
 #include "png/png_file.h"
+#include "support/png_chunks.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -74,22 +75,6 @@ std::vector<uint8_t> fixture() {
     return out.bytes;
 }
 
-// The chunks of a PNG file by type, in order, each with its data.
-std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks(const std::vector<uint8_t> &file) {
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
-    for (std::size_t at = 8; at + 12 <= file.size();) {
-        const std::size_t length = std::size_t{file[at]} << 24 | std::size_t{file[at + 1]} << 16 |
-                                   std::size_t{file[at + 2]} << 8 | file[at + 3];
-        out.emplace_back(
-            std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                        file.begin() + static_cast<std::ptrdiff_t>(at + 8)),
-            std::vector<uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                                 file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length)));
-        at += 12 + length;
-    }
-    return out;
-}
-
 TEST(ReplacePalette, KeepsEveryPixelAndEveryOtherChunkByteForByte) {
     const std::vector<uint8_t> before = fixture();
     std::vector<png::Rgb> palette(256, png::Rgb{9, 9, 9});
@@ -107,8 +92,8 @@ TEST(ReplacePalette, KeepsEveryPixelAndEveryOtherChunkByteForByte) {
     EXPECT_EQ(image.palette[1], (png::Rgb{9, 9, 9}));
     EXPECT_EQ(image.palette[15], (png::Rgb{0, 0, 255}));
 
-    const auto was = chunks(before);
-    const auto now = chunks(after);
+    const auto was = test::png_chunks(before);
+    const auto now = test::png_chunks(after);
     ASSERT_EQ(now.size(), was.size());
     for (std::size_t i = 0; i < was.size(); ++i) {
         EXPECT_EQ(now[i].first, was[i].first) << i;

@@ -8,6 +8,7 @@
 #include "palette/disk_translator.h"
 #include "png/png_file.h"
 #include "session/waiting_loop.h"
+#include "support/failing_commit.h"
 #include "support/png_chunks.h"
 #include "support/step_host.h"
 
@@ -31,27 +32,8 @@ class CountingFiles : public files::MemoryFileSystem {
 
     pc::NewFile create(const std::string &name) override {
         ++made[name];
-        pc::NewFile inner = MemoryFileSystem::create(name);
-        return {std::make_unique<Failing>(std::move(inner.file), commits_fail), {}};
+        return test::failing_commit(MemoryFileSystem::create(name), commits_fail);
     }
-
-  private:
-    class Failing : public pc::WritableFile {
-      public:
-        Failing(std::unique_ptr<pc::WritableFile> inner, bool fail)
-            : inner_(std::move(inner)), fail_(fail) {}
-        files::Outcome write(std::span<const uint8_t> bytes) override {
-            return inner_->write(bytes);
-        }
-        files::Outcome commit() override {
-            return fail_ ? files::Outcome("cannot write it: No space left on device")
-                         : inner_->commit();
-        }
-
-      private:
-        std::unique_ptr<pc::WritableFile> inner_;
-        bool fail_;
-    };
 };
 
 // 8 bits of a 6-bit value as the DAC drives it.
@@ -157,9 +139,7 @@ class PictureFileTest : public ::testing::Test {
         return test::png_chunk(files_->files().at("art.png"), type);
     }
 
-    session::SetPalette set_ = [](const uint8_t *colours) {
-        pc::machine().dac().load(std::span<const uint8_t, pc::kDacBytes>(colours, pc::kDacBytes));
-    };
+    session::SetPalette set_ = session_test::load_registers;
     CountingFiles *files_ = nullptr;
     std::unique_ptr<pc::FileSystem> old_files_;
     std::unique_ptr<pc::Translator> old_translator_;

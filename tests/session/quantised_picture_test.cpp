@@ -36,9 +36,7 @@ class QuantisedPictureTest : public ::testing::Test {
     void SetUp() override { pc::machine().power_on(); }
     void run() { EXPECT_FALSE(host_.run(main_loop)) << host_.why_not_returned(); }
 
-    session::SetPalette set_ = [](const uint8_t *colours) {
-        pc::machine().dac().load(std::span<const uint8_t, pc::kDacBytes>(colours, pc::kDacBytes));
-    };
+    session::SetPalette set_ = session_test::load_registers;
     test::StepHost host_;
     session::Session session_;
 };

@@ -28,10 +28,7 @@ class SessionTest : public ::testing::Test {
     // Runs the steps against the main loop, each at one of its waits.
     void run() { EXPECT_FALSE(host_.run(main_loop)) << host_.why_not_returned(); }
 
-    // Sets the working palette as app/host_palette.h does, here the registers alone.
-    session::SetPalette set_ = [](const uint8_t *colours) {
-        pc::machine().dac().load(std::span<const uint8_t, pc::kDacBytes>(colours, pc::kDacBytes));
-    };
+    session::SetPalette set_ = session_test::load_registers;
     test::StepHost host_;
     session::Session session_{"start.gpl"};
 };

@@ -4,15 +4,15 @@
 // steady screens are on.
 #include "host/session/session.h"
 
-#include "files/memory_file_system.h"
 #include "pc/machine.h"
 #include "pc/services.h"
+#include "session/waiting_loop.h"
 #include "support/step_host.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,28 +22,20 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr const char *kHint = "Ctrl+F7: steady screen colours";
 
-// A main loop that waits as the editor's does, on a screen of the grid's cells, each filled with
-// its entry, on entry 0: the screens are drawn in 0 (everywhere outside cell 0) and the
-// pointer's 0 and 15; every other entry only in its own cell.
-void main_loop() {
-    REGS r;
-    r.ax = 0x0013;
-    int86(0x10, r);
-    uint8_t *screen = pc::machine().video().memory();
+// The grid's cells, each filled with its entry, on entry 0: the screens are drawn in 0
+// (everywhere outside cell 0) and the pointer's 0 and 15; every other entry only in its own cell.
+void draw_grid(uint8_t *screen) {
     for (int i = 0; i < 256; ++i) {
         const int left = 21 + 8 * (i % 16), top = 21 + 8 * (i / 16); // inside the grid lines
         for (int y = top; y < top + 7; ++y) {
             std::fill_n(screen + y * 320 + left, 7, static_cast<uint8_t>(i));
         }
     }
-    r = {};
-    r.ax = 1;
-    int86(0x33, r);
-    for (;;) {
-        r = {};
-        r.ax = 3;
-        int86(0x33, r);
-    }
+}
+
+// A main loop that waits as the editor's does, on a screen of the grid.
+void main_loop() {
+    session_test::main_loop_drawing(draw_grid);
 }
 
 // The VGA's default colours but for the entries given.
@@ -61,11 +53,9 @@ class SteadyHint : public ::testing::Test {
   protected:
     void SetUp() override {
         pc::machine().power_on();
-        auto memory = std::make_unique<files::MemoryFileSystem>();
-        files_ = &memory->files();
-        old_files_ = pc::machine().disk().mount(std::move(memory));
+        files_ = &disk_.emplace().files();
     }
-    void TearDown() override { pc::machine().disk().mount(std::move(old_files_)); }
+    void TearDown() override { disk_.reset(); }
 
     // The program's Load of `name`: read through the disk and put in the registers.
     static void load(pc::Machine &m, const std::string &name) {
@@ -86,8 +76,8 @@ class SteadyHint : public ::testing::Test {
         ASSERT_TRUE(m.disk().close(handle));
     }
 
+    std::optional<session_test::MemoryDisk> disk_;
     files::MemoryFileSystem::Files *files_ = nullptr;
-    std::unique_ptr<pc::FileSystem> old_files_;
     test::StepHost host_;
     session::Session session_{""};
 };

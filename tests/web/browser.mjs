@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, afterEach, before, beforeEach } from 'node:test';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 export const webFolder = path.resolve(process.env.HUE13_WEB ?? path.join(here, '../../build/web'));
@@ -123,17 +124,33 @@ export async function launch() {
   };
 }
 
-// What a test file's tests share: the page's server and a browser of its own with a fresh
-// profile. Started before the file's first test, ended after its last.
-export async function startSuite() {
-  const server = await serve();
-  const chromium = await launch();
-  return { server, chromium };
-}
-
-export async function endSuite({ server, chromium }) {
-  await chromium?.close();
-  await server?.close();
+// What a test file's tests share, with the hooks that keep it: the page's server and a browser
+// of its own with a fresh profile, started before the file's first test and ended after its last;
+// with `downloads`, a folder of each test's own for its downloads and the files it drops (see
+// freshFolder). Returns the suite the hooks fill in, {server, chromium, downloads}, whose open()
+// opens the editor on a page of its own (openEditor), with `{ downloads: true }` one whose
+// downloads go to the running test's folder.
+export function pageSuite({ downloads = false } = {}) {
+  const suite = {
+    server: null,
+    chromium: null,
+    downloads: null,
+    open: ({ downloads: kept = false } = {}) => openEditor(
+      suite.chromium.browser, suite.server, kept ? { downloads: suite.downloads } : {}),
+  };
+  before(async () => {
+    suite.server = await serve();
+    suite.chromium = await launch();
+  });
+  after(async () => {
+    await suite.chromium?.close();
+    await suite.server?.close();
+  });
+  if (downloads) {
+    beforeEach(() => { suite.downloads = freshFolder(); });
+    afterEach(() => removeFolder(suite.downloads));
+  }
+  return suite;
 }
 
 // A folder of one test's own for its downloads and the files it drops: made before each test

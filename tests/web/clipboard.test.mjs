@@ -3,19 +3,14 @@
 // marked range as hex lines, Ctrl+V takes a colour as the typed value or hex lines as many
 // colours from the active entry on, each one undo step.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { endSuite, openEditor, pagePoint, screenPixel, skipUnlessReady,
-         startSuite } from './browser.mjs';
+import { pagePoint, pageSuite, screenPixel, skipUnlessReady } from './browser.mjs';
 import { cell } from './page_actions.mjs';
 
 skipUnlessReady();
 
-let server;
-let chromium;
-
-before(async () => ({ server, chromium } = await startSuite()));
-after(() => endSuite({ server, chromium }));
+const suite = pageSuite();
 
 const kAway = [310, 190]; // where the arrow covers nothing looked at
 
@@ -31,8 +26,8 @@ async function chord(page, ...keys) {
 
 // The editor with entry 17 picked and, with `mark`, entry 20 marked, the clipboard granted.
 async function editorOn17(mark = false) {
-  const page = await openEditor(chromium.browser, server);
-  await page.browserContext().overridePermissions(new URL(server.url).origin,
+  const page = await suite.open();
+  await page.browserContext().overridePermissions(new URL(suite.server.url).origin,
                                                   ['clipboard-read', 'clipboard-write',
                                                    'clipboard-sanitized-write']);
   await page.mouse.click(...await pagePoint(page, ...cell(17)));

@@ -5,22 +5,14 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { endSuite, freshFolder, openEditor, pagePoint, removeFolder, screenPixel, skipUnlessReady,
-         startSuite } from './browser.mjs';
+import { pagePoint, pageSuite, screenPixel, skipUnlessReady } from './browser.mjs';
 import { cell, chooseAndType, dropFiles, kLoadItem, kSaveAsItem, vga8 } from './page_actions.mjs';
 
 skipUnlessReady();
 
-let server;
-let chromium;
-let downloads;
-
-before(async () => ({ server, chromium } = await startSuite()));
-after(() => endSuite({ server, chromium }));
-beforeEach(() => { downloads = freshFolder(); });
-afterEach(() => removeFolder(downloads));
+const suite = pageSuite({ downloads: true });
 
 // The names the page keeps in the browser's storage.
 function keptNames(page) {
@@ -38,7 +30,7 @@ function keptNames(page) {
 
 // Waits until the download `name` is complete; its bytes.
 async function downloaded(name) {
-  const file = path.join(downloads, name);
+  const file = path.join(suite.downloads, name);
   for (let i = 0; i < 100 && !fs.existsSync(file); ++i) {
     await new Promise((r) => setTimeout(r, 100));
   }
@@ -55,9 +47,9 @@ async function reload(page) {
 
 describe('the page\'s disk', () => {
   test('a file put on the page is still there after a reload', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const palette = Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 5 + 1) % 64));
-    const file = path.join(downloads, 'kept.pal');
+    const file = path.join(suite.downloads, 'kept.pal');
     fs.writeFileSync(file, palette);
     await dropFiles(page, [file]);
     await reload(page);
@@ -69,10 +61,10 @@ describe('the page\'s disk', () => {
   });
 
   test('dropped start-up files are not taken: the page keeps the ones it carries', async () => {
-    const page = await openEditor(chromium.browser, server);
-    const menu = path.join(downloads, 'MORWA.MNU');
-    const font = path.join(downloads, '6x6.blf');
-    const mine = path.join(downloads, 'beside.pal');
+    const page = await suite.open();
+    const menu = path.join(suite.downloads, 'MORWA.MNU');
+    const font = path.join(suite.downloads, '6x6.blf');
+    const mine = path.join(suite.downloads, 'beside.pal');
     fs.writeFileSync(menu, 'not a menu file');
     fs.writeFileSync(font, 'not a font');
     fs.writeFileSync(mine, Buffer.alloc(768, 9));
@@ -90,7 +82,7 @@ describe('the page\'s disk', () => {
   });
 
   test('Save as refuses a start-up file\'s name, saying why, and keeps nothing', async () => {
-    const page = await openEditor(chromium.browser, server, { downloads });
+    const page = await suite.open({ downloads: true });
     await chooseAndType(page, kSaveAsItem, '6x6.blf');
     await page.waitForFunction(() => document.getElementById('status').textContent
       .includes('6x6.blf: not saved: it is the name of a start-up file'), { timeout: 10000 });
@@ -100,12 +92,12 @@ describe('the page\'s disk', () => {
     assert.match(await page.$eval('#entry', (e) => e.textContent),
                  /^6x6\.blf: not saved: it is the name of a start-up file/, 'the status line too');
     assert.deepEqual(await keptNames(page), []);
-    assert.deepEqual(fs.readdirSync(downloads), [], 'nothing downloaded');
+    assert.deepEqual(fs.readdirSync(suite.downloads), [], 'nothing downloaded');
     await page.close();
   });
 
   test('a palette saved on the page is still there after a reload', async () => {
-    const page = await openEditor(chromium.browser, server, { downloads });
+    const page = await suite.open({ downloads: true });
     // Entry 17 picked and its red raised by a drag on the red button.
     await page.mouse.click(...await pagePoint(page, ...cell(17)));
     const [x, y] = await pagePoint(page, 161, 21);
@@ -132,7 +124,7 @@ describe('the page\'s disk', () => {
   });
 
   test('an indexed picture too large to show is explained', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const chunk = (type, data) => {
       const length = Buffer.alloc(4);
       length.writeUInt32BE(data.length);
@@ -144,7 +136,7 @@ describe('the page\'s disk', () => {
     header.writeUInt32BE(5000, 0);
     header.writeUInt32BE(4100, 4);
     header.set([8, 3, 0, 0, 0], 8); // 8 bits, indexed
-    const file = path.join(downloads, 'wide.png');
+    const file = path.join(suite.downloads, 'wide.png');
     fs.writeFileSync(file, Buffer.concat([
       Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]), chunk('IHDR', header),
       chunk('PLTE', Buffer.from([0, 0, 0, 255, 255, 255])), chunk('IDAT', zlib.deflateSync(
@@ -159,7 +151,7 @@ describe('the page\'s disk', () => {
 
   test('Save as writes the format its name asks for, and a name with folders keeps its last',
        async () => {
-    const page = await openEditor(chromium.browser, server, { downloads });
+    const page = await suite.open({ downloads: true });
     await chooseAndType(page, kSaveAsItem, 'mine.gpl');
     const gpl = (await downloaded('mine.gpl')).toString('latin1');
     // The VGA's defaults: entry 1 is (0, 0, 42), 170 in 8 bits.

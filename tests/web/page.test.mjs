@@ -6,29 +6,21 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
-import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { endSuite, freshFolder, openEditor, pagePoint, palconv, runInPage, runNative, screenPixel,
-         removeFolder, skipUnlessReady, startSuite } from './browser.mjs';
+import { freshFolder, pagePoint, pageSuite, palconv, removeFolder, runInPage, runNative,
+         screenPixel, skipUnlessReady } from './browser.mjs';
 import { cell, chooseAndType, chooseFiles, dropFiles, kColourTitle, kDitherItem, kExitItem,
          kFileTitle, kLoadItem, kSaveAsItem, kSwatch, vga8 } from './page_actions.mjs';
-import { downloadedPng } from './pictures.mjs';
+import { downloadedPng, pngFile, readIndexedPng } from './pictures.mjs';
 
 skipUnlessReady();
 
-let server;
-let chromium;
-let downloads;
-
-before(async () => ({ server, chromium } = await startSuite()));
-after(() => endSuite({ server, chromium }));
-beforeEach(() => { downloads = freshFolder(); });
-afterEach(() => removeFolder(downloads));
+const suite = pageSuite({ downloads: true });
 
 describe('the script API', () => {
   test('the start-up screen is the native one, byte for byte', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const script = 'dump start.bin\nstate\nquit\n';
     const web = await runInPage(page, script);
     const native = runNative(script);
@@ -43,7 +35,7 @@ describe('the script API', () => {
 
   test('a click, a drag, a Dither, Save as and Load give the native bytes, dumps and shot alike',
        async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const menu = (item, name) => [`click ${kFileTitle.join(' ')}`, `click ${item.join(' ')}`,
                                   `type ${name}`, 'key enter'];
     const script = ['click 30 30', 'move 161 21', 'press left', 'mickeys 0 100', 'release left',
@@ -76,7 +68,7 @@ describe('the script API', () => {
     { what: 'a swatch', bytes: () => palconv('game.vga', swatchColours, 'swatch.png'),
       colours: swatchColours },
     { what: 'an interlaced 4-bit picture', bytes: () => {
-      const file = path.join(downloads, 'picture.png');
+      const file = path.join(suite.downloads, 'picture.png');
       const made = spawnSync('convert', ['-size', '23x17', 'gradient:red-blue', '-colors', '12',
                                          '-interlace', 'PNG', '-define', 'png:color-type=3',
                                          '-define', 'png:bit-depth=4', file]);
@@ -86,7 +78,7 @@ describe('the script API', () => {
   ];
   for (const png of kPngPalettes) {
     test(`a PNG palette (${png.what}) loads as the native host loads it`, async () => {
-      const page = await openEditor(chromium.browser, server);
+      const page = await suite.open();
       const given = { 'colours.png': png.bytes() };
       const script = [`click ${kFileTitle.join(' ')}`, `click ${kLoadItem.join(' ')}`,
                       'type colours.png', 'key enter', 'dump loaded.bin', 'quit'].join('\n') + '\n';
@@ -105,7 +97,7 @@ describe('the script API', () => {
   }
 
   test('a bad line is refused as the native host refuses it', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const web = await runInPage(page, 'move 1\n');
     assert.equal(web.status, 2);
     assert.match(web.stderr, /:1: /);
@@ -116,7 +108,7 @@ describe('the script API', () => {
 
 describe('the person on the page', () => {
   test('a real click on a grid cell shows its colour in the swatch', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     await page.evaluate(() => window.hue13.settled());
     const target = cell(0x2C);
     const colour = await screenPixel(page, ...target);
@@ -131,7 +123,7 @@ describe('the person on the page', () => {
 
   test('the picture is a whole number of screens, 4:3, and the arrow follows the pointer',
        async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const size = await page.evaluate(() => {
       const c = document.getElementById('screen');
       const r = c.getBoundingClientRect();
@@ -159,7 +151,7 @@ describe('the person on the page', () => {
   });
 
   test('a drag on a colour button locks the pointer and changes that component only', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     await page.mouse.click(...await pagePoint(page, ...cell(17)));
     await page.evaluate(() => window.hue13.settled());
     const before = await screenPixel(page, ...kSwatch);
@@ -182,7 +174,7 @@ describe('the person on the page', () => {
   });
 
   test('Exit ends the editor and the page says so', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     for (const point of [kFileTitle, kExitItem]) {
       await page.mouse.click(...await pagePoint(page, ...point));
     }
@@ -193,10 +185,10 @@ describe('the person on the page', () => {
   });
 
   test('Save as through the menu with typed keys downloads the 768-byte palette', async () => {
-    const page = await openEditor(chromium.browser, server, { downloads });
+    const page = await suite.open({ downloads: true });
     const defaults = runNative('dump s.bin\nquit\n').files['s.bin'].subarray(64000);
     await chooseAndType(page, kSaveAsItem, 'mine.pal');
-    const file = path.join(downloads, 'mine.pal');
+    const file = path.join(suite.downloads, 'mine.pal');
     for (let i = 0; i < 100 && !fs.existsSync(file); ++i) {
       await new Promise((r) => setTimeout(r, 100));
     }
@@ -232,8 +224,8 @@ describe('the person on the page', () => {
   for (const { how, put, cases } of kWays) {
     for (const dropped of cases) {
       test(`a ${path.extname(dropped.name)} file ${how} is found by Load`, async () => {
-        const page = await openEditor(chromium.browser, server);
-        const file = path.join(downloads, dropped.name);
+        const page = await suite.open();
+        const file = path.join(suite.downloads, dropped.name);
         fs.writeFileSync(file, dropped.bytes);
         await page.evaluate(() => window.hue13.settled());
         const cells = async () => {
@@ -283,7 +275,7 @@ describe('the colour tools on the page', () => {
   }
 
   test('a tool button and a tool key change the colours as their script lines do', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const start = await markRange(page);
     await page.click('#colour-tools button[data-tool="swap"]');
     assert.deepEqual(await shown(page, 1), start[4], 'swap: entry 1 has 4\'s colour');
@@ -308,9 +300,9 @@ describe('the colour tools on the page', () => {
   // with Alt+F they stay and show the new order; "Save picture" keeps and downloads the picture as
   // it now is, in the first name beside it that the page's disk does not hold.
   test('the dropped picture follows a reverse, stays with Alt+F, and is saved as it is', async () => {
-    const page = await openEditor(chromium.browser, server, { downloads });
-    const file = path.join(downloads, 'art.png');
-    const taken = path.join(downloads, 'art-1.png');
+    const page = await suite.open({ downloads: true });
+    const file = path.join(suite.downloads, 'art.png');
+    const taken = path.join(suite.downloads, 'art-1.png');
     fs.writeFileSync(file, indexedPng(16, 16, (x, y) => 16 * y + x));
     fs.writeFileSync(taken, 'not a picture, but the name is taken');
     await dropFiles(page, [taken, file]);
@@ -333,14 +325,14 @@ describe('the colour tools on the page', () => {
     await altKey('r');
     assert.notDeepEqual(await pixel(1), before, 'with following off, the pixel stays in its entry');
     await page.click('#save-picture');
-    const saved = path.join(downloads, 'art-2.png');
+    const saved = path.join(suite.downloads, 'art-2.png');
     await page.waitForFunction(() => /art-2\.png/.test(document.getElementById('status')
       .textContent));
     for (let wait = 0; wait < 100 && !fs.existsSync(saved); ++wait) {
       await new Promise((done) => setTimeout(done, 50));
     }
     assert.ok(fs.existsSync(saved), 'nothing was downloaded');
-    assert.equal(pngRowIndex(fs.readFileSync(saved), 16, 0, 1), 4, 'pixel 1 is entry 4 now');
+    assert.equal(readIndexedPng(fs.readFileSync(saved)).pixels[1], 4, 'pixel 1 is entry 4 now');
     assert.equal(fs.readFileSync(taken, 'latin1'), 'not a picture, but the name is taken');
     assert.ok(await page.evaluate(async () => (await hue13Disk.all())
       .some(([name]) => name === 'art-2.png')), 'kept on the page');
@@ -352,7 +344,7 @@ describe('the colour tools on the page', () => {
   // shows what the preview shows; its text stays and entry 1's transparency goes to 4 with it.
   test('a palette saved over the dropped picture\'s file moves its pixels in the same write',
        async () => {
-    const page = await openEditor(chromium.browser, server, { downloads });
+    const page = await suite.open({ downloads: true });
     const source = freshFolder();
     const file = path.join(source, 'art.png');
     const rows = [];
@@ -376,7 +368,7 @@ describe('the colour tools on the page', () => {
     await page.keyboard.up('Alt');
     await page.evaluate(() => window.hue13.settled());
     await chooseAndType(page, kSaveAsItem, 'art.png');
-    const saved = await downloadedPng(path.join(downloads, 'art.png'));
+    const saved = await downloadedPng(path.join(suite.downloads, 'art.png'));
     assert.deepEqual(Array.from(saved.pixels.subarray(0, 6)), [0, 4, 3, 2, 1, 5],
                      'the pixels moved with their colours');
     for (let x = 0; x <= 5; ++x) {
@@ -384,7 +376,7 @@ describe('the colour tools on the page', () => {
       assert.deepEqual(Array.from(saved.palette.subarray(at, at + 3)), before[x],
                        `pixel ${x} shows its colour`);
     }
-    const bytes = fs.readFileSync(path.join(downloads, 'art.png'));
+    const bytes = fs.readFileSync(path.join(suite.downloads, 'art.png'));
     const chunkData = (type) => {
       for (let at = 8; at < bytes.length;) {
         const length = bytes.readUInt32BE(at);
@@ -408,7 +400,7 @@ describe('the colour tools on the page', () => {
   });
 
   test('the typed value sets the picked colour; a wrong one is refused', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     await markRange(page);
     await page.type('#value', 'not a colour');
     await page.keyboard.press('Enter');
@@ -424,7 +416,7 @@ describe('the colour tools on the page', () => {
   });
 
   test('cycling changes the canvas, not the registers', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const start = await markRange(page);
     const rate = () => page.evaluate(() => window.hue13.cycleRate);
     const altKey = async (key, times = 1) => {
@@ -510,7 +502,7 @@ describe('the session around the editor', () => {
   ];
   for (const way of kWays) {
     test(`${way.how} take a dragged colour back and forward on the canvas`, async () => {
-      const page = await openEditor(chromium.browser, server);
+      const page = await suite.open();
       const { before, after } = await dragRed(page);
       await way.undo(page);
       await page.evaluate(() => window.hue13.settled());
@@ -523,14 +515,14 @@ describe('the session around the editor', () => {
   }
 
   test('the title names a loaded palette and marks a change', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     assert.equal(await page.title(), 'hue13 — untitled');
     const icon = await page.evaluate(async () => {
       const r = await fetch(document.querySelector('link[rel=icon]').href);
       return [r.status, Array.from(new Uint8Array(await r.arrayBuffer()).slice(1, 4))];
     });
     assert.deepEqual(icon, [200, [0x50, 0x4E, 0x47]], 'the project\'s icon, a PNG');
-    const file = path.join(downloads, 'titled.pal');
+    const file = path.join(suite.downloads, 'titled.pal');
     fs.writeFileSync(file, Buffer.from(Array.from({ length: 768 }, (_, i) => (i * 3) % 64)));
     await dropFiles(page, [file]);
     await chooseAndType(page, kLoadItem, 'titled.pal');
@@ -546,12 +538,12 @@ describe('the session around the editor', () => {
 
   test('Ctrl+S saves the palette to its file again: kept, downloaded, the mark gone',
        async () => {
-    const page = await openEditor(chromium.browser, server, { downloads });
+    const page = await suite.open({ downloads: true });
     await chord('Control', 's')(page);
     await page.waitForFunction(() => /No file yet/.test(document.getElementById('status')
       .textContent));
     await chooseAndType(page, kSaveAsItem, 'again.pal');
-    const file = path.join(downloads, 'again.pal');
+    const file = path.join(suite.downloads, 'again.pal');
     await waitFor(() => fs.existsSync(file));
     fs.rmSync(file);
     const { after } = await dragRed(page);
@@ -568,9 +560,9 @@ describe('the session around the editor', () => {
   test('steady screens show the dialogs in the default colours and the cells live', async () => {
     // A dark 16-colour palette: entry 15, the dialogs' text, nearly black.
     const dark = [...Array(16).keys()].map((i) => (i === 15 ? '8 8 8' : `${2 * i} 0 ${3 * i}`));
-    const file = path.join(downloads, 'dark.gpl');
+    const file = path.join(suite.downloads, 'dark.gpl');
     fs.writeFileSync(file, `GIMP Palette\nName: dark\n#\n${dark.join('\n')}\n`);
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     await dropFiles(page, [file]);
     await chooseAndType(page, kLoadItem, 'dark.gpl');
     const kDialogText = [58, 85]; // the Save as dialog's title over the grid, entry 15
@@ -591,7 +583,7 @@ describe('the session around the editor', () => {
   });
 
   test('the status line reads the entry under the pointer and the file', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const entry = () => page.$eval('#entry', (e) => e.textContent);
     const hex = (v) => v.toString(16).toUpperCase().padStart(2, '0');
     await page.evaluate(() => window.hue13.settled());
@@ -617,7 +609,7 @@ describe('the session around the editor', () => {
   });
 
   test('a reload is warned of over unsaved changes only', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const asked = [];
     page.on('dialog', async (dialog) => {
       asked.push(dialog.type());
@@ -657,7 +649,7 @@ describe('the session around the editor', () => {
     { width: 660, height: 1000, scale: 2, beside: false },
   ];
   test('the canvas takes the largest whole scale each viewport allows, redrawn', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     for (const v of kViewports) {
       await page.setViewport({ width: v.width, height: v.height, deviceScaleFactor: 1 });
       await page.waitForFunction((w) => document.getElementById('screen').width === w, {},
@@ -683,7 +675,7 @@ describe('the session around the editor', () => {
   // Every key the editor does not take goes back to the browser: only what the editor took is
   // kept from it (preventDefault), whatever the editor is doing.
   test('a key the editor does not take is the browser\'s', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const kept = (init) => page.evaluate((i) => {
       const event = new KeyboardEvent('keydown', { ...i, cancelable: true, bubbles: true });
       document.getElementById('screen').dispatchEvent(event);
@@ -712,7 +704,7 @@ describe('the session around the editor', () => {
   // With steady screens the canvas is drawn whole at once after a resize, before any pointer
   // move; it used to stay black.
   test('a resize with steady screens redraws the canvas at once', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     await page.mouse.move(5, 5); // off the canvas, and it stays there
     await chord('Control', 'F7')(page);
     await page.waitForFunction(() => /steady screens/.test(document.title));
@@ -739,7 +731,7 @@ describe('the session around the editor', () => {
   // Keep editing starts the editor again on the same colours, Quit without saving ends it.
   test('File, Exit over unsaved changes asks first, and Keep editing keeps the colours',
        async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     const { after } = await dragRed(page);
     const exit = async () => {
       for (const point of [kFileTitle, kExitItem]) {
@@ -771,8 +763,8 @@ describe('the session around the editor', () => {
   });
 
   test('a Load that fails says why on the status line', async () => {
-    const page = await openEditor(chromium.browser, server);
-    const file = path.join(downloads, 'hot.gpl');
+    const page = await suite.open();
+    const file = path.join(suite.downloads, 'hot.gpl');
     fs.writeFileSync(file, 'GIMP Palette\n0 0 0\n300 0 0\n');
     await dropFiles(page, [file]);
     await chooseAndType(page, kLoadItem, 'hot.gpl');
@@ -784,7 +776,7 @@ describe('the session around the editor', () => {
   // At 800 x 500 the side column beside the canvas keeps everything in view: nothing scrolls
   // sideways, and the typed value's field and the Cycle button are inside it.
   test('the side column fits 800 x 500', async () => {
-    const page = await openEditor(chromium.browser, server);
+    const page = await suite.open();
     await page.setViewport({ width: 800, height: 500, deviceScaleFactor: 1 });
     await page.waitForFunction(() => document.getElementById('screen').width === 640);
     const fit = await page.evaluate(() => {
@@ -804,8 +796,8 @@ describe('the session around the editor', () => {
 
   // Alt+E keeps the picture's entries alone in colour on the canvas, the others black.
   test('Alt+E shows the picture\'s entries alone', async () => {
-    const page = await openEditor(chromium.browser, server);
-    const file = path.join(downloads, 'few.png');
+    const page = await suite.open();
+    const file = path.join(suite.downloads, 'few.png');
     fs.writeFileSync(file, indexedPng(4, 4, (x, y) => (x + y) % 2 === 0 ? 0x2C : 0x28));
     await dropFiles(page, [file]);
     await page.waitForFunction(() => window.hue13.previews > 0);
@@ -823,8 +815,8 @@ describe('the session around the editor', () => {
   });
 
   test('a dropped indexed PNG is shown beside the canvas and follows a drag', async () => {
-    const page = await openEditor(chromium.browser, server);
-    const file = path.join(downloads, 'picture.png');
+    const page = await suite.open();
+    const file = path.join(suite.downloads, 'picture.png');
     fs.writeFileSync(file, indexedPng(16, 16, (x, y) => 16 * y + x));
     await dropFiles(page, [file]);
     await page.waitForFunction(() => window.hue13.previews > 0);
@@ -847,8 +839,8 @@ describe('the session around the editor', () => {
     await page.close();
   });
   test('a click on the preview picks its pixel\'s entry, a right click marks it', async () => {
-    const page = await openEditor(chromium.browser, server);
-    const file = path.join(downloads, 'dropper.png');
+    const page = await suite.open();
+    const file = path.join(suite.downloads, 'dropper.png');
     fs.writeFileSync(file, indexedPng(16, 16, (x, y) => 16 * y + x));
     await dropFiles(page, [file]);
     await page.waitForFunction(() => window.hue13.previews > 0);
@@ -881,16 +873,17 @@ describe('the page says what its storage did', () => {
   // before the page's storage opens), in a browser context of its own so nothing else of the
   // origin's storage is open; `run(page)`, then the context goes.
   async function withFullStorage(run) {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await suite.chromium.browser.createBrowserContext();
     try {
       const page = await context.newPage();
       page.on('pageerror', (error) => console.error('page error:', error.message));
       const session = await page.createCDPSession();
       await session.send('Storage.overrideQuotaForOrigin',
-                         { origin: new URL(server.url).origin, quotaSize: 1 });
-      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
-                                                          browserContextId: context.id });
-      await page.goto(server.url);
+                         { origin: new URL(suite.server.url).origin, quotaSize: 1 });
+      await session.send('Browser.setDownloadBehavior',
+                         { behavior: 'allow', downloadPath: suite.downloads,
+                           browserContextId: context.id });
+      await page.goto(suite.server.url);
       await page.waitForFunction(() => window.hue13?.ready === true, { timeout: 30000 });
       await run(page);
     } finally {
@@ -909,7 +902,7 @@ describe('the page says what its storage did', () => {
       assert.equal(await status(page), 'Saved quota.gpl (downloaded, but not kept on this ' +
                    'page: the browser\'s storage refused it).');
       assert.equal(await kept(page, 'quota.gpl'), false);
-      const file = path.join(downloads, 'quota.gpl');
+      const file = path.join(suite.downloads, 'quota.gpl');
       for (let i = 0; i < 100 && !fs.existsSync(file); ++i) {
         await new Promise((r) => setTimeout(r, 100));
       }
@@ -919,7 +912,7 @@ describe('the page says what its storage did', () => {
 
   test('a file the full storage refuses is there for Load on this visit, and said so',
        async () => {
-    const file = path.join(downloads, 'visit.pal');
+    const file = path.join(suite.downloads, 'visit.pal');
     fs.writeFileSync(file, Buffer.alloc(768, 7));
     await withFullStorage(async (page) => {
       await chooseFiles(page, [file]);
@@ -930,8 +923,8 @@ describe('the page says what its storage did', () => {
   });
 
   test('a file too large for the page is refused with the readers\' message', async () => {
-    const page = await openEditor(chromium.browser, server);
-    const file = path.join(downloads, 'huge.gpl');
+    const page = await suite.open();
+    const file = path.join(suite.downloads, 'huge.gpl');
     fs.writeFileSync(file, Buffer.alloc(32 * 1024 * 1024 + 1, 10));
     await chooseFiles(page, [file]);
     assert.equal(await status(page), 'Not put on the page\'s disk: huge.gpl: too large (more ' +
@@ -950,60 +943,7 @@ async function waitFor(ready) {
   assert.ok(ready(), 'waited in vain');
 }
 
-// A PNG file of 8-bit samples: colour type 3 (indexed, with `palette`) or 2 (RGB), `rows` the
-// filtered rows (a 0 filter byte, then the pixels).
-// `extra`: [type, data] chunks put after the palette.
-function pngFile(width, height, colourType, rows, palette, extra = []) {
-  const crcTable = Array.from({ length: 256 }, (_, n) => {
-    let c = n;
-    for (let k = 0; k < 8; ++k) {
-      c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-    }
-    return c >>> 0;
-  });
-  const crc = (bytes) => {
-    let c = 0xFFFFFFFF;
-    for (const b of bytes) {
-      c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
-    }
-    return (c ^ 0xFFFFFFFF) >>> 0;
-  };
-  const chunk = (type, data) => {
-    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
-    const out = Buffer.alloc(12 + data.length);
-    out.writeUInt32BE(data.length, 0);
-    body.copy(out, 4);
-    out.writeUInt32BE(crc(body), 8 + data.length);
-    return out;
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header[8] = 8; // bits a sample
-  header[9] = colourType;
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
-                        chunk('IHDR', header), ...(palette ? [chunk('PLTE', palette)] : []),
-                        ...extra.map(([type, data]) => chunk(type, data)),
-                        chunk('IDAT', zlib.deflateSync(Buffer.from(rows))),
-                        chunk('IEND', Buffer.alloc(0))]);
-}
-
 // An indexed PNG (8 bits a pixel, a grey palette of its own) whose pixel (x, y) is index(x, y).
-// The index of pixel (x, y) of an 8-bit indexed PNG of `width` columns whose rows are stored
-// unfiltered, as hue13 writes them.
-function pngRowIndex(bytes, width, y, x) {
-  const parts = [];
-  for (let at = 8; at < bytes.length;) {
-    const length = bytes.readUInt32BE(at);
-    if (bytes.toString('latin1', at + 4, at + 8) === 'IDAT') {
-      parts.push(bytes.subarray(at + 8, at + 8 + length));
-    }
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(parts));
-  return raw[y * (width + 1) + 1 + x];
-}
-
 function indexedPng(width, height, index) {
   const palette = Buffer.from(Array.from({ length: 768 }, (_, i) => Math.floor(i / 3)));
   const rows = [];

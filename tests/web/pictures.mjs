@@ -1,6 +1,6 @@
-// tests/web/pictures.mjs — truecolour PNG pictures made on the spot for the quantising tests and
-// the bench (a photo-like one of soft shapes under fine grain, smooth gradients, flat colours, a
-// transparent frame), and the indexed PNG the page saves read back.
+// tests/web/pictures.mjs — PNG files made on the spot for the page's tests and the bench (a
+// photo-like truecolour one of soft shapes under fine grain, smooth gradients, flat colours, a
+// transparent frame, or any given rows), and the indexed PNG the page saves read back.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -43,21 +43,30 @@ export function picture(width, height, colour) {
   return { width, height, rgba };
 }
 
-// The picture as an 8-bit RGBA PNG file (colour type 6), rows unfiltered.
-export function pngOf({ width, height, rgba }) {
+// A PNG file of 8-bit samples: colour type 3 (indexed, with `palette`), 2 (RGB) or 6 (RGBA),
+// `rows` the filtered rows (a filter byte, then the pixels). `extra`: [type, data] chunks put
+// after the palette.
+export function pngFile(width, height, colourType, rows, palette, extra = []) {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
-  header[8] = 8;
-  header[9] = 6;
+  header[8] = 8; // bits a sample
+  header[9] = colourType;
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
+                        chunk('IHDR', header), ...(palette ? [chunk('PLTE', palette)] : []),
+                        ...extra.map(([type, data]) => chunk(type, data)),
+                        chunk('IDAT', zlib.deflateSync(Buffer.from(rows))),
+                        chunk('IEND', Buffer.alloc(0))]);
+}
+
+// The picture as an 8-bit RGBA PNG file (colour type 6), rows unfiltered.
+export function pngOf({ width, height, rgba }) {
   const rows = Buffer.alloc(height * (1 + 4 * width));
   for (let y = 0; y < height; ++y) {
     Buffer.from(rgba.buffer, rgba.byteOffset + 4 * width * y, 4 * width)
       .copy(rows, y * (1 + 4 * width) + 1);
   }
-  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
-                        chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(rows)),
-                        chunk('IEND', Buffer.alloc(0))]);
+  return pngFile(width, height, 6, rows);
 }
 
 const clamp = (v) => Math.max(0, Math.min(255, Math.floor(v)));

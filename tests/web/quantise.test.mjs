@@ -6,23 +6,15 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { endSuite, freshFolder, openEditor, removeFolder, skipUnlessReady,
-         startSuite } from './browser.mjs';
+import { pageSuite, skipUnlessReady } from './browser.mjs';
 import { dropFiles, vga8 } from './page_actions.mjs';
 import { downloadedPng, error8, photoLike, picture, pngOf } from './pictures.mjs';
 
 skipUnlessReady();
 
-let server;
-let chromium;
-let downloads;
-
-before(async () => ({ server, chromium } = await startSuite()));
-after(() => endSuite({ server, chromium }));
-beforeEach(() => { downloads = freshFolder(); });
-afterEach(() => removeFolder(downloads));
+const suite = pageSuite({ downloads: true });
 
 // The entries the editor's screen is drawn in and their VGA default colours (6-bit).
 const kEditorEntries = {
@@ -44,7 +36,7 @@ async function dropAndWait(page, file) {
 // "Save picture": the picture as it now is, read back from the download `name`.
 async function savedPicture(page, name) {
   await page.click('#save-picture');
-  return downloadedPng(path.join(downloads, name));
+  return downloadedPng(path.join(suite.downloads, name));
 }
 
 const colourOf = (palette, entry) => Array.from(palette.subarray(3 * entry, 3 * entry + 3));
@@ -52,9 +44,9 @@ const colourOf = (palette, entry) => Array.from(palette.subarray(3 * entry, 3 * 
 describe('a truecolour picture dropped on the page', () => {
   test('is quantised beside the editor: its progress said, the editor\'s entries kept, one ' +
        'undo step', async () => {
-    const page = await openEditor(chromium.browser, server, { downloads });
+    const page = await suite.open({ downloads: true });
     const photo = photoLike(320, 200);
-    const file = path.join(downloads, 'photo.png');
+    const file = path.join(suite.downloads, 'photo.png');
     fs.writeFileSync(file, pngOf(photo));
     // Every text the status line's entry and the preview's caption take while it works.
     await page.evaluate(() => {
@@ -108,11 +100,11 @@ describe('a truecolour picture dropped on the page', () => {
 
   test('of a few colours takes them as the DAC shows them, a transparent pixel in an entry of ' +
        'its own', async () => {
-    const page = await openEditor(chromium.browser, server, { downloads });
+    const page = await suite.open({ downloads: true });
     // Three colours, one of them that of kept entry 15 (white), and a transparent corner.
     const colours = [[200, 40, 10], [255, 255, 255], [3, 130, 250], [9, 9, 9, 20]];
     const few = picture(16, 8, (x, y) => (x === 0 && y === 0 ? colours[3] : colours[(x + y) % 3]));
-    const file = path.join(downloads, 'few.png');
+    const file = path.join(suite.downloads, 'few.png');
     fs.writeFileSync(file, pngOf(few));
     await dropAndWait(page, file);
     assert.equal(await page.evaluate(() => document.getElementById('entry').textContent),
@@ -129,8 +121,8 @@ describe('a truecolour picture dropped on the page', () => {
   });
 
   test('too large for hue13 is refused, and the preview stays closed', async () => {
-    const page = await openEditor(chromium.browser, server);
-    const file = path.join(downloads, 'wide.png');
+    const page = await suite.open();
+    const file = path.join(suite.downloads, 'wide.png');
     fs.writeFileSync(file, pngOf(picture(5000, 1, () => [1, 2, 3])));
     await dropFiles(page, [file]);
     await page.waitForFunction(() => /cannot be quantised/.test(

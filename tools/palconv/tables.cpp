@@ -74,6 +74,7 @@ struct TableCommands::Options {
     int steps = palconv::kDefaultSteps;
     std::string toward = "#000000";
     std::vector<std::string> ranges;
+    std::string metric = "rgb";
     std::string from_name, to_name;
     int from_bank = 0;
     std::string palette, target, out;
@@ -81,8 +82,21 @@ struct TableCommands::Options {
 
 namespace {
 
-void add_common(CLI::App *command, TableCommands::Options &o, bool ranges) {
-    if (ranges) {
+// `searches`: the command looks for nearest entries, and takes --range and --metric.
+void add_common(CLI::App *command, TableCommands::Options &o, bool searches) {
+    if (searches) {
+        command
+            ->add_option("--metric", o.metric,
+                         "how near is measured: rgb, the squared distance of the 8-bit colours "
+                         "(default), or oklab, the squared distance in OKLab, as people see "
+                         "colours")
+            ->type_name("rgb|oklab")
+            ->check(CLI::IsMember({"rgb", "oklab"}).description(""));
+    } else {
+        // Taken, out of sight, only to say why it has no place here.
+        command->add_option("--metric", o.metric)->group("");
+    }
+    if (searches) {
         command
             ->add_option("--range", o.ranges,
                          "the entries a nearest entry may be, A..B (repeatable; default: every "
@@ -165,6 +179,13 @@ int TableCommands::run() {
                         : o.remap->parsed() ? Table::remap
                                             : Table::fade;
     // Every value is checked before any file is read.
+    if (table == Table::fade && o.fade->count("--metric") > 0) {
+        tell("fade: --metric has no place here: a fade searches for no nearest entry (--metric is "
+             "for shades, blend and remap)");
+        return kExitUsage;
+    }
+    const palconv::Metric metric =
+        o.metric == "oklab" ? palconv::Metric::oklab : palconv::Metric::rgb;
     palconv::Rgb toward;
     if (!parse_colour(o.toward, toward)) {
         tell("--toward: '" + o.toward + "' is not a colour #RRGGBB");
@@ -228,11 +249,12 @@ int TableCommands::run() {
     }
 
     palconv::CodeTable code;
+    const std::string measured = metric == palconv::Metric::oklab ? " (nearest in OKLab)" : "";
     code.name = std::filesystem::path(o.out == kStandardStream ? o.palette : o.out).stem().string();
     std::vector<uint8_t> values;
     switch (table) {
     case Table::shades:
-        values = palconv::shade_table(palette, allowed, o.levels, toward);
+        values = palconv::shade_table(palette, allowed, o.levels, toward, metric);
         code.rows = static_cast<std::size_t>(o.levels);
         code.constant = "LEVELS";
         code.constant_value = code.rows;
@@ -240,20 +262,20 @@ int TableCommands::run() {
             "a light table for mode 13h, written by hue13: " + std::to_string(o.levels) +
             " levels of 256 entries; level l, entry i is the entry nearest to "
             "entry i's colour moved toward " +
-            hex_colour(toward) + " by l/" + std::to_string(o.levels);
+            hex_colour(toward) + " by l/" + std::to_string(o.levels) + measured;
         break;
     case Table::blend:
-        values = palconv::blend_table(palette, allowed, o.alpha);
+        values = palconv::blend_table(palette, allowed, o.alpha, metric);
         code.description = "a blend table for mode 13h, written by hue13: [f * 256 + b] is the "
                            "entry nearest to colour f at " +
-                           std::to_string(o.alpha) + "% over colour b";
+                           std::to_string(o.alpha) + "% over colour b" + measured;
         break;
     case Table::remap:
-        values = palconv::remap_table(palette, target, allowed);
+        values = palconv::remap_table(palette, target, allowed, metric);
         code.description = "a remap table for mode 13h, written by hue13: for each entry of " +
                            std::filesystem::path(o.palette).filename().string() +
                            " the nearest entry of " +
-                           std::filesystem::path(o.target).filename().string();
+                           std::filesystem::path(o.target).filename().string() + measured;
         break;
     case Table::fade: {
         std::array<uint8_t, 768> registers{};
