@@ -56,6 +56,22 @@ CLI::Validator a_number(bool whole) {
         "");
 }
 
+// After a_number: a value from `low` to `high`, said as --scale says it ("2 is out of range
+// 0..1"), where CLI11's own range check would print its bounds as 0.000000 and 1.000000.
+CLI::Validator within(int low, int high) {
+    return CLI::Validator(
+        [low, high](std::string &text) -> std::string {
+            double value = 0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            if (value < low || value > high) {
+                return text + " is out of range " + std::to_string(low) + ".." +
+                       std::to_string(high);
+            }
+            return {};
+        },
+        "");
+}
+
 // --scale N: a whole number 1..32; an empty string when it is one, else what is wrong.
 std::string parse_scale(const std::string &text, int &scale) {
     int value = 0;
@@ -137,12 +153,12 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "a truecolour --preview picture takes N entries from --at on (default 256)")
         ->type_name("N")
         ->check(a_number(true))
-        ->check(CLI::Range(1, 256).description(""));
+        ->check(within(1, 256));
     app.add_option("--at", options.quantising.at,
                    "the first entry a truecolour --preview picture takes (default 0)")
         ->type_name("N")
         ->check(a_number(true))
-        ->check(CLI::Range(0, 255).description(""));
+        ->check(within(0, 255));
     app.add_option("--keep", keep,
                    "entries A..B a truecolour --preview picture leaves as they are (repeatable; "
                    "default and editor: the editor's own, 0 1 7 8 14 15 17 18 20 22 23 63 80 127; "
@@ -154,7 +170,7 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "dithering of a truecolour --preview picture, 0 (none) to 1 (full, default)")
         ->type_name("L")
         ->check(a_number(false))
-        ->check(CLI::Range(0.0, 1.0).description(""));
+        ->check(within(0, 1));
     app.add_flag("--steady-screens", options.steady_screens,
                  "show the menus, dialogs, frames, numbers and pointer in the VGA's default "
                  "colours, whatever the palette, and the grid and swatch in the palette's "
@@ -172,7 +188,7 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                    "over it replaces that bank alone")
         ->type_name("K")
         ->check(a_number(true))
-        ->check(CLI::Range(0, 255).description(""));
+        ->check(within(0, 255));
     app.add_option("PALETTE", palette,
                    "a palette file of any format palconv reads: its N colours are in entries "
                    "0..N-1 when the editor starts, the VGA defaults elsewhere")
@@ -236,10 +252,9 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
                 continue;
             }
             if (!palconv::parse_entry_range(text, range)) {
-                err << "hue13: --keep: '" << files::printable(text)
-                    << "' is not an entry (0..255), a range of them (A-B), editor nor none\n"
-                       "Run with --help for more information.\n";
-                return 2;
+                return usage_error(err, "--keep: '" + text +
+                                            "' is not an entry (0..255), a range of them (A-B, "
+                                            "A not above B), editor nor none");
             }
             options.quantising.keep->emplace_back(range.first, range.last);
         }

@@ -104,11 +104,8 @@ TEST(QuantisedPreview, ABadKeepIsABadCommandLine) {
     const Scenario scenario;
     const test::RunResult run = scenario.run({"--script", "x.txt", "--keep", "3-1"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err.rfind("hue13: --keep: '3-1' is not an entry (0..255), a range of them (A-B), "
-                            "editor nor none\n",
-                            0),
-              0u)
-        << run.err;
+    EXPECT_EQ(run.err, "hue13: --keep: '3-1' is not an entry (0..255), a range of them (A-B, A not "
+                       "above B), editor nor none (hue13 --help lists the options)\n");
 }
 
 TEST(QuantisedPreview, AReplayLineGivesTheQuantisingOptionsBackAsTheyWereParsed) {
