@@ -166,7 +166,8 @@ int main(int argc, char **argv) {
         options.script
             ? script::run_script_file(*options.script, program_main, std::cout, std::cerr,
                                       picture ? &*picture : nullptr, host::program_bridge(),
-                                      options.preview.value_or(std::filesystem::path()))
+                                      options.preview.value_or(std::filesystem::path()),
+                                      options.palette.value_or(std::filesystem::path()))
             : run_window_host(options, executable, picture ? &*picture : nullptr, quantising.get(),
                               remembered);
     if (status == script::kExitBadUsage) {

@@ -9,8 +9,10 @@
 
 namespace script {
 
-Runner::Runner(std::string name, std::ostream &out, std::ostream &err, session::Bridge bridge)
-    : name_(std::move(name)), out_(out), err_(err), desk_(std::move(bridge)) {}
+Runner::Runner(std::string name, std::ostream &out, std::ostream &err, session::Bridge bridge,
+               std::filesystem::path start_file)
+    : name_(std::move(name)), out_(out), err_(err),
+      desk_(std::move(bridge), std::move(start_file)) {}
 
 void Runner::add(Command command) {
     lines_read_ = std::max(lines_read_, command.line);

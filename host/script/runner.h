@@ -32,6 +32,7 @@
 #include "pc/machine.h"
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -52,9 +53,11 @@ class Runner : public pc::HostLink {
   public:
     // `name` names the script in messages; `state` lines go to `out`, messages to `err`.
     // `bridge`: how the desk's commands reach the program (app/host_palette.h and its save);
-    // without it their lines are refused as bad lines when they are added.
+    // without it their lines are refused as bad lines when they are added. `start_file`: the
+    // palette file the colours started in (a PALETTE on the command line), the file a `save`
+    // writes before any Load or Save as, as Ctrl+S does in the window.
     explicit Runner(std::string name, std::ostream &out, std::ostream &err,
-                    session::Bridge bridge = {});
+                    session::Bridge bridge = {}, std::filesystem::path start_file = {});
 
     void add(Command command);
     // Parses one more line (numbered after the lines added so far) and queues it. Empty on

@@ -50,7 +50,8 @@ std::string read_script(std::istream &in, std::string &text) {
 
 int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
                     std::ostream &out, std::ostream &err, const preview::Picture *picture,
-                    session::Bridge bridge, const std::filesystem::path &picture_file) {
+                    session::Bridge bridge, const std::filesystem::path &picture_file,
+                    const std::filesystem::path &start_file) {
     std::error_code ignored;
     std::ifstream in(file, std::ios::binary);
     if (!in || std::filesystem::is_directory(file, ignored)) {
@@ -66,7 +67,7 @@ int run_script_file(const std::filesystem::path &file, const std::function<void(
         err << "hue13: cannot read the script " << files::printable(file.string()) << '\n';
         return kExitBadUsage;
     }
-    Runner runner(file.string(), out, err, std::move(bridge));
+    Runner runner(file.string(), out, err, std::move(bridge), start_file);
     if (picture != nullptr) {
         runner.set_picture(*picture, picture_file);
     }

@@ -29,10 +29,12 @@ inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 // holding a preview line is refused. `bridge` is how the session desk's commands (the colour
 // tools, undo, redo, save) reach the program (host/program_bridge.h); without it a script holding
 // such a line is refused. `picture_file` is the picture's own file (a palette saved over it keeps
-// the picture's pixels where the tools moved them, session.h). Returns the exit status (see
-// runner.h).
+// the picture's pixels where the tools moved them, session.h). `start_file` is the PALETTE the
+// colours started in: the file a `save` writes before any Load or Save as. Returns the exit
+// status (see runner.h).
 int run_script_file(const std::filesystem::path &file, const std::function<void()> &entry,
                     std::ostream &out, std::ostream &err, const preview::Picture *picture = nullptr,
-                    session::Bridge bridge = {}, const std::filesystem::path &picture_file = {});
+                    session::Bridge bridge = {}, const std::filesystem::path &picture_file = {},
+                    const std::filesystem::path &start_file = {});
 
 } // namespace script

@@ -36,6 +36,14 @@ TEST(Command, HelpAndVersionSucceed) {
         std::string::npos);
     EXPECT_NE(help.out.find("palconv apply"), std::string::npos);
     EXPECT_NE(help.out.find("paintnet"), std::string::npos);
+    // quantise's usage names the values its options take (its --fill is base|none, not the
+    // conversion's vga|black|none).
+    EXPECT_NE(help.out.find("       palconv quantise [--colours N] [--at N] [--keep A-B|editor]... "
+                            "[--dither L]\n"
+                            "                        [--base PALETTE] [--fill base|none] [--to "
+                            "NAME] PICTURE OUT\n"),
+              std::string::npos)
+        << help.out;
     // Banks and the four tables, an example each.
     for (const char *example :
          {"palconv --from-bank 3 PLAYPAL.PAL", "palconv --into-bank 3", "palconv shades --levels",

@@ -401,6 +401,8 @@ TEST_F(PngFile, ReadsOrRefusesEachCraftedFileAsLibpngDoes) {
              chunk(c, "IHDR").data[9] = 2;
          },
          "too large (200x3, at most 8 pixels a side)"},
+        {"an image too tall", [](auto &c) { chunk(c, "IHDR").data[7] = 200; },
+         "too large (4x200, at most 8 pixels a side)"},
         {"a truecolour image", [](auto &c) { chunk(c, "IHDR").data[9] = 2; }, "truecolour"},
         {"a grey image with alpha", [](auto &c) { chunk(c, "IHDR").data[9] = 4; }, "greyscale"},
     };

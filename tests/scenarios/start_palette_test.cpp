@@ -79,6 +79,27 @@ TEST(StartPalette, AShortRawFileSetsTheEntriesItHolds) {
                                  "mine.vga");
 }
 
+// The PALETTE is the file the work is in, in a script as in the window: `save` (what Ctrl+S
+// records) writes it again before any Load or Save as has named one.
+TEST(StartPalette, ASaveLineWritesThePaletteTheEditorStartedIn) {
+    const Scenario scenario;
+    Bytes six(768);
+    for (std::size_t i = 0; i < six.size(); ++i) {
+        six[i] = static_cast<uint8_t>(i % 64);
+    }
+    scenario.write_file("mine.vga", std::string(six.begin(), six.end()));
+    scenario.write_file("s.txt", "set 10 20 30\nsave\nquit\n");
+    const auto run = scenario.run({"--script", "s.txt", "mine.vga"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "hue13: saved mine.vga\n");
+    const std::string saved = scenario.read_file("mine.vga");
+    Bytes expected = six;
+    expected[0] = 10; // the active colour, entry 0 before any click
+    expected[1] = 20;
+    expected[2] = 30;
+    EXPECT_EQ(Bytes(saved.begin(), saved.end()), expected);
+}
+
 TEST(StartPalette, APaletteThatCannotBeReadEndsBeforeTheEditorStarts) {
     struct Case {
         const char *file;

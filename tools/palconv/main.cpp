@@ -91,8 +91,9 @@ class Formatter : public CLI::Formatter {
                "       palconv [--from-bank K] [--into-bank K] [options as above] IN OUT\n"
                "       palconv shades|blend|remap|fade [OPTIONS] PALETTE [TO] OUT\n"
                "       palconv apply [--from NAME] PALETTE IMAGE OUT\n"
-               "       palconv quantise [--colours N] [--at N] [--keep A-B]... [--dither L]\n"
-               "                        [--base PALETTE] [--fill vga|none] [--to NAME] PICTURE "
+               "       palconv quantise [--colours N] [--at N] [--keep A-B|editor]... [--dither "
+               "L]\n"
+               "                        [--base PALETTE] [--fill base|none] [--to NAME] PICTURE "
                "OUT\n"
                "                        [--image OUT.png]\n"
                "       palconv --help | --version\n";
