@@ -240,17 +240,26 @@ void read_from_memory(png_structp png, png_bytep data, png_size_t length) {
     source->at += length;
 }
 
-// Reads the image from the input `codec` was set up with (the signature already checked).
-std::string read_image(ReadStruct &codec, ErrorText &reason, IndexedImage &image, int max_side) {
-    Header header;
+// Reads the header into `header` from the input `codec` was set up with: why the file is broken,
+// or its picture larger than `max_side` pixels a side; empty when it is read and fits.
+std::string read_sized_header(ReadStruct &codec, ErrorText &reason, Header &header, int max_side) {
     if (!read_header(codec.png(), codec.info(), header)) {
         return std::string("broken PNG: ") + reason.text;
     }
-    // Too large first: no reader here takes such a picture, indexed or not.
     const auto limit = static_cast<png_uint_32>(std::max(max_side, 0));
     if (header.width > limit || header.height > limit) {
         return "too large (" + std::to_string(header.width) + "x" + std::to_string(header.height) +
                ", at most " + std::to_string(max_side) + " pixels a side)";
+    }
+    return {};
+}
+
+// Reads the image from the input `codec` was set up with (the signature already checked).
+std::string read_image(ReadStruct &codec, ErrorText &reason, IndexedImage &image, int max_side) {
+    Header header;
+    // Too large first: no reader here takes such a picture, indexed or not.
+    if (std::string why = read_sized_header(codec, reason, header, max_side); !why.empty()) {
+        return why;
     }
     if (header.colour_type != PNG_COLOR_TYPE_PALETTE) {
         return std::string("a ") + colour_type_name(header.colour_type) +
@@ -291,13 +300,8 @@ std::string read_image(ReadStruct &codec, ErrorText &reason, IndexedImage &image
 // Reads the image as RGBA from the input `codec` was set up with (the signature already checked).
 std::string read_rgba_image(ReadStruct &codec, ErrorText &reason, RgbaImage &image, int max_side) {
     Header header;
-    if (!read_header(codec.png(), codec.info(), header)) {
-        return std::string("broken PNG: ") + reason.text;
-    }
-    const auto limit = static_cast<png_uint_32>(std::max(max_side, 0));
-    if (header.width > limit || header.height > limit) {
-        return "too large (" + std::to_string(header.width) + "x" + std::to_string(header.height) +
-               ", at most " + std::to_string(max_side) + " pixels a side)";
+    if (std::string why = read_sized_header(codec, reason, header, max_side); !why.empty()) {
+        return why;
     }
     const std::size_t width = header.width;
     const std::size_t height = header.height;

@@ -29,9 +29,16 @@ namespace palconv {
 namespace {
 
 constexpr uint8_t kOpaqueFrom = 128; // alpha at or above this is opaque, below it transparent
-// The library's speed, 1 (best) to 10 (fastest); its default is 4. At 3 it shows less error
-// (photo-like 320x200: 9.27 levels against 9.31) for about a fifth more time
-// (bench/quantise_bench.cpp).
+// The library's speed, 1 (best) to 10 (fastest); its default is 4. At 3 it shows less error for
+// a little more time; faster settings lose the error goals of bench/quantise_bench.cpp, whose
+// pngquant shows 5.54, 9.32, 5.74 levels (in-process, 4 to 7 threads, full dithering):
+//   speed   gradients 320x200   photo-like 320x200   gradients 1920x1080   photo-like 1920x1080
+//     3       5.527  46 ms         9.270  59 ms         5.716  281 ms          9.452  590 ms
+//     4       5.533  45 ms         9.304  58 ms         5.737  261 ms          9.482  500 ms
+//     5       5.542  35 ms         9.341  44 ms         5.737  263 ms          9.546  494 ms
+// Most of a small picture's time is the library's search for the colours, a median cut of every
+// distinct colour tried three times over at speeds 3 and 4 (12 to 15 ms each at 320x200, on one
+// thread however many it has), twice at 5.
 constexpr int kSpeed = 3;
 // A picture of more distinct colours than the DAC can show at all (64^3) is mostly fine noise: its
 // colours are chosen from every second pixel of every second row, and the whole picture is then

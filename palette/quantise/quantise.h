@@ -36,7 +36,16 @@
 // share the library's picture (its colours converted once, the map of where to dither made once,
 // by the first), and once the first starts to dither the second dithers beside it on a thread of
 // its own (handoff.h): each is a pass of error diffusion over the whole picture onto its own
-// colours, which no thread can share.
+// colours, which no thread can share. On small pictures the remapping still pays: at full
+// dithering it shows less error on the photo-like picture at 64x40, 160x100, 200x120 and from
+// 640x400 up, on gradients at 64x40, for 2 to 5 ms of a 60 ms quantise of 320x200. Tried on
+// strips of a quarter of the rows first, to remap the whole only where it wins there, it
+// foretold the whole wrongly (gradients 1920x1080: 5.79 against 5.83 on the strips, 5.78 against
+// 5.72 whole), so it is not.
+//
+// Where the time goes (palconv quantise of 1920x1080 gradients on one thread, 550 ms of CPU):
+// 84% in the library (its colour search 150 ms, its own mapping 175 ms, the remapping 145 ms),
+// 6% the kernel, 6% zlib; hue13's own code under 2%.
 //
 // The library's time grows with the distinct colours it is given: a picture of more than the DAC
 // can show at all (64^3) has its colours chosen from every second pixel of every second row, and

@@ -27,6 +27,12 @@ namespace palconv {
 inline constexpr std::size_t kPixelsPerThread = 8 * 1024;
 inline constexpr int kMostThreads = 8;
 
+// Beside a spinning process per core no thread count did better in every run (palconv quantise
+// of 1920x1080 gradients, medians of 9 to 15, interleaved): with little else running, one thread
+// alone, one with the remapping beside it and four took 600 to 790 ms each, their order changing
+// from run to run; with a load of 20 besides, four took 802 ms against 910 for hue13's choice
+// and 1180 on one. So hue13 keeps to the free cores.
+//
 // The threads for a picture of `pixels` when `free_cores` cores are free: at least 1.
 int threads_for(std::size_t pixels, int free_cores);
 

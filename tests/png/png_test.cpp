@@ -2,6 +2,7 @@
 // The same cases run against libpng's reader (test_png) and the page's own (test_png_zlib).
 #include "png/png_file.h"
 
+#include "support/png_chunks.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -249,10 +250,6 @@ struct Chunk {
     bool wrong_crc = false;
 };
 
-uint32_t get32(const std::vector<uint8_t> &b, std::size_t at) {
-    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
-}
-
 void put32(std::vector<uint8_t> &out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) {
         out.push_back(static_cast<uint8_t>(v >> shift));
@@ -261,15 +258,8 @@ void put32(std::vector<uint8_t> &out, uint32_t v) {
 
 std::vector<Chunk> chunks_of(const std::vector<uint8_t> &png) {
     std::vector<Chunk> chunks;
-    for (std::size_t at = 8; at + 12 <= png.size();) {
-        const uint32_t length = get32(png, at);
-        Chunk c;
-        c.type.assign(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                      png.begin() + static_cast<std::ptrdiff_t>(at + 8));
-        c.data.assign(png.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                      png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-        chunks.push_back(c);
-        at += 12 + length;
+    for (auto &[type, data] : test::png_chunks(png)) {
+        chunks.push_back({type, data});
     }
     return chunks;
 }
@@ -401,6 +391,8 @@ TEST_F(PngFile, ReadsOrRefusesEachCraftedFileAsLibpngDoes) {
              chunk(c, "IHDR").data[9] = 2;
          },
          "too large (200x3, at most 8 pixels a side)"},
+        {"an image too tall", [](auto &c) { chunk(c, "IHDR").data[7] = 200; },
+         "too large (4x200, at most 8 pixels a side)"},
         {"a truecolour image", [](auto &c) { chunk(c, "IHDR").data[9] = 2; }, "truecolour"},
         {"a grey image with alpha", [](auto &c) { chunk(c, "IHDR").data[9] = 4; }, "greyscale"},
     };

@@ -61,12 +61,9 @@ inline std::vector<uint8_t> with_png_chunk(std::vector<uint8_t> file, const std:
                                            const std::string &type,
                                            const std::vector<uint8_t> &data) {
     const std::vector<uint8_t> chunk = png_chunk_bytes(type, data);
-    for (std::size_t at = 8; at + 12 <= file.size();) {
-        const std::size_t length = std::size_t{file[at]} << 24 | std::size_t{file[at + 1]} << 16 |
-                                   std::size_t{file[at + 2]} << 8 | file[at + 3];
-        const std::string here(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                               file.begin() + static_cast<std::ptrdiff_t>(at + 8));
-        at += 12 + length;
+    std::size_t at = 8;
+    for (const auto &[here, its_data] : png_chunks(file)) {
+        at += 12 + its_data.size();
         if (here == after) {
             file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
             break;
