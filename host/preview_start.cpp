@@ -229,6 +229,10 @@ std::string replay_arguments(const Options &options) {
         }
     }
     if (options.palette) {
+        // The bank the colours came from, which a replayed save writes again.
+        if (options.bank != 0) {
+            words += (words.empty() ? "" : " ") + ("--bank " + std::to_string(options.bank));
+        }
         words += (words.empty() ? "" : " ") + options.palette->string();
     }
     return words;

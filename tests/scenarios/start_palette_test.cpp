@@ -1,11 +1,14 @@
 // The colours the editor starts in: `hue13 [PALETTE]` and a `--preview` picture's own palette,
 // end to end through the script host.
 #include "editor_scenario.h"
+#include "host/options.h"
+#include "host/preview_start.h"
 #include "png/png_file.h"
 #include "support/vga_defaults.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,31 @@ TEST(StartPalette, ASaveLineWritesThePaletteTheEditorStartedIn) {
     expected[1] = 20;
     expected[2] = 30;
     EXPECT_EQ(Bytes(saved.begin(), saved.end()), expected);
+}
+
+// On a bank of a lump of palettes, a `save` replaces that bank alone, and a recording names the
+// bank in its replay line, so that its replayed saves go to the same bank.
+TEST(StartPalette, ABankIsSavedAloneAndARecordingReplaysOnIt) {
+    const Scenario scenario;
+    std::string lump(4 * 768, '\0');
+    for (std::size_t i = 0; i < lump.size(); ++i) {
+        lump[i] = static_cast<char>(i % 61);
+    }
+    scenario.write_file("LUMP.PAL", lump);
+    scenario.write_file("s.txt", "set 10 20 30\nsave\nquit\n");
+    const auto run = scenario.run({"--bank", "2", "--script", "s.txt", "LUMP.PAL"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string expected = lump;
+    expected[2 * 768] = 10;
+    expected[2 * 768 + 1] = 20;
+    expected[2 * 768 + 2] = 30;
+    EXPECT_EQ(scenario.read_file("LUMP.PAL"), expected);
+
+    const char *argv[] = {"hue13", "--record", "rec.txt", "--bank", "2", "LUMP.PAL"};
+    host::Options options;
+    std::ostringstream out, err;
+    ASSERT_FALSE(host::parse_options(6, argv, options, out, err)) << err.str();
+    EXPECT_EQ(host::replay_arguments(options), "--bank 2 LUMP.PAL");
 }
 
 TEST(StartPalette, APaletteThatCannotBeReadEndsBeforeTheEditorStarts) {
