@@ -151,6 +151,23 @@ TEST(ColourToolLines, AToolMetInADialogChangesNothingAndIsReported) {
     EXPECT_EQ(scenario.read_dump("in_dialog.bin").dac, scenario.read_dump("before.bin").dac);
 }
 
+// An open drop-down menu is part of the main loop, which goes on polling the pointer alone: a
+// tool there acts as it does with the menu closed, and the menu stays open over the grid.
+TEST(ColourToolLines, AToolActsUnderAnOpenDropDownMenu) {
+    editor::MenuScenario scenario;
+    const editor::Point title = Menus::title(0);
+    const auto r = scenario.run_script(kFourColours + "click " + std::to_string(title.x) + ' ' +
+                                       std::to_string(title.y) + "\nnegative\ndump open.bin\n");
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_EQ(r.err, "");
+    const test::Dump open = scenario.read_dump("open.bin");
+    EXPECT_EQ(entry_of(open, 13), "23 43 53");
+    EXPECT_EQ(entry_of(open, 10), "0 63 63");
+    const editor::Rect menu = Menus::drop_down(0);
+    EXPECT_NE(open.pixel(menu.x1 + 1, menu.y1 + 1), open.pixel(menu.x1 + 1, 40))
+        << "the menu is still drawn";
+}
+
 // --help names each tool's key beside the line it applies, and the other colour keys.
 TEST(ColourToolLines, HelpListsEveryToolsKey) {
     test::Scenario scenario;
