@@ -362,7 +362,8 @@ Ran Desk::run(pc::Machine &machine, const Command &command) {
         if (call.tool == nullptr) {
             return Ran::refused;
         }
-        if (!session_.marked()) {
+        // `set` types the active colour whatever is marked: a range is no concern of it.
+        if (!session_.marked() && call.tool->needs != palconv::Needs::colour) {
             session_.tell(std::string(call.tool->name) + ": entry " +
                           std::to_string(ends().active) +
                           " alone (a right click on another entry marks a range)");

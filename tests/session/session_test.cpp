@@ -240,6 +240,24 @@ TEST_F(SessionTest, AToolWithNoRangeMarkedActsOnTheActiveColourAloneAndSaysSo) {
     EXPECT_EQ(note, "negative: entry 40 alone (a right click on another entry marks a range)");
 }
 
+// `set` types the active colour alone whatever is marked: it says nothing of ranges.
+TEST_F(SessionTest, ATypedColourSaysNothingOfARange) {
+    std::string note;
+    pc::Registers after{};
+    session::Desk desk(session::Bridge{set_, select_40_and_0, {}, {}});
+    host_.then([&](pc::Machine &m) {
+        desk.note_wait(m);
+        EXPECT_EQ(desk.run(m, session::command_of("set 1 2 3")), session::Ran::changed);
+        std::ranges::copy(m.dac().registers(), after.begin());
+        note = desk.status(m, false).note;
+    });
+    run();
+    EXPECT_EQ(after[120], 1);
+    EXPECT_EQ(after[121], 2);
+    EXPECT_EQ(after[122], 3);
+    EXPECT_EQ(note, "");
+}
+
 } // namespace
 
 namespace {
