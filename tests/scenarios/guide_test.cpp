@@ -146,6 +146,22 @@ TEST(Guide, TheCommandLinesItShowsAreTheOnesHelpLists) {
         << "the OPTIONS table of docs/palconv.md";
 }
 
+// Each --help begins with what its page of the guide says the program is.
+TEST(Guide, EachHelpBeginsWithWhatItsPageSaysTheProgramIs) {
+    const Scenario scenario;
+    const std::string editor = read_text(kSource / "docs/editor.md");
+    const std::string hue13 = help_of(scenario, "hue13", {"--help"});
+    EXPECT_EQ(hue13.substr(0, hue13.find('\n')), editor.substr(2, editor.find('\n') - 2));
+    // The manual's NAME: "`palconv` — what it does" over lines of its own.
+    std::string name = section(read_text(kSource / "docs/palconv.md"), "## NAME");
+    name = name.substr(name.find('`'));
+    name = std::regex_replace(name, std::regex("`"), "");
+    name = std::regex_replace(name, std::regex("\\s+"), " ");
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    const std::string palconv = help_of(scenario, "palconv", {"--help"});
+    EXPECT_EQ(palconv.substr(0, palconv.find('\n')), name);
+}
+
 // The files palconv's examples start from, made as their names promise.
 void write_example_inputs(const Scenario &scenario) {
     std::string six_bit(768, '\0');

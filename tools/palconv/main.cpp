@@ -251,8 +251,10 @@ int quantise(QuantiseRequest &request) {
 int main(int argc, char **argv) {
     // A reader that goes away makes a write to its pipe fail with a message, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    CLI::App app{"palconv — convert palette files between formats, or give an indexed PNG "
-                 "another palette.",
+    CLI::App app{"palconv — convert palette files between formats, read and write a bank of a "
+                 "game's palettes, give an indexed PNG another palette, make a mode-13h palette "
+                 "from any picture, or make the shade, blend, remap and fade tables a mode-13h "
+                 "game draws with",
                  "palconv"};
     app.formatter(std::make_shared<Formatter>());
     app.set_version_flag("--version", "palconv " HUE13_VERSION);
