@@ -3,6 +3,7 @@
 
 #include "palette/quantise/quantise_files.h"
 #include "palette/quantise/quantise_module.h"
+#include "text/shell_word.h"
 
 #include <cstdio>
 
@@ -223,7 +224,7 @@ std::string quantise_arguments(const Options &options) {
 std::string replay_arguments(const Options &options) {
     std::string words;
     if (options.preview) {
-        words = "--preview " + options.preview->string();
+        words = "--preview " + text::shell_word(options.preview->string());
         if (const std::string quantising = quantise_arguments(options); !quantising.empty()) {
             words += " " + quantising;
         }
@@ -233,7 +234,7 @@ std::string replay_arguments(const Options &options) {
         if (options.bank != 0) {
             words += (words.empty() ? "" : " ") + ("--bank " + std::to_string(options.bank));
         }
-        words += (words.empty() ? "" : " ") + options.palette->string();
+        words += (words.empty() ? "" : " ") + text::shell_word(options.palette->string());
     }
     return words;
 }

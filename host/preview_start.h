@@ -119,7 +119,8 @@ std::unique_ptr<QuantisingPreview> quantise_later(const Options &options,
 std::string quantise_arguments(const Options &options);
 
 // The words a recording's replay line needs beside --script (the picture with how it was
-// quantised, and the PALETTE with its --bank): what the session's start colours came from.
+// quantised, and the PALETTE with its --bank): what the session's start colours came from,
+// each file's name quoted where a shell would split it (text/shell_word.h).
 std::string replay_arguments(const Options &options);
 
 } // namespace host

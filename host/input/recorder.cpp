@@ -3,6 +3,7 @@
 
 #include "host/input/key_names.h"
 #include "pc/mouse.h"
+#include "text/shell_word.h"
 
 #include <array>
 #include <utility>
@@ -17,8 +18,8 @@ files::Outcome Recorder::open(const std::filesystem::path &file, const std::stri
     }
     out_ = std::move(out);
     file_ = file;
-    line("# hue13 session; replay with: hue13 --script " + file.filename().string() +
-         (arguments.empty() ? "" : " " + arguments));
+    line("# hue13 session; replay with: hue13 --script " +
+         text::shell_word(file.filename().string()) + (arguments.empty() ? "" : " " + arguments));
     return {};
 }
 

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using host_input::Recorder;
@@ -86,6 +91,38 @@ TEST(Recorder, TheFirstLineSaysHowToReplayWithTheSameStartColours) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0], "# hue13 session; replay with: hue13 --script session.txt" +
                                 (arguments.empty() ? "" : " " + arguments));
+    }
+}
+
+// The replay line is pasted into a shell: a name the shell would split or read otherwise is
+// quoted, and one with a line break stays on the comment's one line. Each printed word, read
+// back by bash, is the name again.
+TEST(Recorder, TheReplayLineQuotesANameForTheShell) {
+    const struct {
+        std::string name, printed;
+    } cases[] = {
+        {"session.txt", "session.txt"},
+        {"my session.txt", "'my session.txt'"},
+        {"ann's.txt", "'ann'\\''s.txt'"},
+        {"$HOME*.txt", "'$HOME*.txt'"},
+        {"two\nlines.txt", "$'two\\x0Alines.txt'"},
+        {"it's\ta\\b.txt", "$'it\\'s\\x09a\\\\b.txt'"},
+    };
+    test::TempFolder folder;
+    for (const auto &c : cases) {
+        {
+            Recorder recorder;
+            ASSERT_EQ(recorder.open(folder / c.name, "").why, "") << c.printed;
+        }
+        const std::vector<std::string> lines = test::read_lines(folder / c.name);
+        ASSERT_FALSE(lines.empty()) << c.printed;
+        EXPECT_EQ(lines[0], "# hue13 session; replay with: hue13 --script " + c.printed);
+        std::filesystem::remove(folder / c.name);
+        const std::string back = (folder / "back").string();
+        std::ofstream(folder / "say.sh") << "printf %s " << c.printed << '\n';
+        const std::string command = "bash '" + (folder / "say.sh").string() + "' >'" + back + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.printed;
+        EXPECT_EQ(test::read_file(back), c.name) << c.printed;
     }
 }
 

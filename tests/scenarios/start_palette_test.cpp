@@ -126,6 +126,11 @@ TEST(StartPalette, ABankIsSavedAloneAndARecordingReplaysOnIt) {
     std::ostringstream out, err;
     ASSERT_FALSE(host::parse_options(6, argv, options, out, err)) << err.str();
     EXPECT_EQ(host::replay_arguments(options), "--bank 2 LUMP.PAL");
+    // A name with a blank is one word of the replay line.
+    const char *spaced[] = {"hue13", "--record", "rec.txt", "--preview", "my art.png", "my.gpl"};
+    host::Options quoted;
+    ASSERT_FALSE(host::parse_options(6, spaced, quoted, out, err)) << err.str();
+    EXPECT_EQ(host::replay_arguments(quoted), "--preview 'my art.png' my.gpl");
 }
 
 TEST(StartPalette, APaletteThatCannotBeReadEndsBeforeTheEditorStarts) {
