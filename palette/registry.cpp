@@ -155,7 +155,8 @@ const Format *guess_format(const std::filesystem::path &file, std::span<const ui
         return &raw_format_for(bytes);
     }
     why = file.string() + ": cannot tell its format (" + std::to_string(bytes.size()) +
-          " bytes, not raw palettes of 768 bytes each); name it with --from";
+          (bytes.size() == 1 ? " byte" : " bytes") +
+          ", not raw palettes of 768 bytes each); name it with --from";
     return nullptr;
 }
 

@@ -339,6 +339,9 @@ TEST(Errors, BadFilesAreRefusedWithTheFileAndLine) {
         {"bad.dat", std::string(300, '\0'), nullptr,
          ": cannot tell its format (300 bytes, not raw palettes of 768 bytes each); name it "
          "with --from"},
+        {"bad.dat", "x", nullptr,
+         ": cannot tell its format (1 byte, not raw palettes of 768 bytes each); name it with "
+         "--from"},
         {"bad.png", "not a png", nullptr, ": not a PNG file"},
     };
     for (const Case &c : cases) {
