@@ -137,7 +137,8 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
         ->type_name("N");
     app.add_flag("--no-aspect", no_aspect, "square pixels instead of the 4:3 picture of a CRT");
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen (Alt+Enter toggles)");
-    app.add_option("--record", record, "write what you do as a script that --script replays")
+    app.add_option("--record", record,
+                   "write what you do in the window as a script that --script replays")
         ->type_name("FILE");
     app.add_option("--script", script,
                    "run headless, driven by a script (at most 1,000,000 lines, 16 MiB)")
@@ -266,6 +267,19 @@ std::optional<int> parse_options(int argc, const char *const *argv, Options &opt
     if (files::Outcome fits = palconv::options_fault(quantise_options(options.quantising));
         quantising && !fits) {
         return usage_error(err, fits.why);
+    }
+    // An option that does nothing in this run is a bad command line, not a word ignored.
+    // A script already is what a recording would write of its run.
+    if (options.script && options.record) {
+        return usage_error(err, "--record works only in the window, not with --script");
+    }
+    if (!options.preview) {
+        for (const CLI::Option *given : app.parse_order()) {
+            if (const std::string name = given->get_name();
+                name == "--colours" || name == "--at" || name == "--keep" || name == "--dither") {
+                return usage_error(err, name + " works only with --preview");
+            }
+        }
     }
     return std::nullopt;
 }

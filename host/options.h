@@ -3,7 +3,10 @@
 // The program itself takes no arguments; these options are the host's. An unknown option, an
 // option value that is not what it takes (a --scale that is not a number 1..32) and a second
 // word that is not an option (one PALETTE at most) are errors: one line on standard error, exit
-// status 2.
+// status 2. So is an option that would do nothing in the run the others ask for: --record with
+// --script (a script is already its own recording), and --colours, --at, --keep or --dither
+// without the --preview picture they quantise. The window's own options (--scale, --fullscreen,
+// ...) are taken with --script on purpose, so one command line serves both hosts.
 #pragma once
 
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include "files/read_file.h"
 #include "gfx/font.h"
 
+#include <cerrno>
 #include <ostream>
 #include <system_error>
 
@@ -22,6 +23,29 @@ bool has_all(const fs::path &folder) {
         }
     }
     return true;
+}
+
+// The line that says why `name` could not be copied from `source` into `folder`: of the folder
+// when the folder is what refuses new files, else of the file. A kernel's own folder (/proc,
+// /sys) answers a new name with "no such file" even to root, though it is there; that is said as
+// the system says it of any folder it may not write.
+std::string copy_failure(std::string_view name, const fs::path &source, const fs::path &folder,
+                         std::error_code error) {
+    std::error_code ignored;
+    if (error == std::errc::no_such_file_or_directory && fs::is_directory(folder, ignored) &&
+        fs::exists(source, ignored)) {
+        error = std::make_error_code(std::errc::permission_denied);
+    }
+    const bool of_the_folder =
+        error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+        error == std::errc::read_only_file_system || error == std::errc::no_space_on_device ||
+        error == std::errc::no_such_file_or_directory ||
+        error == std::error_condition(EDQUOT, std::generic_category());
+    const std::string where = files::printable(folder.string());
+    return "hue13: " +
+           (of_the_folder ? "cannot write into " + where
+                          : "cannot copy " + std::string(name) + " into " + where) +
+           ": " + error.message();
 }
 
 std::string joined(const std::vector<std::string_view> &names) {
@@ -123,8 +147,7 @@ int init_folder(const fs::path &executable, const fs::path &folder, std::ostream
         // Without overwrite: a file that appeared meanwhile is not replaced either.
         fs::copy_file(*source / name, target, fs::copy_options::none, error);
         if (error) {
-            err << "hue13: cannot copy " << name << " into " << files::printable(folder.string())
-                << ": " << error.message() << '\n';
+            err << copy_failure(name, *source / name, folder, error) << '\n';
             return 1;
         }
         copied.push_back(name);

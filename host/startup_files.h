@@ -42,6 +42,8 @@ std::vector<std::string_view> unavailable_startup_files(const std::filesystem::p
 
 // Copies the start-up files into `folder`, never overwriting one; says which were copied and
 // which kept on `out`. Returns the exit status: 0, or 1 when the files cannot be found or copied.
+// A folder that takes no new file is the reason said ("cannot write into FOLDER: Permission
+// denied"); a file that cannot be made there is named ("cannot copy NAME into FOLDER: ...").
 int init_folder(const std::filesystem::path &executable, const std::filesystem::path &folder,
                 std::ostream &out, std::ostream &err);
 

@@ -1,6 +1,8 @@
 // What hue13 and palconv print: a control byte in a word or a folder's name they quote is shown
 // escaped (\xNN), never sent to the terminal; options that do not fit together are a bad
 // command line (status 2); and a picture or a file refused says its own reason.
+#include "png/png_file.h"
+#include "support/pictures.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +99,11 @@ TEST_F(Messages, QuantisingOptionsThatDoNotFitTogetherAreABadCommandLine) {
         EXPECT_EQ(ran.status, 2) << c.says;
         EXPECT_EQ(ran.err, std::string("hue13: ") + c.says + " (hue13 --help lists the options)\n");
     }
-    const RunResult fitting =
-        hue13({"--at", "16", "--colours", "32", "--keep", "none", "--script", "s.txt"});
+    std::vector<uint8_t> picture;
+    ASSERT_EQ(png::encode_rgba(pictures::gradients(16, 8), picture).why, "");
+    put("art.png", std::string(picture.begin(), picture.end()));
+    const RunResult fitting = hue13({"--preview", "art.png", "--at", "16", "--colours", "32",
+                                     "--keep", "none", "--script", "s.txt"});
     EXPECT_EQ(fitting.status, 0) << fitting.err;
 
     const RunResult nan = palconv({"quantise", "--dither", "nan", "art.png", "out.pal"});

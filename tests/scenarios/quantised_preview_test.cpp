@@ -120,7 +120,7 @@ TEST(QuantisedPreview, AReplayLineGivesTheQuantisingOptionsBackAsTheyWereParsed)
         {{"--colours", "64", "--at", "16", "--dither", "0.5"}, "--colours 64 --at 16 --dither 0.5"},
     };
     for (const Case &c : cases) {
-        std::vector<const char *> argv = {"hue13"};
+        std::vector<const char *> argv = {"hue13", "--preview", "art.png"};
         for (const std::string &word : c.given) {
             argv.push_back(word.c_str());
         }

@@ -233,6 +233,13 @@ TEST(CommandLine, ABadCommandLineIsOneLineThatSaysWhatIsWrongAndStatus2) {
         {{"palette.pal", "saved.gpl"}, "one PALETTE at most: 'saved.gpl' is a second one"},
         {{"--bank", "2"}, "--bank takes the bank of PALETTE: name the file"},
         {{"--bank", "x", "palette.pal"}, "--bank: 'x' is not a whole number"},
+        // An option that would do nothing in this run, the first one given named.
+        {{"--script", "s.txt", "--record", "r.txt"},
+         "--record works only in the window, not with --script"},
+        {{"--colours", "32"}, "--colours works only with --preview"},
+        {{"--at", "16", "--colours", "32", "--script", "s.txt"}, "--at works only with --preview"},
+        {{"--keep", "none", "palette.pal"}, "--keep works only with --preview"},
+        {{"--dither", "0", "--script", "s.txt"}, "--dither works only with --preview"},
     };
     for (const Case &c : cases) {
         const test::RunResult run = scenario.run(c.args);
@@ -241,6 +248,8 @@ TEST(CommandLine, ABadCommandLineIsOneLineThatSaysWhatIsWrongAndStatus2) {
             << c.args.back();
         EXPECT_EQ(run.out, "") << c.args.back();
     }
+    EXPECT_FALSE(scenario.exists("r.txt")) << "no recording begun";
+    // The window's own options are taken with --script, so one command line serves both hosts.
     const test::RunResult run = scenario.run({"palette.pal", "--script", "s.txt", "--scale", "2"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines_of(run.out).size(), 1u);
@@ -281,6 +290,16 @@ TEST(CommandLine, InitCopiesTheStartupFilesWithoutOverwriting) {
     const test::RunResult again = scenario.run({"--init"});
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out.find("copied"), std::string::npos) << again.out;
+}
+
+TEST(CommandLine, InitIntoAFolderThatTakesNoFileSaysTheFolderRefuses) {
+    // The kernel's /proc takes no new file from anyone (to root it answers "no such file"), so
+    // nothing can be written there; as root and as anyone else it is a folder hue13 may not write.
+    const Scenario scenario;
+    const test::RunResult run = scenario.run_in("/proc", {"--init"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "hue13: cannot write into /proc: Permission denied\n");
+    EXPECT_EQ(run.out, "");
 }
 
 TEST(CommandLine, InitWithoutInstalledFilesFails) {
