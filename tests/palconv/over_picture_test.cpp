@@ -125,6 +125,16 @@ TEST(OverAPicture, EveryWritingCommandLeavesAPictureItCannotKeep) {
         {{"quantise", "photo.png", "art.png"},
          false,
          "palconv: art.png: holds a truecolour picture" + kRefused},
+        {{"quantise", "art.png", "art.png"},
+         true,
+         "palconv: art.png: is the picture being quantised, whose pixels would keep their old "
+         "entries under the new colours; write the palette under another name, and the picture "
+         "with --image\n"},
+        {{"quantise", "art.png", "./art.png"},
+         true,
+         "palconv: ./art.png: is the picture being quantised, whose pixels would keep their old "
+         "entries under the new colours; write the palette under another name, and the picture "
+         "with --image\n"},
         {{"--to", "vga", "in.gpl", "art.png"},
          true,
          "palconv: art.png: holds a PNG picture, which a palette written over it as vga would "

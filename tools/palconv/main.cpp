@@ -38,6 +38,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -168,6 +169,18 @@ int quantise(QuantiseRequest &request) {
     std::vector<uint8_t> replaced;
     if (files::Outcome refused = palconv_cli::refusal_of_out(request.out, to, replaced); !refused) {
         tell(refused.why);
+        return kExitUsage;
+    }
+    // An indexed picture keeps its pixels under a palette written over it; over the picture
+    // being quantised they would keep their old entries under the new colours, and the picture
+    // would look other than it did.
+    if (std::error_code same_failed;
+        !replaced.empty() && request.picture != kStandardStream && request.out != kStandardStream &&
+        std::filesystem::equivalent(request.picture, request.out, same_failed)) {
+        tell(request.out +
+             ": is the picture being quantised, whose pixels would keep their old entries under "
+             "the new colours; write the palette under another name, and the picture with "
+             "--image");
         return kExitUsage;
     }
     pc::Registers base = palconv::vga_default_registers();
