@@ -27,21 +27,20 @@ bool has_all(const fs::path &folder) {
 
 // The line that says why `name` could not be copied from `source` into `folder`: of the folder
 // when the folder is what refuses new files, else of the file. A kernel's own folder (/proc,
-// /sys) answers a new name with "no such file" even to root, though it is there; that is said as
-// the system says it of any folder it may not write.
+// /sys) answers a new name with "no such file" to root, though the folder and the source are
+// there: that is said as what it means, a folder that takes no new files.
 std::string copy_failure(std::string_view name, const fs::path &source, const fs::path &folder,
                          std::error_code error) {
     std::error_code ignored;
+    const std::string where = files::printable(folder.string());
     if (error == std::errc::no_such_file_or_directory && fs::is_directory(folder, ignored) &&
         fs::exists(source, ignored)) {
-        error = std::make_error_code(std::errc::permission_denied);
+        return "hue13: cannot write into " + where + ": it takes no new files";
     }
     const bool of_the_folder =
         error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
         error == std::errc::read_only_file_system || error == std::errc::no_space_on_device ||
-        error == std::errc::no_such_file_or_directory ||
         error == std::error_condition(EDQUOT, std::generic_category());
-    const std::string where = files::printable(folder.string());
     return "hue13: " +
            (of_the_folder ? "cannot write into " + where
                           : "cannot copy " + std::string(name) + " into " + where) +

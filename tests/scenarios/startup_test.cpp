@@ -11,6 +11,7 @@
 
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -293,12 +294,14 @@ TEST(CommandLine, InitCopiesTheStartupFilesWithoutOverwriting) {
 }
 
 TEST(CommandLine, InitIntoAFolderThatTakesNoFileSaysTheFolderRefuses) {
-    // The kernel's /proc takes no new file from anyone (to root it answers "no such file"), so
-    // nothing can be written there; as root and as anyone else it is a folder hue13 may not write.
+    // The kernel's /proc takes no new file from anyone, so nothing can be written there: to
+    // root it answers "no such file", which is said as what it means; to anyone else it says
+    // "Permission denied" itself.
     const Scenario scenario;
     const test::RunResult run = scenario.run_in("/proc", {"--init"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "hue13: cannot write into /proc: Permission denied\n");
+    EXPECT_EQ(run.err, geteuid() == 0 ? "hue13: cannot write into /proc: it takes no new files\n"
+                                      : "hue13: cannot write into /proc: Permission denied\n");
     EXPECT_EQ(run.out, "");
 }
 
